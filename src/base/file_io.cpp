@@ -1,0 +1,255 @@
+#include "base/file_io.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quarnel {
+
+namespace {
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::filesystem::path TemporaryNameFor(const std::filesystem::path &target)
+{
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    auto name = "." + target.filename().string() + "." + std::to_string(::getpid()) + "-"
+        + std::to_string(counter++) + "-" + std::to_string(rd() % 1000000) + ".tmp";
+    return target.parent_path() / name;
+}
+
+} // namespace
+
+std::string FileErrorMessage(const std::filesystem::path &path, int errorNumber)
+{
+    const std::string name = path.string();
+    switch (errorNumber) {
+    case ENOENT:
+        return name + " was not found.";
+    case EACCES:
+    case EPERM:
+        return name + " cannot be accessed.";
+    case ENOSPC:
+        return "There is not enough space on the disk to write " + name + ".";
+    case EISDIR:
+        return name + " is a folder, not a file.";
+    case EROFS:
+        return name + " is on a read-only disk.";
+    default:
+        return name + ": " + std::strerror(errorNumber);
+    }
+}
+
+Result<Bytes> ReadWholeFile(const std::filesystem::path &path)
+{
+    RandomAccessFile file;
+    if (auto status = file.Open(path); !status) return Fail(status.error());
+    if (file.size() > static_cast<std::uint64_t>(SIZE_MAX / 2)) return Fail(path.string() + " is too large.");
+    return file.ReadAt(0, static_cast<std::size_t>(file.size()));
+}
+
+Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> data)
+{
+    AtomicFileWriter writer;
+    if (auto status = writer.Open(path); !status) return status;
+    if (auto status = writer.Write(data); !status) return status;
+    return writer.Commit();
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abort(); }
+
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter &&other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), target_(std::move(other.target_)), temp_(std::move(other.temp_))
+{
+}
+
+AtomicFileWriter &AtomicFileWriter::operator=(AtomicFileWriter &&other) noexcept
+{
+    if (this != &other) {
+        Abort();
+        fd_ = std::exchange(other.fd_, -1);
+        target_ = std::move(other.target_);
+        temp_ = std::move(other.temp_);
+    }
+    return *this;
+}
+
+Status AtomicFileWriter::Open(const std::filesystem::path &path)
+{
+    Abort();
+    target_ = path;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return Fail(FileErrorMessage(path, EISDIR));
+    temp_ = TemporaryNameFor(path);
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        int err = errno;
+        temp_.clear();
+        return Fail(FileErrorMessage(path, err));
+    }
+    return {};
+}
+
+Status AtomicFileWriter::Write(std::span<const std::uint8_t> data)
+{
+    if (fd_ < 0) return Fail("Failed to save document.");
+    const std::uint8_t *p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd_, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            Abort();
+            return Fail(FileErrorMessage(target_, err));
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+Status AtomicFileWriter::Commit()
+{
+    if (fd_ < 0) return Fail("Failed to save document.");
+    // Keep the permissions of the file being replaced.
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
+    if (::fsync(fd_) != 0 && errno != EINVAL) {
+        int err = errno;
+        Abort();
+        return Fail(FileErrorMessage(target_, err));
+    }
+    if (::close(fd_) != 0) {
+        int err = errno;
+        fd_ = -1;
+        Abort();
+        return Fail(FileErrorMessage(target_, err));
+    }
+    fd_ = -1;
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return Fail(FileErrorMessage(target_, err));
+    }
+    temp_.clear();
+    return {};
+}
+
+void AtomicFileWriter::Abort()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+RandomAccessFile::~RandomAccessFile() { Close(); }
+
+RandomAccessFile::RandomAccessFile(RandomAccessFile &&other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_))
+{
+}
+
+RandomAccessFile &RandomAccessFile::operator=(RandomAccessFile &&other) noexcept
+{
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+Status RandomAccessFile::Open(const std::filesystem::path &path)
+{
+    Close();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fail(FileErrorMessage(path, errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return Fail(FileErrorMessage(path, err));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return Fail(FileErrorMessage(path, EISDIR));
+    }
+    fd_ = fd;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    path_ = path;
+    return {};
+}
+
+Status RandomAccessFile::ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const
+{
+    out.clear();
+    if (fd_ < 0) return Fail("Failed to open document.");
+    if (offset > size_ || count > size_ - offset)
+        return Fail(path_.string() + ": " + std::to_string(count) + " bytes at offset " + std::to_string(offset)
+                    + " run past the end of the file");
+    out.resize(count);
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(fd_, out.data() + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            out.clear();
+            return Fail(FileErrorMessage(path_, err));
+        }
+        if (n == 0) {
+            out.clear();
+            return Fail(path_.string() + ": unexpected end of file at offset " + std::to_string(offset + done));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+Result<Bytes> RandomAccessFile::ReadAt(std::uint64_t offset, std::size_t count) const
+{
+    Bytes out;
+    if (auto status = ReadAt(offset, count, out); !status) return Fail(status.error());
+    return out;
+}
+
+void RandomAccessFile::Close()
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+}
+
+std::filesystem::path FindFileNoCase(const std::filesystem::path &folder, const std::string &name)
+{
+    std::error_code ec;
+    const auto exact = folder.empty() ? std::filesystem::path(name) : folder / name;
+    if (std::filesystem::exists(exact, ec)) return exact;
+    const auto wanted = Lower(name);
+    const auto dir = folder.empty() ? std::filesystem::path(".") : folder;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (Lower(it->path().filename().string()) == wanted) return folder.empty() ? it->path().filename() : it->path();
+    }
+    return exact;
+}
+
+} // namespace quarnel

@@ -1,0 +1,84 @@
+#pragma once
+// File access: whole small files, positioned reads of big client files, and
+// writes that replace a file only once the new one is complete.
+
+#include "base/byte_io.h"
+#include "base/result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace quarnel {
+
+// The user-facing text for a failed file operation on path (errno taken as
+// the reason).
+std::string FileErrorMessage(const std::filesystem::path &path, int errorNumber);
+
+// Reads a whole file; meant for project files and small tables, never for the
+// big client data files.
+Result<Bytes> ReadWholeFile(const std::filesystem::path &path);
+
+// Writes data to a temporary file in the same folder, then renames it over
+// path. On failure the old file is untouched and no temporary file is left.
+Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> data);
+
+// Streamed form of WriteFileAtomic for large outputs.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+    AtomicFileWriter(AtomicFileWriter &&other) noexcept;
+    AtomicFileWriter &operator=(AtomicFileWriter &&other) noexcept;
+
+    Status Open(const std::filesystem::path &path);
+    Status Write(std::span<const std::uint8_t> data);
+    // Flushes and renames the temporary file into place.
+    Status Commit();
+    // Drops the temporary file; the target is left as it was.
+    void Abort();
+    const std::filesystem::path &target() const { return target_; }
+    const std::filesystem::path &temporary() const { return temp_; }
+
+private:
+    int fd_ = -1;
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+};
+
+// A read-only file read at positions on demand.
+class RandomAccessFile {
+public:
+    RandomAccessFile() = default;
+    ~RandomAccessFile();
+    RandomAccessFile(const RandomAccessFile &) = delete;
+    RandomAccessFile &operator=(const RandomAccessFile &) = delete;
+    RandomAccessFile(RandomAccessFile &&other) noexcept;
+    RandomAccessFile &operator=(RandomAccessFile &&other) noexcept;
+
+    Status Open(const std::filesystem::path &path);
+    bool isOpen() const { return fd_ >= 0; }
+    std::uint64_t size() const { return size_; }
+    const std::filesystem::path &path() const { return path_; }
+    // Reads exactly count bytes at offset; a range past the end of the file
+    // fails without reading.
+    Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const;
+    Result<Bytes> ReadAt(std::uint64_t offset, std::size_t count) const;
+    void Close();
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    std::filesystem::path path_;
+};
+
+// Finds name in folder without regard to case (clients copied to Linux come
+// as art.mul, Art.mul or ART.MUL). Returns folder / name when nothing matches,
+// so that the caller's error names the file it looked for.
+std::filesystem::path FindFileNoCase(const std::filesystem::path &folder, const std::string &name);
+
+} // namespace quarnel

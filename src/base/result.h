@@ -1,0 +1,55 @@
+#pragma once
+// Result of an operation that can fail with a message meant for the user.
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace quarnel {
+
+// A failure: the text the user sees (a fixed message, or the system's reason
+// with the file name).
+struct Error {
+    std::string message;
+};
+
+inline Error Fail(std::string message) { return Error{std::move(message)}; }
+
+template <class T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : value_(std::move(value)) {}
+    Result(Error error) : error_(std::move(error.message)) {}
+
+    bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    T &value() { return *value_; }
+    const T &value() const { return *value_; }
+    T &operator*() { return *value_; }
+    const T &operator*() const { return *value_; }
+    T *operator->() { return &*value_; }
+    const T *operator->() const { return &*value_; }
+    const std::string &error() const { return error_; }
+
+private:
+    std::optional<T> value_;
+    std::string error_;
+};
+
+// Success or a failure message, for operations with no value.
+class [[nodiscard]] Status {
+public:
+    Status() = default;
+    Status(Error error) : failed_(true), error_(std::move(error.message)) {}
+    static Status Ok() { return {}; }
+
+    bool ok() const { return !failed_; }
+    explicit operator bool() const { return ok(); }
+    const std::string &error() const { return error_; }
+
+private:
+    bool failed_ = false;
+    std::string error_;
+};
+
+} // namespace quarnel

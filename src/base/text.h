@@ -1,0 +1,27 @@
+#pragma once
+// Text helpers. Client and project text is single-byte Windows-1252, kept as
+// bytes in std::string; conversion to UTF-8 happens only at the edges.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quarnel {
+
+// printf-style formatting; labels of the system are printf formats.
+std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Numbers typed into fields: leading blanks, an optional sign, then decimal
+// digits; anything else ends the number, and text without digits reads as 0.
+std::int32_t ParseLeadingInt(std::string_view text);
+// Leading hexadecimal digits (an optional "0x" prefix); 0 when there are none.
+std::uint32_t ParseLeadingHex(std::string_view text);
+
+std::string Cp1252ToUtf8(std::string_view text);
+std::string Utf8ToCp1252(std::string_view text);
+// One UTF-16 code unit to Windows-1252 ('?' where the code page has none).
+char Utf16UnitToCp1252(std::uint16_t unit);
+
+std::string ToLowerAscii(std::string_view text);
+
+} // namespace quarnel

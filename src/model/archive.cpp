@@ -1,0 +1,242 @@
+#include "model/archive.h"
+
+#include "base/text.h"
+#include "model/flash_obj.h"
+
+namespace quarnel {
+
+namespace {
+
+constexpr std::uint16_t kNullTag = 0;
+constexpr std::uint16_t kNewClassTag = 0xFFFF;
+constexpr std::uint16_t kClassTag = 0x8000;
+constexpr std::uint32_t kBigClassTag = 0x80000000u;
+constexpr std::uint16_t kBigObjectTag = 0x7FFF;
+constexpr std::size_t kMaxClassNameLength = 64;
+// Deeper nesting than any project has; a file that nests further is damaged
+// (and would otherwise exhaust the stack).
+constexpr int kMaxDepth = 64;
+// Indices must fit the big-tag form, which keeps the top bit for classes.
+constexpr std::uint32_t kMaxIndex = 0x7FFFFFFEu;
+
+} // namespace
+
+Archive::Archive() : storing_(true) {}
+
+Archive::Archive(std::span<const std::uint8_t> data) : storing_(false), reader_(data) {}
+
+void Archive::Fail(const std::string &what) const
+{
+    throw ArchiveError(Format("offset %zu: %s", reader_.offset(), what.c_str()));
+}
+
+void Archive::RequireLoading() const
+{
+    if (storing_) throw std::logic_error("read from an archive that stores");
+}
+
+void Archive::WriteString(const std::string &text)
+{
+    const auto n = text.size();
+    if (n < 255) {
+        WriteByte(static_cast<std::uint8_t>(n));
+    } else if (n < 0xFFFE) {
+        WriteByte(0xFF);
+        WriteWord(static_cast<std::uint16_t>(n));
+    } else {
+        WriteByte(0xFF);
+        WriteWord(0xFFFF);
+        WriteUInt(static_cast<std::uint32_t>(n));
+    }
+    writer_.bytes({reinterpret_cast<const std::uint8_t *>(text.data()), n});
+}
+
+void Archive::WriteCount(std::uint32_t count)
+{
+    if (count < 0xFFFF) {
+        WriteWord(static_cast<std::uint16_t>(count));
+    } else {
+        WriteWord(0xFFFF);
+        WriteUInt(count);
+    }
+}
+
+void Archive::WriteSizedBytes(std::span<const std::uint8_t> data)
+{
+    WriteInt(static_cast<std::int32_t>(data.size()));
+    WriteBytes(data);
+}
+
+void Archive::WriteClassReference(const RuntimeClass *cls)
+{
+    auto it = storedIndex_.find(cls);
+    if (it != storedIndex_.end()) {
+        if (it->second < kBigObjectTag) {
+            WriteWord(static_cast<std::uint16_t>(kClassTag | it->second));
+        } else {
+            WriteWord(kBigObjectTag);
+            WriteUInt(kBigClassTag | it->second);
+        }
+        return;
+    }
+    WriteWord(kNewClassTag);
+    WriteWord(cls->schema);
+    const std::string name = cls->name;
+    WriteWord(static_cast<std::uint16_t>(name.size()));
+    writer_.bytes({reinterpret_cast<const std::uint8_t *>(name.data()), name.size()});
+    storedIndex_.emplace(cls, nextIndex_++);
+}
+
+void Archive::WriteObject(CFlashObj *object)
+{
+    if (object == nullptr) {
+        WriteWord(kNullTag);
+        return;
+    }
+    auto it = storedIndex_.find(object);
+    if (it != storedIndex_.end()) {
+        if (it->second < kBigObjectTag) {
+            WriteWord(static_cast<std::uint16_t>(it->second));
+        } else {
+            WriteWord(kBigObjectTag);
+            WriteUInt(it->second);
+        }
+        return;
+    }
+    WriteClassReference(object->GetRuntimeClass());
+    storedIndex_.emplace(object, nextIndex_++);
+    object->Serialize(*this);
+}
+
+std::uint8_t Archive::ReadByte()
+{
+    RequireLoading();
+    auto v = reader_.u8();
+    if (reader_.failed()) Fail("the file ends inside a value");
+    return v;
+}
+
+std::uint16_t Archive::ReadWord()
+{
+    RequireLoading();
+    auto v = reader_.u16();
+    if (reader_.failed()) Fail("the file ends inside a value");
+    return v;
+}
+
+std::int32_t Archive::ReadInt() { return static_cast<std::int32_t>(ReadUInt()); }
+
+std::uint32_t Archive::ReadUInt()
+{
+    RequireLoading();
+    auto v = reader_.u32();
+    if (reader_.failed()) Fail("the file ends inside a value");
+    return v;
+}
+
+Bytes Archive::ReadBytes(std::size_t count)
+{
+    RequireLoading();
+    if (!reader_.has(count)) Fail(Format("%zu bytes expected, the file ends first", count));
+    return reader_.bytes(count);
+}
+
+std::string Archive::ReadString()
+{
+    std::uint64_t length = ReadByte();
+    bool wide = false;
+    if (length == 0xFF) {
+        length = ReadWord();
+        if (length == 0xFFFE) {
+            // 16-bit characters: a second length prefix follows the marker.
+            wide = true;
+            length = ReadByte();
+            if (length == 0xFF) {
+                length = ReadWord();
+                if (length == 0xFFFF) length = ReadUInt();
+            }
+        } else if (length == 0xFFFF) {
+            length = ReadUInt();
+        }
+    }
+    if (!wide) {
+        if (!reader_.has(length)) Fail("a text runs past the end of the file");
+        auto raw = reader_.view(length);
+        return std::string(reinterpret_cast<const char *>(raw.data()), raw.size());
+    }
+    if (length > reader_.remaining() / 2) Fail("a text runs past the end of the file");
+    std::string out;
+    out.reserve(length);
+    for (std::uint64_t i = 0; i < length; ++i) out += Utf16UnitToCp1252(reader_.u16());
+    return out;
+}
+
+std::uint32_t Archive::ReadCount()
+{
+    std::uint32_t count = ReadWord();
+    if (count == 0xFFFF) count = ReadUInt();
+    return count;
+}
+
+Bytes Archive::ReadSizedBytes()
+{
+    std::int32_t size = ReadInt();
+    if (size < 0) Fail("a negative data size");
+    return ReadBytes(static_cast<std::size_t>(size));
+}
+
+std::unique_ptr<CFlashObj> Archive::ReadObject(const RuntimeClass *expected)
+{
+    RequireLoading();
+    std::uint32_t tag = ReadWord();
+    if (tag == kNullTag) return nullptr;
+
+    const RuntimeClass *cls = nullptr;
+    if (tag == kNewClassTag) {
+        std::uint16_t schema = ReadWord();
+        std::uint16_t nameLength = ReadWord();
+        if (nameLength >= kMaxClassNameLength) Fail("a class name of 64 or more characters");
+        auto raw = ReadBytes(nameLength);
+        std::string name(raw.begin(), raw.end());
+        cls = ClassRegistry::Instance().Find(name);
+        if (cls == nullptr || cls->factory == nullptr) Fail("unknown class \"" + name + "\"");
+        if (cls->schema != schema) Fail(Format("class %s has schema %u, expected %u", name.c_str(), schema, cls->schema));
+        if (nextIndex_ > kMaxIndex) Fail("too many records");
+        loaded_.push_back({cls, false});
+        ++nextIndex_;
+    } else {
+        std::uint32_t index = tag;
+        bool isClass = false;
+        if (tag == kBigObjectTag) {
+            std::uint32_t big = ReadUInt();
+            isClass = (big & kBigClassTag) != 0;
+            index = big & ~kBigClassTag;
+        } else if (tag & kClassTag) {
+            isClass = true;
+            index = tag & ~kClassTag;
+        }
+        if (index == 0 || index > loaded_.size()) Fail(Format("reference to record %u, which was never written", index));
+        const LoadedEntry &entry = loaded_[index - 1];
+        if (!isClass || entry.isObject) {
+            // Stored objects are never shared; a back reference would give an
+            // object two owners.
+            Fail(Format("reference back to object %u", index));
+        }
+        cls = entry.cls;
+    }
+
+    if (expected && !cls->IsDerivedFrom(expected))
+        Fail(Format("a %s where a %s was expected", cls->name, expected->name));
+    if (depth_ >= kMaxDepth) Fail("objects nested too deeply");
+
+    auto object = cls->Create();
+    if (nextIndex_ > kMaxIndex) Fail("too many records");
+    loaded_.push_back({cls, true});
+    ++nextIndex_;
+    ++depth_;
+    object->Serialize(*this);
+    --depth_;
+    return object;
+}
+
+} // namespace quarnel

@@ -1,0 +1,134 @@
+#pragma once
+// CFlashObj is the base of every project object and loaded client file; its
+// virtual operations let trees, lists, views and the project file treat all
+// objects alike. CArrayFlashObj is the owning list of such objects.
+
+#include "model/controls.h"
+#include "model/runtime_class.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quarnel {
+
+class Archive;
+
+// Indices into the shared icon list.
+namespace Icon {
+inline constexpr int Empty = 0;
+inline constexpr int Folder = 1;
+inline constexpr int FolderOpen = 2;
+inline constexpr int CyanFolder = 3;
+inline constexpr int Diamond = 4;
+inline constexpr int Sword = 5;
+inline constexpr int Checklist = 6;
+inline constexpr int FilmStrip = 7;
+inline constexpr int Question = 8;
+inline constexpr int Script = 9;
+inline constexpr int Crystal = 10;
+inline constexpr int MulFile = 11;
+inline constexpr int FramedDiamond = 12;
+inline constexpr int CrossedSwords = 13;
+inline constexpr int RedCreature = 14;
+inline constexpr int BlueCreature = 15;
+inline constexpr int House = 16;
+inline constexpr int ColourBars = 17;
+inline constexpr int Globe = 18;
+inline constexpr int Count = 20;
+} // namespace Icon
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Size &, const Size &) = default;
+};
+
+class CFlashObj {
+public:
+    CFlashObj() = default;
+    virtual ~CFlashObj() = default;
+    CFlashObj(const CFlashObj &) = delete;
+    CFlashObj &operator=(const CFlashObj &) = delete;
+
+    static const RuntimeClass kClass;
+
+    // The virtual operations, in table order.
+    virtual const RuntimeClass *GetRuntimeClass() const { return &kClass; }
+    virtual void Serialize(Archive &ar);
+    virtual void FillListView(ReportList &list);
+    virtual void InsertTreeItem(TreeControl &tree, TreeItem parent);
+    virtual void CopyFrom(const CFlashObj &other);
+    virtual void UpdateTreeItem(TreeControl &tree, TreeItem item);
+    virtual void DrawThumbnail(DrawSurface &surface, const Rect &rect);
+    virtual void AddToThumbnailList(ThumbnailList &list);
+    virtual Size GetThumbnailSize() const;
+    virtual void UnlockContent();
+    // Names of the form view and edit page classes; null for none.
+    virtual const char *GetViewClass() const;
+    virtual const char *GetDialogClass() const;
+    virtual int GetImageIndex() const;
+    virtual std::string GetWindowTitle() const;
+    virtual void AddTabs(TabControl &tabs);
+
+    bool IsKindOf(const RuntimeClass *cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
+
+    // Content version; -1 while unassigned.
+    std::int32_t version = -1;
+};
+
+class CArrayFlashObj : public CFlashObj {
+    QUARNEL_DECLARE_CLASS(CArrayFlashObj)
+public:
+    CArrayFlashObj() = default;
+    ~CArrayFlashObj() override;
+
+    void Serialize(Archive &ar) override;
+    std::string GetWindowTitle() const override;
+
+    // Operations added by lists.
+    virtual CFlashObj *AddNew();
+    // Removes every occurrence of element, then destroys it (found or not).
+    virtual void RemoveAndDelete(CFlashObj *element);
+    virtual void DeleteAll();
+    virtual void BatchImport();
+
+    void AssignVersion(std::int32_t v);
+    void ChangeVersion(std::int32_t from, std::int32_t to);
+
+    // The list takes ownership.
+    void Add(std::unique_ptr<CFlashObj> element) { elements_.push_back(element.release()); }
+    void AddOwned(CFlashObj *element) { elements_.push_back(element); }
+    // Drops the pointers without destroying them (for non-owning work lists).
+    void ReleaseAll() { elements_.clear(); }
+
+    int size() const { return static_cast<int>(elements_.size()); }
+    bool empty() const { return elements_.empty(); }
+    CFlashObj *at(int i) const { return elements_[static_cast<std::size_t>(i)]; }
+    const std::vector<CFlashObj *> &elements() const { return elements_; }
+    auto begin() const { return elements_.begin(); }
+    auto end() const { return elements_.end(); }
+
+    // The element class that Serialize accepts on loading.
+    virtual const RuntimeClass *ElementClass() const { return &CFlashObj::kClass; }
+    // Whether a null reference may stand for an element in the stored form.
+    virtual bool AcceptsNullElements() const { return false; }
+
+protected:
+    // Lists of the project: the cell size from the first element, then every
+    // element adds itself.
+    void AddElementsToThumbnailList(ThumbnailList &list);
+
+private:
+    std::vector<CFlashObj *> elements_;
+};
+
+// Typed view over a list whose elements are all of class T.
+template <class T>
+T *ElementAs(const CArrayFlashObj &list, int i)
+{
+    return static_cast<T *>(list.at(i));
+}
+
+} // namespace quarnel

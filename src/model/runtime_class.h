@@ -1,0 +1,56 @@
+#pragma once
+// The run-time class record of every persistent class: the name written into
+// project files, its schema, a factory and the base class.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quarnel {
+
+class CFlashObj;
+
+struct RuntimeClass {
+    const char *name;
+    std::uint16_t schema;
+    CFlashObj *(*factory)(); // null for abstract records
+    const RuntimeClass *base;
+
+    bool IsDerivedFrom(const RuntimeClass *other) const
+    {
+        for (const RuntimeClass *c = this; c != nullptr; c = c->base)
+            if (c == other) return true;
+        return false;
+    }
+    std::unique_ptr<CFlashObj> Create() const;
+};
+
+// Name to record; filled once before any project file is read.
+class ClassRegistry {
+public:
+    static ClassRegistry &Instance();
+    void Register(const RuntimeClass *record);
+    const RuntimeClass *Find(std::string_view name) const;
+    std::size_t size() const { return classes_.size(); }
+
+public:
+    std::map<std::string, const RuntimeClass *, std::less<>> classes_;
+};
+
+} // namespace quarnel
+
+// In a class body: the static record and the GetRuntimeClass override (leaves
+// the access public).
+#define QUARNEL_DECLARE_CLASS(ClassName)                                                                               \
+public:                                                                                                                \
+    static const ::quarnel::RuntimeClass kClass;                                                                       \
+    const ::quarnel::RuntimeClass *GetRuntimeClass() const override { return &kClass; }                                \
+                                                                                                                       \
+public:
+
+// In the class's source file.
+#define QUARNEL_IMPLEMENT_CLASS(ClassName, BaseName, Schema)                                                           \
+    const ::quarnel::RuntimeClass ClassName::kClass = {                                                                \
+        #ClassName, Schema, []() -> ::quarnel::CFlashObj * { return new ClassName(); }, &BaseName::kClass}

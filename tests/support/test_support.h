@@ -1,0 +1,36 @@
+#pragma once
+// Helpers shared by the test executables.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quarnel::test {
+
+// A fresh, empty folder under the system temporary folder, removed when the
+// object goes out of scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    const std::filesystem::path &path() const { return path_; }
+    std::filesystem::path operator/(const std::string &name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path &path);
+void WriteFileBytes(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes);
+void WriteFileText(const std::filesystem::path &path, const std::string &text);
+std::string ReadFileText(const std::filesystem::path &path);
+
+// Real client files shipped beside the project (empty path if not present).
+std::filesystem::path FixturePath(const std::string &relative);
+// Committed test data under tests/data.
+std::filesystem::path TestDataPath(const std::string &relative);
+
+} // namespace quarnel::test
