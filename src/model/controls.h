@@ -64,6 +64,9 @@ public:
     virtual int ColumnCount() const = 0;
     // Appends a row with its first cell and returns the row index.
     virtual int InsertRow(std::string_view text, int image, CFlashObj *data) = 0;
+    // A row whose item data is a number (an entry's position) instead of an
+    // object.
+    virtual int InsertValueRow(std::string_view text, int image, std::int64_t value) = 0;
     virtual void SetCellText(int row, int column, std::string_view text) = 0;
     virtual int RowCount() const = 0;
 };

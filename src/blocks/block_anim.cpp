@@ -1,0 +1,7 @@
+#include "blocks/block_anim.h"
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(CBlockAnim, CBlock, 0);
+
+} // namespace quarnel

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace quarnel {
+
+// Registers every persistent class of this folder with the class registry.
+void RegisterGameFileClasses();
+
+} // namespace quarnel
