@@ -52,8 +52,10 @@ public:
     std::uint32_t u32()
     {
         if (!has(4)) return fail<std::uint32_t>();
-        std::uint32_t v = static_cast<std::uint32_t>(data_[offset_]) | (static_cast<std::uint32_t>(data_[offset_ + 1]) << 8)
-            | (static_cast<std::uint32_t>(data_[offset_ + 2]) << 16) | (static_cast<std::uint32_t>(data_[offset_ + 3]) << 24);
+        std::uint32_t v = static_cast<std::uint32_t>(data_[offset_]) |
+                          (static_cast<std::uint32_t>(data_[offset_ + 1]) << 8) |
+                          (static_cast<std::uint32_t>(data_[offset_ + 2]) << 16) |
+                          (static_cast<std::uint32_t>(data_[offset_ + 3]) << 24);
         offset_ += 4;
         return v;
     }
@@ -94,8 +96,7 @@ public:
     }
 
 private:
-    template <class T>
-    T fail()
+    template <class T> T fail()
     {
         failed_ = true;
         offset_ = data_.size();

@@ -16,7 +16,8 @@ namespace {
 
 std::string Lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -24,8 +25,8 @@ std::filesystem::path TemporaryNameFor(const std::filesystem::path &target)
 {
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
-    auto name = "." + target.filename().string() + "." + std::to_string(::getpid()) + "-"
-        + std::to_string(counter++) + "-" + std::to_string(rd() % 1000000) + ".tmp";
+    auto name = "." + target.filename().string() + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                "-" + std::to_string(rd() % 1000000) + ".tmp";
     return target.parent_path() / name;
 }
 
@@ -71,8 +72,7 @@ AtomicFileWriter::~AtomicFileWriter() { Abort(); }
 
 AtomicFileWriter::AtomicFileWriter(AtomicFileWriter &&other) noexcept
     : fd_(std::exchange(other.fd_, -1)), target_(std::move(other.target_)), temp_(std::move(other.temp_))
-{
-}
+{}
 
 AtomicFileWriter &AtomicFileWriter::operator=(AtomicFileWriter &&other) noexcept
 {
@@ -164,8 +164,7 @@ RandomAccessFile::~RandomAccessFile() { Close(); }
 
 RandomAccessFile::RandomAccessFile(RandomAccessFile &&other) noexcept
     : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_))
-{
-}
+{}
 
 RandomAccessFile &RandomAccessFile::operator=(RandomAccessFile &&other) noexcept
 {
@@ -204,8 +203,8 @@ Status RandomAccessFile::ReadAt(std::uint64_t offset, std::size_t count, Bytes &
     out.clear();
     if (fd_ < 0) return Fail("Failed to open document.");
     if (offset > size_ || count > size_ - offset)
-        return Fail(path_.string() + ": " + std::to_string(count) + " bytes at offset " + std::to_string(offset)
-                    + " run past the end of the file");
+        return Fail(path_.string() + ": " + std::to_string(count) + " bytes at offset " + std::to_string(offset) +
+                    " run past the end of the file");
     out.resize(count);
     std::size_t done = 0;
     while (done < count) {

@@ -1,5 +1,5 @@
 #pragma once
-// The command line: parses arguments and calls one core function per command.
+// The command line: dispatches to the registered commands.
 
 #include <iosfwd>
 #include <string>

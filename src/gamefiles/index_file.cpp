@@ -44,8 +44,10 @@ void CIndexAnim::LoadData(ByteReader &indexRecord)
 
 void COriginalIndexed::Serialize(Archive &ar)
 {
-    if (ar.IsStoring()) ar.WriteInt(1);
-    else ar.ReadInt();
+    if (ar.IsStoring())
+        ar.WriteInt(1);
+    else
+        ar.ReadInt();
 }
 
 Status COriginalIndexed::LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataPath)
@@ -71,7 +73,7 @@ Status COriginalIndexed::LoadIndexFromBytes(std::span<const std::uint8_t> index,
         auto entry = std::make_unique<CIndexAnim>();
         entry->index = number++;
         entry->LoadData(reader);
-        if (entry->position == -1) continue;
+        if (entry->position == -1 || !KeepsRecord(entry->index)) continue;
         std::unique_ptr<CBlock> block;
         if (ReadsBlocksAtLoad()) {
             block = CreateBlock(*entry);
@@ -84,12 +86,18 @@ Status COriginalIndexed::LoadIndexFromBytes(std::span<const std::uint8_t> index,
         entries.push_back(std::move(entry));
         blocks.push_back(std::move(block));
     }
+    if (auto status = FinishLoad(); !status) {
+        entries.clear();
+        blocks.clear();
+        return status;
+    }
     return {};
 }
 
 Status COriginalIndexed::OpenData()
 {
-    if (dataFile_.isOpen() && dataFile_.path() == std::filesystem::path(dataPath)) return {};
+    // Always reopen: the file may have been replaced since the last load, and
+    // a kept handle would still see the old contents and size.
     return dataFile_.Open(dataPath);
 }
 
@@ -126,6 +134,7 @@ Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadBlock(int pos) const
     } else if (auto status = block->LoadData(dataFile_); !status) {
         return Fail(status.error());
     }
+    if (auto status = PrepareBlock(*block); !status) return Fail(status.error());
     return block;
 }
 

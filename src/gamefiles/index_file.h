@@ -90,6 +90,14 @@ protected:
     virtual std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const = 0;
     // Whether blocks are read while the index is loaded (multis).
     virtual bool ReadsBlocksAtLoad() const { return false; }
+    // Whether the present record with this number becomes an entry (the
+    // animation original keeps one body group only).
+    virtual bool KeepsRecord(std::int32_t /*number*/) const { return true; }
+    // Runs once every record has been read (and, for ReadsBlocksAtLoad, every
+    // block); a failure empties the original and is LoadIndex's result.
+    virtual Status FinishLoad() { return {}; }
+    // Runs on a block that ReadBlock has just read from the data file.
+    virtual Status PrepareBlock(CBlock &) const { return {}; }
 
 private:
     Status OpenData();

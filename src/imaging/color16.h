@@ -19,7 +19,8 @@ struct Rgb {
     constexpr std::uint32_t ToColorRef() const { return static_cast<std::uint32_t>(r | (g << 8) | (b << 16)); }
     static constexpr Rgb FromColorRef(std::uint32_t value)
     {
-        return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value >> 16)};
+        return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                static_cast<std::uint8_t>(value >> 16)};
     }
 };
 
@@ -28,13 +29,22 @@ public:
     constexpr Color16() = default;
     static constexpr Color16 FromWord(std::uint16_t word) { return Color16(word); }
     // 24-bit colour, red in the low byte.
-    static constexpr Color16 FromColorRef(std::uint32_t rgb) { return FromChannels(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+    static constexpr Color16 FromColorRef(std::uint32_t rgb)
+    {
+        return FromChannels(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    }
     // 32-bit pixel as picture access returns it: blue in the low byte; the top
     // byte is ignored.
-    static constexpr Color16 FromBgr(std::uint32_t bgr) { return FromChannels((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF); }
+    static constexpr Color16 FromBgr(std::uint32_t bgr)
+    {
+        return FromChannels((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
+    }
     static constexpr Color16 FromRgb(Rgb c) { return FromChannels(c.r, c.g, c.b); }
     // Two bytes as stored in a file, low byte first.
-    static constexpr Color16 FromBytes(std::uint8_t low, std::uint8_t high) { return Color16(static_cast<std::uint16_t>(low | (high << 8))); }
+    static constexpr Color16 FromBytes(std::uint8_t low, std::uint8_t high)
+    {
+        return Color16(static_cast<std::uint16_t>(low | (high << 8)));
+    }
 
     constexpr std::uint16_t word() const { return word_; }
     // The 15 bits that carry colour; equality for run building uses these.

@@ -6,6 +6,7 @@
 #include "base/result.h"
 #include "imaging/picture.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -14,12 +15,24 @@ namespace quarnel {
 
 enum class ImageFormat { Bmp, Gif, Jpeg, Png };
 
+// The largest picture the decoders accept, in pixels (8192 x 8192, or 65535
+// wide and 1024 high). A file declaring more is refused before anything is
+// allocated: a few bytes of header must not cost gigabytes.
+inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{1} << 26;
+
 // The outcome of loading: a picture of width or height 0 when the file could
 // not be decoded, with the reason.
 struct LoadedImage {
     Picture picture;
     std::string error;
     bool ok() const { return picture.isValid(); }
+
+    static LoadedImage Failure(std::string reason)
+    {
+        LoadedImage out;
+        out.error = std::move(reason);
+        return out;
+    }
 };
 
 LoadedImage LoadImageFile(const std::filesystem::path &path, ImageFormat format);
@@ -30,5 +43,10 @@ LoadedImage DecodeImage(std::span<const std::uint8_t> data, ImageFormat format);
 // 256 are reduced).
 Status SavePicture(const Picture &picture, const std::filesystem::path &path, ImageFormat format);
 Result<Bytes> EncodeImage(const Picture &picture, ImageFormat format);
+
+// Checks a declared size against 1..65535 per side and kMaxImagePixels; on
+// failure writes the reason into error (an existing string, so that decoders
+// running under setjmp create no object here).
+bool CheckImageSize(std::uint64_t width, std::uint64_t height, std::string &error);
 
 } // namespace quarnel

@@ -200,7 +200,8 @@ std::unique_ptr<CFlashObj> Archive::ReadObject(const RuntimeClass *expected)
         std::string name(raw.begin(), raw.end());
         cls = ClassRegistry::Instance().Find(name);
         if (cls == nullptr || cls->factory == nullptr) Fail("unknown class \"" + name + "\"");
-        if (cls->schema != schema) Fail(Format("class %s has schema %u, expected %u", name.c_str(), schema, cls->schema));
+        if (cls->schema != schema)
+            Fail(Format("class %s has schema %u, expected %u", name.c_str(), schema, cls->schema));
         if (nextIndex_ > kMaxIndex) Fail("too many records");
         loaded_.push_back({cls, false});
         ++nextIndex_;
@@ -215,7 +216,8 @@ std::unique_ptr<CFlashObj> Archive::ReadObject(const RuntimeClass *expected)
             isClass = true;
             index = tag & ~kClassTag;
         }
-        if (index == 0 || index > loaded_.size()) Fail(Format("reference to record %u, which was never written", index));
+        if (index == 0 || index > loaded_.size())
+            Fail(Format("reference to record %u, which was never written", index));
         const LoadedEntry &entry = loaded_[index - 1];
         if (!isClass || entry.isObject) {
             // Stored objects are never shared; a back reference would give an

@@ -66,8 +66,7 @@ public:
     // reference. A reference back to an object already read is refused:
     // every stored object has exactly one owner.
     std::unique_ptr<CFlashObj> ReadObject(const RuntimeClass *expected);
-    template <class T>
-    std::unique_ptr<T> ReadObjectOf()
+    template <class T> std::unique_ptr<T> ReadObjectOf()
     {
         auto object = ReadObject(&T::kClass);
         return std::unique_ptr<T>(static_cast<T *>(object.release()));

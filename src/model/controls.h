@@ -49,7 +49,18 @@ public:
     virtual TreeItem FirstChild(TreeItem item) const = 0;
     virtual TreeItem NextSibling(TreeItem item) const = 0;
     virtual void Expand(TreeItem item) = 0;
+    // Sorts the direct children of item by label, as the tree control does.
+    virtual void SortChildren(TreeItem item) = 0;
+    virtual void DeleteItem(TreeItem item) = 0;
     virtual void DeleteAllItems() = 0;
+    void DeleteChildren(TreeItem item)
+    {
+        for (TreeItem child = FirstChild(item); child != kNoTreeItem;) {
+            TreeItem next = NextSibling(child);
+            DeleteItem(child);
+            child = next;
+        }
+    }
 };
 
 enum class ColumnAlign { Left, Right, Center };

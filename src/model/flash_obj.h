@@ -125,10 +125,6 @@ private:
 };
 
 // Typed view over a list whose elements are all of class T.
-template <class T>
-T *ElementAs(const CArrayFlashObj &list, int i)
-{
-    return static_cast<T *>(list.at(i));
-}
+template <class T> T *ElementAs(const CArrayFlashObj &list, int i) { return static_cast<T *>(list.at(i)); }
 
 } // namespace quarnel

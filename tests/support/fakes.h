@@ -5,6 +5,7 @@
 #include "model/controls.h"
 #include "model/flash_obj.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +24,10 @@ public:
         std::vector<TreeItem> children;
     };
 
-    TreeItem InsertItem(TreeItem parent, std::string_view label, int image, int selectedImage,
-                        CFlashObj *data) override
+    TreeItem InsertItem(TreeItem parent, std::string_view label, int image, int selectedImage, CFlashObj *data) override
     {
-        nodes_.push_back(std::make_unique<Node>(Node{std::string(label), image, selectedImage, data, false, parent, {}}));
+        nodes_.push_back(
+            std::make_unique<Node>(Node{std::string(label), image, selectedImage, data, false, parent, {}}));
         TreeItem id = nodes_.size();
         (parent == kTreeRoot ? roots_ : node(parent).children).push_back(id);
         return id;
@@ -45,6 +46,17 @@ public:
         return kNoTreeItem;
     }
     void Expand(TreeItem item) override { node(item).expanded = true; }
+    void SortChildren(TreeItem item) override
+    {
+        auto &list = item == kTreeRoot ? roots_ : node(item).children;
+        std::stable_sort(list.begin(), list.end(),
+                         [this](TreeItem a, TreeItem b) { return node(a).label < node(b).label; });
+    }
+    void DeleteItem(TreeItem item) override
+    {
+        auto &list = node(item).parent == kTreeRoot ? roots_ : node(node(item).parent).children;
+        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    }
     void DeleteAllItems() override
     {
         nodes_.clear();
@@ -119,7 +131,8 @@ public:
     std::string Cell(int row, int column) const
     {
         const auto &cells = rows.at(static_cast<std::size_t>(row)).cells;
-        return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)] : std::string();
+        return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)]
+                                                               : std::string();
     }
 
     bool fullRowSelect = false;

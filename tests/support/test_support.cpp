@@ -15,9 +15,9 @@ TempDir::TempDir()
     static std::atomic<int> counter{0};
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = std::filesystem::temp_directory_path()
-            / ("quarnel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
-               + std::to_string(rd() % 100000));
+        auto candidate =
+            std::filesystem::temp_directory_path() / ("quarnel-test-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(counter++) + "-" + std::to_string(rd() % 100000));
         if (std::filesystem::create_directory(candidate)) {
             path_ = candidate;
             return;

@@ -1,0 +1,212 @@
+// Art and gump speed: decoding item art and gumps (MB/s of raw data), and
+// extracting a synthetic Art.mul of 10,000 and 30,000 entries with one and two
+// threads, with the peak memory of each extraction ("peak_rss_MB"; the peak is
+// reset before each run where the system allows it, otherwise run one case
+// per process with --benchmark_filter).
+#include "base/byte_io.h"
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "gamefiles/original_art.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace quarnel;
+
+// An item-like picture: a rounded shape with a see-through margin and a few
+// holes, so rows hold one to three runs.
+Picture ItemPicture(int width, int height, int seed)
+{
+    Picture picture(width, height);
+    const int cx = width / 2, cy = height / 2;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int dx = (x - cx) * 100 / (cx + 1), dy = (y - cy) * 100 / (cy + 1);
+            if (dx * dx + dy * dy > 9000) continue;
+            if ((x + seed) % 17 == 0 && y % 3 == 0) continue;
+            picture.SetPixel(x, y, Rgb{static_cast<std::uint8_t>(40 + (x * 7 + seed) % 200),
+                                       static_cast<std::uint8_t>(40 + (y * 5) % 200),
+                                       static_cast<std::uint8_t>(40 + (x ^ y) % 200)});
+        }
+    return picture;
+}
+
+// A gump-like picture: bands of a few colours on a black background.
+Picture GumpPicture(int width, int height)
+{
+    Picture picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (x < 8 || x >= width - 8) continue;
+            const int band = (x / 12 + y / 20) % 5;
+            picture.SetPixel(x, y, Rgb{static_cast<std::uint8_t>(band * 50), 120, static_cast<std::uint8_t>(y % 256)});
+        }
+    return picture;
+}
+
+void BM_DecodeItemArt(benchmark::State &state)
+{
+    const int side = static_cast<int>(state.range(0));
+    const Bytes data = *EncodeItemArt(ItemPicture(side, side * 3 / 2, 1));
+    for (auto _ : state) {
+        auto picture = DecodeArt(data);
+        benchmark::DoNotOptimize(picture);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(data.size()));
+}
+BENCHMARK(BM_DecodeItemArt)->Arg(44)->Arg(200);
+
+void BM_EncodeItemArt(benchmark::State &state)
+{
+    const Picture picture = ItemPicture(200, 300, 1);
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto data = EncodeItemArt(picture);
+        size = data->size();
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+}
+BENCHMARK(BM_EncodeItemArt);
+
+void BM_DecodeGump(benchmark::State &state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const EncodedGump gump = EncodeGump(GumpPicture(width, width * 3 / 4));
+    for (auto _ : state) {
+        auto picture = DecodeGump(gump.data, gump.extra);
+        benchmark::DoNotOptimize(picture);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(gump.data.size()));
+}
+BENCHMARK(BM_DecodeGump)->Arg(100)->Arg(640);
+
+// A synthetic client folder with `entries` item entries, written entry by
+// entry so that building it does not raise the process's peak memory.
+struct ArtFolder {
+    std::filesystem::path dir;
+    std::uint64_t dataBytes = 0;
+};
+
+const ArtFolder &SyntheticArt(int entries)
+{
+    static std::map<int, ArtFolder> folders;
+    auto it = folders.find(entries);
+    if (it != folders.end()) return it->second;
+
+    ArtFolder folder;
+    folder.dir = std::filesystem::temp_directory_path() /
+                 ("quarnel-bench-art-" + std::to_string(getpid()) + "-" + std::to_string(entries));
+    std::filesystem::create_directories(folder.dir);
+    // A handful of distinct pictures, 32 to 80 pixels, used in turn.
+    std::vector<Bytes> samples;
+    for (int k = 0; k < 12; ++k) samples.push_back(*EncodeItemArt(ItemPicture(32 + 4 * k, 40 + 3 * k, k)));
+
+    std::ofstream data(folder.dir / "Art.mul", std::ios::binary);
+    Bytes index;
+    ByteWriter w(index);
+    for (int i = 0; i < 16384; ++i) {
+        w.i32(-1);
+        w.i32(0);
+        w.i32(0);
+    }
+    for (int i = 0; i < entries; ++i) {
+        const Bytes &entry = samples[static_cast<std::size_t>(i) % samples.size()];
+        w.i32(static_cast<std::int32_t>(folder.dataBytes));
+        w.i32(static_cast<std::int32_t>(entry.size()));
+        w.i32(0);
+        data.write(reinterpret_cast<const char *>(entry.data()), static_cast<std::streamsize>(entry.size()));
+        folder.dataBytes += entry.size();
+    }
+    data.close();
+    std::ofstream(folder.dir / "ArtIdx.mul", std::ios::binary)
+        .write(reinterpret_cast<const char *>(index.data()), static_cast<std::streamsize>(index.size()));
+    return folders.emplace(entries, folder).first->second;
+}
+
+// Resets the kernel's peak resident size of this process; false where that
+// is not possible.
+bool ResetPeakRss()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return static_cast<bool>(clear);
+}
+
+double PeakRssMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ExtractArt(benchmark::State &state)
+{
+    const int entries = static_cast<int>(state.range(0));
+    const auto threads = static_cast<unsigned>(state.range(1));
+    const ArtFolder &folder = SyntheticArt(entries);
+    const auto out = folder.dir / ("out-" + std::to_string(threads));
+
+    COriginalArt art;
+    if (!art.LoadIndex(folder.dir / "ArtIdx.mul", folder.dir / "Art.mul")) {
+        state.SkipWithError("cannot load the synthetic art");
+        return;
+    }
+    const bool reset = ResetPeakRss();
+    int written = 0;
+    for (auto _ : state) {
+        auto report = art.Extract(out, {}, threads);
+        if (!report) {
+            state.SkipWithError(report.error().c_str());
+            return;
+        }
+        written = report->written;
+    }
+    state.counters["files"] = written;
+    state.counters["peak_rss_MB"] = PeakRssMb();
+    state.counters["peak_reset"] = reset ? 1 : 0;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(folder.dataBytes));
+    std::error_code ec;
+    std::filesystem::remove_all(out, ec);
+}
+BENCHMARK(BM_ExtractArt)
+    ->Args({10000, 1})
+    ->Args({30000, 1})
+    ->Args({30000, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Removes the synthetic folders when the program ends.
+struct Cleanup {
+    ~Cleanup()
+    {
+        std::error_code ec;
+        for (const auto &entry :
+             std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
+            if (entry.path().filename().string().rfind("quarnel-bench-art-" + std::to_string(getpid()) + "-", 0) == 0)
+                std::filesystem::remove_all(entry.path(), ec);
+    }
+} cleanup;
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,43 @@
+// AnimData reader: any bytes give the kept entries, each a full 68-byte
+// entry with frames, with the viewer's line built for every one.
+#include "gamefiles/original_artanim.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+class NullList : public quarnel::ReportList {
+public:
+    void SetFullRowSelect(bool) override {}
+    void SetGridLines(bool) override {}
+    int InsertColumn(std::string_view, int, quarnel::ColumnAlign) override { return 0; }
+    int ColumnCount() const override { return 1; }
+    int InsertRow(std::string_view text, int, quarnel::CFlashObj *) override
+    {
+        if (text.empty() || text[0] != '#') std::abort();
+        return rows++;
+    }
+    int InsertValueRow(std::string_view, int, std::int64_t) override { return rows++; }
+    void SetCellText(int, int, std::string_view) override {}
+    int RowCount() const override { return rows; }
+    int rows = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace quarnel;
+    COriginalArtAnim original;
+    if (!original.ReadFromBytes({data, size})) return 0;
+    for (const auto &anim : original.anims) {
+        if (anim->frameCount == 0 || anim->bytes().size() != CBlockArtAnim::kEntrySize) std::abort();
+        auto before = anim->bytes();
+        if (!anim->Commit() || anim->bytes() != before) std::abort();
+    }
+    NullList list;
+    original.FillInfoList(list);
+    if (static_cast<std::size_t>(list.rows) != original.anims.size()) std::abort();
+    return 0;
+}

@@ -1,0 +1,51 @@
+// Hues original: any input reads as whole groups of 8 hues (a short last
+// group padded with zeros), and every hue encodes back to its own bytes.
+// The input is also one hue block's raw data.
+#include "../tests/support/fakes.h"
+#include "blocks/block_hue.h"
+#include "gamefiles/original_hue.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition) std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace quarnel;
+    constexpr size_t kGroup = HueLayout::kGroupSize;
+    constexpr size_t kEntry = CBlockHue::kEntrySize;
+
+    COriginalHue hues;
+    hues.ReadFromBytes({data, size});
+    const size_t groups = (size + kGroup - 1) / kGroup;
+    Check(hues.groupHeaders.size() == groups && hues.hues.size() == groups * 8);
+
+    Bytes padded(data, data + size);
+    padded.resize(groups * kGroup, 0);
+    for (size_t i = 0; i < hues.hues.size(); ++i) {
+        CBlockHue &hue = *hues.hues[i];
+        const auto at = padded.begin() + static_cast<std::ptrdiff_t>((i / 8) * kGroup + 4 + (i % 8) * kEntry);
+        Check(hue.EncodeEntry() == Bytes(at, at + static_cast<std::ptrdiff_t>(kEntry)));
+        Check(hue.Commit().ok() && hue.size == static_cast<std::int32_t>(kEntry));
+        Check(std::equal(hue.bytes().begin(), hue.bytes().end(), at));
+    }
+    test::FakeReportList list;
+    hues.FillListView(list);
+    Check(list.RowCount() == static_cast<int>(hues.hues.size()));
+
+    CBlockHue block;
+    block.SetData(Bytes(data, data + std::min<size_t>(size, 200)));
+    Check(block.Lock().ok() && block.Commit().ok() && block.bytes().size() == kEntry);
+    const Bytes once = block.bytes();
+    Check(block.Lock().ok() && block.Commit().ok() && block.bytes() == once);
+    return 0;
+}

@@ -1,0 +1,58 @@
+// Multi original: the input's first two bytes give the length of the index,
+// the index follows and the rest is Multi.mul (kept in memory). Any pair
+// loads or fails with a reason, and every multi block locks and commits to
+// whole records.
+#include "blocks/block_multi.h"
+#include "gamefiles/original_multi.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The data file lives in memory: a memfd opened again through /proc.
+int DataFd()
+{
+    static const int fd = memfd_create("fuzz_multi.mul", 0);
+    return fd;
+}
+
+std::string DataPath() { return "/proc/self/fd/" + std::to_string(DataFd()); }
+
+bool WriteData(const uint8_t *data, size_t size)
+{
+    if (DataFd() < 0 || ftruncate(DataFd(), 0) != 0) return false;
+    return size == 0 || pwrite(DataFd(), data, size, 0) == static_cast<ssize_t>(size);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace quarnel;
+    if (size < 2) return 0;
+    size_t indexSize = static_cast<size_t>(data[0] | (data[1] << 8));
+    data += 2;
+    size -= 2;
+    if (indexSize > size) indexSize = size;
+    if (!WriteData(data + indexSize, size - indexSize)) return 0;
+
+    COriginalMulti original;
+    if (auto status = original.LoadIndexFromBytes({data, indexSize}, DataPath()); !status) {
+        if (status.error().empty()) std::abort();
+        return 0;
+    }
+    if (original.blocks.size() != original.entries.size()) std::abort();
+    for (auto &block : original.blocks) {
+        auto *multi = static_cast<CBlockMulti *>(block.get());
+        if (!multi || !multi->Lock()) std::abort();
+        auto components = multi->components;
+        if (!multi->Commit() || multi->size % 12 != 0 || !multi->Lock() || multi->components != components)
+            std::abort();
+    }
+    return 0;
+}

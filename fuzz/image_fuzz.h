@@ -1,0 +1,29 @@
+#pragma once
+// What every image decoder target checks: any bytes end in a picture or in a
+// reason, and a small decoded picture survives a PNG and a BMP round trip.
+
+#include "imaging/image_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace quarnel::fuzz {
+
+inline int CheckDecoder(const std::uint8_t *data, std::size_t size, ImageFormat format)
+{
+    const LoadedImage image = DecodeImage({data, size}, format);
+    if (image.ok() == !image.error.empty()) std::abort();
+    if (!image.ok() || image.picture.pixels().size() > 4096) return 0;
+    const Picture &picture = image.picture;
+    for (ImageFormat target : {ImageFormat::Png, ImageFormat::Bmp}) {
+        auto encoded = EncodeImage(picture, target);
+        if (!encoded) std::abort();
+        const LoadedImage again = DecodeImage(*encoded, target);
+        if (!again.ok() || again.picture.pixels() != picture.pixels()) std::abort();
+        if (target == ImageFormat::Png && again.picture.alpha() != picture.alpha()) std::abort();
+    }
+    return 0;
+}
+
+} // namespace quarnel::fuzz

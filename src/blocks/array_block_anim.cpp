@@ -1,0 +1,102 @@
+#include "blocks/array_block_anim.h"
+
+#include "base/text.h"
+#include "model/archive.h"
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(CArrayBlockAnim, CArrayFlashObj, 0);
+
+const std::array<const char *, 75> CArrayBlockAnim::actionNames = {
+    // Directions.
+    "S", "SO", "O", "NO", "N",
+    // People and gear.
+    "Walk Unarmed", "Walk Armed", "Run Unarmed", "Run Armed", "Stand", "Fidget 1", "Fidget 2", "Stand Ready 1",
+    "Stand Ready 2", "Attack with One-handed Weapon", "Attack Unarmed 1", "Attack Unarmed 2",
+    "Attack Two-handed (downstrike", "Attack Two-handed (wide swing", "Attack Two-handed (jab", "Walk in Attack Mode",
+    "Cast (Directed Spell)", "Cast (Summon/Area Spell)", "Attack with Bow and Arrow", "Attack with Crossbow",
+    "Take Hit", "Die, falling backwards", "Die, falling forwards", "On Horseback, riding slow",
+    "On Horseback, riding fast", "On Horseback, stand", "On Horseback, attack",
+    "On Horseback, attack with bow and arrow", "On Horseback, attack with crossbow", "On Horseback, slap horse",
+    "Turn Around", "Attack Unarmed 3", "Bow", "Salute", "Fidget 3",
+    // High creatures.
+    "Walk ", "Stand ", "Die 1 ", "Die 2 ", "Attack 1 ", "Attack 2 ", "Attack 3 ", "Misc. 1 ", "Misc. 2 ", "Misc. 3 ",
+    "Stumble ", "Misc 1", "Misc 2", "Take Hit 1", "Misc. 4", "Take Hit 2", "Take Hit 3", "Fidget 1 ", "Fidget 2 ",
+    "Fly ", "Landing Animation", "Die in Flight ",
+    // Low creatures.
+    "Walk", "Run", "Stand", "Graze or Eat", "Misc", "Attack 1", "Attack 2", "Attack 3", "Die 1", "Fidget 1",
+    "Fidget 2", "Lie Down", "Die 2"};
+
+int CArrayBlockAnim::FirstActionName(std::int32_t type)
+{
+    switch (type) {
+    case kPeople: return 5;
+    case kHighCreature: return 40;
+    case kLowCreature: return 62;
+    default: return -1;
+    }
+}
+
+std::string CArrayBlockAnim::ElementLabel(int i) const
+{
+    const int first = FirstActionName(layoutType);
+    if (first < 0) return Format("%d", i);
+    if (i >= layoutType) return Format("%d (Too Much Data!)", i);
+    const char *action = actionNames[static_cast<std::size_t>(first + i / 5)];
+    const char *direction = actionNames[static_cast<std::size_t>(i % 5)];
+    return Format(at(i) ? "%s-%s" : "%s-%s (NoAnim)", action, direction);
+}
+
+void CArrayBlockAnim::Serialize(Archive &ar)
+{
+    CArrayFlashObj::Serialize(ar);
+    if (ar.IsStoring()) ar.WriteInt(layoutType);
+    else layoutType = ar.ReadInt();
+}
+
+void CArrayBlockAnim::FillListView(ReportList &list)
+{
+    list.InsertColumn("No", 200, ColumnAlign::Left);
+    for (int i = 0; i < size(); ++i) list.InsertRow(isTyped() ? ElementLabel(i) : Format("%d", i), -1, at(i));
+}
+
+void CArrayBlockAnim::InsertChildren(TreeControl &tree, TreeItem node)
+{
+    if (!isTyped()) {
+        for (CFlashObj *element : *this)
+            if (element) element->InsertTreeItem(tree, node);
+        return;
+    }
+    for (int i = 0; i < size(); ++i) tree.InsertItem(node, ElementLabel(i), Icon::Folder, Icon::Folder, at(i));
+}
+
+void CArrayBlockAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)
+{
+    TreeItem node = tree.InsertItem(parent, "Anim Block", Icon::Folder, Icon::Folder, this);
+    InsertChildren(tree, node);
+}
+
+void CArrayBlockAnim::UpdateTreeItem(TreeControl &tree, TreeItem item)
+{
+    tree.SetItemText(item, "Anim Block");
+    tree.DeleteChildren(item);
+    InsertChildren(tree, item);
+}
+
+void CArrayBlockAnim::CopyFrom(const CFlashObj &other)
+{
+    const auto &source = static_cast<const CArrayFlashObj &>(other);
+    if (&source == this) return;
+    DeleteAll();
+    for (CFlashObj *element : source) {
+        if (element && element->IsKindOf(&CBlockAnim::kClass)) {
+            auto copy = std::make_unique<CBlockAnim>();
+            copy->CopyFrom(*element);
+            Add(std::move(copy));
+        } else {
+            Add(nullptr);
+        }
+    }
+}
+
+} // namespace quarnel

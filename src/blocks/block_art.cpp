@@ -1,0 +1,242 @@
+#include "blocks/block_art.h"
+
+#include "imaging/image_file.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(CBlockArt, CBlock, 0);
+
+namespace {
+
+constexpr std::uint8_t kEmptyAlpha = 64;
+constexpr std::uint8_t kPixelAlpha = 255;
+
+// A picture of the given size, black, with every alpha byte set to alpha.
+Picture BlankPicture(int width, int height, std::uint8_t alpha)
+{
+    Picture picture(width, height);
+    picture.CreateAlpha();
+    picture.FillAlpha(alpha);
+    return picture;
+}
+
+std::uint16_t WordAt(std::span<const std::uint8_t> bytes, std::size_t index)
+{
+    return static_cast<std::uint16_t>(bytes[2 * index] | (bytes[2 * index + 1] << 8));
+}
+
+} // namespace
+
+Picture DecodeLandTile(std::span<const std::uint8_t> data)
+{
+    Picture picture = BlankPicture(LandTile::kSide, LandTile::kSide, kEmptyAlpha);
+    const std::size_t words = data.size() / 2;
+    std::size_t next = 0;
+    const int half = LandTile::kSide / 2;
+    for (int row = 0; row < LandTile::kSide; ++row) {
+        // Rows widen by two pixels down to the middle, then narrow again.
+        const int width = row < half ? 2 * (row + 1) : 2 * (LandTile::kSide - row);
+        const int left = half - width / 2;
+        for (int i = 0; i < width && next < words; ++i, ++next) {
+            picture.SetPixel(left + i, row, Color16::FromWord(WordAt(data, next)).ToRgb());
+            picture.SetAlpha(left + i, row, kPixelAlpha);
+        }
+    }
+    return picture;
+}
+
+Result<Picture> DecodeArt(std::span<const std::uint8_t> data)
+{
+    ByteReader reader(data);
+    const std::uint32_t header = reader.u32();
+    if (reader.failed()) return Fail("The art data is too short to hold a picture.");
+
+    // Land tiles have no header: the client's 44 x 44 tile is 2024 bytes of
+    // pixel words. The art original reads only item art, so a land tile can
+    // only come from data whose first word pair is not an item art header and
+    // whose size is exactly that of a tile.
+    if (header == 0 || header > ItemArt::kMaxHeader) {
+        if (data.size() == LandTile::kDataSize) return DecodeLandTile(data);
+        return Fail("The art data is neither item art nor a land tile.");
+    }
+
+    const int width = reader.u16();
+    const int height = reader.u16();
+    if (reader.failed()) return Fail("The art data is too short to hold a picture.");
+    if (width == 0 || height == 0) return Fail("The art has a width or height of 0.");
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxDecodedPixels)
+        return Fail("The art is too large to show.");
+    const auto rows = static_cast<std::size_t>(height);
+    auto table = reader.view(2 * rows);
+    if (reader.failed()) return Fail("The art's row table runs past the end of its data.");
+    const std::size_t runArea = ItemArt::kHeaderSize + 2 * rows;
+
+    Picture picture = BlankPicture(width, height, kEmptyAlpha);
+    std::size_t row = 0;
+    std::int64_t x = 0;
+    reader.seek(runArea + 2 * std::size_t{WordAt(table, 0)});
+    // Damaged data ends the decoding; what was drawn so far stays.
+    while (row < rows && !reader.failed()) {
+        const unsigned skip = reader.u16();
+        unsigned length = reader.u16();
+        if (reader.failed() || skip + length >= ItemArt::kCorruptRun) break;
+        if (skip == 0 && length == 0) {
+            ++row;
+            x = 0;
+            if (row < rows) reader.seek(runArea + 2 * std::size_t{WordAt(table, row)});
+            continue;
+        }
+        x += skip;
+        const auto y = static_cast<int>(row);
+        length = std::min<unsigned>(length, static_cast<unsigned>(reader.remaining() / 2));
+        auto words = reader.view(2 * std::size_t{length});
+        for (unsigned i = 0; i < length && x + i < width; ++i) {
+            const int px = static_cast<int>(x + i);
+            picture.SetPixel(px, y, Color16::FromWord(WordAt(words, i)).ToRgb());
+            picture.SetAlpha(px, y, kPixelAlpha);
+        }
+        x += length;
+    }
+    return picture;
+}
+
+Result<Bytes> EncodeItemArt(const Picture &picture)
+{
+    if (!picture.isValid()) return Fail("The picture has a width or height of 0.");
+    const int width = picture.width();
+    const int height = picture.height();
+
+    std::vector<std::uint16_t> table(static_cast<std::size_t>(height));
+    std::vector<std::uint16_t> runs;
+    for (int y = 0; y < height; ++y) {
+        if (runs.size() > ItemArt::kMaxRunAreaWords)
+            return Fail("The picture is too large for item art: its runs need more than 65535 words.");
+        table[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(runs.size());
+        unsigned transparent = 0;
+        unsigned length = 0;
+        std::size_t lengthAt = 0;
+        bool open = false;
+        for (int x = 0; x < width; ++x) {
+            const Color16 colour = Color16::FromRgb(picture.GetPixel(x, y));
+            if (colour.IsBlack()) {
+                if (open) {
+                    runs[lengthAt] = static_cast<std::uint16_t>(length);
+                    open = false;
+                    transparent = 1;
+                } else {
+                    ++transparent;
+                }
+                continue;
+            }
+            if (!open) {
+                runs.push_back(static_cast<std::uint16_t>(transparent));
+                lengthAt = runs.size();
+                runs.push_back(0);
+                open = true;
+                length = 0;
+            }
+            runs.push_back(colour.word());
+            ++length;
+            // Such a run would read back as corrupt.
+            if (transparent + length >= ItemArt::kCorruptRun)
+                return Fail("The picture is too wide for item art: a run would span 2048 pixels or more.");
+        }
+        if (open) runs[lengthAt] = static_cast<std::uint16_t>(length);
+        runs.push_back(0);
+        runs.push_back(0);
+    }
+    if (runs.size() > ItemArt::kMaxRunAreaWords)
+        return Fail("The picture is too large for item art: its runs need more than 65535 words.");
+
+    Bytes out;
+    out.reserve(ItemArt::kHeaderSize + 2 * (table.size() + runs.size()));
+    ByteWriter writer(out);
+    writer.u32(ItemArt::kHeader);
+    writer.u16(static_cast<std::uint16_t>(width));
+    writer.u16(static_cast<std::uint16_t>(height));
+    for (std::uint16_t entry : table) writer.u16(entry);
+    for (std::uint16_t word : runs) writer.u16(word);
+    return out;
+}
+
+Result<Picture> LoadPictureFile(const std::filesystem::path &path, std::string_view extension)
+{
+    ImageFormat format;
+    if (extension == "bmp") format = ImageFormat::Bmp;
+    else if (extension == "gif") format = ImageFormat::Gif;
+    else if (extension == "jpg") format = ImageFormat::Jpeg;
+    else if (extension == "png") format = ImageFormat::Png;
+    else return Fail("Unsupported Format!");
+
+    LoadedImage loaded = LoadImageFile(path, format);
+    if (!loaded.ok())
+        return Fail(loaded.error.empty() ? "The picture " + path.string() + " could not be read." : loaded.error);
+    return std::move(loaded.picture);
+}
+
+void DrawPictureThumbnail(const Picture &picture, DrawSurface &surface, const Rect &cell)
+{
+    if (!picture.isValid()) return;
+    const int left = cell.left + cell.width() / 2 - picture.width() / 2;
+    const int top = cell.top + cell.height() / 2 - picture.height() / 2;
+    const Rect placed = Rect{left, top, left + picture.width(), top + picture.height()}.Intersected(cell);
+    if (placed.isEmpty()) return;
+    surface.DrawPicture(picture, placed);
+}
+
+void CBlockArt::DrawThumbnail(DrawSurface &surface, const Rect &rect)
+{
+    if (!picture) (void)Lock();
+    if (picture) DrawPictureThumbnail(*picture, surface, rect);
+}
+
+Status CBlockArt::Lock()
+{
+    (void)CBlock::Lock();
+    picture.reset();
+    if (!data) return {};
+    auto decoded = DecodeArt(*data);
+    if (!decoded) return Fail(decoded.error());
+    picture = std::make_unique<Picture>(std::move(*decoded));
+    return {};
+}
+
+Status CBlockArt::Commit()
+{
+    if (!picture) {
+        Unlock();
+        return Fail("There is no picture to encode.");
+    }
+    // Encode before touching the raw data, so a picture that cannot be
+    // encoded leaves the block as it was.
+    auto encoded = EncodeItemArt(*picture);
+    if (!encoded) return Fail(encoded.error());
+    SetData(std::move(*encoded));
+    return {};
+}
+
+void CBlockArt::Unlock()
+{
+    CBlock::Unlock();
+    picture.reset();
+}
+
+Status CBlockArt::LoadImageFile(const std::filesystem::path &path, std::string_view extension)
+{
+    if (picture) Unlock();
+    auto loaded = LoadPictureFile(path, extension);
+    if (!loaded) return Fail(loaded.error());
+    if (locked) Unlock();
+    locked = true;
+    picture = std::make_unique<Picture>(std::move(*loaded));
+    if (auto status = Commit(); !status) {
+        Unlock();
+        return status;
+    }
+    return {};
+}
+
+} // namespace quarnel

@@ -1,0 +1,81 @@
+#pragma once
+// CBlockArt: an item picture held as the client's item art runs, with the
+// codec for those runs and for 44 x 44 land tiles. Also the two picture
+// helpers that art and gump blocks share: loading an image file chosen by
+// extension, and drawing a picture centred into a thumbnail cell.
+
+#include "blocks/block.h"
+#include "imaging/picture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace quarnel {
+
+namespace ItemArt {
+// header (uint32), width (uint16), height (uint16)
+inline constexpr std::size_t kHeaderSize = 8;
+inline constexpr std::uint32_t kHeader = 1;
+// Headers in 1..kMaxHeader mark item art; anything else may be a land tile.
+inline constexpr std::uint32_t kMaxHeader = 65535;
+// The row table holds 16-bit word offsets into the run area.
+inline constexpr std::size_t kMaxRunAreaWords = 65535;
+// A run whose skip + length reaches this is corrupt.
+inline constexpr unsigned kCorruptRun = 2048;
+} // namespace ItemArt
+
+namespace LandTile {
+inline constexpr int kSide = 44;
+// 22 rows growing from 2 to 44 pixels, 22 shrinking back: 1012 words.
+inline constexpr std::size_t kDataSize = 2024;
+} // namespace LandTile
+
+// Largest picture the decoders build from client data, so that a damaged
+// width or height cannot ask for gigabytes.
+inline constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 24;
+
+// Decodes the raw data of an art block: item art runs, or a land tile.
+// Item art whose runs turn corrupt keeps the pixels drawn before.
+Result<Picture> DecodeArt(std::span<const std::uint8_t> data);
+// Encodes a picture as item art; black pixels are left out.
+Result<Bytes> EncodeItemArt(const Picture &picture);
+// A land tile of exactly LandTile::kDataSize bytes.
+Picture DecodeLandTile(std::span<const std::uint8_t> data);
+
+// Loads an image file as the editors choose it: by its extension, lower case
+// and without the dot ("bmp", "gif", "jpg", "png"); anything else is refused
+// with "Unsupported Format!".
+Result<Picture> LoadPictureFile(const std::filesystem::path &path, std::string_view extension);
+// Draws picture centred in cell, squeezed along each axis where it is larger.
+void DrawPictureThumbnail(const Picture &picture, DrawSurface &surface, const Rect &cell);
+
+class CBlockArt : public CBlock {
+    QUARNEL_DECLARE_CLASS(CBlockArt)
+public:
+    CBlockArt() = default;
+
+    void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
+    Size GetThumbnailSize() const override { return {64, 128}; }
+    const char *GetDialogClass() const override { return "CDialogBlockArt"; }
+    int GetImageIndex() const override { return Icon::Diamond; }
+
+    Status Lock() override;
+    // Encodes the working picture. On failure the raw data stays as it was.
+    Status Commit() override;
+    void Unlock() override;
+
+    const char *TreeLabel() const override { return "Art"; }
+    const char *TabLabel() const override { return "Art"; }
+
+    // Makes the file's picture the working picture and encodes it at once.
+    // A refused or undecodable file leaves no working picture and the raw
+    // data unchanged.
+    Status LoadImageFile(const std::filesystem::path &path, std::string_view extension);
+
+    std::unique_ptr<Picture> picture;
+};
+
+} // namespace quarnel

@@ -1,0 +1,48 @@
+#include "blocks/block_artanim.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(CBlockArtAnim, CBlock, 0);
+
+Status CBlockArtAnim::Lock()
+{
+    if (auto status = CBlock::Lock(); !status) return status;
+    if (!hasData()) return {};
+    const Bytes &raw = bytes();
+    std::size_t n = std::min(raw.size(), static_cast<std::size_t>(std::max(size, 0)));
+    // A short entry (the end of a cut file) reads its missing bytes as 0.
+    ByteReader reader({raw.data(), n});
+    for (auto &frame : frames) frame = reader.i8();
+    unknown = reader.u8();
+    frameCount = reader.u8();
+    interval = reader.u8();
+    start = reader.u8();
+    return {};
+}
+
+Status CBlockArtAnim::Commit()
+{
+    static_cast<void>(CBlock::Commit());
+    Bytes out;
+    out.reserve(kEntrySize);
+    ByteWriter writer(out);
+    for (std::int8_t frame : frames) writer.u8(static_cast<std::uint8_t>(frame));
+    writer.u8(unknown);
+    writer.u8(frameCount);
+    writer.u8(interval);
+    writer.u8(start);
+    SetData(std::move(out));
+    return {};
+}
+
+std::string CBlockArtAnim::InfoLine() const
+{
+    return Format("#%06d   Count: %03d   Interval:%03d   Start:%03d   Frm:%d/%d/%d/%d/%d/%d/%d", number, frameCount,
+                  interval, start, unknown, frames[0], frames[1], frames[2], frames[3], frames[4], frames[5]);
+}
+
+} // namespace quarnel

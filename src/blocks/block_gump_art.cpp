@@ -1,0 +1,162 @@
+#include "blocks/block_gump_art.h"
+
+#include "blocks/block_art.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(CBlockGumpArt, CBlock, 0);
+
+namespace {
+constexpr std::uint8_t kBlackAlpha = 64;
+constexpr std::uint8_t kPixelAlpha = 255;
+} // namespace
+
+Result<Picture> DecodeGump(std::span<const std::uint8_t> data, std::int32_t extra)
+{
+    const int width = static_cast<int>((static_cast<std::uint32_t>(extra) >> 16) & 0xFFFF);
+    const int height = static_cast<int>(static_cast<std::uint32_t>(extra) & 0xFFFF);
+    if (width == 0 || height == 0) return Fail("The gump has a width or height of 0.");
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxDecodedPixels)
+        return Fail("The gump is too large to show.");
+
+    const auto rows = static_cast<std::size_t>(height);
+    ByteReader reader(data);
+    auto table = reader.view(GumpArt::kUnit * rows);
+    if (reader.failed()) return Fail("The gump's row table runs past the end of its data.");
+    ByteReader tableReader(table);
+    std::vector<std::uint32_t> starts(rows);
+    for (auto &start : starts) start = tableReader.u32();
+    const std::uint64_t end = data.size() / GumpArt::kUnit;
+
+    Picture picture(width, height);
+    picture.CreateAlpha();
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::uint64_t first = starts[row];
+        const std::uint64_t last = row + 1 < rows ? starts[row + 1] : end;
+        if (last <= first || first >= end) continue;
+        // Only pairs inside the data are read.
+        const std::uint64_t count = std::min(last, end) - first;
+        auto pairs = data.subspan(static_cast<std::size_t>(first * GumpArt::kUnit),
+                                  static_cast<std::size_t>(count * GumpArt::kUnit));
+        const auto y = static_cast<int>(row);
+        int x = 0;
+        for (std::size_t p = 0; p < pairs.size() && x < width; p += GumpArt::kUnit) {
+            const Color16 colour = Color16::FromBytes(pairs[p], pairs[p + 1]);
+            const int length = pairs[p + 2] | (pairs[p + 3] << 8);
+            const Rgb rgb = colour.ToRgb();
+            const std::uint8_t alpha = colour.IsBlack() ? kBlackAlpha : kPixelAlpha;
+            const int stop = std::min(width, x + length);
+            for (; x < stop; ++x) {
+                picture.SetPixel(x, y, rgb);
+                picture.SetAlpha(x, y, alpha);
+            }
+        }
+    }
+    return picture;
+}
+
+EncodedGump EncodeGump(const Picture &picture)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    EncodedGump out;
+    out.extra = GumpExtra(width, height);
+
+    std::vector<std::uint32_t> pairs; // colour | length << 16
+    std::vector<std::uint32_t> table(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        table[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(height + pairs.size());
+        std::uint16_t current = GumpArt::kNoColour;
+        std::uint32_t count = 0;
+        for (int x = 0; x < width; ++x) {
+            const std::uint16_t word = Color16::FromRgb(picture.GetPixel(x, y)).bits15();
+            if (word != current) {
+                if (count > 0) pairs.push_back(current | (count << 16));
+                current = word;
+                count = 0;
+            }
+            ++count;
+        }
+        pairs.push_back(current | (count << 16));
+    }
+
+    out.data.reserve(GumpArt::kUnit * (table.size() + pairs.size()));
+    ByteWriter writer(out.data);
+    for (std::uint32_t entry : table) writer.u32(entry);
+    for (std::uint32_t pair : pairs) writer.u32(pair);
+    return out;
+}
+
+void CBlockGumpArt::DrawThumbnail(DrawSurface &surface, const Rect &rect)
+{
+    if (!picture) (void)Lock();
+    if (picture) DrawPictureThumbnail(*picture, surface, rect);
+}
+
+void CBlockGumpArt::DrawPreview(DrawSurface &surface, const Rect &rect)
+{
+    if (!picture) return;
+    const int w = picture->width();
+    const int h = picture->height();
+    const int left = rect.left + 20;
+    const int top = rect.top + 20;
+    surface.DrawPicture(*picture, Rect{left, top, left + w, top + h});
+    picture->SetTransparentColour(Rgb{0, 0, 0});
+    const int below = rect.top + h + 22;
+    surface.DrawPicture(*picture, Rect{left, below, left + w, below + h});
+    picture->SetTransparentColour(std::nullopt);
+}
+
+Status CBlockGumpArt::Lock()
+{
+    (void)CBlock::Lock();
+    picture.reset();
+    if (!data) return {};
+    auto decoded = DecodeGump(*data, extra);
+    if (!decoded) return Fail(decoded.error());
+    picture = std::make_unique<Picture>(std::move(*decoded));
+    return {};
+}
+
+Status CBlockGumpArt::Commit()
+{
+    if (!picture) {
+        Unlock();
+        return Fail("There is no picture to encode.");
+    }
+    // An empty picture would give rows of zero-length runs.
+    if (!picture->isValid()) return Fail("The picture has a width or height of 0.");
+    EncodedGump encoded = EncodeGump(*picture);
+    if (encoded.data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return Fail("The picture is too large for a gump.");
+    SetData(std::move(encoded.data));
+    extra = encoded.extra;
+    return {};
+}
+
+void CBlockGumpArt::Unlock()
+{
+    CBlock::Unlock();
+    picture.reset();
+}
+
+Status CBlockGumpArt::LoadImageFile(const std::filesystem::path &path, std::string_view extension)
+{
+    if (picture) Unlock();
+    auto loaded = LoadPictureFile(path, extension);
+    if (!loaded) return Fail(loaded.error());
+    if (locked) Unlock();
+    locked = true;
+    picture = std::make_unique<Picture>(std::move(*loaded));
+    if (auto status = Commit(); !status) {
+        Unlock();
+        return status;
+    }
+    return {};
+}
+
+} // namespace quarnel

@@ -1,0 +1,72 @@
+#pragma once
+// CBlockGumpArt: an interface or paperdoll picture held as the client's gump
+// runs. The data does not repeat the size: it travels in extra as
+// width << 16 | height.
+
+#include "blocks/block.h"
+#include "imaging/picture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace quarnel {
+
+namespace GumpArt {
+// Row table entries and pair lengths are counted in these units.
+inline constexpr std::size_t kUnit = 4;
+// The colour no reduced pixel has, so the first pixel of a row always starts
+// a run.
+inline constexpr std::uint16_t kNoColour = 0xFFFF;
+} // namespace GumpArt
+
+inline constexpr std::int32_t GumpExtra(int width, int height)
+{
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(width) << 16) | static_cast<std::uint32_t>(height));
+}
+
+// Decodes gump data of the size extra gives. Rows with more pairs or gumps
+// with more rows than the client's own tables allow are decoded all the same;
+// every read stays within data.
+Result<Picture> DecodeGump(std::span<const std::uint8_t> data, std::int32_t extra);
+
+struct EncodedGump {
+    Bytes data;
+    std::int32_t extra = 0;
+};
+EncodedGump EncodeGump(const Picture &picture);
+
+class CBlockGumpArt : public CBlock {
+    QUARNEL_DECLARE_CLASS(CBlockGumpArt)
+public:
+    CBlockGumpArt() = default;
+
+    void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
+    Size GetThumbnailSize() const override { return {128, 64}; }
+    const char *GetDialogClass() const override { return "CDialogBlockGumpArt"; }
+    int GetImageIndex() const override { return Icon::Sword; }
+
+    // The gump as stored, and below it with its black background left out;
+    // draws only an already decoded picture.
+    void DrawPreview(DrawSurface &surface, const Rect &rect) override;
+    // Fails without a picture when extra gives a width or height of 0.
+    Status Lock() override;
+    // Encodes the working picture and sets extra. Without a picture (or with
+    // an empty one) the raw data stays as it was.
+    Status Commit() override;
+    void Unlock() override;
+
+    const char *TreeLabel() const override { return "Gump"; }
+    const char *TabLabel() const override { return "Gump"; }
+
+    Status LoadImageFile(const std::filesystem::path &path, std::string_view extension);
+
+    int width() const { return static_cast<int>((static_cast<std::uint32_t>(extra) >> 16) & 0xFFFF); }
+    int height() const { return static_cast<int>(static_cast<std::uint32_t>(extra) & 0xFFFF); }
+
+    std::unique_ptr<Picture> picture;
+};
+
+} // namespace quarnel

@@ -1,0 +1,84 @@
+#include "blocks/block_hue.h"
+
+#include "model/archive.h"
+
+#include <algorithm>
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(CBlockHue, CBlock, 0);
+
+namespace {
+
+std::string FieldText(const std::array<std::uint8_t, CBlockHue::kNameSize> &field)
+{
+    std::size_t n = 0;
+    while (n < field.size() && field[n] != 0) ++n;
+    return std::string(reinterpret_cast<const char *>(field.data()), n);
+}
+
+} // namespace
+
+void CBlockHue::Serialize(Archive &ar)
+{
+    // Hues read from hues.mul hold their values in members only; storing
+    // them as size bytes of nothing would lose them.
+    if (ar.IsStoring() && !data) (void)Commit();
+    CBlock::Serialize(ar);
+}
+
+void CBlockHue::InsertTreeItem(TreeControl &tree, TreeItem parent)
+{
+    tree.InsertItem(parent, name, GetImageIndex(), GetImageIndex(), this);
+}
+
+void CBlockHue::UpdateTreeItem(TreeControl &tree, TreeItem item) { tree.SetItemText(item, name); }
+
+Status CBlockHue::Lock()
+{
+    (void)CBlock::Lock();
+    if (data) {
+        // Missing bytes read as 0, also inside a field cut short.
+        Bytes entry(kEntrySize, 0);
+        std::copy_n(data->begin(), std::min(data->size(), kEntrySize), entry.begin());
+        ByteReader reader(entry);
+        DecodeEntry(reader);
+    }
+    return {};
+}
+
+Status CBlockHue::Commit()
+{
+    (void)CBlock::Commit();
+    SetData(EncodeEntry());
+    const Bytes &raw = bytes();
+    std::copy(raw.begin() + kNameOffset, raw.begin() + kNameOffset + kNameSize, nameField_.begin());
+    return {};
+}
+
+void CBlockHue::DecodeEntry(ByteReader &reader)
+{
+    for (auto &colour : colours) colour = Color16::FromWord(reader.u16());
+    start = reader.u16();
+    end = reader.u16();
+    nameField_ = {};
+    for (auto &byte : nameField_) byte = reader.u8();
+    name = FieldText(nameField_);
+}
+
+Bytes CBlockHue::EncodeEntry() const
+{
+    Bytes out;
+    out.reserve(kEntrySize);
+    ByteWriter writer(out);
+    for (const auto &colour : colours) writer.u16(colour.word());
+    writer.u16(start);
+    writer.u16(end);
+    if (name == FieldText(nameField_))
+        writer.bytes(nameField_);
+    else
+        writer.fixedString(name, kNameSize);
+    return out;
+}
+
+} // namespace quarnel

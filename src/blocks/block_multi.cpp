@@ -1,0 +1,167 @@
+#include "blocks/block_multi.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(CBlockMulti, CBlock, 0);
+
+namespace {
+
+// Lines longer than this are read only this far; a component line needs far
+// fewer characters.
+constexpr std::size_t kMaxLineLength = 1024;
+// Component texts are small; anything larger is not one.
+constexpr std::uintmax_t kMaxTextFileSize = 64u * 1024 * 1024;
+constexpr std::uint32_t kImportedFlags = 1;
+
+// Splits text into lines ending in "\r\n", "\n" or "\r".
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+
+    bool Next(std::string_view &line)
+    {
+        if (pos_ >= text_.size()) return false;
+        std::size_t end = text_.find_first_of("\r\n", pos_);
+        if (end == std::string_view::npos) end = text_.size();
+        line = text_.substr(pos_, std::min(end - pos_, kMaxLineLength));
+        pos_ = end;
+        if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads up to max decimal numbers separated by blanks; stops at the first
+// thing that is not a number. Values wrap modulo 2^32, so any number keeps
+// its true low 16 bits however long it is.
+std::size_t ReadNumbers(std::string_view line, std::uint32_t *out, std::size_t max)
+{
+    std::size_t i = 0;
+    std::size_t count = 0;
+    while (count < max) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        bool negative = false;
+        if (i < line.size() && (line[i] == '-' || line[i] == '+')) negative = line[i++] == '-';
+        if (i >= line.size() || !IsDigit(line[i])) break;
+        std::uint32_t value = 0;
+        while (i < line.size() && IsDigit(line[i])) value = value * 10u + static_cast<std::uint32_t>(line[i++] - '0');
+        out[count++] = negative ? 0u - value : value;
+    }
+    return count;
+}
+
+} // namespace
+
+std::vector<MultiComponent> DecodeMultiComponents(std::span<const std::uint8_t> raw, std::size_t recordSize)
+{
+    std::vector<MultiComponent> out;
+    if (recordSize < MultiComponent::kSize) return out;
+    // Bounded by the bytes at hand, never by a count from the file.
+    out.reserve(raw.size() / recordSize);
+    ByteReader reader(raw);
+    while (reader.remaining() >= recordSize) {
+        std::size_t start = reader.offset();
+        MultiComponent c;
+        c.id = reader.u16();
+        c.x = reader.i16();
+        c.y = reader.i16();
+        c.z = reader.i16();
+        c.flags = reader.u32();
+        reader.seek(start + recordSize);
+        out.push_back(c);
+    }
+    return out;
+}
+
+Bytes EncodeMultiComponents(const std::vector<MultiComponent> &components)
+{
+    Bytes out;
+    out.reserve(components.size() * MultiComponent::kSize);
+    ByteWriter writer(out);
+    for (const auto &c : components) {
+        writer.u16(c.id);
+        writer.i16(c.x);
+        writer.i16(c.y);
+        writer.i16(c.z);
+        writer.u32(c.flags);
+    }
+    return out;
+}
+
+std::vector<MultiComponent> ParseMultiComponentText(std::string_view text)
+{
+    std::vector<MultiComponent> out;
+    LineReader lines(text);
+    std::string_view line;
+    for (int skipped = 0; skipped < 3; ++skipped)
+        if (!lines.Next(line)) return out;
+    if (!lines.Next(line)) return out;
+    const std::int32_t count = ParseLeadingInt(line);
+    for (std::int32_t i = 0; i < count && lines.Next(line); ++i) {
+        std::uint32_t numbers[5];
+        if (ReadNumbers(line, numbers, 5) < 4) continue;
+        MultiComponent c;
+        c.id = static_cast<std::uint16_t>(numbers[0]);
+        c.x = static_cast<std::int16_t>(static_cast<std::uint16_t>(numbers[1]));
+        c.y = static_cast<std::int16_t>(static_cast<std::uint16_t>(numbers[2]));
+        c.z = static_cast<std::int16_t>(static_cast<std::uint16_t>(numbers[3]));
+        c.flags = kImportedFlags;
+        out.push_back(c);
+    }
+    return out;
+}
+
+Status CBlockMulti::Lock()
+{
+    if (auto status = CBlock::Lock(); !status) return status;
+    if (!hasData()) return {};
+    const Bytes &raw = bytes();
+    std::size_t n = std::min(raw.size(), static_cast<std::size_t>(std::max(size, 0)));
+    components = DecodeMultiComponents({raw.data(), n});
+    return {};
+}
+
+Status CBlockMulti::Commit()
+{
+    static_cast<void>(CBlock::Commit());
+    SetData(EncodeMultiComponents(components));
+    return {};
+}
+
+void CBlockMulti::Unlock()
+{
+    CBlock::Unlock();
+    components.clear();
+}
+
+Status CBlockMulti::ImportText(const std::filesystem::path &path)
+{
+    std::error_code ec;
+    const auto fileSize = std::filesystem::file_size(path, ec);
+    if (!ec && fileSize > kMaxTextFileSize)
+        return Fail(Format("%s is too large for a component list.", path.string().c_str()));
+    auto text = ReadWholeFile(path);
+    if (!text) return Fail(text.error());
+    ImportTextFromString({reinterpret_cast<const char *>(text->data()), text->size()});
+    return {};
+}
+
+void CBlockMulti::ImportTextFromString(std::string_view text)
+{
+    components = ParseMultiComponentText(text);
+    static_cast<void>(Commit());
+}
+
+} // namespace quarnel

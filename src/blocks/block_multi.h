@@ -1,0 +1,62 @@
+#pragma once
+// CBlockMulti: the component list of a multi (a house, a boat): items placed
+// at offsets from the multi's centre. The raw data is a run of 12-byte
+// component records; Lock decodes them into components.
+
+#include "blocks/block.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace quarnel {
+
+struct MultiComponent {
+    static constexpr std::size_t kSize = 12;
+    std::uint16_t id = 0;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::int16_t z = 0;
+    std::uint32_t flags = 0;
+    friend bool operator==(const MultiComponent &, const MultiComponent &) = default;
+};
+
+// Decodes records of recordSize bytes whose first 12 bytes are the component
+// layout (12 for this program's files, 16 for newer clients that append a
+// word); a trailing partial record is ignored.
+std::vector<MultiComponent> DecodeMultiComponents(std::span<const std::uint8_t> raw,
+                                                  std::size_t recordSize = MultiComponent::kSize);
+Bytes EncodeMultiComponents(const std::vector<MultiComponent> &components);
+
+// The component text of a multi extract: three lines that are skipped, a line
+// with the count N, then up to N lines "id x y z n" (the fifth number is not
+// used). Reading stops at the end of the text; a line with fewer than four
+// numbers adds nothing. Numbers keep their low 16 bits; flags are 1.
+std::vector<MultiComponent> ParseMultiComponentText(std::string_view text);
+
+class CBlockMulti : public CBlock {
+    QUARNEL_DECLARE_CLASS(CBlockMulti)
+public:
+    CBlockMulti() = default;
+
+    const char *TreeLabel() const override { return "Multi"; }
+    const char *TabLabel() const override { return "Multi"; }
+    int GetImageIndex() const override { return Icon::House; }
+    const char *GetDialogClass() const override { return "CDialogBlockMulti"; }
+
+    Status Lock() override;
+    // Rebuilds the raw data from components; always succeeds.
+    Status Commit() override;
+    void Unlock() override;
+
+    // Replaces components with those of a component text file and commits. A
+    // file that cannot be read changes nothing.
+    Status ImportText(const std::filesystem::path &path);
+    // The same from text already in memory.
+    void ImportTextFromString(std::string_view text);
+
+    std::vector<MultiComponent> components;
+};
+
+} // namespace quarnel

@@ -1,0 +1,341 @@
+#include "blocks/block_tiledata.h"
+
+#include "base/text.h"
+#include "model/archive.h"
+
+#include <algorithm>
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(CBlockTileData, CBlock, 0);
+QUARNEL_IMPLEMENT_CLASS(CBlockTileDataSection, CBlock, 0);
+
+using namespace TileDataLayout;
+
+const std::array<const char *, TileFlag::Count> kTileDataFlagNames = {
+    "Backgound", "Weapon",      "Transparent", "Translucent", "Wall",   "Damaging",  "Impassable", "Wet",
+    "Unknown1",  "Surface",     "Bridge",      "Generic",     "Window", "No Shoot",  "Article A",  "Article An",
+    "MonGen",    "Foliage",     "Partial Hue", "Unknown2",    "Map",    "Container", "Wearable",   "Light Source",
+    "Animation", "No Diagonal", "Unknown3",    "Armor",       "Roof",   "Door",      "Stair Back", "Stair Right",
+};
+
+namespace {
+
+constexpr std::uint32_t Bit(int n) { return std::uint32_t{1} << n; }
+
+std::string FieldText(const std::array<std::uint8_t, kNameSize> &field)
+{
+    std::size_t n = 0;
+    while (n < field.size() && field[n] != 0) ++n;
+    return std::string(reinterpret_cast<const char *>(field.data()), n);
+}
+
+// Where the list of a section puts the "X" of flag bit 0: after the name,
+// six number columns, a spacer, U1 to U5 and two spacers.
+constexpr int kFirstFlagColumn = 15;
+
+} // namespace
+
+const std::array<TileDataPreset, 4> kTileDataPresets = {{
+    {"Wall", Bit(TileFlag::Wall) | Bit(TileFlag::Impassable) | Bit(TileFlag::NoShoot) | Bit(TileFlag::ArticleA) |
+                 Bit(TileFlag::Unknown3)},
+    {"Floor", Bit(TileFlag::Background) | Bit(TileFlag::Surface) | Bit(TileFlag::NoShoot) | Bit(TileFlag::ArticleA)},
+    {"Tree or Pilar", Bit(TileFlag::Background) | Bit(TileFlag::Impassable)},
+    {"StainGlass",
+     Bit(TileFlag::Background) | Bit(TileFlag::Wall) | Bit(TileFlag::Impassable) | Bit(TileFlag::NoShoot)},
+}};
+
+const std::array<const char *, 29> kTileDataLayerNames = {
+    "1-Weapon - 1 Hand",
+    "2-Weapon - 2 Hands",
+    "3-Shoes",
+    "4-Pants",
+    "5-Shirt",
+    "6-Helm/Hat",
+    "7-Gloves",
+    "8-Ring",
+    "9-Unused",
+    "10-Neck",
+    "11-Hair",
+    "12-Waist (apron)",
+    "13-Torso (inner)",
+    "14-Bracelet",
+    "15-Unused",
+    "16-Facial Hair",
+    "17-Torso (middle)",
+    "18-Earrings",
+    "19-Arms",
+    "20-Back",
+    "21-BackPack",
+    "22-Torso",
+    "23-Legs (outter)",
+    "24-Legs (inner)",
+    "25-Mount",
+    "26-NPC Buy Restock",
+    "27-NPC Buy NoRestock",
+    "28-NPC Sell Container",
+    "29-Bank Box",
+};
+
+// ---------------------------------------------------------------- CBlockTileData
+
+void CBlockTileData::FillListView(ReportList &list)
+{
+    (void)Lock();
+    const int row = list.RowCount() - 1;
+    const int column = list.ColumnCount() - 1;
+    if (row >= 0 && column >= 0) list.SetCellText(row, column, name);
+    Unlock();
+}
+
+void CBlockTileData::InsertTreeItem(TreeControl &tree, TreeItem parent)
+{
+    (void)Lock();
+    CBlock::InsertTreeItem(tree, parent);
+}
+
+void CBlockTileData::UpdateTreeItem(TreeControl &tree, TreeItem item)
+{
+    (void)Lock();
+    CBlock::UpdateTreeItem(tree, item);
+}
+
+const char *CBlockTileData::TreeLabel() const { return name.empty() ? "(no name)" : name.c_str(); }
+
+Status CBlockTileData::Lock()
+{
+    (void)CBlock::Lock();
+    if (data) {
+        // Missing bytes read as 0, also inside a field cut short.
+        Bytes entry(kEntrySize, 0);
+        std::copy_n(data->begin(), std::min(data->size(), kEntrySize), entry.begin());
+        ByteReader reader(entry);
+        DecodeEntry(reader);
+    }
+    return {};
+}
+
+Status CBlockTileData::Commit()
+{
+    (void)CBlock::Commit();
+    flags = FlagsFromSet();
+    SetData(EncodeEntry());
+    std::copy_n(data->begin() + kNameOffset, kNameSize, nameField_.begin());
+    return {};
+}
+
+void CBlockTileData::DecodeEntry(ByteReader &reader)
+{
+    SetFlags(reader.u32());
+    weight = reader.u8();
+    quality = reader.u8();
+    unknown1 = reader.u16();
+    unknown2 = reader.u8();
+    quantity = reader.u8();
+    animation = reader.u16();
+    unknown3 = reader.u8();
+    hue = reader.u8();
+    unknown4 = reader.u8();
+    value = reader.u8();
+    height = reader.u8();
+    for (auto &byte : nameField_) byte = reader.u8();
+    name = FieldText(nameField_);
+}
+
+Bytes CBlockTileData::EncodeEntry() const
+{
+    Bytes out;
+    out.reserve(kEntrySize);
+    ByteWriter writer(out);
+    writer.u32(flags);
+    writer.u8(weight);
+    writer.u8(quality);
+    writer.u16(unknown1);
+    writer.u8(unknown2);
+    writer.u8(quantity);
+    writer.u16(animation);
+    writer.u8(unknown3);
+    writer.u8(hue);
+    writer.u8(unknown4);
+    writer.u8(value);
+    writer.u8(height);
+    if (name == FieldText(nameField_))
+        writer.bytes(nameField_);
+    else
+        writer.fixedString(name, kNameSize);
+    return out;
+}
+
+std::uint32_t CBlockTileData::FlagsFromSet() const
+{
+    std::uint32_t word = 0;
+    for (int n = 0; n < TileFlag::Count; ++n)
+        if (flagSet[static_cast<std::size_t>(n)]) word |= Bit(n);
+    return word;
+}
+
+void CBlockTileData::SetFlags(std::uint32_t word)
+{
+    flags = word;
+    for (int n = 0; n < TileFlag::Count; ++n) flagSet[static_cast<std::size_t>(n)] = (word & Bit(n)) != 0;
+}
+
+void CBlockTileData::SetName(const std::string &text) { name = text.substr(0, kNameSize); }
+
+// ---------------------------------------------------------- CBlockTileDataSection
+
+void CBlockTileDataSection::Serialize(Archive &ar)
+{
+    CBlock::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.WriteInt(firstId);
+        ar.WriteInt(lastId);
+    } else {
+        firstId = ar.ReadInt();
+        lastId = ar.ReadInt();
+        (void)Lock();
+    }
+}
+
+void CBlockTileDataSection::CopyFrom(const CFlashObj &other)
+{
+    const auto &o = static_cast<const CBlockTileDataSection &>(other);
+    if (&o == this) return;
+    CBlock::CopyFrom(other);
+    firstId = o.firstId;
+    lastId = o.lastId;
+    // Entries decoded from the old data would no longer match it.
+    Unlock();
+}
+
+void CBlockTileDataSection::InsertListColumns(ReportList &list)
+{
+    list.InsertColumn("Name", 100);
+    for (const char *title : {"Hgt", "Hue", "Qlt", "Qte", "Wgt", "Anm"}) list.InsertColumn(title, 30);
+    list.InsertColumn("", 4);
+    for (const char *title : {"U1", "U2", "U3", "U4", "U5"}) list.InsertColumn(title, 25);
+    list.InsertColumn("", 4);
+    list.InsertColumn("", 4);
+    for (int n = 1; n <= TileFlag::Count; ++n) list.InsertColumn(Format("%d", n), 25);
+}
+
+void CBlockTileDataSection::AddListRows(ReportList &list)
+{
+    for (const auto &tile : tiles) {
+        const int row = list.InsertRow(tile->name, tile->GetImageIndex(), tile.get());
+        const int numbers[] = {tile->height, tile->hue, tile->quality, tile->quantity, tile->weight, tile->animation};
+        for (int i = 0; i < 6; ++i) list.SetCellText(row, 1 + i, Format("%d", numbers[i]));
+        const int unknowns[] = {tile->unknown1, tile->unknown2, tile->unknown3, tile->unknown4, tile->value};
+        for (int i = 0; i < 5; ++i) list.SetCellText(row, 8 + i, Format("%d", unknowns[i]));
+        for (int n = 0; n < TileFlag::Count; ++n)
+            if (tile->flagSet[static_cast<std::size_t>(n)]) list.SetCellText(row, kFirstFlagColumn + n, "X");
+    }
+}
+
+void CBlockTileDataSection::FillListView(ReportList &list)
+{
+    list.SetFullRowSelect(true);
+    list.SetGridLines(true);
+    InsertListColumns(list);
+    (void)Lock();
+    AddListRows(list);
+}
+
+std::string CBlockTileDataSection::Label() const { return Format("%04X-%04X", firstId, lastId); }
+
+const char *CBlockTileDataSection::TreeLabel() const
+{
+    label_ = Label();
+    return label_.c_str();
+}
+
+void CBlockTileDataSection::InsertTreeItem(TreeControl &tree, TreeItem parent)
+{
+    // A copy is not locked; its entries are what the node shows.
+    if (!locked) (void)Lock();
+    TreeItem node = tree.InsertItem(parent, Label(), GetImageIndex(), GetImageIndex(), this);
+    for (const auto &tile : tiles) tile->InsertTreeItem(tree, node);
+}
+
+void CBlockTileDataSection::UpdateTreeItem(TreeControl &tree, TreeItem item)
+{
+    tree.SetItemText(item, Label());
+    TreeItem child = tree.FirstChild(item);
+    for (const auto &tile : tiles) {
+        if (child == kNoTreeItem) break;
+        tile->UpdateTreeItem(tree, child);
+        child = tree.NextSibling(child);
+    }
+}
+
+Status CBlockTileDataSection::LoadData(const RandomAccessFile &file)
+{
+    if (auto status = CBlock::LoadData(file); !status) return status;
+    return Lock();
+}
+
+Status CBlockTileDataSection::Lock()
+{
+    (void)CBlock::Lock();
+    if (!data) return {};
+    // A group of another size (from a project or a patch file) is read as a
+    // whole group: missing bytes are 0, excess bytes are ignored.
+    const Bytes group = GroupBytes();
+    header = ByteReader(group).u32();
+    tiles.clear();
+    tiles.reserve(kEntriesPerGroup);
+    for (int k = 0; k < kEntriesPerGroup; ++k) {
+        auto tile = std::make_unique<CBlockTileData>();
+        const std::size_t offset = kGroupHeaderSize + static_cast<std::size_t>(k) * kEntrySize;
+        tile->position = static_cast<std::int32_t>(offset);
+        const auto begin = group.begin() + static_cast<std::ptrdiff_t>(offset);
+        tile->SetData(Bytes(begin, begin + static_cast<std::ptrdiff_t>(kEntrySize)));
+        (void)tile->Lock();
+        tiles.push_back(std::move(tile));
+    }
+    return {};
+}
+
+Status CBlockTileDataSection::Commit()
+{
+    if (tiles.empty()) return {};
+    (void)CBlock::Commit();
+    Bytes group;
+    group.reserve(kGroupSize);
+    ByteWriter writer(group);
+    writer.u32(header);
+    for (auto &tile : tiles) {
+        (void)tile->Commit();
+        writer.bytes(tile->bytes());
+    }
+    SetData(std::move(group));
+    return {};
+}
+
+void CBlockTileDataSection::Unlock()
+{
+    CBlock::Unlock();
+    tiles.clear();
+}
+
+void CBlockTileDataSection::SetGroup(Bytes group)
+{
+    SetData(std::move(group));
+    (void)Lock();
+}
+
+CBlockTileData *CBlockTileDataSection::Tile(int k) const
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= tiles.size()) return nullptr;
+    return tiles[static_cast<std::size_t>(k)].get();
+}
+
+Bytes CBlockTileDataSection::GroupBytes() const
+{
+    Bytes out(kGroupSize, 0);
+    const Bytes &raw = bytes();
+    std::copy_n(raw.begin(), std::min(raw.size(), kGroupSize), out.begin());
+    return out;
+}
+
+} // namespace quarnel

@@ -1,0 +1,180 @@
+#pragma once
+// Tiledata blocks. CBlockTileData holds one 37-byte item entry of
+// Tiledata.mul decoded into editable members; CBlockTileDataSection holds one
+// 1188-byte group of 32 consecutive item entries as it stands in the file.
+
+#include "blocks/block.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quarnel {
+
+// Layout of the item part of Tiledata.mul.
+namespace TileDataLayout {
+inline constexpr std::size_t kEntrySize = 37;
+inline constexpr std::size_t kNameOffset = 17;
+inline constexpr std::size_t kNameSize = 20;
+inline constexpr std::size_t kGroupHeaderSize = 4;
+inline constexpr int kEntriesPerGroup = 32;
+inline constexpr std::size_t kGroupSize = kGroupHeaderSize + kEntriesPerGroup * kEntrySize; // 1188
+} // namespace TileDataLayout
+
+// Bit numbers of the item flags word.
+namespace TileFlag {
+inline constexpr int Background = 0;
+inline constexpr int Weapon = 1;
+inline constexpr int Transparent = 2;
+inline constexpr int Translucent = 3;
+inline constexpr int Wall = 4;
+inline constexpr int Damaging = 5;
+inline constexpr int Impassable = 6;
+inline constexpr int Wet = 7;
+inline constexpr int Unknown1 = 8;
+inline constexpr int Surface = 9;
+inline constexpr int Bridge = 10;
+inline constexpr int Generic = 11;
+inline constexpr int Window = 12;
+inline constexpr int NoShoot = 13;
+inline constexpr int ArticleA = 14;
+inline constexpr int ArticleAn = 15;
+inline constexpr int MonGen = 16;
+inline constexpr int Foliage = 17;
+inline constexpr int PartialHue = 18;
+inline constexpr int Unknown2 = 19;
+inline constexpr int Map = 20;
+inline constexpr int Container = 21;
+inline constexpr int Wearable = 22;
+inline constexpr int LightSource = 23;
+inline constexpr int Animation = 24;
+inline constexpr int NoDiagonal = 25;
+inline constexpr int Unknown3 = 26;
+inline constexpr int Armor = 27;
+inline constexpr int Roof = 28;
+inline constexpr int Door = 29;
+inline constexpr int StairBack = 30;
+inline constexpr int StairRight = 31;
+inline constexpr int Count = 32;
+} // namespace TileFlag
+
+// The texts of the flag boxes, by bit number (spelled as the editor shows
+// them, "Backgound" included).
+extern const std::array<const char *, TileFlag::Count> kTileDataFlagNames;
+
+// The flag presets of the tiledata editor: each sets exactly these flags.
+struct TileDataPreset {
+    const char *name;
+    std::uint32_t flags;
+};
+extern const std::array<TileDataPreset, 4> kTileDataPresets;
+
+// Layer numbers offered for the quality field: entry i is layer i + 1.
+extern const std::array<const char *, 29> kTileDataLayerNames;
+
+class CBlockTileData : public CBlock {
+    QUARNEL_DECLARE_CLASS(CBlockTileData)
+public:
+    CBlockTileData() = default;
+
+    void FillListView(ReportList &list) override;
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
+    const char *GetDialogClass() const override { return "CDialogBlockTileData"; }
+    int GetImageIndex() const override { return Icon::Checklist; }
+    Status Lock() override;
+    // Rebuilds flags from the flag booleans and encodes the entry; always
+    // succeeds.
+    Status Commit() override;
+    const char *TreeLabel() const override;
+    const char *TabLabel() const override { return "TileData"; }
+
+    // Reads the members from one entry at the reader's place; bytes missing
+    // at the end of the data are taken as 0.
+    void DecodeEntry(ByteReader &reader);
+    // The 37-byte entry from the members as they stand (flags as it is).
+    Bytes EncodeEntry() const;
+
+    // flags from the booleans: bit n set exactly when flag n is set.
+    std::uint32_t FlagsFromSet() const;
+    // Sets flags and every boolean from a flags word (presets, decoding).
+    void SetFlags(std::uint32_t word);
+    // The name as the editor stores it: cut to 20 characters.
+    void SetName(const std::string &text);
+
+    std::uint32_t flags = 0;
+    std::uint8_t weight = 0;
+    std::uint8_t quality = 0;
+    std::uint16_t unknown1 = 0;
+    std::uint8_t unknown2 = 0;
+    std::uint8_t quantity = 0;
+    std::uint16_t animation = 0;
+    std::uint8_t unknown3 = 0;
+    std::uint8_t hue = 0;
+    std::uint8_t unknown4 = 0;
+    std::uint8_t value = 0;
+    std::uint8_t height = 0;
+    std::string name;
+    std::array<bool, TileFlag::Count> flagSet{};
+
+private:
+    // The name field as read. The client's table carries old bytes after
+    // many names' terminators; an unchanged name is written back with them,
+    // so an untouched entry keeps its exact bytes.
+    std::array<std::uint8_t, TileDataLayout::kNameSize> nameField_{};
+};
+
+class CBlockTileDataSection : public CBlock {
+    QUARNEL_DECLARE_CLASS(CBlockTileDataSection)
+public:
+    CBlockTileDataSection() = default;
+
+    // The CBlock layout, then firstId and lastId; a section read back is
+    // locked at once.
+    void Serialize(Archive &ar) override;
+    // Raw data and id range; the copy is not locked.
+    void CopyFrom(const CFlashObj &other) override;
+    void FillListView(ReportList &list) override;
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
+    const char *GetViewClass() const override { return "CListFormView"; }
+    const char *GetDialogClass() const override { return "CDialogBlockTileDataSection"; }
+    int GetImageIndex() const override { return Icon::Checklist; }
+    Status LoadData(const RandomAccessFile &file) override;
+    // Decodes the header and the 32 entries (missing bytes read as 0).
+    Status Lock() override;
+    // Commits every entry and rebuilds the 1188-byte group. An unlocked
+    // section has no entries to encode; its raw data is kept as it is.
+    Status Commit() override;
+    void Unlock() override;
+    const char *TreeLabel() const override;
+    const char *TabLabel() const override { return "TileData Section"; }
+
+    // "%04X-%04X" of firstId and lastId.
+    std::string Label() const;
+    // Sets the raw group and decodes it.
+    void SetGroup(Bytes group);
+    // Entry k (item firstId + k); null while unlocked.
+    CBlockTileData *Tile(int k) const;
+    // What this section contributes to Tiledata.mul: the raw data cut or
+    // padded with zeros to exactly one group, so that a section of another
+    // size can never shift the items after it.
+    Bytes GroupBytes() const;
+
+    // The columns of the entry list, and one row per entry (the section must
+    // be locked).
+    static void InsertListColumns(ReportList &list);
+    void AddListRows(ReportList &list);
+
+    std::int32_t firstId = 0;
+    std::int32_t lastId = TileDataLayout::kEntriesPerGroup - 1;
+    std::uint32_t header = 0;
+    std::vector<std::unique_ptr<CBlockTileData>> tiles;
+
+private:
+    mutable std::string label_;
+};
+
+} // namespace quarnel

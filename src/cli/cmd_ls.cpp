@@ -1,0 +1,164 @@
+// ls: the entries of one kind of client file, one line each, tab-separated.
+
+#include "base/file_io.h"
+#include "base/text.h"
+#include "blocks/block_tiledata.h"
+#include "cli/command.h"
+#include "gamefiles/original_anim.h"
+#include "gamefiles/original_art.h"
+#include "gamefiles/original_artanim.h"
+#include "gamefiles/original_files.h"
+#include "gamefiles/original_hue.h"
+#include "gamefiles/original_multi.h"
+#include "gamefiles/original_radarcol.h"
+#include "gamefiles/original_sound.h"
+#include "gamefiles/original_tiledata.h"
+#include "gamefiles/verdata_file.h"
+
+#include <ostream>
+
+namespace quarnel::cli {
+
+namespace {
+
+// Client names carry stray control bytes; escape them so that every entry
+// stays one line of tab-separated fields.
+std::string Field(const std::string &text)
+{
+    std::string out;
+    for (char c : Cp1252ToUtf8(text)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (u < 0x20 || u == 0x7F)
+            out += Format("\\x%02X", u);
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Keeps the cell texts of the rows an original adds to a list view.
+class RowCollector : public ReportList {
+public:
+    void SetFullRowSelect(bool) override {}
+    void SetGridLines(bool) override {}
+    int InsertColumn(std::string_view, int, ColumnAlign) override { return columns_++; }
+    int ColumnCount() const override { return columns_; }
+    int InsertRow(std::string_view text, int, CFlashObj *) override
+    {
+        rows.push_back({std::string(text)});
+        return static_cast<int>(rows.size()) - 1;
+    }
+    int InsertValueRow(std::string_view text, int image, std::int64_t) override
+    {
+        return InsertRow(text, image, nullptr);
+    }
+    void SetCellText(int row, int column, std::string_view text) override
+    {
+        auto &cells = rows.at(static_cast<std::size_t>(row));
+        if (cells.size() <= static_cast<std::size_t>(column)) cells.resize(static_cast<std::size_t>(column) + 1);
+        cells[static_cast<std::size_t>(column)] = std::string(text);
+    }
+    int RowCount() const override { return static_cast<int>(rows.size()); }
+
+    void Print(std::ostream &out) const
+    {
+        for (const auto &cells : rows) {
+            for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << Field(cells[i]);
+            out << "\n";
+        }
+    }
+
+    std::vector<std::vector<std::string>> rows;
+
+private:
+    int columns_ = 0;
+};
+
+void PrintIndexes(const COriginalIndexed &original, std::ostream &out)
+{
+    for (const auto &entry : original.entries) out << entry->index << "\n";
+}
+
+int ListVerdata(const std::filesystem::path &folder, std::ostream &out, std::ostream &err)
+{
+    // Straight from the file, so that the lines keep the file's order.
+    auto entries = ReadVerdataFile(FindFileNoCase(folder, DefaultFileNames(OriginalKind::Verdata).data));
+    if (!entries) return Failure(err, entries.error());
+    for (const auto &e : *entries)
+        out << e->fileId << "\t" << e->blockId << "\t" << e->position << "\t" << e->size << "\t" << e->extra << "\n";
+    return 0;
+}
+
+int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    auto parsed = ParseArgs(args, {"--originals"}, {});
+    if (!parsed) return UsageFailure(err, "ls", parsed.error());
+    if (parsed->positional.size() != 1) return UsageFailure(err, "ls", "one kind of file is needed");
+    if (!parsed->has("--originals")) return UsageFailure(err, "ls", "--originals DIR is needed");
+    const std::string &kindName = parsed->positional[0];
+    const auto kind = OriginalKindFromName(kindName);
+    if (!kind) return UsageFailure(err, "ls", "unknown kind \"" + kindName + "\"");
+    const std::filesystem::path folder = parsed->option("--originals");
+
+    if (*kind == OriginalKind::Verdata) return ListVerdata(folder, out, err);
+
+    COriginalFiles files;
+    if (auto status = files.LoadFromFolder(*kind, folder); !status) return Failure(err, status.error());
+    RowCollector rows;
+    switch (*kind) {
+    case OriginalKind::Art:
+        PrintIndexes(*files.art, out);
+        break;
+    case OriginalKind::GumpArt:
+        PrintIndexes(*files.gumpArt, out);
+        break;
+    case OriginalKind::Anim:
+        PrintIndexes(*files.anim, out);
+        break;
+    case OriginalKind::Sound:
+        PrintIndexes(*files.sound, out);
+        break;
+    case OriginalKind::Multi:
+        PrintIndexes(*files.multi, out);
+        break;
+    case OriginalKind::Hue:
+        files.hue->FillListView(rows);
+        break;
+    case OriginalKind::RadarCol:
+        files.radarCol->FillListView(rows);
+        break;
+    case OriginalKind::AnimData:
+        files.animData->FillInfoList(rows);
+        break;
+    case OriginalKind::TileData:
+        for (const auto &section : files.tileData->sections) {
+            if (!section->isLocked()) (void)section->Lock();
+            for (int k = 0; k < 32; ++k) {
+                const CBlockTileData *tile = section->Tile(k);
+                if (!tile) continue;
+                out << section->firstId + k << "\t" << Field(tile->name) << "\t"
+                    << Format("%08X", static_cast<unsigned>(tile->flags)) << "\n";
+            }
+        }
+        break;
+    case OriginalKind::Verdata:
+        break;
+    }
+    rows.Print(out);
+    return 0;
+}
+
+} // namespace
+
+QUARNEL_CLI_COMMAND({"ls", "ls art|gump|anim|sound|multi|verdata|hues|animdata|tiledata|radarcol --originals DIR",
+                     "list the entries of one client file, one tab-separated line each", RunLs});
+
+} // namespace quarnel::cli

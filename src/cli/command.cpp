@@ -1,0 +1,104 @@
+#include "cli/command.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ostream>
+
+namespace quarnel::cli {
+
+namespace {
+
+std::vector<Command> &Registry()
+{
+    static std::vector<Command> commands;
+    return commands;
+}
+
+} // namespace
+
+Result<ParsedArgs> ParseArgs(const std::vector<std::string> &args, const std::set<std::string> &valueOptions,
+                             const std::set<std::string> &flagOptions)
+{
+    ParsedArgs parsed;
+    bool onlyPositional = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (onlyPositional || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            parsed.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyPositional = true;
+            continue;
+        }
+        std::string name = arg;
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        if (valueOptions.count(name)) {
+            if (!inlineValue) {
+                if (i + 1 >= args.size()) return Fail(name + " needs a value");
+                value = args[++i];
+            }
+            parsed.options[name] = value;
+        } else if (flagOptions.count(name) && !inlineValue) {
+            parsed.flags.insert(name);
+        } else {
+            return Fail("unknown option " + arg);
+        }
+    }
+    return parsed;
+}
+
+bool RegisterCommand(Command command)
+{
+    auto &commands = Registry();
+    commands.push_back(std::move(command));
+    std::sort(commands.begin(), commands.end(), [](const Command &a, const Command &b) { return a.name < b.name; });
+    return true;
+}
+
+const std::vector<Command> &Commands() { return Registry(); }
+
+int Failure(std::ostream &err, const std::string &message)
+{
+    err << "quarnel-cli: " << message << "\n";
+    return 1;
+}
+
+int UsageFailure(std::ostream &err, const std::string &commandName, const std::string &problem)
+{
+    for (const auto &command : Commands())
+        if (command.name == commandName) return Failure(err, problem + "\nusage: quarnel-cli " + command.usage);
+    return Failure(err, problem);
+}
+
+Result<long long> ParseNumber(const std::string &text)
+{
+    if (text.empty()) return Fail("a number is missing");
+    int base = 10;
+    std::string digits = text;
+    bool negative = false;
+    if (digits[0] == '-') {
+        negative = true;
+        digits.erase(0, 1);
+    }
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.erase(0, 2);
+    }
+    if (digits.empty()) return Fail("\"" + text + "\" is not a number");
+    errno = 0;
+    char *end = nullptr;
+    long long value = std::strtoll(digits.c_str(), &end, base);
+    if (errno != 0 || end == nullptr || *end != '\0' || digits[0] == '+' || digits[0] == '-')
+        return Fail("\"" + text + "\" is not a number");
+    return negative ? -value : value;
+}
+
+} // namespace quarnel::cli

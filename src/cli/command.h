@@ -1,0 +1,59 @@
+#pragma once
+// Commands of quarnel-cli. Each command lives in a file of its own, parses its
+// arguments with ParseArgs and calls one core function; it registers itself
+// with QUARNEL_CLI_COMMAND.
+
+#include "base/result.h"
+
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quarnel::cli {
+
+struct ParsedArgs {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options; // "--name" -> value
+    std::set<std::string> flags;                // "--name"
+
+    bool has(const std::string &name) const { return options.count(name) || flags.count(name); }
+    std::string option(const std::string &name, const std::string &fallback = {}) const
+    {
+        auto it = options.find(name);
+        return it == options.end() ? fallback : it->second;
+    }
+};
+
+// Splits args into positional arguments, options that take a value
+// ("--out DIR" or "--out=DIR") and flags. An unknown option or a missing
+// value is an error.
+Result<ParsedArgs> ParseArgs(const std::vector<std::string> &args, const std::set<std::string> &valueOptions,
+                             const std::set<std::string> &flagOptions);
+
+struct Command {
+    std::string name;
+    std::string usage;   // e.g. "tree FILE.qnl [--compact|--full]"
+    std::string summary; // one line for --help
+    int (*run)(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+};
+
+bool RegisterCommand(Command command);
+const std::vector<Command> &Commands();
+
+// Prints "quarnel-cli: message" on err and returns the failure status.
+int Failure(std::ostream &err, const std::string &message);
+// The usage line of a command, as a failure.
+int UsageFailure(std::ostream &err, const std::string &commandName, const std::string &problem);
+
+// Parses a whole number in decimal or, with a "0x" prefix, hexadecimal; the
+// whole text must be a number.
+Result<long long> ParseNumber(const std::string &text);
+
+} // namespace quarnel::cli
+
+#define QUARNEL_CLI_CONCAT2(a, b) a##b
+#define QUARNEL_CLI_CONCAT(a, b) QUARNEL_CLI_CONCAT2(a, b)
+#define QUARNEL_CLI_COMMAND(...)                                                                                       \
+    static const bool QUARNEL_CLI_CONCAT(registered_command_, __LINE__) = ::quarnel::cli::RegisterCommand(__VA_ARGS__)

@@ -1,0 +1,233 @@
+#include "gamefiles/anim_importer.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quarnel {
+
+namespace {
+
+constexpr std::int64_t kHighEntriesPerBody = 110;
+constexpr std::int64_t kLowEntriesPerBody = 65;
+// Low body b starts at b * 65 + 9000, which is 22000 for the first low body.
+constexpr std::int64_t kLowEntryOffset = 9000;
+constexpr std::int64_t kPeopleEntriesPerBody = 175;
+
+std::int32_t Clamp32(std::int64_t v)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+AnimEntryRange RangeFrom(std::int64_t first, std::int64_t count) { return {Clamp32(first), Clamp32(first + count - 1)}; }
+
+// Row indices in list order, each once, dropping those that are not rows.
+std::vector<int> ValidRows(std::span<const int> selected, std::size_t rowCount)
+{
+    std::vector<int> rows;
+    for (int r : selected)
+        if (r >= 0 && static_cast<std::size_t>(r) < rowCount) rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+Status Outcome(const std::string &firstError)
+{
+    if (firstError.empty()) return {};
+    return Fail(firstError);
+}
+
+// Keeps the rows FillEntryList writes, with the position it attaches.
+class RowCollector : public ReportList {
+public:
+    explicit RowCollector(const COriginalAnim &source, std::vector<AnimSourceRow> &rows) : source_(source), rows_(rows)
+    {
+    }
+    void SetFullRowSelect(bool) override {}
+    void SetGridLines(bool) override {}
+    int InsertColumn(std::string_view, int, ColumnAlign) override { return 0; }
+    int ColumnCount() const override { return 1; }
+    int InsertRow(std::string_view, int, CFlashObj *) override { return -1; }
+    int InsertValueRow(std::string_view, int, std::int64_t value) override
+    {
+        if (value < 0 || value >= source_.entryCount()) return -1;
+        const int pos = static_cast<int>(value);
+        rows_.push_back({source_.entries[static_cast<std::size_t>(pos)]->index, pos});
+        return static_cast<int>(rows_.size()) - 1;
+    }
+    void SetCellText(int, int, std::string_view) override {}
+    int RowCount() const override { return static_cast<int>(rows_.size()); }
+
+private:
+    const COriginalAnim &source_;
+    std::vector<AnimSourceRow> &rows_;
+};
+
+} // namespace
+
+AnimEntryRange AnimRangeOfGearGump(std::string_view hexText)
+{
+    const std::int64_t gump = ParseLeadingHex(hexText);
+    return RangeFrom(AnimGearFirstEntry(gump), kPeopleEntriesPerBody);
+}
+
+AnimEntryRange AnimRangeOfHighBody(std::string_view decimalText)
+{
+    const std::int64_t body = ParseLeadingInt(decimalText);
+    return RangeFrom(body * kHighEntriesPerBody, kHighEntriesPerBody);
+}
+
+AnimEntryRange AnimRangeOfLowBody(std::string_view decimalText)
+{
+    const std::int64_t body = ParseLeadingInt(decimalText);
+    return RangeFrom(body * kLowEntriesPerBody + kLowEntryOffset, kLowEntriesPerBody);
+}
+
+AnimImporter::AnimImporter(CArrayBlockAnim &target) : target_(target) {}
+
+void AnimImporter::SetSource(std::unique_ptr<COriginalAnim> source)
+{
+    rows_.clear();
+    source_ = std::move(source);
+}
+
+Status AnimImporter::OpenWith(std::unique_ptr<COriginalAnim> candidate, Status loaded)
+{
+    if (!loaded) return loaded;
+    SetSource(std::move(candidate));
+    return {};
+}
+
+Status AnimImporter::OpenClientFiles(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath,
+                                     AnimRange range)
+{
+    auto candidate = std::make_unique<COriginalAnim>();
+    Status loaded = candidate->LoadIndex(indexPath, dataPath, range);
+    return OpenWith(std::move(candidate), std::move(loaded));
+}
+
+Status AnimImporter::OpenPatchFile(const std::filesystem::path &path)
+{
+    auto candidate = std::make_unique<COriginalAnim>();
+    Status loaded = candidate->LoadFromPatchFile(path);
+    return OpenWith(std::move(candidate), std::move(loaded));
+}
+
+Status AnimImporter::OpenUopFile(const std::filesystem::path &path)
+{
+    auto candidate = std::make_unique<COriginalAnim>();
+    Status loaded = candidate->LoadFromUop(path);
+    return OpenWith(std::move(candidate), std::move(loaded));
+}
+
+void AnimImporter::RebuildList(std::string_view beginText, std::string_view endText, std::string_view stepsText)
+{
+    RebuildList(ParseLeadingInt(beginText), ParseLeadingInt(endText), ParseLeadingInt(stepsText));
+}
+
+void AnimImporter::RebuildList(std::int32_t begin, std::int32_t end, int steps)
+{
+    if (!source_) return;
+    rows_.clear();
+    RowCollector collector(*source_, rows_);
+    source_->FillEntryList(collector, begin, end, steps < 1 ? 1 : steps);
+}
+
+void AnimImporter::FillSourceList(ReportList &list) const
+{
+    for (const AnimSourceRow &row : rows_) list.InsertValueRow(Format("%5d", row.entry), -1, row.position);
+}
+
+void AnimImporter::AddThumbnails(ThumbnailList &list)
+{
+    if (!source_ || !ShowsThumbnails()) return;
+    for (const AnimSourceRow &row : rows_) list.Add(source_->GetBlock(row.position), row.entry);
+}
+
+CBlockAnim *AnimImporter::RowBlock(int row)
+{
+    if (!source_ || row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return nullptr;
+    return source_->GetBlock(rows_[static_cast<std::size_t>(row)].position);
+}
+
+std::unique_ptr<CBlockAnim> AnimImporter::CopyOf(int pos, std::string &firstError)
+{
+    const CBlockAnim *block = source_->GetBlock(pos);
+    if (!block) {
+        if (firstError.empty()) firstError = source_->lastError();
+        if (firstError.empty()) firstError = Format("The entry at position %d could not be read.", pos);
+        return nullptr;
+    }
+    auto copy = std::make_unique<CBlockAnim>();
+    copy->CopyFrom(*block);
+    return copy;
+}
+
+Status AnimImporter::AddSelected(std::span<const int> selectedRows)
+{
+    if (!source_) return {};
+    std::string firstError;
+    for (int r : ValidRows(selectedRows, rows_.size()))
+        if (auto copy = CopyOf(rows_[static_cast<std::size_t>(r)].position, firstError)) target_.Add(std::move(copy));
+    return Outcome(firstError);
+}
+
+Status AnimImporter::AddRun(int firstSelectedRow, std::string_view countText)
+{
+    if (!source_ || firstSelectedRow < 0 || static_cast<std::size_t>(firstSelectedRow) >= rows_.size()) return {};
+    const std::int64_t count = ParseLeadingInt(countText);
+    const std::int64_t first = rows_[static_cast<std::size_t>(firstSelectedRow)].position;
+    const std::int64_t last = std::min<std::int64_t>(first + count, source_->entryCount());
+    std::string firstError;
+    for (std::int64_t pos = first; pos < last; ++pos)
+        if (auto copy = CopyOf(static_cast<int>(pos), firstError)) target_.Add(std::move(copy));
+    return Outcome(firstError);
+}
+
+Status AnimImporter::AddAsType()
+{
+    const std::int32_t slots = target_.layoutType;
+    if (!CArrayBlockAnim::IsTypedLayout(slots)) return {};
+    // Without a source or rows every slot stays empty.
+    const bool haveRows = source_ && !rows_.empty();
+    const std::int64_t base = haveRows ? rows_.front().entry : 0;
+    std::size_t r = 0;
+    std::string firstError;
+    for (std::int32_t j = 0; j < slots; ++j) {
+        if (haveRows && r < rows_.size() && rows_[r].entry == base + j) {
+            // An entry that cannot be read still takes its slot, as an empty
+            // one, so the layout stays aligned.
+            target_.Add(CopyOf(rows_[r].position, firstError));
+            ++r;
+        } else {
+            target_.AddOwned(nullptr);
+        }
+    }
+    return Outcome(firstError);
+}
+
+void AnimImporter::AddNoAnim() { target_.AddOwned(nullptr); }
+
+void AnimImporter::RemoveSelected(std::span<const int> targetRows)
+{
+    const std::vector<int> rows = ValidRows(targetRows, static_cast<std::size_t>(target_.size()));
+    if (rows.empty()) return;
+    // Rebuild the list without the selected positions: removing by pointer
+    // would take every empty slot with it, not just the selected ones.
+    std::vector<CFlashObj *> elements = target_.elements();
+    target_.ReleaseAll();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (next < rows.size() && static_cast<std::size_t>(rows[next]) == i) {
+            ++next;
+            delete elements[i];
+        } else {
+            target_.AddOwned(elements[i]);
+        }
+    }
+}
+
+} // namespace quarnel

@@ -1,0 +1,287 @@
+#include "gamefiles/original_anim.h"
+
+#include "base/text.h"
+#include "imaging/image_file.h"
+
+#include <atomic>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(COriginalAnim, CFlashObj, 0);
+
+// ---------------------------------------------------------------------------
+// Numbering
+
+std::optional<AnimBodyGroup> AnimGroupOfBody(std::int64_t body)
+{
+    if (body < 0) return std::nullopt;
+    if (body < AnimNumbering::kFirstLowBody) return AnimBodyGroup::HighCreature;
+    if (body < AnimNumbering::kFirstPeopleBody) return AnimBodyGroup::LowCreature;
+    return AnimBodyGroup::People;
+}
+
+int AnimEntriesPerBody(AnimBodyGroup group)
+{
+    switch (group) {
+    case AnimBodyGroup::HighCreature: return 110;
+    case AnimBodyGroup::LowCreature: return 65;
+    case AnimBodyGroup::People: return 175;
+    }
+    return 0;
+}
+
+int AnimActionsPerBody(AnimBodyGroup group) { return AnimEntriesPerBody(group) / AnimNumbering::kDirections; }
+
+namespace {
+
+std::int64_t FirstEntryOf(AnimBodyGroup group, std::int64_t body)
+{
+    switch (group) {
+    case AnimBodyGroup::HighCreature: return body * 110;
+    case AnimBodyGroup::LowCreature: return AnimNumbering::kFirstLowEntry + (body - AnimNumbering::kFirstLowBody) * 65;
+    case AnimBodyGroup::People:
+        return AnimNumbering::kFirstPeopleEntry + (body - AnimNumbering::kFirstPeopleBody) * 175;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<std::int32_t> AnimFirstEntry(std::int64_t body)
+{
+    const auto group = AnimGroupOfBody(body);
+    // Bodies this large do not occur; the bound keeps the products exact.
+    if (!group || body > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    const std::int64_t first = FirstEntryOf(*group, body);
+    if (first + AnimEntriesPerBody(*group) - 1 > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(first);
+}
+
+std::optional<std::int32_t> AnimEntryNumber(std::int64_t body, int action, int direction)
+{
+    const auto first = AnimFirstEntry(body);
+    if (!first) return std::nullopt;
+    if (action < 0 || action >= AnimActionsPerBody(*AnimGroupOfBody(body))) return std::nullopt;
+    if (direction < 0 || direction >= AnimNumbering::kDirections) return std::nullopt;
+    return *first + action * AnimNumbering::kDirections + direction;
+}
+
+std::optional<AnimEntryPlace> AnimPlaceOfEntry(std::int64_t entry)
+{
+    if (entry < 0) return std::nullopt;
+    AnimEntryPlace place;
+    std::int64_t inBody = 0;
+    if (entry < AnimNumbering::kFirstLowEntry) {
+        place.body = entry / 110;
+        inBody = entry % 110;
+    } else if (entry < AnimNumbering::kFirstPeopleEntry) {
+        place.body = AnimNumbering::kFirstLowBody + (entry - AnimNumbering::kFirstLowEntry) / 65;
+        inBody = (entry - AnimNumbering::kFirstLowEntry) % 65;
+    } else {
+        place.body = AnimNumbering::kFirstPeopleBody + (entry - AnimNumbering::kFirstPeopleEntry) / 175;
+        inBody = (entry - AnimNumbering::kFirstPeopleEntry) % 175;
+    }
+    place.action = static_cast<int>(inBody / AnimNumbering::kDirections);
+    place.direction = static_cast<int>(inBody % AnimNumbering::kDirections);
+    return place;
+}
+
+AnimRangeBounds BoundsOf(AnimRange range)
+{
+    switch (range) {
+    case AnimRange::All: return {0, 1000000};
+    case AnimRange::High: return {0, 21999};
+    case AnimRange::Low: return {22000, 34999};
+    case AnimRange::Gear: return {35000, 1000000};
+    }
+    return {0, 1000000};
+}
+
+// ---------------------------------------------------------------------------
+// COriginalAnim
+
+Status COriginalAnim::LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataPath,
+                                AnimRange range)
+{
+    range_ = range;
+    return COriginalIndexed::LoadIndex(indexPath, dataPath);
+}
+
+Status COriginalAnim::LoadIndexFromBytes(std::span<const std::uint8_t> index, const std::filesystem::path &dataPath,
+                                         AnimRange range)
+{
+    range_ = range;
+    return COriginalIndexed::LoadIndexFromBytes(index, dataPath);
+}
+
+bool COriginalAnim::KeepsRecord(std::int32_t number) const
+{
+    const AnimRangeBounds bounds = BoundsOf(range_);
+    return number >= bounds.first && number <= bounds.last;
+}
+
+std::unique_ptr<CBlock> COriginalAnim::CreateBlock(const CIndexAnim &) const { return std::make_unique<CBlockAnim>(); }
+
+void COriginalAnim::FillEntryList(ReportList &list, std::int32_t first, std::int32_t last, int step) const
+{
+    const auto low = static_cast<std::uint32_t>(first);
+    const auto high = static_cast<std::uint32_t>(last);
+    const std::size_t stride = step < 1 ? 1 : static_cast<std::size_t>(step);
+    for (std::size_t pos = 0; pos < entries.size(); pos += stride) {
+        const auto index = static_cast<std::uint32_t>(entries[pos]->index);
+        if (index < low || index > high) continue;
+        list.InsertValueRow(Format("%5d", entries[pos]->index), -1, static_cast<std::int64_t>(pos));
+    }
+}
+
+void COriginalAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)
+{
+    tree.InsertItem(parent, "Anim.mul", Icon::Sword, Icon::Sword, this);
+}
+
+void COriginalAnim::Append(std::int32_t index, std::unique_ptr<CBlockAnim> block)
+{
+    auto entry = std::make_unique<CIndexAnim>();
+    entry->index = index;
+    entries.push_back(std::move(entry));
+    blocks.push_back(std::move(block));
+}
+
+void COriginalAnim::AddPatchEntries(const VerdataEntries &patchEntries)
+{
+    for (const auto &entry : patchEntries) {
+        if (entry->fileId != VerdataFile::Anim || !entry->content) continue;
+        auto block = std::make_unique<CBlockAnim>();
+        block->CopyFrom(*entry->content);
+        Append(entry->blockId, std::move(block));
+    }
+}
+
+Status COriginalAnim::LoadFromPatchFile(const std::filesystem::path &path)
+{
+    auto read = ReadVerdataFile(path);
+    if (!read) return Fail(read.error());
+    AddPatchEntries(*read);
+    return {};
+}
+
+Status COriginalAnim::LoadFromPatchBytes(std::span<const std::uint8_t> bytes)
+{
+    auto read = ReadVerdataBytes(bytes);
+    if (!read) return Fail(read.error());
+    AddPatchEntries(*read);
+    return {};
+}
+
+void COriginalAnim::AddUopRecords(std::vector<UopRecord> &records)
+{
+    for (auto &record : records) {
+        auto block = std::make_unique<CBlockAnim>();
+        block->SetData(std::move(record.data));
+        Append(static_cast<std::int32_t>(record.entry), std::move(block));
+    }
+}
+
+Status COriginalAnim::LoadFromUop(const std::filesystem::path &path)
+{
+    auto records = ReadUopAnimations(path);
+    if (!records) return Fail(records.error());
+    AddUopRecords(*records);
+    return {};
+}
+
+Status COriginalAnim::LoadFromUopBytes(std::span<const std::uint8_t> bytes)
+{
+    auto records = ReadUopAnimationBytes(bytes);
+    if (!records) return Fail(records.error());
+    AddUopRecords(*records);
+    return {};
+}
+
+void COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base, int &written, int &skipped) const
+{
+    const std::int32_t index = entries[static_cast<std::size_t>(pos)]->index;
+    // A cached block may be shown in a viewer: decode a copy of it instead.
+    auto block = std::make_unique<CBlockAnim>();
+    if (const CBlock *cached = blocks[static_cast<std::size_t>(pos)].get()) {
+        block->CopyFrom(*cached);
+    } else {
+        auto read = ReadBlock(pos);
+        if (!read) {
+            ++skipped;
+            return;
+        }
+        block->CopyFrom(**read);
+    }
+
+    std::error_code ec;
+    const auto bodyFolder = base / Format("%05d", (index - kExtractFirst) / 175);
+    const auto entryFolder = bodyFolder / Format("A_%05d", index);
+    std::filesystem::create_directories(entryFolder, ec); // an existing folder is fine
+
+    (void)block->Lock();
+    for (int k = 0; k < block->frameCount(); ++k) {
+        // One canvas at a time: an entry may hold many frames.
+        const Picture canvas = block->RenderFrame(static_cast<std::size_t>(k), kExtractCanvas, kExtractCanvas);
+        if (SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png)) ++written;
+        else ++skipped;
+    }
+}
+
+Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosenFolder,
+                                             const ExtractProgress &progress, unsigned threads) const
+{
+    ExtractReport report;
+    report.folder = chosenFolder / "Anim";
+    std::error_code ec;
+    std::filesystem::create_directories(report.folder, ec);
+    if (!std::filesystem::is_directory(report.folder))
+        return Fail(FileErrorMessage(report.folder, ec ? ec.value() : ENOTDIR));
+
+    std::vector<int> positions;
+    for (std::size_t pos = 0; pos < entries.size(); ++pos) {
+        const std::int32_t index = entries[pos]->index;
+        if (index >= kExtractFirst && index < kExtractEnd) positions.push_back(static_cast<int>(pos));
+    }
+
+    const int total = static_cast<int>(positions.size());
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::atomic<int> written{0};
+    std::atomic<int> skipped{0};
+    std::atomic<bool> stop{false};
+    // Each worker takes the next entry; an entry's files depend on that entry
+    // alone, so the order in which workers finish does not matter.
+    auto work = [&](bool reports) {
+        for (;;) {
+            if (stop.load(std::memory_order_relaxed)) return;
+            const int i = next.fetch_add(1);
+            if (i >= total) return;
+            int entryWritten = 0;
+            int entrySkipped = 0;
+            ExtractEntry(positions[static_cast<std::size_t>(i)], report.folder, entryWritten, entrySkipped);
+            written.fetch_add(entryWritten);
+            skipped.fetch_add(entrySkipped);
+            const int finished = done.fetch_add(1) + 1;
+            if (reports && progress && !progress(finished, total)) stop = true;
+        }
+    };
+
+    if (threads == 0) threads = 1;
+    const unsigned helpers = std::min<unsigned>(threads - 1, total > 0 ? static_cast<unsigned>(total - 1) : 0);
+    std::vector<std::thread> workers;
+    workers.reserve(helpers);
+    for (unsigned i = 0; i < helpers; ++i) workers.emplace_back(work, false);
+    work(true);
+    for (auto &worker : workers) worker.join();
+
+    report.written = written.load();
+    report.skipped = skipped.load();
+    if (progress && !stop) progress(done.load(), total);
+    return report;
+}
+
+} // namespace quarnel

@@ -1,0 +1,145 @@
+#pragma once
+// COriginalAnim: the client's animations (Anim.mul read through Anim.idx),
+// whole or one body group, or the animation entries of a patch file or a
+// .uop file; entries are read into CBlockAnim on first use. Also the
+// numbering that turns body, action and direction into entry numbers.
+
+#include "blocks/block_anim.h"
+#include "gamefiles/index_file.h"
+#include "gamefiles/original_art.h"
+#include "gamefiles/uop_file.h"
+#include "gamefiles/verdata_file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+namespace quarnel {
+
+// ---------------------------------------------------------------------------
+// Entry numbering. Each body owns a run of consecutive entries; inside it,
+// entry = first entry of the body + action * 5 + direction.
+
+enum class AnimBodyGroup { HighCreature, LowCreature, People };
+
+namespace AnimNumbering {
+inline constexpr int kDirections = 5;
+inline constexpr int kFirstLowBody = 200;
+inline constexpr int kFirstPeopleBody = 400;
+inline constexpr std::int32_t kFirstLowEntry = 22000;
+inline constexpr std::int32_t kFirstPeopleEntry = 35000;
+// A paperdoll gump g shows the gear of body g - 50000.
+inline constexpr std::int64_t kGearGumpBase = 50000;
+} // namespace AnimNumbering
+
+// The group of a body number (negative bodies have none).
+std::optional<AnimBodyGroup> AnimGroupOfBody(std::int64_t body);
+// 110, 65 or 175.
+int AnimEntriesPerBody(AnimBodyGroup group);
+// 22, 13 or 35.
+int AnimActionsPerBody(AnimBodyGroup group);
+// The first entry of a body; none for a negative body or one whose entries
+// lie beyond the 32-bit entry numbers.
+std::optional<std::int32_t> AnimFirstEntry(std::int64_t body);
+// The entry of one action of a body seen from one direction (0..4: S, SO, O,
+// NO, N); none when the action or direction is out of the group's range.
+std::optional<std::int32_t> AnimEntryNumber(std::int64_t body, int action, int direction);
+
+struct AnimEntryPlace {
+    std::int64_t body = 0;
+    int action = 0;
+    int direction = 0;
+    friend bool operator==(const AnimEntryPlace &, const AnimEntryPlace &) = default;
+};
+// Body, action and direction of an entry number; none for a negative number.
+std::optional<AnimEntryPlace> AnimPlaceOfEntry(std::int64_t entry);
+// The first entry of the gear shown by paperdoll gump g: g * 175 - 8785000
+// (negative for gumps below the people bodies).
+constexpr std::int64_t AnimGearFirstEntry(std::int64_t gump)
+{
+    return AnimNumbering::kFirstPeopleEntry + (gump - AnimNumbering::kGearGumpBase - AnimNumbering::kFirstPeopleBody) *
+                                                  175;
+}
+
+// ---------------------------------------------------------------------------
+
+// Which records of Anim.idx an original keeps.
+enum class AnimRange { All = 0, High = 1, Low = 2, Gear = 3 };
+
+struct AnimRangeBounds {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+AnimRangeBounds BoundsOf(AnimRange range);
+
+class COriginalAnim : public COriginalIndexed {
+    QUARNEL_DECLARE_CLASS(COriginalAnim)
+public:
+    // Entries the extraction writes: 35000 <= index < 36000.
+    static constexpr std::int32_t kExtractFirst = 35000;
+    static constexpr std::int32_t kExtractEnd = 36000;
+    static constexpr int kExtractCanvas = 128;
+
+    COriginalAnim() = default;
+
+    // Reads the records of the range; those with position -1 or outside the
+    // range are dropped (their numbers still count). Anim.mul is not read.
+    Status LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataPath,
+                     AnimRange range = AnimRange::All);
+    Status LoadIndexFromBytes(std::span<const std::uint8_t> index, const std::filesystem::path &dataPath,
+                              AnimRange range = AnimRange::All);
+
+    // The block of the entry at position pos, read on first use and kept;
+    // null (with the reason in lastError()) when it cannot be read.
+    CBlockAnim *GetBlock(int pos) { return static_cast<CBlockAnim *>(COriginalIndexed::GetBlock(pos)); }
+
+    // Rows "%5d" of index, item data the position, for positions 0, step,
+    // 2 step... whose index lies in first..last, compared as unsigned 32-bit
+    // numbers. A step below 1 counts as 1.
+    void FillEntryList(ReportList &list, std::int32_t first, std::int32_t last, int step) const;
+
+    // Appends the animation entries (file number 6) of a patch file, each a
+    // copy of the entry's block with the entry's block number as index. A
+    // file that cannot be read or is damaged adds nothing.
+    Status LoadFromPatchFile(const std::filesystem::path &path);
+    Status LoadFromPatchBytes(std::span<const std::uint8_t> bytes);
+
+    // Appends the animation records of a .uop file, each a block holding the
+    // record's bytes with the record's entry number as index. A file that
+    // cannot be read or is damaged adds nothing.
+    Status LoadFromUop(const std::filesystem::path &path);
+    Status LoadFromUopBytes(std::span<const std::uint8_t> bytes);
+
+    // Writes the frames of entries 35000..35999 as 128 x 128 PNG canvases:
+    // Anim/<body %05d>/A_<entry %05d>/<frame %03d>.png under chosenFolder,
+    // body being (entry - 35000) / 175. Other entries are skipped. Cached
+    // blocks are decoded from a copy and left as they are. written counts the
+    // files written; skipped counts the entries in the range that could not
+    // be read and the frames whose file could not be written. progress counts
+    // entries of the range. The files do not depend on the number of threads.
+    Result<ExtractReport> Extract(const std::filesystem::path &chosenFolder, const ExtractProgress &progress = {},
+                                  unsigned threads = DefaultExtractThreads()) const;
+
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    void UpdateTreeItem(TreeControl &, TreeItem) override {}
+    const char *GetViewClass() const override { return "CFormViewOriginalAnim"; }
+    const char *GetDialogClass() const override { return nullptr; }
+
+    AnimRange range() const { return range_; }
+
+protected:
+    std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const override;
+    bool KeepsRecord(std::int32_t number) const override;
+
+private:
+    // Writes the frames of entry pos; adds to written and skipped.
+    void ExtractEntry(int pos, const std::filesystem::path &base, int &written, int &skipped) const;
+    void Append(std::int32_t index, std::unique_ptr<CBlockAnim> block);
+    void AddPatchEntries(const VerdataEntries &patchEntries);
+    void AddUopRecords(std::vector<UopRecord> &records);
+
+    AnimRange range_ = AnimRange::All;
+};
+
+} // namespace quarnel

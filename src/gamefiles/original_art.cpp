@@ -1,0 +1,100 @@
+#include "gamefiles/original_art.h"
+
+#include "base/text.h"
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "imaging/image_file.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(COriginalArt, CFlashObj, 0);
+QUARNEL_IMPLEMENT_CLASS(COriginalGumpArt, CFlashObj, 0);
+
+void COriginalPictures::InsertTreeItem(TreeControl &tree, TreeItem parent)
+{
+    tree.InsertItem(parent, NodeLabel(), Icon::Sword, Icon::Sword, this);
+}
+
+bool COriginalPictures::ExtractEntry(int pos, const std::filesystem::path &folder) const
+{
+    // A cached block may be open in a viewer: decode from its bytes without
+    // locking it. Other entries get a block of their own that dies here.
+    std::unique_ptr<CBlock> own;
+    const CBlock *block = blocks[static_cast<std::size_t>(pos)].get();
+    if (!block) {
+        auto read = ReadBlock(pos);
+        if (!read) return false;
+        own = std::move(*read);
+        block = own.get();
+    }
+    auto picture = DecodeBlock(*block);
+    own.reset();
+    if (!picture) return false;
+    return SavePicture(*picture, folder / Format("%06d.png", pos), ImageFormat::Png).ok();
+}
+
+Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &chosenFolder,
+                                                 const ExtractProgress &progress, unsigned threads) const
+{
+    ExtractReport report;
+    report.folder = chosenFolder / SubFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(report.folder, ec);
+    if (ec || !std::filesystem::is_directory(report.folder))
+        return Fail(FileErrorMessage(report.folder, ec ? ec.value() : ENOTDIR));
+
+    const int total = entryCount();
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::atomic<int> written{0};
+    std::atomic<bool> stop{false};
+    // Each worker takes the next entry; one entry's file depends on that entry
+    // alone, so the order in which workers finish does not matter.
+    auto work = [&](bool reports) {
+        for (;;) {
+            if (stop.load(std::memory_order_relaxed)) return;
+            const int pos = next.fetch_add(1);
+            if (pos >= total) return;
+            if (ExtractEntry(pos, report.folder)) written.fetch_add(1);
+            const int finished = done.fetch_add(1) + 1;
+            if (reports && progress && !progress(finished, total)) stop = true;
+        }
+    };
+
+    if (threads == 0) threads = 1;
+    const unsigned helpers = std::min<unsigned>(threads - 1, total > 0 ? static_cast<unsigned>(total - 1) : 0);
+    std::vector<std::thread> workers;
+    workers.reserve(helpers);
+    for (unsigned i = 0; i < helpers; ++i) workers.emplace_back(work, false);
+    work(true);
+    for (auto &worker : workers) worker.join();
+
+    report.written = written.load();
+    report.skipped = done.load() - report.written;
+    if (progress && !stop) progress(done.load(), total);
+    return report;
+}
+
+Result<Picture> COriginalArt::DecodeBlock(const CBlock &block) const { return DecodeArt(block.bytes()); }
+
+std::unique_ptr<CBlock> COriginalArt::CreateBlock(const CIndexAnim &) const { return std::make_unique<CBlockArt>(); }
+
+Result<Picture> COriginalGumpArt::DecodeBlock(const CBlock &block) const
+{
+    return DecodeGump(block.bytes(), block.extra);
+}
+
+std::unique_ptr<CBlock> COriginalGumpArt::CreateBlock(const CIndexAnim &entry) const
+{
+    auto block = std::make_unique<CBlockGumpArt>();
+    block->extra = entry.extra;
+    return block;
+}
+
+} // namespace quarnel

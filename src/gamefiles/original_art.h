@@ -1,0 +1,84 @@
+#pragma once
+// The client's item art (Art.mul / ArtIdx.mul) and gumps (GumpArt.mul /
+// GumpIdx.mul) as loaded originals, with their extraction to PNG files.
+
+#include "gamefiles/index_file.h"
+#include "imaging/picture.h"
+
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace quarnel {
+
+struct ExtractReport {
+    std::filesystem::path folder; // where the files went
+    int written = 0;
+    int skipped = 0; // entries that could not be read, decoded or written
+};
+
+// Called on the calling thread with the number of entries done and the total;
+// returning false stops the extraction after the entries under way.
+using ExtractProgress = std::function<bool(int done, int total)>;
+
+inline unsigned DefaultExtractThreads()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
+}
+
+// What art and gump originals share: a node in the originals tree and the
+// extraction of every entry as a picture.
+class COriginalPictures : public COriginalIndexed {
+public:
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+
+    // Writes entry i as "%06d.png" (i is the entry's position, not its number)
+    // into the folder named SubFolder() under chosenFolder, creating it when
+    // missing. Entries that cannot be decoded or written are skipped. Cached
+    // blocks are decoded from their raw data and left untouched; every other
+    // entry is read, decoded and dropped. The files do not depend on the
+    // number of threads.
+    Result<ExtractReport> Extract(const std::filesystem::path &chosenFolder, const ExtractProgress &progress = {},
+                                  unsigned threads = DefaultExtractThreads()) const;
+
+    // The picture of a block of this original, decoded from its raw data.
+    virtual Result<Picture> DecodeBlock(const CBlock &block) const = 0;
+    virtual const char *NodeLabel() const = 0;
+    virtual const char *SubFolder() const = 0;
+
+private:
+    // Decodes and writes entry pos; true when the file was written.
+    bool ExtractEntry(int pos, const std::filesystem::path &folder) const;
+};
+
+class COriginalArt : public COriginalPictures {
+    QUARNEL_DECLARE_CLASS(COriginalArt)
+public:
+    static constexpr std::uint32_t kFirstItemRecord = 16384;
+
+    const char *GetViewClass() const override { return "CFormViewOriginalArt"; }
+    Result<Picture> DecodeBlock(const CBlock &block) const override;
+    const char *NodeLabel() const override { return "Art.mul"; }
+    const char *SubFolder() const override { return "Art"; }
+
+protected:
+    // Records below are land tiles, which this original does not read.
+    std::uint32_t FirstRecord() const override { return kFirstItemRecord; }
+    std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const override;
+};
+
+class COriginalGumpArt : public COriginalPictures {
+    QUARNEL_DECLARE_CLASS(COriginalGumpArt)
+public:
+    const char *GetViewClass() const override { return "CFormViewOriginalGumpArt"; }
+    Result<Picture> DecodeBlock(const CBlock &block) const override;
+    const char *NodeLabel() const override { return "GumpArt.mul"; }
+    const char *SubFolder() const override { return "GumpArt"; }
+
+protected:
+    // The gump's size travels in the record's extra.
+    std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const override;
+};
+
+} // namespace quarnel

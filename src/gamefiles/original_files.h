@@ -1,0 +1,90 @@
+#pragma once
+// COriginalFiles: the holder of the loaded client files, one member per kind,
+// each absent until loaded. It builds the originals branch of the tree and
+// carries the load operations; choosing the files is the windows' business.
+
+#include "base/result.h"
+#include "model/flash_obj.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quarnel {
+
+class COriginalAnim;
+class COriginalArt;
+class COriginalArtAnim;
+class COriginalGumpArt;
+class COriginalHue;
+class COriginalMulti;
+class COriginalRadarCol;
+class COriginalSound;
+class COriginalTileData;
+class COriginalVerdata;
+
+// The kinds of original, in tree order.
+enum class OriginalKind { Verdata, TileData, RadarCol, Hue, Sound, Anim, Art, GumpArt, Multi, AnimData };
+
+// The client's default file names of a kind (the index name is empty for the
+// single-file kinds).
+struct OriginalFileNames {
+    const char *data;
+    const char *index;
+};
+OriginalFileNames DefaultFileNames(OriginalKind kind);
+// "art", "gump", "anim", "sound", "multi", "verdata", "hues", "animdata",
+// "tiledata", "radarcol".
+std::optional<OriginalKind> OriginalKindFromName(std::string_view name);
+
+class COriginalFiles : public CFlashObj {
+public:
+    COriginalFiles();
+    ~COriginalFiles() override;
+
+    // Each member's own node under root, or a "(not loaded)" node at the top
+    // level for a member that is absent.
+    void InsertTreeItem(TreeControl &tree, TreeItem root) override;
+
+    // Each load reads into a new original and replaces the previous one only
+    // when reading succeeded; on failure the previous original stays.
+    Status LoadArt(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
+    Status LoadGumpArt(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
+    Status LoadSound(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
+    Status LoadMulti(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
+    Status LoadAnim(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
+    Status LoadAnimData(const std::filesystem::path &path);
+    Status LoadTileData(const std::filesystem::path &path);
+    Status LoadRadarCol(const std::filesystem::path &path);
+    Status LoadHue(const std::filesystem::path &path);
+    Status LoadVerdata(const std::filesystem::path &path);
+
+    // TileData.mul, RadarCol.mul and Verdata.mul from a client folder (names
+    // matched without regard to case; an empty folder is the working
+    // folder). Stops at the first failure; what loaded before stays.
+    Status ImportAllEssential(const std::filesystem::path &folder);
+    // TileData.mul and RadarCol.mul, then an empty patch-file original.
+    Status ImportEssentialEmptyVerdata(const std::filesystem::path &folder);
+    // Both essential commands are offered only while none of the three is
+    // loaded.
+    bool CanImportEssential() const { return !verdata && !tileData && !radarCol; }
+
+    // Loads one kind from a client folder under its default file names.
+    Status LoadFromFolder(OriginalKind kind, const std::filesystem::path &folder);
+    bool IsLoaded(OriginalKind kind) const;
+
+    std::unique_ptr<COriginalVerdata> verdata;
+    std::unique_ptr<COriginalTileData> tileData;
+    std::unique_ptr<COriginalRadarCol> radarCol;
+    std::unique_ptr<COriginalHue> hue;
+    std::unique_ptr<COriginalSound> sound;
+    std::unique_ptr<COriginalAnim> anim;
+    std::unique_ptr<COriginalArt> art;
+    std::unique_ptr<COriginalGumpArt> gumpArt;
+    std::unique_ptr<COriginalMulti> multi;
+    std::unique_ptr<COriginalArtAnim> animData;
+};
+
+} // namespace quarnel

@@ -1,0 +1,50 @@
+#pragma once
+// COriginalHue: hues.mul as loaded, groups of a header and 8 hues. It is
+// browsed in the originals tree and is the base from which new hue tables
+// are made.
+
+#include "base/file_io.h"
+#include "base/result.h"
+#include "blocks/block_hue.h"
+#include "model/flash_obj.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quarnel {
+
+namespace HueLayout {
+inline constexpr std::size_t kGroupHeaderSize = 4;
+inline constexpr std::size_t kHuesPerGroup = 8;
+inline constexpr std::size_t kGroupSize = kGroupHeaderSize + kHuesPerGroup * CBlockHue::kEntrySize; // 708
+} // namespace HueLayout
+
+class COriginalHue : public CFlashObj {
+    QUARNEL_DECLARE_CLASS(COriginalHue)
+public:
+    COriginalHue() = default;
+
+    // Columns "#", "Name", "Start", "End"; one row per hue, the hue block as
+    // the row's item data.
+    void FillListView(ReportList &list) override;
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    const char *GetViewClass() const override { return "CFormViewOriginalHue"; }
+    const char *GetDialogClass() const override { return nullptr; }
+    int GetImageIndex() const override { return Icon::ColourBars; }
+    std::string GetWindowTitle() const override { return "Hues"; }
+
+    // Every group of the file. A last group cut short is read as far as the
+    // file goes and still gives its 8 hues, the missing bytes taken as 0.
+    // The hues hold their values in members and have no raw data.
+    Status ReadFile(const std::filesystem::path &path);
+    void ReadFromBytes(std::span<const std::uint8_t> bytes);
+
+    std::vector<std::uint32_t> groupHeaders;
+    std::vector<std::unique_ptr<CBlockHue>> hues;
+};
+
+} // namespace quarnel

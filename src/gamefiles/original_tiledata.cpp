@@ -1,0 +1,191 @@
+#include "gamefiles/original_tiledata.h"
+
+#include "base/text.h"
+#include "model/archive.h"
+
+#include <algorithm>
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(COriginalTileData, CFlashObj, 0);
+
+using namespace TileDataLayout;
+
+namespace {
+
+constexpr std::int32_t kSchema = 1;
+
+// Why a table of this size cannot be read; empty when it has the classic
+// layout.
+std::string LayoutProblem(std::size_t size, const std::string &name)
+{
+    if (size >= kLandPartSize && (size - kLandPartSize) % kGroupSize == 0) return {};
+    // A size can match both layouts only by chance; the classic one wins
+    // above.
+    if (size > kWideLandPartSize && (size - kWideLandPartSize) % kWideGroupSize == 0)
+        return Format("%s (%zu bytes) has the tiledata layout of newer clients (64-bit flags, item entries of 41 "
+                      "bytes), which is not supported: only the classic layout with item entries of 37 bytes can be "
+                      "read and written back.",
+                      name.c_str(), size);
+    if (size < kLandPartSize)
+        return Format("%s is too short for a tiledata file: %zu bytes, where the land tiles alone take %zu.",
+                      name.c_str(), size, kLandPartSize);
+    return Format("%s ends inside an item group: %zu bytes is not %zu bytes of land tiles followed by whole item "
+                  "groups of %zu bytes.",
+                  name.c_str(), size, kLandPartSize, kGroupSize);
+}
+
+} // namespace
+
+void COriginalTileData::Serialize(Archive &ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteInt(kSchema);
+        ar.WriteInt(static_cast<std::int32_t>(sections.size()));
+        for (const auto &section : sections) ar.WriteObject(section.get());
+        Bytes land(kLandPartSize, 0);
+        std::copy_n(landPart.begin(), std::min(landPart.size(), kLandPartSize), land.begin());
+        ar.WriteBytes(land);
+    } else {
+        sections.clear();
+        ar.ReadInt();
+        const std::int32_t count = ar.ReadInt();
+        if (count < 0) ar.Fail("a negative tiledata section count");
+        for (std::int32_t i = 0; i < count; ++i) {
+            auto section = ar.ReadObjectOf<CBlockTileDataSection>();
+            if (!section) ar.Fail("a tiledata section is missing");
+            sections.push_back(std::move(section));
+        }
+        landPart = ar.ReadBytes(kLandPartSize);
+    }
+}
+
+void COriginalTileData::CopyFrom(const CFlashObj &other)
+{
+    const auto &o = static_cast<const COriginalTileData &>(other);
+    if (&o == this) return;
+    landPart = o.landPart;
+    sections.clear();
+    sections.reserve(o.sections.size());
+    for (const auto &section : o.sections) {
+        auto copy = std::make_unique<CBlockTileDataSection>();
+        copy->CopyFrom(*section);
+        sections.push_back(std::move(copy));
+    }
+}
+
+void COriginalTileData::InsertTreeItem(TreeControl &tree, TreeItem parent)
+{
+    TreeItem node = tree.InsertItem(parent, "TileData.mul", Icon::Checklist, Icon::Checklist, this);
+    for (const auto &section : sections) section->InsertTreeItem(tree, node);
+}
+
+void COriginalTileData::FillListView(ReportList &list)
+{
+    list.SetFullRowSelect(true);
+    list.SetGridLines(true);
+    CBlockTileDataSection::InsertListColumns(list);
+    for (const auto &section : sections) {
+        // Locking a locked section would drop edits not yet committed.
+        if (!section->isLocked()) (void)section->Lock();
+        section->AddListRows(list);
+    }
+}
+
+Status COriginalTileData::ReadFile(const std::filesystem::path &path)
+{
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return Fail(bytes.error());
+    return ReadFromBytes(*bytes, path.string());
+}
+
+Status COriginalTileData::ReadFromBytes(std::span<const std::uint8_t> bytes, const std::string &fileName)
+{
+    if (std::string problem = LayoutProblem(bytes.size(), fileName); !problem.empty()) return Fail(problem);
+
+    std::vector<std::unique_ptr<CBlockTileDataSection>> read;
+    const std::size_t groups = (bytes.size() - kLandPartSize) / kGroupSize;
+    read.reserve(groups);
+    for (std::size_t k = 0; k < groups; ++k) {
+        const std::size_t offset = kLandPartSize + k * kGroupSize;
+        auto section = std::make_unique<CBlockTileDataSection>();
+        section->firstId = static_cast<std::int32_t>(k * kEntriesPerGroup);
+        section->lastId = section->firstId + kEntriesPerGroup - 1;
+        section->position = static_cast<std::int32_t>(offset);
+        section->SetGroup(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                                bytes.begin() + static_cast<std::ptrdiff_t>(offset + kGroupSize)));
+        read.push_back(std::move(section));
+    }
+    landPart.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kLandPartSize));
+    sections = std::move(read);
+    return {};
+}
+
+Bytes COriginalTileData::ToBytes() const
+{
+    // The land part is always whole; each section gives exactly one group.
+    Bytes out(kLandPartSize + sections.size() * kGroupSize, 0);
+    std::copy_n(landPart.begin(), std::min(landPart.size(), kLandPartSize), out.begin());
+    auto at = out.begin() + static_cast<std::ptrdiff_t>(kLandPartSize);
+    for (const auto &section : sections) {
+        const Bytes &raw = section->bytes();
+        std::copy_n(raw.begin(), std::min(raw.size(), kGroupSize), at);
+        at += static_cast<std::ptrdiff_t>(kGroupSize);
+    }
+    return out;
+}
+
+Status COriginalTileData::WriteFile(const std::filesystem::path &path) const
+{
+    return WriteFileAtomic(path, ToBytes());
+}
+
+CBlockTileDataSection *COriginalTileData::GetSection(std::int32_t id)
+{
+    for (const auto &section : sections) {
+        if (section->firstId <= id && id <= section->lastId) {
+            (void)section->Lock();
+            return section.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<COriginalTileData::ChangedItem> COriginalTileData::ClearLightSourceOnWindows()
+{
+    std::vector<ChangedItem> changed;
+    for (const auto &section : sections) {
+        (void)section->Lock();
+        for (int k = 0; k < static_cast<int>(section->tiles.size()); ++k) {
+            CBlockTileData &tile = *section->tiles[static_cast<std::size_t>(k)];
+            if (tile.flagSet[TileFlag::Window] && tile.flagSet[TileFlag::LightSource]) {
+                tile.flagSet[TileFlag::LightSource] = false;
+                changed.push_back({std::int64_t{section->firstId} + k, tile.name});
+            }
+        }
+        (void)section->Commit();
+    }
+    return changed;
+}
+
+Result<int> COriginalTileData::Report(const std::filesystem::path &reportPath)
+{
+    // The file is opened first, so that a report that cannot be written
+    // changes nothing.
+    AtomicFileWriter writer;
+    if (auto status = writer.Open(reportPath); !status) return Fail(status.error());
+
+    std::vector<ChangedItem> changed = ClearLightSourceOnWindows();
+
+    std::string text = "Tiledata Report\r\n\r\n";
+    text += Format("\"Light Source\" cleared on %zu item(s) flagged \"Window\":\r\n", changed.size());
+    for (const auto &item : changed)
+        text += Format("%05lld  0x%04llX  %s\r\n", static_cast<long long>(item.id),
+                       static_cast<unsigned long long>(item.id), item.name.c_str());
+    const auto *raw = reinterpret_cast<const std::uint8_t *>(text.data());
+    if (auto status = writer.Write({raw, text.size()}); !status) return Fail(status.error());
+    if (auto status = writer.Commit(); !status) return Fail(status.error());
+    return static_cast<int>(changed.size());
+}
+
+} // namespace quarnel

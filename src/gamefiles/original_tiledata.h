@@ -1,0 +1,77 @@
+#pragma once
+// COriginalTileData: the client's Tiledata.mul as loaded. The land part is
+// kept as opaque bytes; the item part is a list of sections of 32 entries,
+// which the compile patches (on a copy) and writes back as a whole table.
+
+#include "base/file_io.h"
+#include "base/result.h"
+#include "blocks/block_tiledata.h"
+#include "model/flash_obj.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quarnel {
+
+namespace TileDataLayout {
+// 512 groups of a 4-byte header and 32 land entries of 26 bytes.
+inline constexpr std::size_t kLandPartSize = 512 * (4 + 32 * 26); // 428032
+// The newer clients' table: land entries of 30 bytes and item entries of 41
+// bytes (64-bit flags). Recognised only to be refused.
+inline constexpr std::size_t kWideLandPartSize = 512 * (4 + 32 * 30); // 493568
+inline constexpr std::size_t kWideGroupSize = 4 + 32 * 41;            // 1316
+} // namespace TileDataLayout
+
+class COriginalTileData : public CFlashObj {
+    QUARNEL_DECLARE_CLASS(COriginalTileData)
+public:
+    COriginalTileData() = default;
+
+    // int32 1, the section count, each section as an object, then the land
+    // part (always 428032 bytes).
+    void Serialize(Archive &ar) override;
+    // The land part and a copy of every section (not locked).
+    void CopyFrom(const CFlashObj &other) override;
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    // Every item entry of the table, with the columns of a section's list.
+    void FillListView(ReportList &list) override;
+    const char *GetViewClass() const override { return nullptr; }
+    const char *GetDialogClass() const override { return nullptr; }
+    int GetImageIndex() const override { return Icon::MulFile; }
+    std::string GetWindowTitle() const override { return "TileData.mul"; }
+
+    // Reads a table of the classic layout: 428032 bytes of land tiles and
+    // whole item groups of 1188 bytes. Anything else is refused, and the
+    // object is left as it was.
+    Status ReadFile(const std::filesystem::path &path);
+    Status ReadFromBytes(std::span<const std::uint8_t> bytes, const std::string &fileName = "TileData.mul");
+    // The land part, then every section's group, through a temporary file.
+    Status WriteFile(const std::filesystem::path &path) const;
+    Bytes ToBytes() const;
+
+    // The section whose id range holds id, locked; null beyond the table.
+    CBlockTileDataSection *GetSection(std::int32_t id);
+
+    // The "Tiledata Report" command: every item flagged "Window" loses
+    // "Light Source". The report file (written through a temporary file)
+    // lists the items changed. Returns how many were changed.
+    Result<int> Report(const std::filesystem::path &reportPath);
+    // The change itself: every section is locked, corrected and committed.
+    // Returns the items changed, in order.
+    struct ChangedItem {
+        std::int64_t id;
+        std::string name;
+    };
+    std::vector<ChangedItem> ClearLightSourceOnWindows();
+
+    int itemCount() const { return static_cast<int>(sections.size()) * TileDataLayout::kEntriesPerGroup; }
+
+    Bytes landPart;
+    std::vector<std::unique_ptr<CBlockTileDataSection>> sections;
+};
+
+} // namespace quarnel

@@ -1,0 +1,196 @@
+#include "gamefiles/original_verdata.h"
+
+#include "base/text.h"
+#include "blocks/block_anim.h"
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "imaging/image_file.h"
+
+#include <system_error>
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(COriginalVerdata, CFlashObj, 0);
+
+COriginalVerdata::COriginalVerdata()
+    : artList(std::make_unique<CArrayVerdataArt>()), gumpList(std::make_unique<CArrayVerdataGumpArt>()),
+      tileDataList(std::make_unique<CArrayVerdataTileData>()),
+      sectionList(std::make_unique<CArrayVerdataTileDataSection>()), animList(std::make_unique<CArrayVerdataAnim>()),
+      otherList(std::make_unique<CArrayVerdata>()), staticItemList(std::make_unique<CArrayVerdataStaticItem>()),
+      artAnimList(std::make_unique<CArrayVerdataArtAnim>())
+{}
+
+COriginalVerdata::~COriginalVerdata()
+{
+    for (CArrayVerdata *list :
+         {static_cast<CArrayVerdata *>(artList.get()), static_cast<CArrayVerdata *>(gumpList.get()),
+          static_cast<CArrayVerdata *>(tileDataList.get()), static_cast<CArrayVerdata *>(sectionList.get()),
+          static_cast<CArrayVerdata *>(animList.get()), otherList.get(),
+          static_cast<CArrayVerdata *>(staticItemList.get()), static_cast<CArrayVerdata *>(artAnimList.get())})
+        if (list) list->DeleteAll();
+}
+
+void COriginalVerdata::InsertTreeItem(TreeControl &tree, TreeItem parent)
+{
+    // Originals show under the icon index 5, as the other original files do.
+    constexpr int kOriginalNodeIcon = 5;
+    TreeItem node = tree.InsertItem(parent, "Verdata.mul", kOriginalNodeIcon, kOriginalNodeIcon, this);
+    gumpList->InsertTreeItem(tree, node);
+    artList->InsertTreeItem(tree, node);
+    tileDataList->InsertTreeItem(tree, node);
+    sectionList->InsertTreeItem(tree, node);
+    animList->InsertTreeItem(tree, node);
+    staticItemList->InsertTreeItem(tree, node);
+    otherList->InsertTreeItem(tree, node);
+    artAnimList->InsertTreeItem(tree, node);
+}
+
+Status COriginalVerdata::ReadFile(const std::filesystem::path &path)
+{
+    auto entries = ReadVerdataFile(path);
+    if (!entries) return Fail(entries.error());
+    AddEntries(std::move(*entries));
+    return {};
+}
+
+Status COriginalVerdata::ReadBytes(std::span<const std::uint8_t> bytes)
+{
+    auto entries = ReadVerdataBytes(bytes);
+    if (!entries) return Fail(entries.error());
+    AddEntries(std::move(*entries));
+    return {};
+}
+
+void COriginalVerdata::AddEntries(VerdataEntries entries)
+{
+    for (auto &entry : entries) {
+        CArrayVerdata *list = otherList.get();
+        switch (entry->fileId) {
+        case VerdataFile::StaticItem:
+            list = staticItemList.get();
+            break;
+        case VerdataFile::Art:
+            list = artList.get();
+            break;
+        case VerdataFile::Anim:
+            list = animList.get();
+            break;
+        case VerdataFile::GumpArt:
+            list = gumpList.get();
+            break;
+        case VerdataFile::TileDataSection:
+            list = sectionList.get();
+            break;
+        case VerdataFile::ArtAnim:
+            list = artAnimList.get();
+            break;
+        default:
+            break;
+        }
+        list->Add(std::move(entry));
+    }
+}
+
+void COriginalVerdata::CopyEntriesTo(CArrayFlashObj &list) const
+{
+    for (const CArrayVerdata *source :
+         {static_cast<const CArrayVerdata *>(gumpList.get()), static_cast<const CArrayVerdata *>(artList.get()),
+          static_cast<const CArrayVerdata *>(animList.get()), static_cast<const CArrayVerdata *>(otherList.get()),
+          static_cast<const CArrayVerdata *>(staticItemList.get()),
+          static_cast<const CArrayVerdata *>(artAnimList.get())})
+        for (CFlashObj *entry : *source) list.AddOwned(entry);
+}
+
+int COriginalVerdata::entryCount() const
+{
+    return artList->size() + gumpList->size() + tileDataList->size() + sectionList->size() + animList->size() +
+           otherList->size() + staticItemList->size() + artAnimList->size();
+}
+
+namespace {
+
+Status MakeFolder(const std::filesystem::path &folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return Fail(FileErrorMessage(folder, ec.value()));
+    return {};
+}
+
+std::string EntryName(const char *format, std::int32_t blockId)
+{
+    return Format(format, blockId, static_cast<unsigned>(blockId));
+}
+
+// Locks the content, saves its picture as BMP, unlocks.
+template <class BlockClass> bool ExtractPicture(CVerdata &entry, const std::filesystem::path &file)
+{
+    auto *block = dynamic_cast<BlockClass *>(entry.content.get());
+    if (!block) return false;
+    bool written = block->Lock().ok() && block->picture && block->picture->isValid() &&
+                   SavePicture(*block->picture, file, ImageFormat::Bmp).ok();
+    block->Unlock();
+    return written;
+}
+
+// Every frame as "%03d.bmp" in folder; the frames are palette pictures and
+// GIF keeps them exact, whatever the name says.
+bool ExtractFrames(CVerdata &entry, const std::filesystem::path &folder, int &written)
+{
+    auto *block = dynamic_cast<CBlockAnim *>(entry.content.get());
+    if (!block) return false;
+    bool ok = block->Lock().ok() && MakeFolder(folder).ok();
+    for (std::size_t k = 0; ok && k < block->frames.size(); ++k) {
+        Picture picture = block->frames[k]->picture.ToPicture();
+        ok = picture.isValid() &&
+             SavePicture(picture, folder / Format("%03d.bmp", static_cast<int>(k)), ImageFormat::Gif).ok();
+        if (ok) ++written;
+    }
+    block->Unlock();
+    return ok;
+}
+
+} // namespace
+
+Result<ExtractReport> COriginalVerdata::ExtractImages(const std::filesystem::path &folder,
+                                                      const ExtractProgress &progress)
+{
+    ExtractReport report;
+    report.folder = folder;
+    const int total = gumpList->size() + artList->size() + animList->size();
+    int done = 0;
+    auto step = [&](bool ok) {
+        if (!ok) ++report.skipped;
+        ++done;
+        return !progress || progress(done, total);
+    };
+
+    const auto gumpFolder = folder / "Gump";
+    if (auto status = MakeFolder(gumpFolder); !status) return Fail(status.error());
+    for (CFlashObj *object : *gumpList) {
+        auto &entry = *static_cast<CVerdata *>(object);
+        bool ok = ExtractPicture<CBlockGumpArt>(entry, gumpFolder / EntryName("G_%05d-%05x.bmp", entry.blockId));
+        if (ok) ++report.written;
+        if (!step(ok)) return report;
+    }
+
+    const auto artFolder = folder / "Art";
+    if (auto status = MakeFolder(artFolder); !status) return Fail(status.error());
+    for (CFlashObj *object : *artList) {
+        auto &entry = *static_cast<CVerdata *>(object);
+        bool ok = ExtractPicture<CBlockArt>(entry, artFolder / EntryName("S_%05d-%05x.bmp", entry.blockId));
+        if (ok) ++report.written;
+        if (!step(ok)) return report;
+    }
+
+    const auto animFolder = folder / "Anim";
+    if (auto status = MakeFolder(animFolder); !status) return Fail(status.error());
+    for (CFlashObj *object : *animList) {
+        auto &entry = *static_cast<CVerdata *>(object);
+        bool ok = ExtractFrames(entry, animFolder / EntryName("A_%05d-%05x", entry.blockId), report.written);
+        if (!step(ok)) return report;
+    }
+    return report;
+}
+
+} // namespace quarnel

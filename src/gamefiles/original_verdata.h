@@ -1,0 +1,61 @@
+#pragma once
+// COriginalVerdata: the client's patch file as loaded, its entries sorted
+// into one list per kind.
+
+#include "base/result.h"
+#include "gamefiles/original_art.h"
+#include "gamefiles/verdata_file.h"
+#include "gamefiles/verdata_lists.h"
+#include "model/flash_obj.h"
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quarnel {
+
+class COriginalVerdata : public CFlashObj {
+    QUARNEL_DECLARE_CLASS(COriginalVerdata)
+public:
+    // All eight lists, empty (what "Essencial but empty Verdata" installs).
+    COriginalVerdata();
+    ~COriginalVerdata() override;
+
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    const char *GetViewClass() const override { return nullptr; }
+    const char *GetDialogClass() const override { return nullptr; }
+    int GetImageIndex() const override { return Icon::MulFile; }
+
+    // Reads a patch file and appends its entries to the lists. A file that
+    // cannot be read or is damaged leaves the lists as they were.
+    Status ReadFile(const std::filesystem::path &path);
+    Status ReadBytes(std::span<const std::uint8_t> bytes);
+    // Sorts entries into the list of their file number (sounds and multis go
+    // to otherList).
+    void AddEntries(VerdataEntries entries);
+
+    // Appends the entries (not copies) of every list but the tiledata ones to
+    // list, which must not own them (empty it with ReleaseAll).
+    void CopyEntriesTo(CArrayFlashObj &list) const;
+
+    // Writes the gumps (Gump/G_%05d-%05x.bmp), the item art (Art/S_...bmp)
+    // and the animation frames (Anim/A_%05d-%05x/%03d.bmp, GIF data) under
+    // folder. Existing files are overwritten; an entry that does not decode
+    // or cannot be written is skipped. progress counts entries.
+    Result<ExtractReport> ExtractImages(const std::filesystem::path &folder, const ExtractProgress &progress = {});
+
+    int entryCount() const;
+
+    std::unique_ptr<CArrayVerdataArt> artList;
+    std::unique_ptr<CArrayVerdataGumpArt> gumpList;
+    std::unique_ptr<CArrayVerdataTileData> tileDataList; // never filled
+    std::unique_ptr<CArrayVerdataTileDataSection> sectionList;
+    std::unique_ptr<CArrayVerdataAnim> animList;
+    std::unique_ptr<CArrayVerdata> otherList;
+    std::unique_ptr<CArrayVerdataStaticItem> staticItemList;
+    std::unique_ptr<CArrayVerdataArtAnim> artAnimList;
+};
+
+} // namespace quarnel

@@ -1,0 +1,274 @@
+#include "gamefiles/verdata.h"
+
+#include "base/text.h"
+#include "blocks/block_anim.h"
+#include "blocks/block_art.h"
+#include "blocks/block_artanim.h"
+#include "blocks/block_gump_art.h"
+#include "blocks/block_multi.h"
+#include "blocks/block_sound.h"
+#include "blocks/block_static_item.h"
+#include "blocks/block_tiledata.h"
+#include "gamefiles/verdata_file.h"
+#include "model/archive.h"
+
+#include <algorithm>
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(CVerdata, CFlashObj, 0);
+
+namespace {
+constexpr std::int32_t kVerdataSchema = 2;
+constexpr int kTitleHeight = 16;
+constexpr int kNarrowThumbnail = 100;
+
+unsigned Hex(std::int32_t v) { return static_cast<unsigned>(v); }
+} // namespace
+
+std::unique_ptr<CBlock> NewVerdataContent(std::int32_t fileId)
+{
+    switch (fileId) {
+    case VerdataFile::StaticItem:
+        return std::make_unique<CBlockStaticItem>();
+    case VerdataFile::Art:
+        return std::make_unique<CBlockArt>();
+    case VerdataFile::Anim:
+        return std::make_unique<CBlockAnim>();
+    case VerdataFile::Sound:
+        return std::make_unique<CBlockSound>();
+    case VerdataFile::GumpArt:
+        return std::make_unique<CBlockGumpArt>();
+    case VerdataFile::Multi:
+        return std::make_unique<CBlockMulti>();
+    case VerdataFile::TileDataSection:
+        return std::make_unique<CBlockTileDataSection>();
+    case VerdataFile::ArtAnim:
+        return std::make_unique<CBlockArtAnim>();
+    case VerdataFile::TileData:
+        return std::make_unique<CBlockTileData>();
+    default:
+        return std::make_unique<CBlock>();
+    }
+}
+
+Status LoadBlockFromBytes(CBlock &block, std::span<const std::uint8_t> bytes)
+{
+    block.data = Bytes(bytes.begin(), bytes.end());
+    // The one block class whose LoadData does more than read.
+    if (auto *section = dynamic_cast<CBlockTileDataSection *>(&block)) return section->Lock();
+    return {};
+}
+
+CVerdata::CVerdata(std::int32_t fileIdIn) : fileId(fileIdIn) { CreateContent(); }
+
+void CVerdata::CreateContent()
+{
+    content = NewVerdataContent(fileId);
+    content->size = size;
+    content->extra = extra;
+    content->position = position;
+    if (auto *section = dynamic_cast<CBlockTileDataSection *>(content.get())) {
+        section->firstId = blockId;
+        section->lastId = static_cast<std::int32_t>(static_cast<std::uint32_t>(blockId) + 31u);
+    }
+}
+
+void CVerdata::Serialize(Archive &ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteInt(kVerdataSchema);
+        ar.WriteString(name);
+        ar.WriteInt(fileId);
+        ar.WriteInt(blockId);
+        ar.WriteInt(position);
+        ar.WriteInt(size);
+        ar.WriteInt(extra);
+        ar.WriteObject(content.get());
+        CFlashObj::Serialize(ar);
+    } else {
+        std::int32_t schema = ar.ReadInt();
+        name = ar.ReadString();
+        fileId = ar.ReadInt();
+        blockId = ar.ReadInt();
+        position = ar.ReadInt();
+        size = ar.ReadInt();
+        extra = ar.ReadInt();
+        content = ar.ReadObjectOf<CBlock>();
+        if (schema >= 2) CFlashObj::Serialize(ar);
+    }
+}
+
+void CVerdata::FillListView(ReportList &list)
+{
+    int icon = content ? content->GetImageIndex() : GetImageIndex();
+    int row = list.InsertRow(Format("%09d", blockId), icon, this);
+    list.SetCellText(row, 1, name);
+    list.SetCellText(row, 2, Format("%5d/%4X", blockId, Hex(blockId)));
+    list.SetCellText(row, 3, Format("%8X", Hex(fileId)));
+    list.SetCellText(row, 4, Format("%8X", Hex(position)));
+    list.SetCellText(row, 5, Format("%8X", Hex(size)));
+    list.SetCellText(row, 6, Format("%8X", Hex(extra)));
+    if (content) content->FillListView(list);
+}
+
+namespace {
+std::string DetailLabel(const char *what, std::int32_t value)
+{
+    return Format("%s:%d(%X)", what, value, static_cast<unsigned>(value));
+}
+} // namespace
+
+void CVerdata::InsertTreeItem(TreeControl &tree, TreeItem parent)
+{
+    int icon = content ? content->GetImageIndex() : GetImageIndex();
+    TreeItem node = tree.InsertItem(parent, Format("%05d,%s", blockId, name.c_str()), icon, icon, this);
+    if (content) content->InsertTreeItem(tree, node);
+    TreeItem detail = tree.InsertItem(node, "Verdata", Icon::Folder, Icon::FolderOpen, nullptr);
+    tree.InsertItem(detail, DetailLabel("File", fileId), Icon::CyanFolder, Icon::CyanFolder, nullptr);
+    tree.InsertItem(detail, DetailLabel("Block", blockId), Icon::CyanFolder, Icon::CyanFolder, nullptr);
+    tree.InsertItem(detail, DetailLabel("Position", position), Icon::CyanFolder, Icon::CyanFolder, nullptr);
+    tree.InsertItem(detail, DetailLabel("Size", size), Icon::CyanFolder, Icon::CyanFolder, nullptr);
+    tree.InsertItem(detail, DetailLabel("Extra", extra), Icon::CyanFolder, Icon::CyanFolder, nullptr);
+}
+
+void CVerdata::UpdateTreeItem(TreeControl &tree, TreeItem item)
+{
+    tree.SetItemText(item, Format("%05d,%s", blockId, name.c_str()));
+    TreeItem child = tree.FirstChild(item);
+    if (content && child != kNoTreeItem) {
+        content->UpdateTreeItem(tree, child);
+        child = tree.NextSibling(child);
+    }
+    if (child == kNoTreeItem) return;
+    const std::int32_t values[] = {fileId, blockId, position, size, extra};
+    const char *names[] = {"File", "Block", "Position", "Size", "Extra"};
+    TreeItem line = tree.FirstChild(child);
+    for (int i = 0; i < 5 && line != kNoTreeItem; ++i) {
+        tree.SetItemText(line, DetailLabel(names[i], values[i]));
+        line = tree.NextSibling(line);
+    }
+}
+
+void CVerdata::CopyFrom(const CFlashObj &other)
+{
+    const auto &o = static_cast<const CVerdata &>(other);
+    if (&o == this) return;
+    name = o.name;
+    fileId = o.fileId;
+    blockId = o.blockId;
+    position = o.position;
+    size = o.size;
+    extra = o.extra;
+    if (!content) CreateContent();
+    if (!o.content) return;
+    // A block copies only from its own class; an entry whose content class
+    // differs (a project written with another file number) gets a fresh one.
+    if (content->GetRuntimeClass() != o.content->GetRuntimeClass()) {
+        auto fresh = o.content->GetRuntimeClass()->Create();
+        content.reset(static_cast<CBlock *>(fresh.release()));
+    }
+    content->CopyFrom(*o.content);
+}
+
+void CVerdata::DrawThumbnail(DrawSurface &surface, const Rect &rect)
+{
+    if (rect.width() < kNarrowThumbnail) {
+        if (content) content->DrawThumbnail(surface, rect);
+        return;
+    }
+    Rect title{rect.left, rect.top, rect.right, rect.top + kTitleHeight};
+    surface.FillRect(title, Rgb{0, 0, 0});
+    surface.DrawText(title, Format("%d/%X %s", blockId, Hex(blockId), name.c_str()), Rgb{255, 255, 255},
+                     Font{"Arial", 8, false});
+    if (content) content->DrawThumbnail(surface, Rect{rect.left, rect.top + kTitleHeight, rect.right, rect.bottom});
+}
+
+void CVerdata::AddToThumbnailList(ThumbnailList &list) { list.Add(this); }
+
+Size CVerdata::GetThumbnailSize() const
+{
+    if (!content) return {128, 16};
+    Size s = content->GetThumbnailSize();
+    return {s.width, s.height + kTitleHeight};
+}
+
+void CVerdata::UnlockContent()
+{
+    if (content) content->Unlock();
+}
+
+std::string CVerdata::GetWindowTitle() const { return Format("%s (ID:%d FILE:%d)", name.c_str(), blockId, fileId); }
+
+void CVerdata::AddTabs(TabControl &tabs)
+{
+    if (content) content->AddTabs(tabs);
+    tabs.AddTab("Verdata", Icon::Folder, this);
+}
+
+void CVerdata::ReadHeaderWords(ByteReader &header)
+{
+    fileId = header.i32();
+    blockId = BlockIdFromStored(fileId, header.i32());
+    position = header.i32();
+    size = header.i32();
+    extra = header.i32();
+    CreateContent();
+}
+
+Status CVerdata::ReadFromFile(ByteReader &header, const RandomAccessFile &file)
+{
+    ReadHeaderWords(header);
+    return content->LoadData(file);
+}
+
+Status CVerdata::ReadFromBytes(ByteReader &header, std::span<const std::uint8_t> file)
+{
+    ReadHeaderWords(header);
+    if (position < 0 || size < 0 ||
+        static_cast<std::uint64_t>(position) + static_cast<std::uint64_t>(size) > file.size())
+        return Fail(Format("patch entry %d of file %d lies beyond the end of the file", blockId, fileId));
+    return LoadBlockFromBytes(*content,
+                              file.subspan(static_cast<std::size_t>(position), static_cast<std::size_t>(size)));
+}
+
+void CVerdata::LayOut(std::int64_t &runningPosition)
+{
+    position = static_cast<std::int32_t>(runningPosition);
+    size = content ? content->size : 0;
+    if (size < 0) size = 0;
+    runningPosition += size;
+}
+
+void CVerdata::WriteHeader(ByteWriter &out)
+{
+    out.i32(fileId);
+    out.i32(StoredBlockNumber(fileId, blockId));
+    out.i32(position);
+    size = content ? content->size : 0;
+    if (size < 0) size = 0;
+    out.i32(size);
+    extra = content ? content->extra : 0;
+    out.i32(extra);
+}
+
+Status CVerdata::WriteData(AtomicFileWriter &out) const
+{
+    if (size <= 0) return {};
+    std::size_t n = static_cast<std::size_t>(size);
+    if (content) {
+        const Bytes &raw = content->bytes();
+        std::size_t have = std::min(n, raw.size());
+        if (auto status = out.Write({raw.data(), have}); !status) return status;
+        n -= have;
+    }
+    static const std::uint8_t kZeros[4096] = {};
+    while (n > 0) {
+        std::size_t chunk = std::min(n, sizeof kZeros);
+        if (auto status = out.Write({kZeros, chunk}); !status) return status;
+        n -= chunk;
+    }
+    return {};
+}
+
+} // namespace quarnel

@@ -1,0 +1,185 @@
+#include "gamefiles/verdata_file.h"
+
+#include "base/file_io.h"
+#include "base/text.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quarnel {
+
+using namespace VerdataLayout;
+
+std::int32_t StoredBlockNumber(std::int32_t fileId, std::int32_t blockId)
+{
+    // Unsigned arithmetic: any 32-bit value round-trips without overflow.
+    const auto id = static_cast<std::uint32_t>(blockId);
+    switch (fileId) {
+    case VerdataFile::Art:
+        return static_cast<std::int32_t>(id + static_cast<std::uint32_t>(kArtBlockBase));
+    case VerdataFile::TileDataSection:
+        return blockId / kTileGroupItems + kTileItemGroupBase;
+    default:
+        return blockId;
+    }
+}
+
+std::int32_t BlockIdFromStored(std::int32_t fileId, std::int32_t stored)
+{
+    const auto raw = static_cast<std::uint32_t>(stored);
+    switch (fileId) {
+    case VerdataFile::Art:
+        return static_cast<std::int32_t>(raw - static_cast<std::uint32_t>(kArtBlockBase));
+    // Land groups (below 512) map onto the item group of the same number.
+    case VerdataFile::TileDataSection:
+        return static_cast<std::int32_t>((raw & static_cast<std::uint32_t>(kTileGroupMask)) * kTileGroupItems);
+    default:
+        return stored;
+    }
+}
+
+namespace {
+
+Error Damaged(const std::string &name, const std::string &why)
+{
+    return Fail(Format("The patch file %s is damaged (%s); nothing was loaded.", name.c_str(), why.c_str()));
+}
+
+struct Header {
+    std::int32_t position = 0;
+    std::int32_t size = 0;
+};
+
+// Checks the count and every header against the file's length before any
+// entry is built, so a damaged file allocates nothing from its numbers.
+Result<std::int64_t> CheckCount(std::span<const std::uint8_t> countBytes, std::uint64_t fileSize,
+                                const std::string &name)
+{
+    ByteReader reader(countBytes);
+    const std::int32_t count = reader.i32();
+    if (reader.failed()) return Damaged(name, "it is shorter than its entry count");
+    if (count < 0) return Damaged(name, Format("negative entry count %d", count));
+    if (static_cast<std::uint64_t>(DataStart(count)) > fileSize)
+        return Damaged(name, Format("%d entries do not fit in the file", count));
+    return static_cast<std::int64_t>(count);
+}
+
+Status CheckHeaders(std::span<const std::uint8_t> table, std::int64_t count, std::uint64_t fileSize,
+                    const std::string &name)
+{
+    ByteReader reader(table);
+    std::uint64_t total = 0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        reader.skip(8);
+        const std::int32_t position = reader.i32();
+        const std::int32_t size = reader.i32();
+        reader.skip(4);
+        if (reader.failed()) return Damaged(name, "its header table is cut short");
+        if (position < 0 || size < 0)
+            return Damaged(name,
+                           Format("entry %lld has position %d and size %d", static_cast<long long>(i), position, size));
+        if (static_cast<std::uint64_t>(position) + static_cast<std::uint64_t>(size) > fileSize)
+            return Damaged(name, Format("entry %lld runs past the end of the file", static_cast<long long>(i)));
+        total += static_cast<std::uint64_t>(size);
+    }
+    // Entries never share bytes in a sound file; this also bounds what
+    // reading may allocate by the file's own length.
+    if (total > fileSize) return Damaged(name, "its entries claim more bytes than the file holds");
+    return {};
+}
+
+// Builds the entries from a checked header table; read makes one entry read
+// its header and bytes.
+template <class ReadEntry>
+Result<VerdataEntries> BuildEntries(std::span<const std::uint8_t> table, std::int64_t count, ReadEntry read)
+{
+    VerdataEntries entries;
+    ByteReader reader(table);
+    for (std::int64_t i = 0; i < count; ++i) {
+        auto entry = std::make_unique<CVerdata>();
+        if (auto status = read(*entry, reader); !status) return Fail(status.error());
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+} // namespace
+
+Result<VerdataEntries> ReadVerdataFile(const std::filesystem::path &path)
+{
+    RandomAccessFile file;
+    if (auto status = file.Open(path); !status) return Fail(status.error());
+    const std::string name = path.string();
+    Bytes countBytes;
+    if (file.size() >= kCountSize) {
+        if (auto status = file.ReadAt(0, kCountSize, countBytes); !status) return Fail(status.error());
+    }
+    auto count = CheckCount(countBytes, file.size(), name);
+    if (!count) return Fail(count.error());
+    Bytes table;
+    if (auto status = file.ReadAt(kFirstHeader, static_cast<std::size_t>(*count) * kHeaderSize, table); !status)
+        return Fail(status.error());
+    if (auto status = CheckHeaders(table, *count, file.size(), name); !status) return Fail(status.error());
+    return BuildEntries(table, *count,
+                        [&](CVerdata &entry, ByteReader &header) { return entry.ReadFromFile(header, file); });
+}
+
+Result<VerdataEntries> ReadVerdataBytes(std::span<const std::uint8_t> bytes, const std::string &name)
+{
+    auto count = CheckCount(bytes.first(std::min(bytes.size(), kCountSize)), bytes.size(), name);
+    if (!count) return Fail(count.error());
+    auto table = bytes.subspan(kFirstHeader, static_cast<std::size_t>(*count) * kHeaderSize);
+    if (auto status = CheckHeaders(table, *count, bytes.size(), name); !status) return Fail(status.error());
+    return BuildEntries(table, *count,
+                        [&](CVerdata &entry, ByteReader &header) { return entry.ReadFromBytes(header, bytes); });
+}
+
+namespace {
+
+// Lays the entries out and returns the count and headers.
+Result<Bytes> LayOutHeaders(const std::vector<CVerdata *> &entries, const std::string &name)
+{
+    std::int64_t running = DataStart(static_cast<std::int64_t>(entries.size()));
+    for (CVerdata *entry : entries) entry->LayOut(running);
+    // Positions are 32-bit in the file.
+    if (running > std::numeric_limits<std::int32_t>::max())
+        return Fail(Format("%s: the patch entries do not fit in one patch file", name.c_str()));
+    Bytes head;
+    ByteWriter writer(head);
+    writer.i32(static_cast<std::int32_t>(entries.size()));
+    for (CVerdata *entry : entries) entry->WriteHeader(writer);
+    return head;
+}
+
+} // namespace
+
+Status WriteVerdataFile(const std::filesystem::path &path, const std::vector<CVerdata *> &entries)
+{
+    auto head = LayOutHeaders(entries, path.string());
+    if (!head) return Fail(head.error());
+    AtomicFileWriter out;
+    if (auto status = out.Open(path); !status) return status;
+    if (auto status = out.Write(*head); !status) return status;
+    for (CVerdata *entry : entries)
+        if (auto status = entry->WriteData(out); !status) return status;
+    return out.Commit();
+}
+
+Result<Bytes> WriteVerdataBytes(const std::vector<CVerdata *> &entries)
+{
+    auto head = LayOutHeaders(entries, "Verdata.mul");
+    if (!head) return head;
+    Bytes out = std::move(*head);
+    for (CVerdata *entry : entries) {
+        if (entry->size <= 0) continue;
+        const std::size_t n = static_cast<std::size_t>(entry->size);
+        const Bytes empty;
+        const Bytes &raw = entry->content ? entry->content->bytes() : empty;
+        const std::size_t have = std::min(n, raw.size());
+        out.insert(out.end(), raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(have));
+        out.resize(out.size() + (n - have), 0);
+    }
+    return out;
+}
+
+} // namespace quarnel

@@ -1,0 +1,53 @@
+#pragma once
+// The patch file Verdata.mul: an entry count, one 20-byte header per entry
+// (file number, block number, position, size, extra), then the entries' bytes.
+
+#include "base/byte_io.h"
+#include "base/result.h"
+#include "gamefiles/verdata.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace quarnel {
+
+namespace VerdataLayout {
+inline constexpr std::size_t kCountSize = 4;            // int32 entry count at offset 0
+inline constexpr std::size_t kHeaderSize = 20;          // five int32 per entry
+inline constexpr std::size_t kFirstHeader = 4;          // headers follow the count
+inline constexpr std::int32_t kArtBlockBase = 0x4000;   // art: item number + 16384
+inline constexpr std::int32_t kTileGroupItems = 32;     // items per tiledata group
+inline constexpr std::int32_t kTileItemGroupBase = 512; // item groups follow 512 land groups
+inline constexpr std::int32_t kTileGroupMask = 511;
+
+// Offset of the first entry's bytes in a file of count entries.
+constexpr std::int64_t DataStart(std::int64_t count)
+{
+    return static_cast<std::int64_t>(kFirstHeader) + static_cast<std::int64_t>(kHeaderSize) * count;
+}
+} // namespace VerdataLayout
+
+// The block number written to the patch file for an entry of the system's
+// numbering, and back.
+std::int32_t StoredBlockNumber(std::int32_t fileId, std::int32_t blockId);
+std::int32_t BlockIdFromStored(std::int32_t fileId, std::int32_t stored);
+
+using VerdataEntries = std::vector<std::unique_ptr<CVerdata>>;
+
+// Reads every entry with its content. A file whose count, positions or sizes
+// run past its end is refused as damaged and nothing is returned.
+Result<VerdataEntries> ReadVerdataFile(const std::filesystem::path &path);
+// The same over a file already in memory (tests, fuzzing); name is used in
+// messages.
+Result<VerdataEntries> ReadVerdataBytes(std::span<const std::uint8_t> bytes, const std::string &name = "Verdata.mul");
+
+// Lays the entries out in order (updating their position, size and extra)
+// and writes the patch file through a temporary file.
+Status WriteVerdataFile(const std::filesystem::path &path, const std::vector<CVerdata *> &entries);
+// The same file in memory.
+Result<Bytes> WriteVerdataBytes(const std::vector<CVerdata *> &entries);
+
+} // namespace quarnel

@@ -1,0 +1,85 @@
+#include "gamefiles/verdata_lists.h"
+
+#include "gamefiles/verdata.h"
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(CArrayVerdata, CArrayFlashObj, 0);
+QUARNEL_IMPLEMENT_CLASS(CArrayVerdataArt, CArrayVerdata, 0);
+QUARNEL_IMPLEMENT_CLASS(CArrayVerdataGumpArt, CArrayVerdata, 0);
+QUARNEL_IMPLEMENT_CLASS(CArrayVerdataAnim, CArrayVerdata, 0);
+QUARNEL_IMPLEMENT_CLASS(CArrayVerdataMulti, CArrayVerdata, 0);
+QUARNEL_IMPLEMENT_CLASS(CArrayVerdataSound, CArrayVerdata, 0);
+QUARNEL_IMPLEMENT_CLASS(CArrayVerdataTileData, CArrayVerdata, 0);
+QUARNEL_IMPLEMENT_CLASS(CArrayVerdataTileDataSection, CArrayVerdata, 0);
+QUARNEL_IMPLEMENT_CLASS(CArrayVerdataStaticItem, CArrayVerdata, 0);
+QUARNEL_IMPLEMENT_CLASS(CArrayVerdataArtAnim, CArrayVerdata, 0);
+
+void CArrayVerdata::FillListView(ReportList &list)
+{
+    list.SetFullRowSelect(true);
+    list.SetGridLines(true);
+    list.InsertColumn("", 20);
+    list.InsertColumn("Name", 80);
+    list.InsertColumn("Block ID", 80);
+    list.InsertColumn("File ID", 60);
+    list.InsertColumn("Position", 60);
+    list.InsertColumn("Size", 60);
+    list.InsertColumn("Extra", 70);
+    for (CFlashObj *element : *this) element->FillListView(list);
+}
+
+void CArrayVerdata::InsertTreeItem(TreeControl &tree, TreeItem parent)
+{
+    TreeItem node = tree.InsertItem(parent, TreeLabel(), Icon::Folder, Icon::Folder, this);
+    for (CFlashObj *element : *this) element->InsertTreeItem(tree, node);
+}
+
+void CArrayVerdata::UpdateTreeItem(TreeControl &tree, TreeItem item)
+{
+    tree.SetItemText(item, TreeLabel());
+    tree.DeleteChildren(item);
+    for (CFlashObj *element : *this) element->InsertTreeItem(tree, item);
+    tree.SortChildren(item);
+}
+
+void CArrayVerdata::AddToThumbnailList(ThumbnailList &list) { AddElementsToThumbnailList(list); }
+
+const char *CArrayVerdata::GetViewClass() const { return "CListFormView"; }
+
+CFlashObj *CArrayVerdata::AddNew()
+{
+    std::int32_t fileId = 0;
+    if (!ElementFileId(fileId)) return nullptr;
+    auto entry = std::make_unique<CVerdata>(fileId);
+    CFlashObj *added = entry.get();
+    Add(std::move(entry));
+    return added;
+}
+
+const RuntimeClass *CArrayVerdata::ElementClass() const { return &CVerdata::kClass; }
+
+bool CArrayVerdata::ElementFileId(std::int32_t &) const { return false; }
+const char *CArrayVerdata::TreeLabel() const { return "Unknown"; }
+
+#define QUARNEL_VERDATA_LIST_KIND(ClassName, FileId, Label)                                                            \
+    bool ClassName::ElementFileId(std::int32_t &fileId) const                                                          \
+    {                                                                                                                  \
+        fileId = FileId;                                                                                               \
+        return true;                                                                                                   \
+    }                                                                                                                  \
+    const char *ClassName::TreeLabel() const { return Label; }
+
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataAnim, 6, "Animations")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataArt, 4, "Arts")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataArtAnim, 31, "ArtAnims")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataGumpArt, 12, "Gumps")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataMulti, 14, "Multis")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataSound, 8, "Sounds")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataStaticItem, 2, "StaticItems")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataTileData, 255, "TileData")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataTileDataSection, 30, "TileData Section")
+
+#undef QUARNEL_VERDATA_LIST_KIND
+
+} // namespace quarnel

@@ -1,0 +1,332 @@
+#include "imaging/gif_file.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace quarnel {
+
+namespace {
+
+constexpr std::size_t kSignatureSize = 6;
+constexpr std::size_t kMaxColours = 256;
+// Graphics control extension: flags, delay (2 bytes), transparent index.
+constexpr int kGceSize = 4;
+constexpr std::uint8_t kGceTransparentFlag = 0x01;
+// An LZW code has at least 3 bits and stands for at most 4096 pixels.
+constexpr std::uint64_t kMaxLzwPixelsPerByte = 8 * 4096 / 3 + 1;
+
+struct Interlace {
+    int start;
+    int step;
+};
+constexpr std::array<Interlace, 4> kInterlacePasses = {{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
+
+struct ReadState {
+    std::span<const std::uint8_t> data;
+    std::size_t offset = 0;
+};
+
+int ReadData(GifFileType *gif, GifByteType *out, int count)
+{
+    auto *state = static_cast<ReadState *>(gif->UserData);
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), state->data.size() - state->offset);
+    std::memcpy(out, state->data.data() + state->offset, n);
+    state->offset += n;
+    return static_cast<int>(n);
+}
+
+int WriteData(GifFileType *gif, const GifByteType *data, int count)
+{
+    auto *out = static_cast<Bytes *>(gif->UserData);
+    out->insert(out->end(), data, data + count);
+    return count;
+}
+
+struct GifCloser {
+    void operator()(GifFileType *gif) const
+    {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+std::string GifReason(int code)
+{
+    const char *text = GifErrorString(code);
+    return text ? text : "error " + std::to_string(code);
+}
+
+LoadedImage Failure(const std::string &reason) { return LoadedImage::Failure("GIF: " + reason); }
+
+// Decodes the frame whose descriptor giflib has just read onto a picture the
+// size of the logical screen (grown when the frame reaches past it).
+LoadedImage ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int transparent)
+{
+    const GifImageDesc &frame = gif->Image;
+    if (frame.Left < 0 || frame.Top < 0 || frame.Width <= 0 || frame.Height <= 0)
+        return Failure("the first frame has no pixels");
+    const std::uint64_t width = std::max<std::uint64_t>(std::max(gif->SWidth, 0), std::uint64_t(frame.Left) + frame.Width);
+    const std::uint64_t height =
+        std::max<std::uint64_t>(std::max(gif->SHeight, 0), std::uint64_t(frame.Top) + frame.Height);
+    std::string error;
+    if (!CheckImageSize(width, height, error)) return Failure(error);
+    if (std::uint64_t(frame.Width) * std::uint64_t(frame.Height) > data.size() * kMaxLzwPixelsPerByte)
+        return Failure("the frame declares more pixels than the file can hold");
+    const ColorMapObject *map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+    if (!map || !map->Colors) return Failure("the file has no colour table");
+
+    LoadedImage out;
+    Picture &picture = out.picture;
+    picture.Create(static_cast<int>(width), static_cast<int>(height));
+    const bool coversScreen = frame.Left == 0 && frame.Top == 0 && std::uint64_t(frame.Width) == width
+        && std::uint64_t(frame.Height) == height;
+    if (transparent >= 0 || !coversScreen) picture.CreateAlpha();
+
+    std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
+    auto readRow = [&](int row) {
+        if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return false;
+        for (int x = 0; x < frame.Width; ++x) {
+            const int index = line[static_cast<std::size_t>(x)];
+            if (index == transparent) continue;
+            const Rgb colour = index < map->ColorCount
+                ? Rgb{map->Colors[index].Red, map->Colors[index].Green, map->Colors[index].Blue}
+                : Rgb{};
+            picture.SetPixel(frame.Left + x, frame.Top + row, colour);
+            picture.SetAlpha(frame.Left + x, frame.Top + row, 255);
+        }
+        return true;
+    };
+    bool ok = true;
+    if (frame.Interlace) {
+        for (const Interlace &pass : kInterlacePasses)
+            for (int row = pass.start; ok && row < frame.Height; row += pass.step) ok = readRow(row);
+    } else {
+        for (int row = 0; ok && row < frame.Height; ++row) ok = readRow(row);
+    }
+    if (!ok) return Failure(GifReason(gif->Error));
+    picture.SetSourceBitsPerPixel(map->BitsPerPixel);
+    return out;
+}
+
+// A palette of at most 256 colours for a picture with more: median cut over
+// the colours reduced to 5 bits per channel, each box given the mean of the
+// pixels in it.
+class MedianCut {
+public:
+    explicit MedianCut(const Picture &picture)
+    {
+        for (const Rgb &c : picture.pixels()) {
+            Bin &bin = bins_[Key(c)];
+            ++bin.count;
+            bin.r += c.r;
+            bin.g += c.g;
+            bin.b += c.b;
+        }
+        Box all;
+        for (std::uint32_t key = 0; key < bins_.size(); ++key)
+            if (bins_[key].count) all.keys.push_back(static_cast<std::uint16_t>(key));
+        std::vector<Box> boxes{std::move(all)};
+        while (boxes.size() < kMaxColours) {
+            // Split the box with the widest channel range (most pixels on a tie).
+            std::size_t best = boxes.size();
+            int bestRange = 0;
+            std::uint64_t bestCount = 0;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                if (boxes[i].keys.size() < 2) continue;
+                const auto [axis, range] = WidestAxis(boxes[i]);
+                const std::uint64_t count = Count(boxes[i]);
+                if (range > bestRange || (range == bestRange && count > bestCount)) {
+                    best = i;
+                    bestRange = range;
+                    bestCount = count;
+                }
+            }
+            if (best == boxes.size()) break;
+            boxes.push_back(Split(boxes[best]));
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            std::uint64_t n = 0, r = 0, g = 0, b = 0;
+            for (std::uint16_t key : boxes[i].keys) {
+                n += bins_[key].count;
+                r += bins_[key].r;
+                g += bins_[key].g;
+                b += bins_[key].b;
+                boxOf_[key] = static_cast<std::uint8_t>(i);
+            }
+            palette.push_back(Rgb{static_cast<std::uint8_t>((r + n / 2) / n), static_cast<std::uint8_t>((g + n / 2) / n),
+                                  static_cast<std::uint8_t>((b + n / 2) / n)});
+        }
+    }
+
+    std::uint8_t IndexOf(Rgb c) const { return boxOf_[Key(c)]; }
+
+    std::vector<Rgb> palette;
+
+private:
+    struct Bin {
+        std::uint64_t count = 0, r = 0, g = 0, b = 0;
+    };
+    struct Box {
+        std::vector<std::uint16_t> keys;
+    };
+
+    static std::uint16_t Key(Rgb c) { return static_cast<std::uint16_t>(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3)); }
+    static int Channel(std::uint16_t key, int axis) { return (key >> (10 - 5 * axis)) & 0x1F; }
+
+    static std::pair<int, int> WidestAxis(const Box &box)
+    {
+        int bestAxis = 0, bestRange = -1;
+        for (int axis = 0; axis < 3; ++axis) {
+            int lo = 31, hi = 0;
+            for (std::uint16_t key : box.keys) {
+                lo = std::min(lo, Channel(key, axis));
+                hi = std::max(hi, Channel(key, axis));
+            }
+            if (hi - lo > bestRange) {
+                bestRange = hi - lo;
+                bestAxis = axis;
+            }
+        }
+        return {bestAxis, bestRange};
+    }
+
+    std::uint64_t Count(const Box &box) const
+    {
+        std::uint64_t n = 0;
+        for (std::uint16_t key : box.keys) n += bins_[key].count;
+        return n;
+    }
+
+    // Cuts box at the pixel median of its widest channel; returns the upper half.
+    Box Split(Box &box) const
+    {
+        const int axis = WidestAxis(box).first;
+        std::sort(box.keys.begin(), box.keys.end(),
+                  [axis](std::uint16_t a, std::uint16_t b) { return Channel(a, axis) < Channel(b, axis); });
+        const std::uint64_t half = Count(box) / 2;
+        std::uint64_t seen = 0;
+        std::size_t cut = 1;
+        for (; cut < box.keys.size(); ++cut) {
+            seen += bins_[box.keys[cut - 1]].count;
+            if (seen >= half) break;
+        }
+        cut = std::min(cut, box.keys.size() - 1);
+        Box upper;
+        upper.keys.assign(box.keys.begin() + static_cast<std::ptrdiff_t>(cut), box.keys.end());
+        box.keys.resize(cut);
+        return upper;
+    }
+
+    std::vector<Bin> bins_ = std::vector<Bin>(1 << 15);
+    std::vector<std::uint8_t> boxOf_ = std::vector<std::uint8_t>(1 << 15);
+};
+
+// Palette indices of every pixel: the picture's own colours when there are at
+// most 256 of them, a median cut palette otherwise.
+void BuildPalette(const Picture &picture, std::vector<Rgb> &palette, std::vector<GifPixelType> &indices)
+{
+    const auto &pixels = picture.pixels();
+    indices.resize(pixels.size());
+    std::unordered_map<std::uint32_t, GifPixelType> exact;
+    bool fits = true;
+    for (std::size_t i = 0; i < pixels.size() && fits; ++i) {
+        const std::uint32_t key = pixels[i].ToColorRef();
+        auto it = exact.find(key);
+        if (it == exact.end()) {
+            if (palette.size() == kMaxColours) {
+                fits = false;
+                break;
+            }
+            it = exact.emplace(key, static_cast<GifPixelType>(palette.size())).first;
+            palette.push_back(pixels[i]);
+        }
+        indices[i] = it->second;
+    }
+    if (fits) return;
+    const MedianCut cut(picture);
+    palette = cut.palette;
+    for (std::size_t i = 0; i < pixels.size(); ++i) indices[i] = cut.IndexOf(pixels[i]);
+}
+
+} // namespace
+
+LoadedImage DecodeGif(std::span<const std::uint8_t> data)
+{
+    if (data.size() < kSignatureSize
+        || (std::memcmp(data.data(), "GIF87a", kSignatureSize) != 0
+            && std::memcmp(data.data(), "GIF89a", kSignatureSize) != 0))
+        return Failure("not a GIF file (no GIF87a or GIF89a signature)");
+    ReadState state{data};
+    int error = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&state, ReadData, &error));
+    if (!gif) return Failure(GifReason(error));
+
+    int transparent = -1; // from the graphics control extension before the frame
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return Failure(GifReason(gif->Error));
+        switch (type) {
+        case IMAGE_DESC_RECORD_TYPE:
+            if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return Failure(GifReason(gif->Error));
+            return ReadFrame(gif.get(), data, transparent);
+        case EXTENSION_RECORD_TYPE: {
+            int code = 0;
+            GifByteType *block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return Failure(GifReason(gif->Error));
+            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= kGceSize)
+                transparent = (block[1] & kGceTransparentFlag) ? block[4] : -1;
+            while (block)
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return Failure(GifReason(gif->Error));
+            break;
+        }
+        case TERMINATE_RECORD_TYPE:
+            return Failure("the file holds no picture");
+        default:
+            return Failure("unknown record type");
+        }
+    }
+}
+
+Result<Bytes> EncodeGif(const Picture &picture)
+{
+    std::vector<Rgb> palette;
+    std::vector<GifPixelType> indices;
+    BuildPalette(picture, palette, indices);
+
+    const int bits = GifBitSize(static_cast<int>(std::max<std::size_t>(palette.size(), 2)));
+    std::vector<GifColorType> colours(std::size_t{1} << bits, GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < palette.size(); ++i) colours[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
+    ColorMapObject *map = GifMakeMapObject(1 << bits, colours.data());
+    if (!map) return Fail("GIF: out of memory");
+
+    Bytes out;
+    int error = 0;
+    GifFileType *gif = EGifOpen(&out, WriteData, &error);
+    if (!gif) {
+        GifFreeMapObject(map);
+        return Fail("GIF: " + GifReason(error));
+    }
+    const int width = picture.width();
+    bool ok = EGifPutScreenDesc(gif, width, picture.height(), bits, 0, map) != GIF_ERROR
+        && EGifPutImageDesc(gif, 0, 0, width, picture.height(), false, nullptr) != GIF_ERROR;
+    for (int y = 0; ok && y < picture.height(); ++y)
+        ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width)
+            != GIF_ERROR;
+    if (!ok) error = gif->Error;
+    int closeError = 0;
+    if (EGifCloseFile(gif, &closeError) == GIF_ERROR && ok) {
+        ok = false;
+        error = closeError;
+    }
+    GifFreeMapObject(map);
+    if (!ok) return Fail("GIF: " + GifReason(error));
+    return out;
+}
+
+} // namespace quarnel

@@ -1,0 +1,83 @@
+#pragma once
+// Creature items: the body animations of a new creature, the art and tiledata
+// of its figurine, and its server scripts (the figurine's shrink script and a
+// free NPC script). High and low creatures differ only in their animation
+// layout: 110 slots from 110 x body, or 65 slots from 9000 + 65 x body.
+
+#include "blocks/array_block_anim.h"
+#include "blocks/block_art.h"
+#include "blocks/block_tiledata.h"
+#include "items/complete.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quarnel {
+
+// What both creature classes share; not a class of the project file.
+class CCompleteCritter : public CComplete {
+public:
+    ~CCompleteCritter() override;
+
+    void Serialize(Archive &ar) override;
+    void FillListView(ReportList &list) override;
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    // Copies everything but version.
+    void CopyFrom(const CFlashObj &other) override;
+    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
+    void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
+    Size GetThumbnailSize() const override;
+    void UnlockContent() override;
+    const char *GetViewClass() const override { return "CTabFormView"; }
+    void AddTabs(TabControl &tabs) override;
+
+    int LabelNumber() const override { return itemId; }
+
+    // Animation entry of slot 0; slot k belongs to AnimBase() + k.
+    virtual std::int64_t AnimBase() const = 0;
+    // 110 or 65.
+    virtual std::int32_t SlotCount() const = 0;
+    std::int64_t AnimLast() const { return AnimBase() + SlotCount() - 1; }
+
+    std::string npcScript;
+    std::unique_ptr<CBlockArt> art;
+    std::unique_ptr<CBlockTileData> tileData;
+    std::unique_ptr<CArrayBlockAnim> anims;
+    std::int32_t itemId = 0;
+    std::int32_t critterId = 0;
+
+protected:
+    explicit CCompleteCritter(std::int32_t layoutType);
+
+private:
+    std::int32_t layoutType_;
+};
+
+class CCompleteCritterHigh : public CCompleteCritter {
+    QUARNEL_DECLARE_CLASS(CCompleteCritterHigh)
+public:
+    CCompleteCritterHigh();
+
+    const char *GetDialogClass() const override { return "CDialogCompleteCritterHigh"; }
+    int GetImageIndex() const override { return Icon::RedCreature; }
+    const char *TabLabel() const override { return "Critter High"; }
+
+    std::int64_t AnimBase() const override { return std::int64_t{110} * critterId; }
+    std::int32_t SlotCount() const override { return CArrayBlockAnim::kHighCreature; }
+};
+
+class CCompleteCritterLow : public CCompleteCritter {
+    QUARNEL_DECLARE_CLASS(CCompleteCritterLow)
+public:
+    CCompleteCritterLow();
+
+    const char *GetDialogClass() const override { return "CDialogCompleteCritterLow"; }
+    int GetImageIndex() const override { return Icon::BlueCreature; }
+    const char *TabLabel() const override { return "Critter Low"; }
+
+    std::int64_t AnimBase() const override { return 9000 + std::int64_t{65} * critterId; }
+    std::int32_t SlotCount() const override { return CArrayBlockAnim::kLowCreature; }
+};
+
+} // namespace quarnel

@@ -1,0 +1,89 @@
+#pragma once
+// The four generators a project holds beside its items. The hue generator
+// keeps an editable copy of a hue table; the art-animation generator a copy of
+// AnimData.mul; the static and multi generators hold no data.
+
+#include "base/file_io.h"
+#include "base/result.h"
+#include "model/flash_obj.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace quarnel {
+
+class CBlockHue;
+class CBlockArtAnim;
+
+class CGeneratorStatic : public CFlashObj {
+    QUARNEL_DECLARE_CLASS(CGeneratorStatic)
+public:
+    void Serialize(Archive &ar) override;
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    const char *GetViewClass() const override { return "CFormViewGeneratorStatic"; }
+    const char *GetDialogClass() const override { return nullptr; }
+    int GetImageIndex() const override { return Icon::MulFile; }
+    std::string GetWindowTitle() const override { return "Static Generator"; }
+};
+
+class CGeneratorMulti : public CFlashObj {
+    QUARNEL_DECLARE_CLASS(CGeneratorMulti)
+public:
+    void Serialize(Archive &ar) override;
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    const char *GetViewClass() const override { return "CFormViewGeneratorMulti"; }
+    const char *GetDialogClass() const override { return nullptr; }
+    int GetImageIndex() const override { return Icon::House; }
+    std::string GetWindowTitle() const override { return "Multi Generator"; }
+};
+
+class CGeneratorHue : public CFlashObj {
+    QUARNEL_DECLARE_CLASS(CGeneratorHue)
+public:
+    CGeneratorHue();
+    ~CGeneratorHue() override;
+
+    void Serialize(Archive &ar) override;
+    void FillListView(ReportList &list) override;
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    const char *GetViewClass() const override { return "CFormViewGeneratorHue"; }
+    const char *GetDialogClass() const override { return nullptr; }
+    int GetImageIndex() const override { return Icon::ColourBars; }
+    std::string GetWindowTitle() const override { return "Hues"; }
+
+    // Appends every group of the file (a short last group is read as 8 hues,
+    // missing bytes taken as 0).
+    Status ReadFile(const std::filesystem::path &path);
+    void ReadFromBytes(std::span<const std::uint8_t> data);
+    // Each group header, then its 8 hues.
+    Status WriteFile(const std::filesystem::path &path);
+    Bytes WriteToBytes();
+
+    std::vector<std::uint32_t> groupHeaders;
+    std::vector<std::unique_ptr<CBlockHue>> hues;
+};
+
+class CGeneratorArtAnim : public CFlashObj {
+    QUARNEL_DECLARE_CLASS(CGeneratorArtAnim)
+public:
+    CGeneratorArtAnim();
+    ~CGeneratorArtAnim() override;
+
+    void Serialize(Archive &ar) override;
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    const char *GetViewClass() const override { return "CFormViewGeneratorArtAnim"; }
+    const char *GetDialogClass() const override { return nullptr; }
+    int GetImageIndex() const override { return Icon::ColourBars; }
+    std::string GetWindowTitle() const override { return "ArtAnims"; }
+
+    Status ReadFile(const std::filesystem::path &path);
+    void ReadFromBytes(std::span<const std::uint8_t> data);
+
+    std::vector<std::uint32_t> groupHeaders;
+    std::vector<std::unique_ptr<CBlockArtAnim>> anims;
+};
+
+} // namespace quarnel

@@ -1,0 +1,235 @@
+#include "project/library_doc.h"
+
+#include "base/text.h"
+#include "gamefiles/verdata_lists.h"
+#include "items/complete_lists.h"
+#include "items/generators.h"
+#include "model/archive.h"
+
+namespace quarnel {
+
+QUARNEL_IMPLEMENT_CLASS(CLibraryDoc, CFlashObj, 0);
+
+namespace {
+
+constexpr std::int32_t kCurrentSchema = 8;
+
+template <class T> void ReadMember(Archive &ar, std::unique_ptr<T> &member)
+{
+    member = ar.ReadObjectOf<T>();
+    if (!member) ar.Fail(std::string("the project has no ") + T::kClass.name);
+}
+
+template <class T> void StoreOrLoad(Archive &ar, std::unique_ptr<T> &member)
+{
+    if (ar.IsStoring())
+        ar.WriteObject(member.get());
+    else
+        ReadMember(ar, member);
+}
+
+template <class T> void CreateIfMissing(std::unique_ptr<T> &member)
+{
+    if (!member) member = std::make_unique<T>();
+}
+
+TreeItem CountNode(TreeControl &tree, TreeItem parent, const char *format, CArrayFlashObj &list)
+{
+    return tree.InsertItem(parent, Format(format, list.size()), Icon::CyanFolder, Icon::CyanFolder, &list);
+}
+
+} // namespace
+
+CLibraryDoc::CLibraryDoc() = default;
+
+CLibraryDoc::~CLibraryDoc() { DestroyMembers(); }
+
+void CLibraryDoc::DestroyMembers()
+{
+    // Lists first, in this order, then the members themselves.
+    CArrayFlashObj *lists[] = {artEntries.get(),   gumpEntries.get(),  tileDataEntries.get(), animEntries.get(),
+                               multiEntries.get(), soundEntries.get(), otherEntries.get(),    landTiles.get(),
+                               multis.get(),       gears.get(),        gearAnims.get(),       critterHighs.get(),
+                               critterLows.get()};
+    for (CArrayFlashObj *list : lists)
+        if (list) list->DeleteAll();
+    landTiles.reset();
+    multis.reset();
+    gears.reset();
+    gearAnims.reset();
+    critterHighs.reset();
+    critterLows.reset();
+    artEntries.reset();
+    gumpEntries.reset();
+    tileDataEntries.reset();
+    animEntries.reset();
+    multiEntries.reset();
+    soundEntries.reset();
+    otherEntries.reset();
+    staticGenerator.reset();
+    hueGenerator.reset();
+    multiGenerator.reset();
+    artAnimGenerator.reset();
+}
+
+void CLibraryDoc::CreateMembers()
+{
+    landTiles = std::make_unique<CArrayCompleteLandTile>();
+    multis = std::make_unique<CArrayCompleteMulti>();
+    gears = std::make_unique<CArrayCompleteGear>();
+    gearAnims = std::make_unique<CArrayCompleteGearAnim>();
+    critterHighs = std::make_unique<CArrayCompleteCritterHigh>();
+    critterLows = std::make_unique<CArrayCompleteCritterLow>();
+    artEntries = std::make_unique<CArrayVerdataArt>();
+    gumpEntries = std::make_unique<CArrayVerdataGumpArt>();
+    tileDataEntries = std::make_unique<CArrayVerdataTileData>();
+    animEntries = std::make_unique<CArrayVerdataAnim>();
+    multiEntries = std::make_unique<CArrayVerdataMulti>();
+    soundEntries = std::make_unique<CArrayVerdataSound>();
+    otherEntries = std::make_unique<CArrayVerdata>();
+    staticGenerator = std::make_unique<CGeneratorStatic>();
+    hueGenerator = std::make_unique<CGeneratorHue>();
+    multiGenerator = std::make_unique<CGeneratorMulti>();
+    artAnimGenerator = std::make_unique<CGeneratorArtAnim>();
+}
+
+void CLibraryDoc::Serialize(Archive &ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteInt(kCurrentSchema);
+        StoreOrLoad(ar, artEntries);
+        StoreOrLoad(ar, gumpEntries);
+        StoreOrLoad(ar, tileDataEntries);
+        StoreOrLoad(ar, animEntries);
+        StoreOrLoad(ar, otherEntries);
+        StoreOrLoad(ar, landTiles);
+        StoreOrLoad(ar, gears);
+        StoreOrLoad(ar, gearAnims);
+        StoreOrLoad(ar, critterHighs);
+        StoreOrLoad(ar, critterLows);
+        StoreOrLoad(ar, staticGenerator);
+        StoreOrLoad(ar, hueGenerator);
+        StoreOrLoad(ar, multiGenerator);
+        StoreOrLoad(ar, multiEntries);
+        StoreOrLoad(ar, multis);
+        StoreOrLoad(ar, soundEntries);
+        StoreOrLoad(ar, artAnimGenerator);
+        ar.WriteInt(maxVersion);
+        CFlashObj::Serialize(ar);
+        return;
+    }
+
+    // Older schemas lack the later members; those are created empty.
+    const std::int32_t schema = ar.ReadInt();
+    ReadMember(ar, artEntries);
+    ReadMember(ar, gumpEntries);
+    ReadMember(ar, tileDataEntries);
+    ReadMember(ar, animEntries);
+    ReadMember(ar, otherEntries);
+    ReadMember(ar, landTiles);
+    ReadMember(ar, gears);
+    ReadMember(ar, gearAnims);
+    if (schema >= 1) ReadMember(ar, critterHighs);
+    if (schema >= 2) ReadMember(ar, critterLows);
+    if (schema >= 3) {
+        ReadMember(ar, staticGenerator);
+        ReadMember(ar, hueGenerator);
+    }
+    if (schema >= 4) {
+        ReadMember(ar, multiGenerator);
+        ReadMember(ar, multiEntries);
+        ReadMember(ar, multis);
+    }
+    if (schema >= 6) ReadMember(ar, soundEntries);
+    if (schema >= 7) ReadMember(ar, artAnimGenerator);
+    if (schema >= 8) {
+        maxVersion = ar.ReadInt();
+        CFlashObj::Serialize(ar);
+    }
+    CreateIfMissing(critterHighs);
+    CreateIfMissing(critterLows);
+    CreateIfMissing(staticGenerator);
+    CreateIfMissing(hueGenerator);
+    CreateIfMissing(multiGenerator);
+    CreateIfMissing(multiEntries);
+    CreateIfMissing(multis);
+    CreateIfMissing(soundEntries);
+    CreateIfMissing(artAnimGenerator);
+}
+
+void CLibraryDoc::FillTree(TreeControl &tree, bool fullTree)
+{
+    if (fullTree) {
+        TreeItem library = tree.InsertItem(kTreeRoot, "Library", Icon::CyanFolder, Icon::CyanFolder, nullptr);
+        TreeItem complete = tree.InsertItem(library, "Complete", Icon::CyanFolder, Icon::CyanFolder, nullptr);
+        landTiles->InsertTreeItem(tree, complete);
+        multis->InsertTreeItem(tree, complete);
+        gears->InsertTreeItem(tree, complete);
+        gearAnims->InsertTreeItem(tree, complete);
+        critterLows->InsertTreeItem(tree, complete);
+        critterHighs->InsertTreeItem(tree, complete);
+        tree.Expand(complete);
+        TreeItem normal = tree.InsertItem(library, "Normal", Icon::CyanFolder, Icon::CyanFolder, nullptr);
+        gumpEntries->InsertTreeItem(tree, normal);
+        artEntries->InsertTreeItem(tree, normal);
+        tileDataEntries->InsertTreeItem(tree, normal);
+        animEntries->InsertTreeItem(tree, normal);
+        multiEntries->InsertTreeItem(tree, normal);
+        soundEntries->InsertTreeItem(tree, normal);
+        otherEntries->InsertTreeItem(tree, normal);
+        tree.Expand(normal);
+        TreeItem generator = tree.InsertItem(library, "Generator", Icon::CyanFolder, Icon::CyanFolder, nullptr);
+        staticGenerator->InsertTreeItem(tree, generator);
+        hueGenerator->InsertTreeItem(tree, generator);
+        artAnimGenerator->InsertTreeItem(tree, generator);
+        tree.Expand(generator);
+        tree.Expand(library);
+    } else {
+        TreeItem library = tree.InsertItem(kTreeRoot, "Library", Icon::Folder, Icon::FolderOpen, nullptr);
+        TreeItem complete = tree.InsertItem(library, "Complete", Icon::Folder, Icon::FolderOpen, nullptr);
+        CountNode(tree, complete, "Land Tile (%d)", *landTiles);
+        CountNode(tree, complete, "Multi (%d)", *multis);
+        CountNode(tree, complete, "Gear (%d)", *gears);
+        CountNode(tree, complete, "Gear Anim (%d)", *gearAnims);
+        CountNode(tree, complete, "Critter Low (%d)", *critterLows);
+        CountNode(tree, complete, "Critter High (%d)", *critterHighs);
+        tree.Expand(complete);
+        TreeItem normal = tree.InsertItem(library, "Normal", Icon::Folder, Icon::FolderOpen, nullptr);
+        CountNode(tree, normal, "Gump (%d)", *gumpEntries);
+        CountNode(tree, normal, "Art (%d)", *artEntries);
+        CountNode(tree, normal, "TileData (%d)", *tileDataEntries);
+        CountNode(tree, normal, "Anim (%d)", *animEntries);
+        CountNode(tree, normal, "Multi (%d)", *multiEntries);
+        CountNode(tree, normal, "Sounds (%d)", *soundEntries);
+        CountNode(tree, normal, "Unknown (%d)", *otherEntries);
+        tree.Expand(normal);
+        TreeItem generator = tree.InsertItem(library, "Generator", Icon::Folder, Icon::FolderOpen, nullptr);
+        staticGenerator->InsertTreeItem(tree, generator);
+        hueGenerator->InsertTreeItem(tree, generator);
+        artAnimGenerator->InsertTreeItem(tree, generator);
+        tree.Expand(generator);
+        tree.Expand(library);
+    }
+    tree.InsertItem(kTreeRoot, Format("Version %d", maxVersion), Icon::CyanFolder, Icon::CyanFolder, nullptr);
+}
+
+std::vector<CArrayFlashObj *> CLibraryDoc::Lists() const
+{
+    return {artEntries.get(),   gumpEntries.get(), tileDataEntries.get(), animEntries.get(),  otherEntries.get(),
+            landTiles.get(),    gears.get(),       gearAnims.get(),       critterHighs.get(), critterLows.get(),
+            multiEntries.get(), multis.get(),      soundEntries.get()};
+}
+
+void CLibraryDoc::AssignVersionToAll(std::int32_t v)
+{
+    for (CArrayFlashObj *list : Lists())
+        if (list) list->AssignVersion(v);
+}
+
+void CLibraryDoc::ChangeVersionInAll(std::int32_t from, std::int32_t to)
+{
+    for (CArrayFlashObj *list : Lists())
+        if (list) list->ChangeVersion(from, to);
+}
+
+} // namespace quarnel

@@ -1,0 +1,30 @@
+#pragma once
+// Reading and writing project files (.qnl): an int 0, then the project root
+// as an object record.
+
+#include "base/byte_io.h"
+#include "base/result.h"
+#include "project/library_doc.h"
+
+#include <filesystem>
+#include <memory>
+#include <span>
+
+namespace quarnel {
+
+// The message for every malformed project file.
+inline constexpr const char *kUnexpectedFileFormat = "Unexpected file format.";
+
+// A project read from a file; on failure nothing read survives and the error
+// is "Unexpected file format." or the file's own error.
+Result<std::unique_ptr<CLibraryDoc>> ReadProject(const std::filesystem::path &path);
+Result<std::unique_ptr<CLibraryDoc>> ReadProjectFromBytes(std::span<const std::uint8_t> data);
+
+// The file is replaced only once the new one is completely written.
+Status WriteProject(const std::filesystem::path &path, CLibraryDoc &project);
+Bytes WriteProjectToBytes(CLibraryDoc &project);
+
+// A new project: every member created empty.
+std::unique_ptr<CLibraryDoc> NewProject();
+
+} // namespace quarnel

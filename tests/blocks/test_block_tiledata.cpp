@@ -1,0 +1,450 @@
+#include "blocks/block_tiledata.h"
+
+#include "blocks/register.h"
+#include "model/archive.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace quarnel {
+namespace {
+
+using test::FakeReportList;
+using test::FakeTabs;
+using test::FakeTree;
+using namespace TileDataLayout;
+
+// One entry with a distinct value in every field, so a field read from the
+// wrong offset shows.
+Bytes SampleEntry(std::uint32_t flags, const char *name, std::size_t nameBytes = 0)
+{
+    Bytes e;
+    ByteWriter w(e);
+    w.u32(flags);
+    w.u8(11);      // weight
+    w.u8(12);      // quality
+    w.u16(0x1314); // unknown1
+    w.u8(15);      // unknown2
+    w.u8(16);      // quantity
+    w.u16(0x1718); // animation
+    w.u8(19);      // unknown3
+    w.u8(20);      // hue
+    w.u8(21);      // unknown4
+    w.u8(22);      // value
+    w.u8(23);      // height
+    Bytes field(kNameSize, 0);
+    std::memcpy(field.data(), name, nameBytes ? nameBytes : std::strlen(name));
+    w.bytes(field);
+    return e;
+}
+
+// A whole group: a header and 32 entries that differ from each other.
+Bytes SampleGroup()
+{
+    Bytes g;
+    ByteWriter w(g);
+    w.u32(0xCAFEBABE);
+    for (int k = 0; k < kEntriesPerGroup; ++k) {
+        std::string name = "item " + std::to_string(k);
+        Bytes e = SampleEntry(std::uint32_t{1} << k, name.c_str());
+        e[4] = static_cast<std::uint8_t>(k);
+        w.bytes(e);
+    }
+    return g;
+}
+
+TEST(BlockTileData, DecodesEveryFieldFromItsOffset)
+{
+    CBlockTileData tile;
+    tile.SetData(SampleEntry(0x00805050, "window"));
+    ASSERT_TRUE(tile.Lock());
+    EXPECT_EQ(tile.flags, 0x00805050u);
+    EXPECT_EQ(tile.weight, 11);
+    EXPECT_EQ(tile.quality, 12);
+    EXPECT_EQ(tile.unknown1, 0x1314);
+    EXPECT_EQ(tile.unknown2, 15);
+    EXPECT_EQ(tile.quantity, 16);
+    EXPECT_EQ(tile.animation, 0x1718);
+    EXPECT_EQ(tile.unknown3, 19);
+    EXPECT_EQ(tile.hue, 20);
+    EXPECT_EQ(tile.unknown4, 21);
+    EXPECT_EQ(tile.value, 22);
+    EXPECT_EQ(tile.height, 23);
+    EXPECT_EQ(tile.name, "window");
+    for (int n = 0; n < TileFlag::Count; ++n) EXPECT_EQ(tile.flagSet[n], ((0x00805050u >> n) & 1) != 0) << n;
+
+    ASSERT_TRUE(tile.Commit());
+    EXPECT_EQ(tile.bytes(), SampleEntry(0x00805050, "window"));
+    EXPECT_EQ(tile.size, 37);
+}
+
+// The flags word is rebuilt from the boxes alone: the word's old value does
+// not survive a cleared box, and a set box always sets its bit.
+TEST(BlockTileData, FlagsAreRebuiltFromTheBoxes)
+{
+    struct Case {
+        const char *what;
+        std::uint32_t wordBefore;
+        std::vector<int> boxes;
+        std::uint32_t committed;
+    };
+    const Case cases[] = {
+        {"all 32 boxes", 0, {}, 0xFFFFFFFFu},   {"no box clears every bit", 0xFFFFFFFFu, {-1}, 0},
+        {"bit 31 alone", 0, {31}, 0x80000000u}, {"bit 0 alone", 0x10, {0}, 1},
+        {"Wall box", 0, {TileFlag::Wall}, 16},
+    };
+    for (const auto &c : cases) {
+        CBlockTileData tile;
+        tile.flags = c.wordBefore;
+        if (c.boxes.empty()) tile.flagSet.fill(true);
+        for (int n : c.boxes)
+            if (n >= 0) tile.flagSet[n] = true;
+        ASSERT_TRUE(tile.Commit());
+        EXPECT_EQ(tile.flags, c.committed) << c.what;
+        ByteReader r(tile.bytes());
+        EXPECT_EQ(r.u32(), c.committed) << c.what;
+    }
+}
+
+TEST(BlockTileData, NamesAreTwentyBytesWithoutTerminatorWhenFull)
+{
+    struct Case {
+        std::string typed;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"short", "short"},
+        {"exactly twenty chars", "exactly twenty chars"},
+        {"a name of twenty-five ch", "a name of twenty-fiv"},
+    };
+    for (const auto &c : cases) {
+        CBlockTileData tile;
+        tile.SetName(c.typed);
+        EXPECT_EQ(tile.name, c.stored);
+        ASSERT_TRUE(tile.Commit());
+        Bytes field(tile.bytes().begin() + kNameOffset, tile.bytes().end());
+        Bytes expected(c.stored.begin(), c.stored.end());
+        expected.resize(kNameSize, 0);
+        EXPECT_EQ(field, expected) << c.typed;
+
+        CBlockTileData back;
+        back.SetData(tile.bytes());
+        ASSERT_TRUE(back.Lock());
+        EXPECT_EQ(back.name, c.stored);
+    }
+}
+
+// The client's table has bytes after many names' terminators: an unchanged
+// name keeps them, a changed one is written zero-padded.
+TEST(BlockTileData, OldBytesAfterTheNameSurviveOnlyAnUnchangedName)
+{
+    const char field[] = "ankh\0ld bytes here!";
+    Bytes raw = SampleEntry(0, field, kNameSize);
+
+    CBlockTileData tile;
+    tile.SetData(raw);
+    ASSERT_TRUE(tile.Lock());
+    EXPECT_EQ(tile.name, "ankh");
+    ASSERT_TRUE(tile.Commit());
+    EXPECT_EQ(tile.bytes(), raw);
+    ASSERT_TRUE(tile.Commit()); // and again
+    EXPECT_EQ(tile.bytes(), raw);
+
+    tile.SetName("ankhs");
+    ASSERT_TRUE(tile.Commit());
+    EXPECT_EQ(tile.bytes(), SampleEntry(0, "ankhs"));
+}
+
+TEST(BlockTileData, ShortRawDataReadsMissingBytesAsZero)
+{
+    CBlockTileData tile;
+    tile.SetData({0x10, 0, 0, 0, 7});
+    ASSERT_TRUE(tile.Lock());
+    EXPECT_EQ(tile.flags, 16u);
+    EXPECT_EQ(tile.weight, 7);
+    EXPECT_EQ(tile.height, 0);
+    EXPECT_EQ(tile.name, "");
+    ASSERT_TRUE(tile.Commit());
+    EXPECT_EQ(tile.size, 37);
+}
+
+TEST(BlockTileData, ConstantsTreeTabsAndList)
+{
+    CBlockTileData tile;
+    EXPECT_EQ(tile.GetImageIndex(), 6);
+    EXPECT_STREQ(tile.GetDialogClass(), "CDialogBlockTileData");
+    EXPECT_STREQ(tile.GetViewClass(), "CTabFormView");
+    EXPECT_EQ(tile.GetThumbnailSize(), (Size{32, 32}));
+
+    FakeTabs tabs;
+    tile.AddTabs(tabs);
+    ASSERT_EQ(tabs.tabs.size(), 1u);
+    EXPECT_EQ(tabs.tabs[0].label, "TileData");
+    EXPECT_EQ(tabs.tabs[0].object, &tile);
+
+    // The tree locks the block and shows its name; an empty name still
+    // gives a visible label.
+    FakeTree tree;
+    tile.SetData(SampleEntry(0, "wooden wall"));
+    tile.InsertTreeItem(tree, kTreeRoot);
+    EXPECT_EQ(tree.node(1).label, "wooden wall");
+    EXPECT_EQ(tree.node(1).data, &tile);
+    tile.SetData(SampleEntry(0, ""));
+    tile.UpdateTreeItem(tree, 1);
+    EXPECT_EQ(tree.node(1).label, "(no name)");
+
+    // The name goes into the last column of the last row; the block is left
+    // unlocked.
+    FakeReportList list;
+    tile.FillListView(list); // no row yet: nothing to write into
+    EXPECT_EQ(list.RowCount(), 0);
+    list.InsertColumn("Number", 50, ColumnAlign::Left);
+    list.InsertColumn("Name", 50, ColumnAlign::Left);
+    list.InsertRow("1", 0, nullptr);
+    list.InsertRow("2", 0, nullptr);
+    tile.SetData(SampleEntry(0, "ankh"));
+    tile.FillListView(list);
+    EXPECT_EQ(list.Cell(1, 1), "ankh");
+    EXPECT_EQ(list.Cell(0, 1), "");
+    EXPECT_FALSE(tile.isLocked());
+}
+
+TEST(BlockTileData, PresetsSetExactlyTheirFlags)
+{
+    const std::pair<const char *, std::vector<int>> expected[] = {
+        {"Wall", {4, 6, 13, 14, 26}},
+        {"Floor", {0, 9, 13, 14}},
+        {"Tree or Pilar", {0, 6}},
+        {"StainGlass", {0, 4, 6, 13}},
+    };
+    ASSERT_EQ(std::size(expected), kTileDataPresets.size());
+    for (std::size_t i = 0; i < kTileDataPresets.size(); ++i) {
+        EXPECT_STREQ(kTileDataPresets[i].name, expected[i].first);
+        CBlockTileData tile;
+        tile.flagSet.fill(true);
+        tile.SetFlags(kTileDataPresets[i].flags);
+        for (int n = 0; n < TileFlag::Count; ++n) {
+            bool want = std::find(expected[i].second.begin(), expected[i].second.end(), n) != expected[i].second.end();
+            EXPECT_EQ(tile.flagSet[n], want) << expected[i].first << " bit " << n;
+        }
+    }
+    EXPECT_STREQ(kTileDataFlagNames[0], "Backgound");
+    EXPECT_STREQ(kTileDataFlagNames[12], "Window");
+    EXPECT_STREQ(kTileDataFlagNames[23], "Light Source");
+    EXPECT_STREQ(kTileDataFlagNames[31], "Stair Right");
+    EXPECT_STREQ(kTileDataLayerNames[0], "1-Weapon - 1 Hand");
+    EXPECT_STREQ(kTileDataLayerNames[28], "29-Bank Box");
+}
+
+TEST(BlockTileDataSection, GroupRoundTripsUnchanged)
+{
+    const Bytes group = SampleGroup();
+    ASSERT_EQ(group.size(), kGroupSize);
+    CBlockTileDataSection section;
+    section.SetGroup(group);
+    ASSERT_TRUE(section.isLocked());
+    EXPECT_EQ(section.header, 0xCAFEBABEu);
+    ASSERT_EQ(section.tiles.size(), 32u);
+    for (int k = 0; k < 32; ++k) {
+        const CBlockTileData *tile = section.Tile(k);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->name, "item " + std::to_string(k));
+        EXPECT_EQ(tile->weight, k);
+        EXPECT_EQ(tile->flags, std::uint32_t{1} << k);
+        EXPECT_EQ(tile->position, 4 + 37 * k);
+        EXPECT_EQ(tile->size, 37);
+        EXPECT_TRUE(tile->isLocked());
+    }
+    EXPECT_EQ(section.Tile(32), nullptr);
+    ASSERT_TRUE(section.Commit());
+    EXPECT_EQ(section.bytes(), group);
+    EXPECT_EQ(section.size, 1188);
+}
+
+TEST(BlockTileDataSection, EditsReachTheGroupOnlyThroughCommit)
+{
+    CBlockTileDataSection section;
+    section.SetGroup(SampleGroup());
+    section.Tile(3)->flagSet[TileFlag::Wall] = true;
+    section.Tile(3)->SetName("changed");
+
+    // Locking again drops the uncommitted edit.
+    ASSERT_TRUE(section.Lock());
+    EXPECT_EQ(section.Tile(3)->name, "item 3");
+
+    section.Tile(3)->flagSet[TileFlag::Wall] = true;
+    section.Tile(3)->SetName("changed");
+    ASSERT_TRUE(section.Commit());
+    ASSERT_TRUE(section.Lock());
+    EXPECT_EQ(section.Tile(3)->name, "changed");
+    EXPECT_EQ(section.Tile(3)->flags, (1u << 3) | 16u);
+    EXPECT_EQ(section.Tile(4)->name, "item 4");
+}
+
+TEST(BlockTileDataSection, OddSizedGroupsDecodeSafelyAndCommitWhole)
+{
+    const Bytes group = SampleGroup();
+    for (std::size_t n : {std::size_t{0}, std::size_t{3}, std::size_t{100}, kGroupSize - 1, kGroupSize + 50}) {
+        Bytes raw(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(std::min(n, kGroupSize)));
+        raw.resize(n, 0xEE); // longer than a group: the excess is dropped
+        CBlockTileDataSection section;
+        section.SetGroup(raw);
+        ASSERT_EQ(section.tiles.size(), 32u) << n;
+        ASSERT_TRUE(section.Commit());
+        ASSERT_EQ(section.bytes().size(), kGroupSize) << n;
+        const std::size_t kept = std::min(n, kGroupSize);
+        EXPECT_TRUE(
+            std::equal(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(kept), section.bytes().begin()))
+            << n;
+        EXPECT_TRUE(std::all_of(section.bytes().begin() + static_cast<std::ptrdiff_t>(kept), section.bytes().end(),
+                                [](std::uint8_t b) { return b == 0; }))
+            << n;
+    }
+}
+
+// An unlocked section (a fresh copy) has no entries; committing it must not
+// throw its raw data away.
+TEST(BlockTileDataSection, CopyIsUnlockedAndCommitKeepsItsData)
+{
+    CBlockTileDataSection source;
+    source.firstId = 0x20;
+    source.lastId = 0x3F;
+    source.position = 5000;
+    source.SetGroup(SampleGroup());
+
+    CBlockTileDataSection copy;
+    copy.SetGroup(Bytes(kGroupSize, 0));
+    copy.CopyFrom(source);
+    EXPECT_FALSE(copy.isLocked());
+    EXPECT_TRUE(copy.tiles.empty());
+    EXPECT_EQ(copy.firstId, 0x20);
+    EXPECT_EQ(copy.lastId, 0x3F);
+    EXPECT_EQ(copy.position, 5000);
+    ASSERT_TRUE(copy.Commit());
+    EXPECT_EQ(copy.bytes(), SampleGroup());
+    EXPECT_EQ(copy.GroupBytes(), SampleGroup());
+}
+
+TEST(BlockTileDataSection, ListShowsEveryEntryWithItsColumns)
+{
+    CBlockTileDataSection section;
+    section.SetGroup(SampleGroup());
+    FakeReportList list;
+    section.FillListView(list);
+    EXPECT_TRUE(list.fullRowSelect);
+    EXPECT_TRUE(list.gridLines);
+
+    ASSERT_EQ(list.columns.size(), 47u);
+    const char *titles[] = {"Name", "Hgt", "Hue", "Qlt", "Qte", "Wgt", "Anm", "", "U1", "U2", "U3", "U4", "U5", "", ""};
+    const int widths[] = {100, 30, 30, 30, 30, 30, 30, 4, 25, 25, 25, 25, 25, 4, 4};
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(list.columns[i].title, titles[i]) << i;
+        EXPECT_EQ(list.columns[i].width, widths[i]) << i;
+    }
+    for (int n = 1; n <= 32; ++n) {
+        EXPECT_EQ(list.columns[14 + n].title, std::to_string(n));
+        EXPECT_EQ(list.columns[14 + n].width, 25);
+    }
+
+    ASSERT_EQ(list.RowCount(), 32);
+    // Entry 4 has flags 16 (bit 4): an "X" under column "5" and nowhere else.
+    const int row = 4;
+    EXPECT_EQ(list.Cell(row, 0), "item 4");
+    EXPECT_EQ(list.rows[row].image, 6);
+    EXPECT_EQ(list.rows[row].data, section.Tile(4));
+    const char *numbers[] = {"23", "20", "12", "16", "4", "5912", "", "4884", "15", "19", "21", "22"};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(list.Cell(row, 1 + i), numbers[i]) << i;
+    for (int c = 15; c < 47; ++c) EXPECT_EQ(list.Cell(row, c), list.columns[c].title == "5" ? "X" : "") << c;
+}
+
+TEST(BlockTileDataSection, TreeLabelsTheRangeAndEveryEntry)
+{
+    CBlockTileDataSection section;
+    section.firstId = 32;
+    section.lastId = 63;
+    section.SetGroup(SampleGroup());
+    EXPECT_STREQ(section.TreeLabel(), "0020-003F");
+    EXPECT_EQ(section.GetImageIndex(), 6);
+    EXPECT_STREQ(section.GetViewClass(), "CListFormView");
+    EXPECT_STREQ(section.GetDialogClass(), "CDialogBlockTileDataSection");
+    FakeTabs tabs;
+    section.AddTabs(tabs);
+    EXPECT_EQ(tabs.Labels(), std::vector<std::string>{"TileData Section"});
+
+    FakeTree tree;
+    section.InsertTreeItem(tree, kTreeRoot);
+    auto lines = tree.Lines();
+    ASSERT_EQ(lines.size(), 33u);
+    EXPECT_EQ(lines[0], "0020-003F");
+    EXPECT_EQ(lines[1], "  item 0");
+    EXPECT_EQ(lines[32], "  item 31");
+    EXPECT_EQ(tree.node(1).data, &section);
+    EXPECT_EQ(tree.node(2).data, section.Tile(0));
+
+    section.firstId = 64;
+    section.lastId = 95;
+    section.Tile(0)->SetName("renamed");
+    ASSERT_TRUE(section.Commit());
+    section.UpdateTreeItem(tree, 1);
+    EXPECT_EQ(tree.node(1).label, "0040-005F");
+    EXPECT_EQ(tree.node(2).label, "renamed");
+}
+
+TEST(TileDataBlocks, SerializeRoundTrip)
+{
+    RegisterBlockClasses();
+    CBlockTileData tile;
+    tile.SetName("stored");
+    tile.flagSet[TileFlag::Door] = true;
+    ASSERT_TRUE(tile.Commit());
+    tile.version = 3;
+    CBlockTileDataSection section;
+    section.firstId = 0x1000;
+    section.lastId = 0x101F;
+    section.SetGroup(SampleGroup());
+
+    Archive out;
+    out.WriteObject(&tile);
+    out.WriteObject(&section);
+    Archive in(out.buffer());
+    auto tile2 = in.ReadObjectOf<CBlockTileData>();
+    auto section2 = in.ReadObjectOf<CBlockTileDataSection>();
+    EXPECT_EQ(in.remaining(), 0u);
+    ASSERT_TRUE(tile2 && section2);
+
+    // Only the raw entry is stored: members follow at the next Lock.
+    EXPECT_FALSE(tile2->isLocked());
+    EXPECT_EQ(tile2->bytes(), tile.bytes());
+    EXPECT_EQ(tile2->version, 3);
+    ASSERT_TRUE(tile2->Lock());
+    EXPECT_EQ(tile2->name, "stored");
+    EXPECT_TRUE(tile2->flagSet[TileFlag::Door]);
+
+    // A section is locked as soon as it is read.
+    EXPECT_TRUE(section2->isLocked());
+    EXPECT_EQ(section2->firstId, 0x1000);
+    EXPECT_EQ(section2->lastId, 0x101F);
+    ASSERT_EQ(section2->tiles.size(), 32u);
+    EXPECT_EQ(section2->Tile(31)->name, "item 31");
+    EXPECT_EQ(section2->bytes(), SampleGroup());
+}
+
+TEST(TileDataBlocks, TruncatedArchiveIsRefused)
+{
+    RegisterBlockClasses();
+    CBlockTileDataSection section;
+    section.SetGroup(SampleGroup());
+    Archive out;
+    out.WriteObject(&section);
+    Bytes bytes = out.buffer();
+    bytes.resize(bytes.size() - 4); // cut inside lastId
+    Archive in(bytes);
+    EXPECT_THROW(in.ReadObjectOf<CBlockTileDataSection>(), ArchiveError);
+}
+
+} // namespace
+} // namespace quarnel

@@ -1,0 +1,225 @@
+// ls and extract on client folders built in the test (and on the real
+// tables where they are present).
+
+#include "blocks/anim_test_data.h"
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "cli/cli.h"
+#include "gamefiles/verdata_file.h"
+#include "imaging/image_file.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace quarnel {
+namespace {
+
+struct Output {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Output Cli(std::vector<std::string> args)
+{
+    std::ostringstream out, err;
+    int status = cli::Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+void PutRecord(ByteWriter &w, std::int32_t offset, std::int32_t length, std::int32_t extra)
+{
+    w.i32(offset);
+    w.i32(length);
+    w.i32(extra);
+}
+
+// An index of `count` records, all absent but those given as (number, data).
+void WritePair(const std::filesystem::path &data, const std::filesystem::path &index, std::int32_t count,
+               const std::vector<std::tuple<std::int32_t, Bytes, std::int32_t>> &entries)
+{
+    Bytes dataBytes, indexBytes;
+    ByteWriter d(dataBytes), x(indexBytes);
+    std::vector<std::int32_t> offsets(static_cast<std::size_t>(count), -1), lengths(static_cast<std::size_t>(count)),
+        extras(static_cast<std::size_t>(count));
+    for (const auto &[number, bytes, extra] : entries) {
+        offsets[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(dataBytes.size());
+        lengths[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(bytes.size());
+        extras[static_cast<std::size_t>(number)] = extra;
+        d.bytes(bytes);
+    }
+    for (std::size_t i = 0; i < offsets.size(); ++i) PutRecord(x, offsets[i], lengths[i], extras[i]);
+    test::WriteFileBytes(data, dataBytes);
+    test::WriteFileBytes(index, indexBytes);
+}
+
+Picture Solid(int w, int h, Rgb colour)
+{
+    Picture p(w, h);
+    p.Fill(colour);
+    return p;
+}
+
+class ClientFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const Picture red = Solid(3, 2, Rgb{255, 0, 0});
+        art_ = *EncodeItemArt(red);
+        gump_ = EncodeGump(Solid(4, 5, Rgb{0, 0, 255}));
+        anim_ = test::BuildAnimEntry({test::SolidFrame(4, 3, 10), test::SolidFrame(2, 2, 20)});
+
+        // Names cased as a copied client folder might have them.
+        WritePair(dir_ / "ART.MUL", dir_ / "artidx.mul", 16384 + 3, {{16384 + 0, art_, 0}, {16384 + 2, art_, 0}});
+        WritePair(dir_ / "gumpart.mul", dir_ / "GumpIdx.MUL", 6, {{5, gump_.data, gump_.extra}});
+        WritePair(dir_ / "anim.mul", dir_ / "ANIM.IDX", 35001, {{35000, anim_, 0}});
+
+        std::vector<std::unique_ptr<CVerdata>> entries;
+        auto add = [&](std::int32_t fileId, std::int32_t blockId, Bytes data, std::int32_t extra) {
+            auto e = std::make_unique<CVerdata>(fileId);
+            e->blockId = blockId;
+            e->content->SetData(std::move(data));
+            e->content->extra = extra;
+            entries.push_back(std::move(e));
+        };
+        add(12, 50000, gump_.data, gump_.extra);
+        add(4, 100, art_, 1);
+        add(6, 35000, anim_, 0);
+        add(30, 4096, Bytes(1188, 0), 0);
+        std::vector<CVerdata *> pointers;
+        for (auto &e : entries) pointers.push_back(e.get());
+        ASSERT_TRUE(WriteVerdataFile(dir_ / "verdata.MUL", pointers).ok());
+    }
+
+    std::string Dir() const { return dir_.path().string(); }
+
+    test::TempDir dir_;
+    Bytes art_;
+    EncodedGump gump_;
+    Bytes anim_;
+};
+
+TEST_F(ClientFolder, LsListsEntryNumbers)
+{
+    struct Case {
+        const char *kind;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"art", "0\n2\n"},
+        {"gump", "5\n"},
+        {"anim", "35000\n"},
+    };
+    for (const auto &c : cases) {
+        auto r = Cli({"ls", c.kind, "--originals", Dir()});
+        EXPECT_EQ(r.status, 0) << c.kind << r.err;
+        EXPECT_EQ(r.out, c.expected) << c.kind;
+    }
+}
+
+TEST_F(ClientFolder, LsVerdataGivesTheSystemsBlockNumbers)
+{
+    auto r = Cli({"ls", "verdata", "--originals", Dir()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const int start = 4 + 20 * 4;
+    const int gumpEnd = start + static_cast<int>(gump_.data.size());
+    const int artEnd = gumpEnd + static_cast<int>(art_.size());
+    const int animEnd = artEnd + static_cast<int>(anim_.size());
+    std::ostringstream expected;
+    expected << "12\t50000\t" << start << "\t" << gump_.data.size() << "\t" << gump_.extra << "\n"
+             << "4\t100\t" << gumpEnd << "\t" << art_.size() << "\t1\n"
+             << "6\t35000\t" << artEnd << "\t" << anim_.size() << "\t0\n"
+             << "30\t4096\t" << animEnd << "\t1188\t0\n";
+    EXPECT_EQ(r.out, expected.str());
+}
+
+TEST_F(ClientFolder, ExtractWritesWhatTheMenuCommandsWrite)
+{
+    const std::string out = (dir_ / "out").string();
+    struct Case {
+        const char *kind;
+        std::vector<std::string> files;
+        std::string summary;
+    };
+    const Case cases[] = {
+        {"art", {"Art/000000.png", "Art/000001.png"}, "2 files written, 0 entries skipped\n"},
+        {"gump", {"GumpArt/000000.png"}, "1 files written, 0 entries skipped\n"},
+        {"anim", {"Anim/00000/A_35000/000.png", "Anim/00000/A_35000/001.png"}, "2 files written, 0 entries skipped\n"},
+        {"verdata",
+         {"Gump/G_50000-0c350.bmp", "Art/S_00100-00064.bmp", "Anim/A_35000-088b8/000.bmp",
+          "Anim/A_35000-088b8/001.bmp"},
+         "4 files written, 0 entries skipped\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto r = Cli({"extract", c.kind, "--originals", Dir(), "--out", out});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.summary);
+        for (const auto &file : c.files) EXPECT_TRUE(std::filesystem::exists(dir_ / ("out/" + file))) << file;
+    }
+    auto gump = LoadImageFile(dir_ / "out/Gump/G_50000-0c350.bmp", ImageFormat::Bmp);
+    ASSERT_TRUE(gump.ok());
+    EXPECT_EQ(gump.picture.width(), 4);
+    EXPECT_EQ(gump.picture.height(), 5);
+    EXPECT_EQ(gump.picture.GetPixel(2, 2), (Rgb{0, 0, 255}));
+}
+
+TEST_F(ClientFolder, ErrorsExitWithStatusOne)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"ls", "verdata"},
+        {"ls", "bogus", "--originals", Dir()},
+        {"ls", "sound", "--originals", Dir()}, // no sound files in the folder
+        {"extract", "hues", "--originals", Dir(), "--out", Dir()},
+        {"extract", "art", "--originals", Dir()},
+    };
+    for (const auto &args : cases) {
+        auto r = Cli(args);
+        EXPECT_EQ(r.status, 1) << args[1];
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_TRUE(r.out.empty());
+    }
+    // A damaged patch file is refused.
+    auto bytes = test::ReadFileBytes(dir_ / "verdata.MUL");
+    bytes[0] = 200;
+    test::WriteFileBytes(dir_ / "verdata.MUL", bytes);
+    auto r = Cli({"ls", "verdata", "--originals", Dir()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
+}
+
+TEST(LsTables, RealClientTables)
+{
+    const auto folder = test::FixturePath("real-client");
+    if (folder.empty() || !std::filesystem::exists(folder / "tiledata.mul")) GTEST_SKIP() << "no real client tables";
+    struct Case {
+        const char *kind;
+        std::size_t lines;
+        std::size_t fields;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {"tiledata", 512 * 32, 3, "0\tunused\t04000000"},
+        {"radarcol", 163768 / 2, 2, "0\t16/16/16"},
+        // Some hue names hold tabs and line breaks; they come out escaped.
+        {"hues", 265500 / 708 * 8, 4, "0\t\t0\t0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto r = Cli({"ls", c.kind, "--originals", folder.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n')), c.lines);
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')), c.firstLine);
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            ASSERT_EQ(static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1, c.fields) << line;
+    }
+    auto animdata = Cli({"ls", "animdata", "--originals", folder.string()});
+    ASSERT_EQ(animdata.status, 0);
+    EXPECT_EQ(animdata.out.rfind("#000060   Count: 002   Interval:008   Start:001   Frm:1/0/1/0/0/0/0\n", 0), 0u);
+}
+
+} // namespace
+} // namespace quarnel

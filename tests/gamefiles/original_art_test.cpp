@@ -1,0 +1,344 @@
+#include "gamefiles/original_art.h"
+
+#include "base/text.h"
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "imaging/image_file.h"
+#include "support/fakes.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+namespace quarnel {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+constexpr Rgb kRed{255, 0, 0};
+
+// Builds a client folder: a data file of the given entries and an index
+// file whose records point at them (std::nullopt: an empty record).
+struct ClientFiles {
+    Bytes index;
+    Bytes data;
+
+    void AddRecord(const std::optional<Bytes> &entry, std::int32_t extra = 0)
+    {
+        ByteWriter w(index);
+        if (!entry) {
+            w.i32(-1);
+            w.i32(0);
+            w.i32(0);
+            return;
+        }
+        w.i32(static_cast<std::int32_t>(data.size()));
+        w.i32(static_cast<std::int32_t>(entry->size()));
+        w.i32(extra);
+        data.insert(data.end(), entry->begin(), entry->end());
+    }
+    void AddLandRecords()
+    {
+        for (int i = 0; i < 16384; ++i) AddRecord(std::nullopt);
+    }
+    void Write(const std::filesystem::path &indexPath, const std::filesystem::path &dataPath) const
+    {
+        WriteFileBytes(indexPath, index);
+        WriteFileBytes(dataPath, data);
+    }
+};
+
+// A w x h item picture with one red pixel at (x, y).
+Bytes ArtWithPixel(int w, int h, int x, int y)
+{
+    Picture picture(w, h);
+    picture.SetPixel(x, y, kRed);
+    auto encoded = EncodeItemArt(picture);
+    EXPECT_TRUE(encoded.ok());
+    return *encoded;
+}
+
+Picture ReadPng(const std::filesystem::path &path)
+{
+    LoadedImage image = LoadImageFile(path, ImageFormat::Png);
+    EXPECT_TRUE(image.ok()) << path << ": " << image.error;
+    return image.picture;
+}
+
+TEST(OriginalArt, ReadsItemRecordsOnly)
+{
+    TempDir dir;
+    ClientFiles files;
+    files.AddLandRecords();
+    files.Write(dir / "ArtIdx.mul", dir / "Art.mul");
+    ASSERT_EQ(files.index.size(), 196608u);
+
+    COriginalArt art;
+    ASSERT_TRUE(art.LoadIndex(dir / "ArtIdx.mul", dir / "Art.mul").ok());
+    EXPECT_EQ(art.entryCount(), 0);
+    EXPECT_EQ(art.dataPath, (dir / "Art.mul").string());
+
+    // Items 0..7 with item 6 (record 16390) empty.
+    for (int item = 0; item < 8; ++item)
+        files.AddRecord(item == 6 ? std::nullopt : std::optional<Bytes>(ArtWithPixel(item + 1, 1, item, 0)));
+    files.Write(dir / "ArtIdx.mul", dir / "Art.mul");
+    ASSERT_TRUE(art.LoadIndex(dir / "ArtIdx.mul", dir / "Art.mul").ok());
+    ASSERT_EQ(art.entryCount(), 7);
+    EXPECT_EQ(art.entries[0]->index, 0);
+    EXPECT_EQ(art.entries[5]->index, 5);
+    EXPECT_EQ(art.entries[6]->index, 7);
+
+    CBlock *block = art.GetBlock(6);
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(block->GetRuntimeClass()->name, "CBlockArt");
+    EXPECT_EQ(art.GetBlock(6), block); // cached
+    ASSERT_TRUE(block->Lock().ok());
+    auto *artBlock = static_cast<CBlockArt *>(block);
+    ASSERT_NE(artBlock->picture, nullptr);
+    EXPECT_EQ(artBlock->picture->width(), 8);
+    EXPECT_EQ(artBlock->picture->GetPixel(7, 0), kRed);
+}
+
+TEST(OriginalGumpArt, BlocksCarryTheRecordsExtra)
+{
+    TempDir dir;
+    Picture picture(3, 2);
+    picture.SetPixel(2, 1, kRed);
+    EncodedGump gump = EncodeGump(picture);
+    ClientFiles files;
+    files.AddRecord(std::nullopt);
+    files.AddRecord(gump.data, gump.extra);
+    files.Write(dir / "GumpIdx.mul", dir / "GumpArt.mul");
+
+    COriginalGumpArt original;
+    ASSERT_TRUE(original.LoadIndex(dir / "GumpIdx.mul", dir / "GumpArt.mul").ok());
+    ASSERT_EQ(original.entryCount(), 1);
+    EXPECT_EQ(original.entries[0]->index, 1);
+    auto *block = static_cast<CBlockGumpArt *>(original.GetBlock(0));
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(block->GetRuntimeClass()->name, "CBlockGumpArt");
+    EXPECT_EQ(block->extra, gump.extra);
+    ASSERT_TRUE(block->Lock().ok());
+    EXPECT_EQ(block->picture->GetPixel(2, 1), kRed);
+}
+
+TEST(OriginalArt, EntryListStepsOverPositions)
+{
+    TempDir dir;
+    ClientFiles files;
+    // Gumps 0..299 with every tenth record empty: positions and numbers part.
+    for (int n = 0; n < 300; ++n)
+        files.AddRecord(n % 10 == 3 ? std::nullopt : std::optional<Bytes>(Bytes{0, 0, 0, 0}), GumpExtra(1, 1));
+    files.Write(dir / "GumpIdx.mul", dir / "GumpArt.mul");
+    COriginalGumpArt original;
+    ASSERT_TRUE(original.LoadIndex(dir / "GumpIdx.mul", dir / "GumpArt.mul").ok());
+
+    test::FakeReportList list;
+    original.FillEntryList(list, 100, 200, 2);
+    std::vector<std::int64_t> expected;
+    for (int pos = 0; pos < original.entryCount(); pos += 2) {
+        const int index = original.entries[static_cast<std::size_t>(pos)]->index;
+        if (index >= 100 && index <= 200) expected.push_back(pos);
+    }
+    ASSERT_EQ(list.RowCount(), static_cast<int>(expected.size()));
+    ASSERT_FALSE(expected.empty());
+    for (int row = 0; row < list.RowCount(); ++row) {
+        const auto pos = static_cast<std::size_t>(list.rows[static_cast<std::size_t>(row)].value);
+        EXPECT_EQ(static_cast<std::int64_t>(pos), expected[static_cast<std::size_t>(row)]);
+        EXPECT_EQ(list.Cell(row, 0), Format("%5d", original.entries[pos]->index));
+    }
+    // Position 90 holds gump 100; 91 holds 101 and is skipped by the step.
+    EXPECT_EQ(list.Cell(0, 0), "  100");
+    EXPECT_EQ(list.rows[0].value, 90);
+}
+
+TEST(OriginalArt, TreeNodeAndClassConstants)
+{
+    COriginalArt art;
+    COriginalGumpArt gump;
+    struct Case {
+        COriginalPictures *original;
+        const char *label;
+        const char *view;
+        const char *className;
+    };
+    for (const Case &c : {Case{&art, "Art.mul", "CFormViewOriginalArt", "COriginalArt"},
+                          Case{&gump, "GumpArt.mul", "CFormViewOriginalGumpArt", "COriginalGumpArt"}}) {
+        test::FakeTree tree;
+        c.original->InsertTreeItem(tree, kTreeRoot);
+        ASSERT_EQ(tree.roots().size(), 1u);
+        const auto &node = tree.node(tree.roots()[0]);
+        EXPECT_EQ(node.label, c.label);
+        EXPECT_EQ(node.image, 5);
+        EXPECT_EQ(node.selectedImage, 5);
+        EXPECT_EQ(node.data, c.original);
+        EXPECT_EQ(c.original->GetImageIndex(), 11);
+        EXPECT_STREQ(c.original->GetViewClass(), c.view);
+        EXPECT_STREQ(c.original->GetRuntimeClass()->name, c.className);
+        EXPECT_EQ(c.original->GetRuntimeClass()->base, &CFlashObj::kClass);
+    }
+}
+
+// An art original whose first present entry is item 3, with an entry that
+// cannot be decoded at position 2.
+struct ArtFixture {
+    TempDir dir;
+    COriginalArt art;
+
+    explicit ArtFixture(int items = 6)
+    {
+        ClientFiles files;
+        files.AddLandRecords();
+        for (int i = 0; i < 3; ++i) files.AddRecord(std::nullopt);
+        for (int i = 0; i < items; ++i) {
+            if (i == 2) files.AddRecord(Bytes{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}); // width 0
+            else files.AddRecord(ArtWithPixel(4 + i, 3, i % 4, i % 3));
+        }
+        files.Write(dir / "ArtIdx.mul", dir / "Art.mul");
+        EXPECT_TRUE(art.LoadIndex(dir / "ArtIdx.mul", dir / "Art.mul").ok());
+    }
+};
+
+TEST(OriginalArtExtract, NamesFilesByPositionAndSkipsUndecodable)
+{
+    ArtFixture f;
+    const auto out = f.dir / "out";
+    auto report = f.art.Extract(out, {}, 1);
+    ASSERT_TRUE(report.ok()) << report.error();
+    EXPECT_EQ(report->folder, out / "Art");
+    EXPECT_EQ(report->written, 5);
+    EXPECT_EQ(report->skipped, 1);
+
+    // Item 3 is the first present entry and becomes 000000.png.
+    EXPECT_EQ(f.art.entries[0]->index, 3);
+    EXPECT_FALSE(std::filesystem::exists(out / "Art" / "000002.png"));
+    for (int pos : {0, 1, 3, 4, 5}) {
+        SCOPED_TRACE(pos);
+        Picture png = ReadPng(out / "Art" / Format("%06d.png", pos));
+        EXPECT_EQ(png.width(), 4 + pos);
+        EXPECT_EQ(png.height(), 3);
+        const int rx = pos % 4, ry = pos % 3;
+        EXPECT_EQ(png.GetPixel(rx, ry), kRed);
+        EXPECT_EQ(png.GetAlpha(rx, ry), 255);
+        // Empty areas are black and show through.
+        const int ex = (rx + 1) % png.width();
+        EXPECT_EQ(png.GetPixel(ex, ry), (Rgb{0, 0, 0}));
+        EXPECT_EQ(png.GetAlpha(ex, ry), 64);
+        EXPECT_FALSE(png.transparentColour().has_value());
+    }
+    // Nothing read for the extraction stays in the cache.
+    for (const auto &block : f.art.blocks) EXPECT_EQ(block, nullptr);
+
+    // An existing folder is used as it is; the files are replaced.
+    test::WriteFileText(out / "Art" / "keep.txt", "x");
+    ASSERT_TRUE(f.art.Extract(out, {}, 1).ok());
+    EXPECT_TRUE(std::filesystem::exists(out / "Art" / "keep.txt"));
+}
+
+TEST(OriginalArtExtract, UsesCachedBlocksWithoutTouchingThem)
+{
+    ArtFixture f;
+    // Position 1 is cached and locked in a viewer, and its raw data was
+    // replaced by an edit: the extraction writes the cached data.
+    auto *cached = static_cast<CBlockArt *>(f.art.GetBlock(1));
+    ASSERT_NE(cached, nullptr);
+    cached->SetData(ArtWithPixel(2, 2, 1, 1));
+    ASSERT_TRUE(cached->Lock().ok());
+    const Picture *shown = cached->picture.get();
+
+    ASSERT_TRUE(f.art.Extract(f.dir / "out", {}, 2).ok());
+    Picture png = ReadPng(f.dir / "out" / "Art" / "000001.png");
+    EXPECT_EQ(png.width(), 2);
+    EXPECT_EQ(png.GetPixel(1, 1), kRed);
+    EXPECT_EQ(f.art.GetBlock(1), cached);
+    EXPECT_EQ(cached->picture.get(), shown);
+    EXPECT_TRUE(cached->isLocked());
+}
+
+TEST(OriginalArtExtract, TwoThreadsWriteTheSameFilesAsOne)
+{
+    ArtFixture f(60);
+    auto one = f.art.Extract(f.dir / "one", {}, 1);
+    auto two = f.art.Extract(f.dir / "two", {}, 2);
+    ASSERT_TRUE(one.ok());
+    ASSERT_TRUE(two.ok());
+    EXPECT_EQ(one->written, two->written);
+    EXPECT_EQ(one->skipped, two->skipped);
+    std::map<std::string, Bytes> first;
+    for (const auto &e : std::filesystem::directory_iterator(f.dir / "one" / "Art"))
+        first[e.path().filename().string()] = ReadFileBytes(e.path());
+    EXPECT_EQ(first.size(), 59u);
+    int compared = 0;
+    for (const auto &e : std::filesystem::directory_iterator(f.dir / "two" / "Art")) {
+        auto it = first.find(e.path().filename().string());
+        ASSERT_NE(it, first.end()) << e.path();
+        EXPECT_EQ(ReadFileBytes(e.path()), it->second) << e.path();
+        ++compared;
+    }
+    EXPECT_EQ(compared, 59);
+}
+
+TEST(OriginalArtExtract, ProgressCanStopAndFolderErrorsAreReported)
+{
+    ArtFixture f(20);
+    int calls = 0;
+    auto stopped = f.art.Extract(
+        f.dir / "out",
+        [&](int done, int total) {
+            EXPECT_EQ(total, 20);
+            EXPECT_GE(done, 1);
+            return ++calls < 3;
+        },
+        1);
+    ASSERT_TRUE(stopped.ok());
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(stopped->written + stopped->skipped, 3);
+
+    int last = 0;
+    ASSERT_TRUE(f.art.Extract(f.dir / "all", [&](int done, int) { return (last = done), true; }, 2).ok());
+    EXPECT_EQ(last, 20);
+
+    test::WriteFileText(f.dir / "file", "x");
+    auto failed = f.art.Extract(f.dir / "file", {}, 1);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find("file"), std::string::npos);
+}
+
+TEST(OriginalGumpArtExtract, WritesTheSizeFromTheRecord)
+{
+    TempDir dir;
+    Picture picture(5, 3);
+    picture.SetPixel(4, 2, kRed);
+    EncodedGump gump = EncodeGump(picture);
+    ClientFiles files;
+    files.AddRecord(gump.data, gump.extra);
+    files.AddRecord(std::nullopt);
+    files.AddRecord(gump.data, 0); // no size: skipped
+    files.AddRecord(gump.data, GumpExtra(5, 1)); // only the first row
+    files.Write(dir / "GumpIdx.mul", dir / "GumpArt.mul");
+    COriginalGumpArt original;
+    ASSERT_TRUE(original.LoadIndex(dir / "GumpIdx.mul", dir / "GumpArt.mul").ok());
+
+    auto report = original.Extract(dir / "out", {}, 2);
+    ASSERT_TRUE(report.ok());
+    EXPECT_EQ(report->folder, dir / "out" / "GumpArt");
+    EXPECT_EQ(report->written, 2);
+    EXPECT_EQ(report->skipped, 1);
+    Picture full = ReadPng(dir / "out" / "GumpArt" / "000000.png");
+    EXPECT_EQ(full.width(), 5);
+    EXPECT_EQ(full.height(), 3);
+    EXPECT_EQ(full.GetPixel(4, 2), kRed);
+    EXPECT_EQ(full.GetAlpha(4, 2), 255);
+    EXPECT_EQ(full.GetAlpha(0, 0), 64); // black run
+    EXPECT_FALSE(std::filesystem::exists(dir / "out" / "GumpArt" / "000001.png"));
+    Picture cut = ReadPng(dir / "out" / "GumpArt" / "000002.png");
+    EXPECT_EQ(cut.width(), 5);
+    EXPECT_EQ(cut.height(), 1);
+}
+
+} // namespace
+} // namespace quarnel

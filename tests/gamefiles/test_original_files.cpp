@@ -1,0 +1,162 @@
+#include "gamefiles/original_files.h"
+
+#include "gamefiles/original_art.h"
+#include "gamefiles/original_radarcol.h"
+#include "gamefiles/original_tiledata.h"
+#include "gamefiles/original_verdata.h"
+#include "support/fakes.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace quarnel {
+namespace {
+
+using test::FakeTree;
+
+std::vector<std::string> TopLabels(const FakeTree &tree)
+{
+    std::vector<std::string> out;
+    for (TreeItem r : tree.roots()) out.push_back(tree.node(r).label);
+    return out;
+}
+
+// A patch file of one raw entry.
+Bytes SmallPatch()
+{
+    Bytes file;
+    ByteWriter w(file);
+    w.i32(1);
+    for (std::int32_t v : {99, 7, 24, 2, 0}) w.i32(v);
+    w.bytes(Bytes{1, 2});
+    return file;
+}
+
+void LinkFixture(const std::filesystem::path &fixture, const std::filesystem::path &link)
+{
+    std::filesystem::create_symlink(fixture, link);
+}
+
+bool HaveFixtures()
+{
+    return !test::FixturePath("real-client/tiledata.mul").empty() &&
+           std::filesystem::exists(test::FixturePath("real-client/tiledata.mul")) &&
+           std::filesystem::exists(test::FixturePath("real-client/radarcol.mul"));
+}
+
+TEST(OriginalFiles, NothingLoadedShowsTenPlaceholders)
+{
+    COriginalFiles files;
+    FakeTree tree;
+    files.InsertTreeItem(tree, kTreeRoot);
+    EXPECT_EQ(
+        TopLabels(tree),
+        (std::vector<std::string>{"Verdata.mul(not loaded)", "TileData.mul(not loaded)", "RadarCol.mul(not loaded)",
+                                  "Original Hue(not loaded)", "Original Sound(not loaded)", "Original Anim(not loaded)",
+                                  "Original Art(not loaded)", "Original GumpArt(not loaded)",
+                                  "Original Multi(not loaded)", "Original AnimData(not loaded)"}));
+    EXPECT_TRUE(files.CanImportEssential());
+}
+
+TEST(OriginalFiles, ImportAllEssentialFromAFolderWithOtherCasing)
+{
+    if (!HaveFixtures()) GTEST_SKIP() << "real client tables not present";
+    test::TempDir dir;
+    LinkFixture(test::FixturePath("real-client/tiledata.mul"), dir / "TILEDATA.MUL");
+    LinkFixture(test::FixturePath("real-client/radarcol.mul"), dir / "radarCol.Mul");
+    test::WriteFileBytes(dir / "verdata.mul", SmallPatch());
+
+    COriginalFiles files;
+    ASSERT_TRUE(files.ImportAllEssential(dir.path()).ok());
+    ASSERT_TRUE(files.tileData && files.radarCol && files.verdata);
+    EXPECT_EQ(files.tileData->itemCount(), 512 * 32);
+    EXPECT_EQ(files.radarCol->colours.size(), 163768u / 2);
+    EXPECT_EQ(files.verdata->otherList->size(), 1);
+    EXPECT_FALSE(files.CanImportEssential());
+
+    FakeTree tree;
+    files.InsertTreeItem(tree, kTreeRoot);
+    const auto labels = TopLabels(tree);
+    ASSERT_EQ(labels.size(), 10u);
+    EXPECT_EQ(labels[0], "Verdata.mul");
+    EXPECT_EQ(labels[1], "TileData.mul");
+    EXPECT_EQ(labels[3], "Original Hue(not loaded)");
+}
+
+TEST(OriginalFiles, EssentialStopsAtTheFirstMissingFileKeepingEarlierLoads)
+{
+    if (!HaveFixtures()) GTEST_SKIP() << "real client tables not present";
+    test::TempDir dir;
+    LinkFixture(test::FixturePath("real-client/tiledata.mul"), dir / "tiledata.mul");
+    test::WriteFileBytes(dir / "Verdata.mul", SmallPatch());
+
+    COriginalFiles files;
+    auto status = files.ImportAllEssential(dir.path());
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.error().find("RadarCol.mul"), std::string::npos) << status.error();
+    EXPECT_TRUE(files.tileData);
+    EXPECT_FALSE(files.radarCol);
+    EXPECT_FALSE(files.verdata); // never attempted
+}
+
+TEST(OriginalFiles, EssentialWithAnEmptyPatchFile)
+{
+    if (!HaveFixtures()) GTEST_SKIP() << "real client tables not present";
+    test::TempDir dir;
+    LinkFixture(test::FixturePath("real-client/tiledata.mul"), dir / "TileData.mul");
+    LinkFixture(test::FixturePath("real-client/radarcol.mul"), dir / "RadarCol.mul");
+    COriginalFiles files;
+    ASSERT_TRUE(files.ImportEssentialEmptyVerdata(dir.path()).ok());
+    ASSERT_TRUE(files.verdata);
+    EXPECT_EQ(files.verdata->entryCount(), 0);
+}
+
+TEST(OriginalFiles, AFailedLoadKeepsThePreviousOriginal)
+{
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "good.mul", SmallPatch());
+    Bytes damaged = SmallPatch();
+    damaged[0] = 50; // fifty entries in a 46-byte file
+    test::WriteFileBytes(dir / "bad.mul", damaged);
+
+    COriginalFiles files;
+    ASSERT_TRUE(files.LoadVerdata(dir / "good.mul").ok());
+    COriginalVerdata *first = files.verdata.get();
+    auto status = files.LoadVerdata(dir / "bad.mul");
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.error().find("damaged"), std::string::npos);
+    EXPECT_EQ(files.verdata.get(), first);
+    EXPECT_FALSE(files.LoadVerdata(dir / "missing.mul").ok());
+    EXPECT_EQ(files.verdata.get(), first);
+    EXPECT_FALSE(files.LoadTileData(dir / "missing.mul").ok());
+    EXPECT_FALSE(files.tileData);
+}
+
+TEST(OriginalFiles, ArtPairFoundWithoutRegardToCase)
+{
+    test::TempDir dir;
+    Bytes index;
+    ByteWriter w(index);
+    for (int i = 0; i < 16384; ++i) {
+        w.i32(-1);
+        w.i32(0);
+        w.i32(0);
+    }
+    for (std::int32_t v : {0, 4, 0, -1, 0, 0, 4, 4, 0}) w.i32(v); // items 0 and 2
+    test::WriteFileBytes(dir / "ARTIDX.MUL", index);
+    test::WriteFileBytes(dir / "art.MUL", Bytes(8, 0));
+
+    COriginalFiles files;
+    ASSERT_TRUE(files.LoadFromFolder(OriginalKind::Art, dir.path()).ok());
+    ASSERT_TRUE(files.art);
+    ASSERT_EQ(files.art->entryCount(), 2);
+    EXPECT_EQ(files.art->entries[1]->index, 2);
+    EXPECT_TRUE(files.IsLoaded(OriginalKind::Art));
+
+    // A second load that fails (no gump files) changes nothing else.
+    EXPECT_FALSE(files.LoadFromFolder(OriginalKind::GumpArt, dir.path()).ok());
+    EXPECT_FALSE(files.gumpArt);
+}
+
+} // namespace
+} // namespace quarnel

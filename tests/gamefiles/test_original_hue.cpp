@@ -1,0 +1,140 @@
+#include "gamefiles/original_hue.h"
+
+#include "support/fakes.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace quarnel {
+namespace {
+
+using test::FakeReportList;
+using test::FakeTree;
+
+// Groups whose every byte is distinct enough to show a misplaced field.
+Bytes HueFile(std::size_t size)
+{
+    Bytes out(size);
+    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(1 + i % 251);
+    return out;
+}
+
+TEST(OriginalHue, GroupsAndShortFiles)
+{
+    struct Case {
+        std::size_t size;
+        std::size_t groups;
+    };
+    for (auto [size, groups] : {Case{0, 0}, Case{708, 1}, Case{708 * 3, 3}, Case{708 + 1, 2}, Case{708 + 10, 2}}) {
+        const Bytes file = HueFile(size);
+        COriginalHue hues;
+        hues.ReadFromBytes(file);
+        ASSERT_EQ(hues.groupHeaders.size(), groups) << size;
+        ASSERT_EQ(hues.hues.size(), groups * 8) << size;
+        for (const auto &hue : hues.hues) EXPECT_FALSE(hue->hasData());
+
+        // Every hue encodes back to the bytes it came from, missing bytes as 0.
+        Bytes padded = file;
+        padded.resize(groups * 708, 0);
+        for (std::size_t g = 0; g < groups; ++g) {
+            ByteReader r(padded);
+            r.seek(g * 708);
+            EXPECT_EQ(hues.groupHeaders[g], r.u32());
+            for (std::size_t k = 0; k < 8; ++k) {
+                const std::size_t at = g * 708 + 4 + k * 88;
+                EXPECT_EQ(hues.hues[g * 8 + k]->EncodeEntry(),
+                          Bytes(padded.begin() + static_cast<std::ptrdiff_t>(at),
+                                padded.begin() + static_cast<std::ptrdiff_t>(at + 88)))
+                    << size << " hue " << g * 8 + k;
+            }
+        }
+    }
+    // 10 bytes into the second group: its header and the first 3 colours.
+    COriginalHue hues;
+    hues.ReadFromBytes(HueFile(708 + 10));
+    EXPECT_EQ(hues.hues[8]->colours[2].word(), 0x0000 | HueFile(718)[716] | (HueFile(718)[717] << 8));
+    EXPECT_EQ(hues.hues[8]->colours[3].word(), 0);
+    EXPECT_EQ(hues.hues[15]->name, "");
+}
+
+TEST(OriginalHue, ListTreeAndView)
+{
+    Bytes file(708, 0);
+    ByteWriter w(file);
+    file.clear();
+    w.u32(7);
+    for (int k = 0; k < 8; ++k) {
+        w.zeros(64);
+        w.u16(static_cast<std::uint16_t>(k));
+        w.u16(static_cast<std::uint16_t>(100 + k));
+        w.fixedString(k == 1 ? "twenty characters!!!" : "hue " + std::to_string(k), 20);
+    }
+    COriginalHue hues;
+    hues.ReadFromBytes(file);
+    FakeReportList list;
+    hues.FillListView(list);
+    ASSERT_EQ(list.columns.size(), 4u);
+    const std::pair<const char *, int> columns[] = {{"#", 20}, {"Name", 200}, {"Start", 50}, {"End", 50}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(list.columns[i].title, columns[i].first);
+        EXPECT_EQ(list.columns[i].width, columns[i].second);
+    }
+    ASSERT_EQ(list.RowCount(), 8);
+    EXPECT_EQ(list.Cell(1, 0), "1");
+    EXPECT_EQ(list.Cell(1, 1), "twenty characters!!!");
+    EXPECT_EQ(list.Cell(1, 2), "1");
+    EXPECT_EQ(list.Cell(1, 3), "101");
+    EXPECT_EQ(list.rows[1].data, hues.hues[1].get());
+
+    FakeTree tree;
+    hues.InsertTreeItem(tree, kTreeRoot);
+    EXPECT_EQ(tree.Lines(), std::vector<std::string>{"Hue"});
+    EXPECT_EQ(tree.node(1).image, 17);
+    EXPECT_EQ(tree.node(1).data, &hues);
+    EXPECT_EQ(hues.GetImageIndex(), 17);
+    EXPECT_STREQ(hues.GetViewClass(), "CFormViewOriginalHue");
+    EXPECT_EQ(hues.GetWindowTitle(), "Hues");
+}
+
+TEST(OriginalHue, RealHues)
+{
+    const auto path = test::FixturePath("real-client/hues.mul");
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no real client files";
+    const Bytes file = test::ReadFileBytes(path);
+    COriginalHue hues;
+    ASSERT_TRUE(hues.ReadFile(path));
+    ASSERT_EQ(hues.hues.size(), 3000u);
+    EXPECT_EQ(hues.groupHeaders.size(), 375u);
+
+    FakeReportList list;
+    hues.FillListView(list);
+    ASSERT_EQ(list.RowCount(), 3000);
+    EXPECT_EQ(list.Cell(1, 1), "Hue (6->1080)");
+    EXPECT_EQ(list.Cell(1, 2), "6");
+    EXPECT_EQ(list.Cell(1, 3), "1080");
+
+    // Each hue committed gives its own 88 bytes back, names with old bytes
+    // after the terminator included.
+    for (std::size_t i = 0; i < hues.hues.size(); ++i) {
+        CBlockHue &hue = *hues.hues[i];
+        ASSERT_TRUE(hue.Commit());
+        const std::size_t at = (i / 8) * 708 + 4 + (i % 8) * 88;
+        ASSERT_TRUE(std::equal(hue.bytes().begin(), hue.bytes().end(), file.begin() + static_cast<std::ptrdiff_t>(at)))
+            << "hue " << i;
+    }
+}
+
+TEST(OriginalHue, MissingFile)
+{
+    test::TempDir dir;
+    COriginalHue hues;
+    Status status = hues.ReadFile(dir / "hues.mul");
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.error().find("hues.mul"), std::string::npos);
+}
+
+} // namespace
+} // namespace quarnel

@@ -1,0 +1,217 @@
+#include "gamefiles/original_multi.h"
+
+#include "blocks/block_multi.h"
+#include "gamefiles/original_sound.h"
+#include "gamefiles/register.h"
+#include "support/fakes.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace quarnel {
+namespace {
+
+using test::FakeReportList;
+using test::FakeTree;
+
+struct Record {
+    std::int32_t offset, length, extra;
+};
+
+Bytes IndexBytes(const std::vector<Record> &records)
+{
+    Bytes out;
+    ByteWriter w(out);
+    for (const auto &r : records) {
+        w.i32(r.offset);
+        w.i32(r.length);
+        w.i32(r.extra);
+    }
+    return out;
+}
+
+// A component record of recordSize bytes; a wide record ends in a word the
+// program does not use.
+void PutComponent(Bytes &out, const MultiComponent &c, std::size_t recordSize)
+{
+    ByteWriter w(out);
+    w.u16(c.id);
+    w.i16(c.x);
+    w.i16(c.y);
+    w.i16(c.z);
+    w.u32(c.flags);
+    for (std::size_t i = 12; i < recordSize; ++i) w.u8(0xEE);
+}
+
+CBlockMulti *MultiAt(COriginalMulti &original, int pos)
+{
+    return static_cast<CBlockMulti *>(original.blocks.at(static_cast<std::size_t>(pos)).get());
+}
+
+TEST(OriginalMulti, ReadsEveryPresentMultiAtLoad)
+{
+    test::TempDir dir;
+    Bytes data;
+    const std::vector<MultiComponent> first = {{1, 0, 0, 0, 1}, {2, -1, 1, 0, 0}, {3, 4, -4, 20, 1}};
+    for (const auto &c : first) PutComponent(data, c, 12);
+    PutComponent(data, {7, 0, 0, 0, 0}, 12);
+    PutComponent(data, {8, 1, 1, 1, 1}, 12);
+    test::WriteFileBytes(dir / "Multi.mul", data);
+    test::WriteFileBytes(dir / "Multi.idx", IndexBytes({{0, 36, 0}, {-1, 0, 0}, {36, 24, 0}}));
+
+    COriginalMulti original;
+    ASSERT_TRUE(original.LoadIndex(dir / "Multi.idx", dir / "Multi.mul"));
+    EXPECT_EQ(original.recordSize, 12u);
+    ASSERT_EQ(original.entryCount(), 2);
+    EXPECT_EQ(original.entries[0]->index, 0);
+    EXPECT_EQ(original.entries[1]->index, 2);
+    ASSERT_TRUE(original.blocks[0] && original.blocks[1]);
+    EXPECT_EQ(original.GetBlock(0), original.blocks[0].get());
+
+    CBlockMulti *multi = MultiAt(original, 0);
+    ASSERT_TRUE(multi->Lock());
+    EXPECT_EQ(multi->components, first);
+    EXPECT_EQ(multi->position, 0);
+    EXPECT_EQ(MultiAt(original, 1)->size, 24);
+    EXPECT_EQ(MultiAt(original, 1)->position, 36);
+
+    FakeTree tree;
+    original.InsertTreeItem(tree, kTreeRoot);
+    EXPECT_EQ(tree.Lines(), (std::vector<std::string>{"Multi.mul", "  Multi", "  Multi"}));
+    const auto &root = tree.node(tree.roots()[0]);
+    EXPECT_EQ(root.image, 5);
+    EXPECT_EQ(root.data, &original);
+    EXPECT_EQ(tree.node(root.children[1]).data, original.blocks[1].get());
+    EXPECT_EQ(tree.node(root.children[1]).image, 16);
+    EXPECT_EQ(original.GetImageIndex(), 11);
+    EXPECT_EQ(original.GetViewClass(), nullptr);
+}
+
+TEST(OriginalMulti, RecordSizeFromEntryLengths)
+{
+    struct Case {
+        std::vector<std::int32_t> lengths;
+        std::size_t recordSize;
+    } cases[] = {
+        {{36, 24}, 12},    {{32, 16, 608}, 16}, {{48, 96}, 12}, {{32, 12}, 12},     {{30, 24}, 12},
+        {{0, 16, 32}, 16}, {{0, -5, 36}, 12},   {{}, 12},       {{16, 32, 30}, 12},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DetectMultiRecordSize(c.lengths), c.recordSize) << testing::PrintToString(c.lengths);
+}
+
+// A newer client's Multi.mul holds 16-byte records; its multis are read into
+// this program's 12-byte records rather than misread.
+TEST(OriginalMulti, WideRecordsAreConverted)
+{
+    test::TempDir dir;
+    const std::vector<MultiComponent> a = {{0x3EDD, 0, 0, 0, 0}, {0x3E4E, 1, 4, 0, 0}};
+    const std::vector<MultiComponent> b = {{0x10, -2, 3, 7, 1}};
+    Bytes data;
+    for (const auto &c : a) PutComponent(data, c, 16);
+    for (const auto &c : b) PutComponent(data, c, 16);
+    test::WriteFileBytes(dir / "multi.mul", data);
+    test::WriteFileBytes(dir / "multi.idx", IndexBytes({{0, 32, 0}, {32, 16, 0}}));
+
+    COriginalMulti original;
+    ASSERT_TRUE(original.LoadIndex(dir / "multi.idx", dir / "multi.mul"));
+    EXPECT_EQ(original.recordSize, 16u);
+    ASSERT_EQ(original.entryCount(), 2);
+    CBlockMulti *first = MultiAt(original, 0);
+    EXPECT_EQ(first->size, 24);
+    ASSERT_TRUE(first->Lock());
+    EXPECT_EQ(first->components, a);
+
+    // A fresh read of an entry is converted the same way.
+    auto fresh = original.ReadBlock(1);
+    ASSERT_TRUE(fresh) << fresh.error();
+    EXPECT_EQ((*fresh)->size, 12);
+    EXPECT_EQ(DecodeMultiComponents((*fresh)->bytes()), b);
+}
+
+TEST(OriginalMulti, NewerClientFixture)
+{
+    auto idx = test::FixturePath("real-client-hs/multi.idx");
+    auto mul = test::FixturePath("real-client-hs/multi.mul");
+    if (!std::filesystem::exists(idx) || !std::filesystem::exists(mul)) GTEST_SKIP() << "fixture not present";
+
+    COriginalMulti original;
+    ASSERT_TRUE(original.LoadIndex(idx, mul));
+    EXPECT_EQ(original.recordSize, 16u);
+    ASSERT_EQ(original.entryCount(), 800);
+    for (int i = 0; i < original.entryCount(); ++i) {
+        const auto &entry = *original.entries[static_cast<std::size_t>(i)];
+        ASSERT_EQ(MultiAt(original, i)->size, entry.size / 16 * 12) << "entry " << entry.index;
+    }
+    CBlockMulti *first = MultiAt(original, 0);
+    ASSERT_TRUE(first->Lock());
+    ASSERT_EQ(first->components.size(), 38u);
+    EXPECT_EQ(first->components[0], (MultiComponent{16093, 0, 0, 0, 0}));
+    EXPECT_EQ(first->components[1], (MultiComponent{15950, 1, 4, 0, 0}));
+    EXPECT_EQ(first->components[5], (MultiComponent{16044, 0, -2, 0, 1}));
+}
+
+TEST(OriginalMulti, EntryPastTheEndOfTheDataFileGetsWhatIsThere)
+{
+    test::TempDir dir;
+    Bytes data;
+    PutComponent(data, {5, 0, 0, 0, 1}, 12);
+    test::WriteFileBytes(dir / "Multi.mul", data);
+    test::WriteFileBytes(dir / "Multi.idx", IndexBytes({{0, 1200, 0}, {5000, 12, 0}}));
+    COriginalMulti original;
+    ASSERT_TRUE(original.LoadIndex(dir / "Multi.idx", dir / "Multi.mul"));
+    ASSERT_EQ(original.entryCount(), 2);
+    ASSERT_TRUE(MultiAt(original, 0)->Lock());
+    EXPECT_EQ(MultiAt(original, 0)->components.size(), 1u);
+    ASSERT_TRUE(MultiAt(original, 1)->Lock());
+    EXPECT_TRUE(MultiAt(original, 1)->components.empty());
+}
+
+TEST(OriginalSound, KeepsOnlyThePresentIndexEntries)
+{
+    test::TempDir dir;
+    std::vector<Record> records;
+    for (int i = 0; i < 10; ++i) records.push_back({(i == 1 || i == 4 || i == 9) ? -1 : i * 100, 100, 0});
+    test::WriteFileBytes(dir / "SoundIdx.mul", IndexBytes(records));
+    test::WriteFileBytes(dir / "Sound.mul", {});
+
+    COriginalSound original;
+    ASSERT_TRUE(original.LoadIndex(dir / "SoundIdx.mul", dir / "Sound.mul"));
+    ASSERT_EQ(original.entryCount(), 7);
+    std::vector<int> numbers;
+    for (const auto &e : original.entries) numbers.push_back(e->index);
+    EXPECT_EQ(numbers, (std::vector<int>{0, 2, 3, 5, 6, 7, 8}));
+    for (const auto &b : original.blocks) EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(original.GetBlock(0), nullptr);
+
+    FakeReportList list;
+    original.FillEntryList(list, 0, 6, 1);
+    ASSERT_EQ(list.RowCount(), 5);
+    EXPECT_EQ(list.Cell(4, 0), "    6");
+    EXPECT_EQ(list.rows[4].value, 4);
+
+    FakeTree tree;
+    original.InsertTreeItem(tree, kTreeRoot);
+    EXPECT_EQ(tree.Lines(), (std::vector<std::string>{"Sound.mul"}));
+    EXPECT_EQ(tree.node(tree.roots()[0]).image, 5);
+    EXPECT_EQ(tree.node(tree.roots()[0]).data, &original);
+    EXPECT_STREQ(original.GetViewClass(), "CListFormView");
+    EXPECT_EQ(original.GetImageIndex(), 11);
+}
+
+TEST(OriginalMultiSound, RegisteredByClassName)
+{
+    RegisterGameFileClasses();
+    for (const char *name : {"COriginalMulti", "COriginalSound", "COriginalArtAnim"}) {
+        const RuntimeClass *cls = ClassRegistry::Instance().Find(name);
+        ASSERT_NE(cls, nullptr) << name;
+        EXPECT_EQ(cls->schema, 0);
+        EXPECT_EQ(cls->base, &CFlashObj::kClass);
+        auto object = cls->Create();
+        ASSERT_TRUE(object);
+        EXPECT_STREQ(object->GetRuntimeClass()->name, name);
+    }
+}
+
+} // namespace
+} // namespace quarnel

@@ -1,0 +1,231 @@
+#include "gamefiles/original_verdata.h"
+
+#include "blocks/anim_test_data.h"
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "imaging/image_file.h"
+#include "support/fakes.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace quarnel {
+namespace {
+
+using test::FakeTree;
+
+std::unique_ptr<CVerdata> Entry(std::int32_t fileId, std::int32_t blockId, Bytes data, std::int32_t extra = 0)
+{
+    auto entry = std::make_unique<CVerdata>(fileId);
+    entry->blockId = blockId;
+    entry->content->SetData(std::move(data));
+    entry->content->extra = extra;
+    return entry;
+}
+
+Bytes WritePatch(const test::TempDir &dir, std::vector<std::unique_ptr<CVerdata>> entries)
+{
+    std::vector<CVerdata *> pointers;
+    for (auto &e : entries) pointers.push_back(e.get());
+    EXPECT_TRUE(WriteVerdataFile(dir / "Verdata.mul", pointers).ok());
+    return test::ReadFileBytes(dir / "Verdata.mul");
+}
+
+std::vector<std::string> ChildLabels(const FakeTree &tree, TreeItem node)
+{
+    std::vector<std::string> out;
+    for (TreeItem c = tree.FirstChild(node); c != kNoTreeItem; c = tree.NextSibling(c))
+        out.push_back(tree.node(c).label);
+    return out;
+}
+
+TEST(OriginalVerdata, EmptyOriginalHasEightEmptyLists)
+{
+    test::TempDir dir;
+    COriginalVerdata original;
+    ASSERT_TRUE(original.ReadBytes(WritePatch(dir, {})).ok());
+    EXPECT_EQ(original.entryCount(), 0);
+    EXPECT_EQ(original.GetImageIndex(), 11);
+    EXPECT_EQ(original.GetViewClass(), nullptr);
+    EXPECT_EQ(original.GetDialogClass(), nullptr);
+
+    FakeTree tree;
+    original.InsertTreeItem(tree, kTreeRoot);
+    const TreeItem root = tree.roots()[0];
+    EXPECT_EQ(tree.node(root).label, "Verdata.mul");
+    EXPECT_EQ(tree.node(root).image, 5);
+    EXPECT_EQ(tree.node(root).data, &original);
+    EXPECT_EQ(ChildLabels(tree, root), (std::vector<std::string>{"Gumps", "Arts", "TileData", "TileData Section",
+                                                                 "Animations", "StaticItems", "Unknown", "ArtAnims"}));
+}
+
+TEST(OriginalVerdata, EntriesGoToTheListOfTheirFileNumber)
+{
+    test::TempDir dir;
+    std::vector<std::unique_ptr<CVerdata>> entries;
+    for (auto [fileId, blockId] :
+         std::vector<std::pair<int, int>>{{8, 1}, {14, 2}, {4, 3}, {12, 4}, {6, 5}, {2, 6}, {31, 7}, {99, 8}, {4, 9}})
+        entries.push_back(Entry(fileId, blockId, Bytes{1}));
+    Bytes sectionData(1188, 0);
+    entries.push_back(Entry(30, 64, sectionData));
+    COriginalVerdata original;
+    EXPECT_FALSE(original.ReadFile(dir / "Verdata.mul").ok()); // not written yet
+    EXPECT_EQ(original.entryCount(), 0);
+    WritePatch(dir, std::move(entries));
+    ASSERT_TRUE(original.ReadFile(dir / "Verdata.mul").ok());
+
+    auto ids = [](const CArrayVerdata &list) {
+        std::vector<int> out;
+        for (CFlashObj *o : list) out.push_back(static_cast<CVerdata *>(o)->blockId);
+        return out;
+    };
+    EXPECT_EQ(ids(*original.otherList), (std::vector<int>{1, 2, 8})); // sounds and multis are "Unknown"
+    EXPECT_EQ(ids(*original.artList), (std::vector<int>{3, 9}));
+    EXPECT_EQ(ids(*original.gumpList), (std::vector<int>{4}));
+    EXPECT_EQ(ids(*original.animList), (std::vector<int>{5}));
+    EXPECT_EQ(ids(*original.staticItemList), (std::vector<int>{6}));
+    EXPECT_EQ(ids(*original.artAnimList), (std::vector<int>{7}));
+    EXPECT_EQ(ids(*original.sectionList), (std::vector<int>{64}));
+    EXPECT_TRUE(original.tileDataList->empty());
+
+    FakeTree tree;
+    original.InsertTreeItem(tree, kTreeRoot);
+    TreeItem unknown = kNoTreeItem;
+    for (TreeItem c = tree.FirstChild(tree.roots()[0]); c != kNoTreeItem; c = tree.NextSibling(c))
+        if (tree.node(c).label == "Unknown") unknown = c;
+    ASSERT_NE(unknown, kNoTreeItem);
+    EXPECT_EQ(ChildLabels(tree, unknown), (std::vector<std::string>{"00001,", "00002,", "00008,"}));
+
+    // The compile borrows everything but the tiledata groups, in list order.
+    CArrayFlashObj borrowed;
+    original.CopyEntriesTo(borrowed);
+    std::vector<int> order;
+    for (CFlashObj *o : borrowed) order.push_back(static_cast<CVerdata *>(o)->blockId);
+    EXPECT_EQ(order, (std::vector<int>{4, 3, 9, 5, 1, 2, 8, 6, 7}));
+    EXPECT_EQ(borrowed.at(0), original.gumpList->at(0));
+    borrowed.ReleaseAll();
+}
+
+TEST(OriginalVerdata, DamagedFileLeavesTheListsAsTheyWere)
+{
+    test::TempDir dir;
+    std::vector<std::unique_ptr<CVerdata>> entries;
+    entries.push_back(Entry(4, 1, Bytes{1, 2}));
+    COriginalVerdata original;
+    ASSERT_TRUE(original.ReadBytes(WritePatch(dir, std::move(entries))).ok());
+
+    Bytes damaged = test::ReadFileBytes(dir / "Verdata.mul");
+    damaged[12] = 0xFF; // the entry's position now lies far beyond the end
+    auto status = original.ReadBytes(damaged);
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(original.entryCount(), 1);
+}
+
+Picture Checker(int w, int h)
+{
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.SetPixel(x, y, (x + y) % 2 ? Rgb{248, 0, 0} : Rgb{0, 248, 8});
+    return p;
+}
+
+TEST(OriginalVerdata, ExtractImagesWritesGumpsArtAndFrames)
+{
+    test::TempDir dir;
+    const Picture gumpPicture = Checker(3, 2);
+    const EncodedGump gump = EncodeGump(gumpPicture);
+    const Picture artPicture = Checker(2, 3);
+    auto art = EncodeItemArt(artPicture);
+    ASSERT_TRUE(art.ok());
+    const Bytes anim = test::BuildAnimEntry({test::SolidFrame(4, 3, 10), test::SolidFrame(2, 2, 20)});
+
+    std::vector<std::unique_ptr<CVerdata>> entries;
+    entries.push_back(Entry(12, 50000, gump.data, gump.extra));
+    entries.push_back(Entry(4, 100, *art, 1));
+    entries.push_back(Entry(6, 35000, anim));
+    entries.push_back(Entry(8, 3, Bytes{1, 2, 3}));
+    WritePatch(dir, std::move(entries));
+
+    COriginalVerdata original;
+    ASSERT_TRUE(original.ReadFile(dir / "Verdata.mul").ok());
+    const auto out = dir / "out";
+    auto summary = original.ExtractImages(out);
+    ASSERT_TRUE(summary.ok()) << summary.error();
+    EXPECT_EQ(summary->written, 4);
+    EXPECT_EQ(summary->skipped, 0);
+
+    auto gumpFile = LoadImageFile(out / "Gump" / "G_50000-0c350.bmp", ImageFormat::Bmp);
+    ASSERT_TRUE(gumpFile.ok()) << gumpFile.error;
+    EXPECT_EQ(gumpFile.picture.width(), 3);
+    EXPECT_EQ(gumpFile.picture.height(), 2);
+    // Colours come back through the 15-bit words: 248 is stored as 31, shown as 255.
+    EXPECT_EQ(gumpFile.picture.GetPixel(1, 0), (Rgb{255, 0, 0}));
+    EXPECT_EQ(gumpFile.picture.GetPixel(0, 0), (Rgb{0, 255, 8}));
+
+    auto artFile = LoadImageFile(out / "Art" / "S_00100-00064.bmp", ImageFormat::Bmp);
+    ASSERT_TRUE(artFile.ok()) << artFile.error;
+    EXPECT_EQ(artFile.picture.width(), 2);
+    EXPECT_EQ(artFile.picture.height(), 3);
+    EXPECT_EQ(artFile.picture.GetPixel(1, 2), (Rgb{255, 0, 0}));
+
+    const auto frames = out / "Anim" / "A_35000-088b8";
+    for (auto [name, w, h] : std::vector<std::tuple<const char *, int, int>>{{"000.bmp", 4, 3}, {"001.bmp", 2, 2}}) {
+        const Bytes bytes = test::ReadFileBytes(frames / name);
+        ASSERT_GE(bytes.size(), 6u) << name;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "GIF") << name; // GIF data despite the name
+        auto decoded = DecodeImage(bytes, ImageFormat::Gif);
+        ASSERT_TRUE(decoded.ok()) << decoded.error;
+        EXPECT_EQ(decoded.picture.width(), w);
+        EXPECT_EQ(decoded.picture.height(), h);
+    }
+    EXPECT_FALSE(std::filesystem::exists(frames / "002.bmp"));
+
+    // Blocks are left unlocked; a second run overwrites the same files.
+    EXPECT_FALSE(original.artList->at(0) && static_cast<CVerdata *>(original.artList->at(0))->content->isLocked());
+    auto again = original.ExtractImages(out);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->written, 4);
+
+    // Progress counts entries (three pictures of the kinds extracted); a
+    // false answer stops after the entry just done.
+    std::vector<std::pair<int, int>> calls;
+    auto stopped = original.ExtractImages(dir / "stopped", [&](int done, int total) {
+        calls.emplace_back(done, total);
+        return false;
+    });
+    ASSERT_TRUE(stopped.ok());
+    EXPECT_EQ(stopped->written, 1);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 3}}));
+}
+
+TEST(OriginalVerdata, ExtractSkipsUndecodableEntriesAndGoesOn)
+{
+    test::TempDir dir;
+    std::vector<std::unique_ptr<CVerdata>> entries;
+    entries.push_back(Entry(4, 1, Bytes{1, 0, 0, 0, 0, 0, 0, 0})); // item art of width 0
+    const Picture artPicture = Checker(2, 2);
+    entries.push_back(Entry(4, 2, *EncodeItemArt(artPicture)));
+    WritePatch(dir, std::move(entries));
+    COriginalVerdata original;
+    ASSERT_TRUE(original.ReadFile(dir / "Verdata.mul").ok());
+    auto summary = original.ExtractImages(dir / "out");
+    ASSERT_TRUE(summary.ok());
+    EXPECT_EQ(summary->written, 1);
+    EXPECT_EQ(summary->skipped, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "Art" / "S_00002-00002.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out" / "Art" / "S_00001-00001.bmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "out" / "Gump"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "out" / "Anim"));
+}
+
+TEST(OriginalVerdata, ExtractIntoAFolderThatCannotBeMadeFails)
+{
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "file", Bytes{1});
+    COriginalVerdata original;
+    auto summary = original.ExtractImages(dir / "file");
+    EXPECT_FALSE(summary.ok());
+}
+
+} // namespace
+} // namespace quarnel

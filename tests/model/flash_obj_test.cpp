@@ -1,0 +1,92 @@
+#include "model/archive.h"
+#include "model/flash_obj.h"
+#include "model/register.h"
+
+#include <gtest/gtest.h>
+
+namespace quarnel {
+namespace {
+
+// Counts destructions so that ownership rules can be checked.
+struct Counted : CFlashObj {
+    explicit Counted(int *destroyed, std::int32_t v = -1) : destroyed_(destroyed) { version = v; }
+    ~Counted() override { ++*destroyed_; }
+    int *destroyed_;
+};
+
+std::vector<std::int32_t> Versions(const CArrayFlashObj &list)
+{
+    std::vector<std::int32_t> out;
+    for (auto *e : list) out.push_back(e->version);
+    return out;
+}
+
+TEST(ArrayFlashObj, VersionCommands)
+{
+    int destroyed = 0;
+    CArrayFlashObj list;
+    for (int v : {-1, 3, -1}) list.AddOwned(new Counted(&destroyed, v));
+    list.AssignVersion(5);
+    EXPECT_EQ(Versions(list), (std::vector<std::int32_t>{5, 3, 5}));
+
+    CArrayFlashObj other;
+    for (int v : {-1, 3, -1}) other.AddOwned(new Counted(&destroyed, v));
+    other.ChangeVersion(-1, 7);
+    EXPECT_EQ(Versions(other), (std::vector<std::int32_t>{7, 3, 7}));
+}
+
+TEST(ArrayFlashObj, RemoveAndDeleteRemovesEveryOccurrenceAndDestroysOnce)
+{
+    int destroyed = 0;
+    CArrayFlashObj list;
+    auto *twice = new Counted(&destroyed);
+    auto *other = new Counted(&destroyed);
+    list.AddOwned(twice);
+    list.AddOwned(other);
+    list.AddOwned(twice);
+    list.RemoveAndDelete(twice);
+    EXPECT_EQ(list.size(), 1);
+    EXPECT_EQ(list.at(0), other);
+    EXPECT_EQ(destroyed, 1);
+
+    // Not in the list: the list is unchanged and the object still destroyed.
+    list.RemoveAndDelete(new Counted(&destroyed));
+    EXPECT_EQ(list.size(), 1);
+    EXPECT_EQ(destroyed, 2);
+    list.RemoveAndDelete(nullptr);
+    EXPECT_EQ(list.size(), 1);
+
+    list.DeleteAll();
+    EXPECT_EQ(list.size(), 0);
+    EXPECT_EQ(destroyed, 3);
+}
+
+TEST(ArrayFlashObj, EmptyListStoresTwoIntegers)
+{
+    RegisterModelClasses();
+    CArrayFlashObj list;
+    Archive ar;
+    list.Serialize(ar);
+    EXPECT_EQ(ar.buffer(), (Bytes{1, 0, 0, 0, 0, 0, 0, 0}));
+    Archive in(ar.buffer());
+    CArrayFlashObj back;
+    back.Serialize(in);
+    EXPECT_TRUE(back.empty());
+}
+
+TEST(FlashObj, DefaultsOfTheBase)
+{
+    CFlashObj obj;
+    EXPECT_EQ(obj.version, -1);
+    EXPECT_EQ(obj.GetWindowTitle(), "[CFlashObj] Override GetWindowTitle");
+    EXPECT_EQ(obj.GetImageIndex(), 1);
+    EXPECT_EQ(obj.GetThumbnailSize(), (Size{32, 32}));
+    CArrayFlashObj list;
+    EXPECT_EQ(list.GetWindowTitle(), "List of items");
+    EXPECT_EQ(list.AddNew(), nullptr);
+    EXPECT_TRUE(list.IsKindOf(&CFlashObj::kClass));
+    EXPECT_FALSE(obj.IsKindOf(&CArrayFlashObj::kClass));
+}
+
+} // namespace
+} // namespace quarnel

@@ -1,0 +1,273 @@
+#include "base/file_io.h"
+#include "project/classes.h"
+#include "gamefiles/verdata_lists.h"
+#include "items/complete_lists.h"
+#include "items/generators.h"
+#include "project/project_file.h"
+#include "support/fakes.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace quarnel {
+namespace {
+
+struct Member {
+    const char *cls;
+    Bytes body;
+    int sinceSchema;
+};
+
+const Bytes kEmptyList = {1, 0, 0, 0, 0, 0, 0, 0};
+const Bytes kPlainGenerator = {1, 0, 0, 0};
+const Bytes kTableGenerator = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// The members in stored order, with the schema that introduced each.
+const std::vector<Member> &Members()
+{
+    static const std::vector<Member> members = {
+        {"CArrayVerdataArt", kEmptyList, 0},
+        {"CArrayVerdataGumpArt", kEmptyList, 0},
+        {"CArrayVerdataTileData", kEmptyList, 0},
+        {"CArrayVerdataAnim", kEmptyList, 0},
+        {"CArrayVerdata", kEmptyList, 0},
+        {"CArrayCompleteLandTile", kEmptyList, 0},
+        {"CArrayCompleteGear", kEmptyList, 0},
+        {"CArrayCompleteGearAnim", kEmptyList, 0},
+        {"CArrayCompleteCritterHigh", kEmptyList, 1},
+        {"CArrayCompleteCritterLow", kEmptyList, 2},
+        {"CGeneratorStatic", kPlainGenerator, 3},
+        {"CGeneratorHue", kTableGenerator, 3},
+        {"CGeneratorMulti", kPlainGenerator, 4},
+        {"CArrayVerdataMulti", kEmptyList, 4},
+        {"CArrayCompleteMulti", kEmptyList, 4},
+        {"CArrayVerdataSound", kEmptyList, 6},
+        {"CGeneratorArtAnim", kTableGenerator, 7},
+    };
+    return members;
+}
+
+void NewClass(ByteWriter &w, const std::string &name)
+{
+    w.u16(0xFFFF);
+    w.u16(0);
+    w.u16(static_cast<std::uint16_t>(name.size()));
+    w.bytes({reinterpret_cast<const std::uint8_t *>(name.data()), name.size()});
+}
+
+// An empty project as a file of the given schema would hold it.
+Bytes EmptyProjectFile(int schema, std::int32_t maxVersion = 0, std::int32_t version = -1)
+{
+    Bytes out;
+    ByteWriter w(out);
+    w.i32(0);
+    NewClass(w, "CLibraryDoc");
+    w.i32(schema);
+    for (const auto &m : Members()) {
+        if (m.sinceSchema > schema) continue;
+        NewClass(w, m.cls);
+        w.bytes(m.body);
+    }
+    if (schema >= 8) {
+        w.i32(maxVersion);
+        w.i32(2);
+        w.i32(version);
+    }
+    return out;
+}
+
+class ProjectFile : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterAllClasses(); }
+    test::TempDir dir;
+};
+
+TEST_F(ProjectFile, NewProjectIsThe589ByteFile)
+{
+    auto project = NewProject();
+    Bytes bytes = WriteProjectToBytes(*project);
+    EXPECT_EQ(bytes.size(), 589u);
+    EXPECT_EQ(bytes, EmptyProjectFile(8));
+}
+
+TEST_F(ProjectFile, OlderSchemasOpenWithMissingMembersEmptyAndSaveAsCurrent)
+{
+    for (int schema = 0; schema <= 8; ++schema) {
+        auto project = ReadProjectFromBytes(EmptyProjectFile(schema));
+        ASSERT_TRUE(project) << "schema " << schema << ": " << project.error();
+        EXPECT_EQ((*project)->maxVersion, 0);
+        EXPECT_EQ((*project)->version, -1);
+        EXPECT_TRUE((*project)->artAnimGenerator && (*project)->soundEntries && (*project)->critterLows);
+        EXPECT_EQ(WriteProjectToBytes(**project), EmptyProjectFile(8)) << "schema " << schema;
+    }
+}
+
+TEST_F(ProjectFile, SchemaAboveCurrentReadsAsCurrent)
+{
+    Bytes bytes = EmptyProjectFile(8);
+    bytes[4 + 17] = 9; // the CLibraryDoc schema int
+    EXPECT_TRUE(ReadProjectFromBytes(bytes));
+}
+
+TEST_F(ProjectFile, VersionsSurviveASave)
+{
+    auto project = ReadProjectFromBytes(EmptyProjectFile(8, 12, 3));
+    ASSERT_TRUE(project);
+    EXPECT_EQ((*project)->maxVersion, 12);
+    EXPECT_EQ((*project)->version, 3);
+    EXPECT_EQ(WriteProjectToBytes(**project), EmptyProjectFile(8, 12, 3));
+}
+
+TEST_F(ProjectFile, EveryTruncationFails)
+{
+    const Bytes full = EmptyProjectFile(8);
+    for (std::size_t n = 0; n < full.size(); ++n) {
+        auto project = ReadProjectFromBytes(std::span(full).first(n));
+        ASSERT_FALSE(project) << "cut at " << n;
+        EXPECT_EQ(project.error(), "Unexpected file format.");
+    }
+}
+
+TEST_F(ProjectFile, DamagedClassRecordsFail)
+{
+    auto replace = [](Bytes bytes, const std::string &from, const std::string &to) {
+        auto it = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+        EXPECT_NE(it, bytes.end());
+        std::copy(to.begin(), to.end(), it);
+        return bytes;
+    };
+    const Bytes good = EmptyProjectFile(8);
+    struct Case {
+        const char *name;
+        Bytes bytes;
+    };
+    Bytes schema = good;
+    schema[4 + 2] = 1; // CLibraryDoc's class schema word
+    Bytes longName = good;
+    longName[4 + 4] = 64;
+    const Case cases[] = {
+        {"unknown class", replace(good, "CGeneratorMulti", "CGeneratorMultX")},
+        {"wrong kind", replace(good, "CArrayVerdataArt", "CGeneratorStatic")},
+        {"class schema", schema},
+        {"name of 64 characters", longName},
+        {"bad reference",
+         [&] {
+             Bytes b = good;
+             b[4] = 0x09; // the root reference names an index never written
+             b[5] = 0x00;
+             return b;
+         }()},
+    };
+    for (const auto &c : cases) {
+        auto project = ReadProjectFromBytes(c.bytes);
+        ASSERT_FALSE(project) << c.name;
+        EXPECT_EQ(project.error(), "Unexpected file format.") << c.name;
+    }
+}
+
+TEST_F(ProjectFile, RandomDamageNeverCrashes)
+{
+    const Bytes good = EmptyProjectFile(8);
+    std::mt19937 rng(1234);
+    for (int i = 0; i < 3000; ++i) {
+        Bytes bytes = good;
+        int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits; ++e) bytes[rng() % bytes.size()] = static_cast<std::uint8_t>(rng());
+        auto project = ReadProjectFromBytes(bytes);
+        if (!project) {
+            EXPECT_EQ(project.error(), "Unexpected file format.");
+        }
+    }
+}
+
+TEST_F(ProjectFile, MissingFileIsNamed)
+{
+    auto project = ReadProject(dir / "nowhere.qnl");
+    ASSERT_FALSE(project);
+    EXPECT_NE(project.error().find("nowhere.qnl"), std::string::npos);
+}
+
+TEST_F(ProjectFile, FailedSaveLeavesTheOldFile)
+{
+    const auto path = dir / "keep.qnl";
+    test::WriteFileText(path, "old contents");
+    auto project = NewProject();
+
+    // Writes beyond 100 bytes fail, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    Status status = WriteProject(path, *project);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(status);
+    EXPECT_EQ(test::ReadFileText(path), "old contents");
+    std::size_t files = 0;
+    for ([[maybe_unused]] auto &entry : std::filesystem::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 1u) << "no temporary file is left behind";
+
+    ASSERT_TRUE(WriteProject(path, *project));
+    EXPECT_EQ(test::ReadFileBytes(path).size(), 589u);
+}
+
+TEST_F(ProjectFile, CompactAndFullTrees)
+{
+    auto project = NewProject();
+    project->maxVersion = 0;
+    test::FakeTree compact;
+    project->FillTree(compact, false);
+    EXPECT_EQ(compact.Lines(),
+              (std::vector<std::string>{
+                  "Library",           "  Complete",          "    Land Tile (0)",    "    Multi (0)", "    Gear (0)",
+                  "    Gear Anim (0)", "    Critter Low (0)", "    Critter High (0)", "  Normal",      "    Gump (0)",
+                  "    Art (0)",       "    TileData (0)",    "    Anim (0)",         "    Multi (0)", "    Sounds (0)",
+                  "    Unknown (0)",   "  Generator",         "    Static",           "    Hue",       "    ArtAnim",
+                  "Version 0"}));
+    const auto &library = compact.node(compact.roots()[0]);
+    EXPECT_EQ(library.image, Icon::Folder);
+    EXPECT_EQ(library.selectedImage, Icon::FolderOpen);
+    EXPECT_TRUE(library.expanded);
+    // Count nodes carry their list.
+    EXPECT_EQ(compact.node(compact.FirstChild(compact.FirstChild(compact.roots()[0]))).data,
+              static_cast<CFlashObj *>(project->landTiles.get()));
+
+    test::FakeTree full;
+    project->FillTree(full, true);
+    EXPECT_EQ(full.Lines(), (std::vector<std::string>{
+                                "Library",        "  Complete",       "    Land Tile",     "    Multi",  "    Gears",
+                                "    Gears Anim", "    Critters Low", "    Critters High", "  Normal",   "    Gumps",
+                                "    Arts",       "    TileData",     "    Animations",    "    Multis", "    Sounds",
+                                "    Unknown",    "  Generator",      "    Static",        "    Hue",    "    ArtAnim",
+                                "Version 0"}));
+}
+
+TEST_F(ProjectFile, VersionCommandsTouchOnlyTheThirteenLists)
+{
+    auto project = NewProject();
+    auto add = [](CArrayFlashObj &list, std::int32_t v) {
+        auto obj = std::make_unique<CFlashObj>();
+        obj->version = v;
+        list.Add(std::move(obj));
+    };
+    add(*project->landTiles, 2);
+    add(*project->gumpEntries, 2);
+    add(*project->soundEntries, -1);
+    project->ChangeVersionInAll(2, 5);
+    project->AssignVersionToAll(4);
+    EXPECT_EQ(project->landTiles->at(0)->version, 5);
+    EXPECT_EQ(project->gumpEntries->at(0)->version, 5);
+    EXPECT_EQ(project->soundEntries->at(0)->version, 4);
+    EXPECT_EQ(project->hueGenerator->version, -1);
+    EXPECT_EQ(project->GetWindowTitle(), "[CLibraryDoc] Override GetWindowTitle");
+}
+
+} // namespace
+} // namespace quarnel
