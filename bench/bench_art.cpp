@@ -35,9 +35,10 @@ Picture ItemPicture(int width, int height, int seed)
             const int dx = (x - cx) * 100 / (cx + 1), dy = (y - cy) * 100 / (cy + 1);
             if (dx * dx + dy * dy > 9000) continue;
             if ((x + seed) % 17 == 0 && y % 3 == 0) continue;
-            picture.SetPixel(x, y, Rgb{static_cast<std::uint8_t>(40 + (x * 7 + seed) % 200),
-                                       static_cast<std::uint8_t>(40 + (y * 5) % 200),
-                                       static_cast<std::uint8_t>(40 + (x ^ y) % 200)});
+            picture.SetPixel(x, y,
+                             Rgb{static_cast<std::uint8_t>(40 + (x * 7 + seed) % 200),
+                                 static_cast<std::uint8_t>(40 + (y * 5) % 200),
+                                 static_cast<std::uint8_t>(40 + (x ^ y) % 200)});
         }
     return picture;
 }
@@ -200,8 +201,7 @@ struct Cleanup {
     ~Cleanup()
     {
         std::error_code ec;
-        for (const auto &entry :
-             std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
+        for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
             if (entry.path().filename().string().rfind("quarnel-bench-art-" + std::to_string(getpid()) + "-", 0) == 0)
                 std::filesystem::remove_all(entry.path(), ec);
     }

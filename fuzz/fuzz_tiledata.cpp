@@ -43,10 +43,11 @@ void WholeFile(const uint8_t *data, size_t size)
 
 void ItemPart(const uint8_t *data, size_t size)
 {
-    // A table without item groups is plain; the land part makes every run
-    // costly, so only inputs that hold a group take this path.
+    // The land part makes this path costly (several 428032-byte buffers per
+    // run), so it is taken by one input in eight that holds a whole group;
+    // OneSection covers the decoding of every input.
     const size_t groups = size / kGroupSize;
-    if (groups == 0) return;
+    if (groups == 0 || (data[0] & 7) != 0) return;
     Bytes table(kLandPartSize + groups * kGroupSize, 0);
     std::copy(data, data + groups * kGroupSize, table.begin() + static_cast<std::ptrdiff_t>(kLandPartSize));
 

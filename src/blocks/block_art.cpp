@@ -165,11 +165,16 @@ Result<Bytes> EncodeItemArt(const Picture &picture)
 Result<Picture> LoadPictureFile(const std::filesystem::path &path, std::string_view extension)
 {
     ImageFormat format;
-    if (extension == "bmp") format = ImageFormat::Bmp;
-    else if (extension == "gif") format = ImageFormat::Gif;
-    else if (extension == "jpg") format = ImageFormat::Jpeg;
-    else if (extension == "png") format = ImageFormat::Png;
-    else return Fail("Unsupported Format!");
+    if (extension == "bmp")
+        format = ImageFormat::Bmp;
+    else if (extension == "gif")
+        format = ImageFormat::Gif;
+    else if (extension == "jpg")
+        format = ImageFormat::Jpeg;
+    else if (extension == "png")
+        format = ImageFormat::Png;
+    else
+        return Fail("Unsupported Format!");
 
     LoadedImage loaded = LoadImageFile(path, format);
     if (!loaded.ok())

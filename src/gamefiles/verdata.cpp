@@ -209,7 +209,8 @@ void CVerdata::AddTabs(TabControl &tabs)
 void CVerdata::ReadHeaderWords(ByteReader &header)
 {
     fileId = header.i32();
-    blockId = BlockIdFromStored(fileId, header.i32());
+    storedBlockNumber = header.i32();
+    blockId = BlockIdFromStored(fileId, storedBlockNumber);
     position = header.i32();
     size = header.i32();
     extra = header.i32();

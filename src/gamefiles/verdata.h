@@ -84,6 +84,9 @@ public:
     std::int32_t size = 0;
     std::int32_t extra = 0;
     std::unique_ptr<CBlock> content;
+    // The block number as the patch file it was read from stored it (-1 for
+    // entries not read from a patch file); not stored in projects.
+    std::int32_t storedBlockNumber = -1;
 
 private:
     void ReadHeaderWords(ByteReader &header);

@@ -81,35 +81,39 @@ LoadedImage ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int 
     const ColorMapObject *map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
     if (!map || !map->Colors) return Failure("the file has no colour table");
 
+    // The rows, in the order the file gives them, grow only as fast as the
+    // data decodes, so a damaged file costs no picture of its declared size.
+    std::vector<int> rows;
+    for (int row = 0; row < frame.Height && !frame.Interlace; ++row) rows.push_back(row);
+    if (frame.Interlace)
+        for (const Interlace &pass : kInterlacePasses)
+            for (int row = pass.start; row < frame.Height; row += pass.step) rows.push_back(row);
+    const auto frameWidth = static_cast<std::size_t>(frame.Width);
+    std::vector<GifPixelType> indices;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        indices.resize(indices.size() + frameWidth);
+        if (DGifGetLine(gif, indices.data() + i * frameWidth, frame.Width) == GIF_ERROR)
+            return Failure(GifReason(gif->Error));
+    }
+
     LoadedImage out;
     Picture &picture = out.picture;
     picture.Create(static_cast<int>(width), static_cast<int>(height));
     const bool coversScreen = frame.Left == 0 && frame.Top == 0 && std::uint64_t(frame.Width) == width
         && std::uint64_t(frame.Height) == height;
     if (transparent >= 0 || !coversScreen) picture.CreateAlpha();
-
-    std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
-    auto readRow = [&](int row) {
-        if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int y = frame.Top + rows[i];
         for (int x = 0; x < frame.Width; ++x) {
-            const int index = line[static_cast<std::size_t>(x)];
+            const int index = indices[i * frameWidth + static_cast<std::size_t>(x)];
             if (index == transparent) continue;
             const Rgb colour = index < map->ColorCount
                 ? Rgb{map->Colors[index].Red, map->Colors[index].Green, map->Colors[index].Blue}
                 : Rgb{};
-            picture.SetPixel(frame.Left + x, frame.Top + row, colour);
-            picture.SetAlpha(frame.Left + x, frame.Top + row, 255);
+            picture.SetPixel(frame.Left + x, y, colour);
+            picture.SetAlpha(frame.Left + x, y, 255);
         }
-        return true;
-    };
-    bool ok = true;
-    if (frame.Interlace) {
-        for (const Interlace &pass : kInterlacePasses)
-            for (int row = pass.start; ok && row < frame.Height; row += pass.step) ok = readRow(row);
-    } else {
-        for (int row = 0; ok && row < frame.Height; ++row) ok = readRow(row);
     }
-    if (!ok) return Failure(GifReason(gif->Error));
     picture.SetSourceBitsPerPixel(map->BitsPerPixel);
     return out;
 }

@@ -1,13 +1,20 @@
 #pragma once
 // CComplete is the base of every composite item: a finished piece of game
 // content with its name, its server script text and the blocks it owns. The
-// hooks below let the item classes share tree labels, tabs and captions.
+// hooks and helpers below let the item classes share tree labels, tabs, list
+// rows and captioned thumbnails.
 
 #include "model/flash_obj.h"
 
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace quarnel {
+
+class CBlockArt;
+class CBlockTileData;
 
 class CComplete : public CFlashObj {
     QUARNEL_DECLARE_CLASS(CComplete)
@@ -35,14 +42,51 @@ public:
     std::string script;
 
 protected:
-    // Copies name and script, and version when asked to.
+    // Copies name and script, and version when the class asks for it.
     void CopyCompleteFrom(const CComplete &other, bool copyVersion);
-    // Inserts the item's own node (label, image, item data) as last child.
-    TreeItem InsertItemNode(TreeControl &tree, TreeItem parent);
-    // Appends the item's own tab.
-    void AddOwnTab(TabControl &tabs);
+
+    // The item's node (label, image, item data) as last child of parent, then
+    // the nodes of the given blocks under it; missing blocks are skipped.
+    TreeItem InsertItemWithBlocks(TreeControl &tree, TreeItem parent, std::initializer_list<CFlashObj *> blocks);
+    // Relabels the node, then hands its children in order to the blocks; a
+    // missing block still takes its child.
+    void UpdateItemWithBlocks(TreeControl &tree, TreeItem item, std::initializer_list<CFlashObj *> blocks);
+    // The item's own tab, then the tabs of each present block.
+    void AddTabsWithBlocks(TabControl &tabs, std::initializer_list<CFlashObj *> blocks);
+
+    // Appends the item's row (first cell, image index, the item as data) and
+    // returns its index.
+    int InsertListRow(ReportList &list, std::string_view firstCell);
+
+    // Cells up to 64 pixels high show only the art; taller ones a black band
+    // of 32 pixels with the caption above the art.
+    void DrawArtThumbnail(DrawSurface &surface, const Rect &rect, CBlockArt *art);
+    // The art cell with 32 added to its height, or 128 x 16 without art.
+    static Size ArtThumbnailSize(const CBlockArt *art);
     // Fills rect black and draws the caption centred in white.
     void DrawCaption(DrawSurface &surface, const Rect &rect, const std::string &caption) const;
 };
+
+// Makes mine an independent copy of theirs: null when theirs is null, a new
+// block of the same class when mine is missing. The old working form of mine
+// is dropped, so it never shows stale content.
+template <class T> void CopyOwnedBlock(std::unique_ptr<T> &mine, const std::unique_ptr<T> &theirs)
+{
+    if (!theirs) {
+        mine.reset();
+        return;
+    }
+    if (mine.get() == theirs.get()) return;
+    if (!mine) mine = std::make_unique<T>();
+    mine->Unlock();
+    mine->CopyFrom(*theirs);
+}
+
+// The 47 tiledata columns that the land tile and gear lists share.
+inline constexpr int kTileDataColumnCount = 47;
+void InsertTileDataColumns(ReportList &list);
+// Fills the tiledata group of row, starting at firstColumn, from the block's
+// decoded members; an unlocked block is decoded for this and unlocked again.
+void FillTileDataCells(ReportList &list, int row, int firstColumn, CBlockTileData *tileData);
 
 } // namespace quarnel

@@ -12,22 +12,9 @@ namespace {
 
 // Schema 1 added the NPC script.
 constexpr std::int32_t kCritterSchema = 1;
-// Height of the caption band above the art of a thumbnail.
-constexpr int kCaptionBand = 32;
-// Cells this high or lower show the art alone.
-constexpr int kArtOnlyCellHeight = 64;
-constexpr Size kNoArtCell{128, 16};
 
-// Copies other into own, creating or dropping own to match other.
-template <class T> void CopyOwned(std::unique_ptr<T> &own, const T *other)
-{
-    if (!other) {
-        own.reset();
-        return;
-    }
-    if (!own) own = std::make_unique<T>();
-    own->CopyFrom(*other);
-}
+// Hexadecimal shows the index as the 32-bit number the client uses.
+unsigned Hex32(std::int64_t v) { return static_cast<std::uint32_t>(v); }
 
 } // namespace
 
@@ -44,6 +31,18 @@ CCompleteCritter::~CCompleteCritter() = default;
 CCompleteCritterHigh::CCompleteCritterHigh() : CCompleteCritter(CArrayBlockAnim::kHighCreature) {}
 
 CCompleteCritterLow::CCompleteCritterLow() : CCompleteCritter(CArrayBlockAnim::kLowCreature) {}
+
+CritterBlockRange CCompleteCritterHigh::BlockRange() const
+{
+    return {Format("%05lld", static_cast<long long>(AnimBase())), Format("%05X", Hex32(AnimBase())),
+            Format("%05lld", static_cast<long long>(AnimLast())), Format("%05X", Hex32(AnimLast()))};
+}
+
+CritterBlockRange CCompleteCritterLow::BlockRange() const
+{
+    return {Format("%lld", static_cast<long long>(AnimBase())), Format("%X", Hex32(AnimBase())),
+            Format("%lld", static_cast<long long>(AnimLast())), Format("%X", Hex32(AnimLast()))};
+}
 
 void CCompleteCritter::Serialize(Archive &ar)
 {
@@ -72,7 +71,7 @@ void CCompleteCritter::Serialize(Archive &ar)
 
 void CCompleteCritter::FillListView(ReportList &list)
 {
-    const int row = list.InsertRow(name, GetImageIndex(), this);
+    const int row = InsertListRow(list, name);
     list.SetCellText(row, 1, Format("%5d / %5X", itemId, static_cast<unsigned>(itemId)));
     list.SetCellText(row, 2, Format("%5d / %5X", critterId, static_cast<unsigned>(critterId)));
     list.SetCellText(row, 3, Format("%d", anims ? anims->size() : 0));
@@ -80,10 +79,7 @@ void CCompleteCritter::FillListView(ReportList &list)
 
 void CCompleteCritter::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    const TreeItem node = InsertItemNode(tree, parent);
-    if (art) art->InsertTreeItem(tree, node);
-    if (tileData) tileData->InsertTreeItem(tree, node);
-    if (anims) anims->InsertTreeItem(tree, node);
+    InsertItemWithBlocks(tree, parent, {art.get(), tileData.get(), anims.get()});
 }
 
 void CCompleteCritter::UpdateTreeItem(TreeControl &tree, TreeItem item)
@@ -109,46 +105,32 @@ void CCompleteCritter::CopyFrom(const CFlashObj &other)
     itemId = o->itemId;
     critterId = o->critterId;
     npcScript = o->npcScript;
-    CopyOwned(art, o->art.get());
-    CopyOwned(tileData, o->tileData.get());
+    CopyOwnedBlock(art, o->art);
+    CopyOwnedBlock(tileData, o->tileData);
     // A list created here takes the class's layout; the copy never carries
     // the layout over.
     if (o->anims && !anims) {
         anims = std::make_unique<CArrayBlockAnim>();
         anims->layoutType = layoutType_;
     }
-    CopyOwned(anims, o->anims.get());
+    if (!o->anims)
+        anims.reset();
+    else if (anims.get() != o->anims.get())
+        anims->CopyFrom(*o->anims);
 }
 
 void CCompleteCritter::DrawThumbnail(DrawSurface &surface, const Rect &rect)
 {
-    if (rect.height() <= kArtOnlyCellHeight) {
-        if (art) art->DrawThumbnail(surface, rect);
-        return;
-    }
-    DrawCaption(surface, {rect.left, rect.top, rect.right, rect.top + kCaptionBand}, ThumbnailCaption());
-    if (art) art->DrawThumbnail(surface, {rect.left, rect.top + kCaptionBand, rect.right, rect.bottom});
+    DrawArtThumbnail(surface, rect, art.get());
 }
 
-Size CCompleteCritter::GetThumbnailSize() const
-{
-    if (!art) return kNoArtCell;
-    Size cell = art->GetThumbnailSize();
-    cell.height += kCaptionBand;
-    return cell;
-}
+Size CCompleteCritter::GetThumbnailSize() const { return ArtThumbnailSize(art.get()); }
 
 void CCompleteCritter::UnlockContent()
 {
     if (art) art->Unlock();
 }
 
-void CCompleteCritter::AddTabs(TabControl &tabs)
-{
-    AddOwnTab(tabs);
-    if (art) art->AddTabs(tabs);
-    if (tileData) tileData->AddTabs(tabs);
-    if (anims) anims->AddTabs(tabs);
-}
+void CCompleteCritter::AddTabs(TabControl &tabs) { AddTabsWithBlocks(tabs, {art.get(), tileData.get(), anims.get()}); }
 
 } // namespace quarnel

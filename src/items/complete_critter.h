@@ -15,6 +15,16 @@
 
 namespace quarnel {
 
+// The creature page's read-only block range: the first and last animation
+// index, each in decimal and hexadecimal.
+struct CritterBlockRange {
+    std::string first;
+    std::string firstHex;
+    std::string last;
+    std::string lastHex;
+    friend bool operator==(const CritterBlockRange &, const CritterBlockRange &) = default;
+};
+
 // What both creature classes share; not a class of the project file.
 class CCompleteCritter : public CComplete {
 public:
@@ -39,6 +49,8 @@ public:
     // 110 or 65.
     virtual std::int32_t SlotCount() const = 0;
     std::int64_t AnimLast() const { return AnimBase() + SlotCount() - 1; }
+    // High pages pad the numbers to five digits, low pages do not.
+    virtual CritterBlockRange BlockRange() const = 0;
 
     std::string npcScript;
     std::unique_ptr<CBlockArt> art;
@@ -65,6 +77,7 @@ public:
 
     std::int64_t AnimBase() const override { return std::int64_t{110} * critterId; }
     std::int32_t SlotCount() const override { return CArrayBlockAnim::kHighCreature; }
+    CritterBlockRange BlockRange() const override;
 };
 
 class CCompleteCritterLow : public CCompleteCritter {
@@ -78,6 +91,7 @@ public:
 
     std::int64_t AnimBase() const override { return 9000 + std::int64_t{65} * critterId; }
     std::int32_t SlotCount() const override { return CArrayBlockAnim::kLowCreature; }
+    CritterBlockRange BlockRange() const override;
 };
 
 } // namespace quarnel

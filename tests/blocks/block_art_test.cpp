@@ -65,8 +65,7 @@ TEST(ItemArtCodec, EncodesToExactBytesAndDecodesBack)
         {"1x1 black", Row({kBlack}), ItemArtBytes(1, 1, 1, {0, /*runs*/ 0, 0})},
         {"black red black", Row({kBlack, kRed, kBlack}), ItemArtBytes(1, 3, 1, {0, 1, 1, 0x7C00, 0, 0})},
         {"opaque first pixel", Row({kRed, kBlack}), ItemArtBytes(1, 2, 1, {0, 0, 1, 0x7C00, 0, 0})},
-        {"two runs", Row({kRed, kBlack, kBlack, kGreen}),
-         ItemArtBytes(1, 4, 1, {0, 0, 1, 0x7C00, 2, 1, 0x03E0, 0, 0})},
+        {"two runs", Row({kRed, kBlack, kBlack, kGreen}), ItemArtBytes(1, 4, 1, {0, 0, 1, 0x7C00, 2, 1, 0x03E0, 0, 0})},
         {"near black is left out", Row({Rgb{7, 7, 7}, Rgb{8, 0, 0}}), ItemArtBytes(1, 2, 1, {0, 1, 1, 0x0400, 0, 0})},
         {"second row starts after the first", twoRows, ItemArtBytes(1, 2, 2, {0, 2, 0, 0, 1, 1, 0x001F, 0, 0})},
     };
@@ -134,7 +133,8 @@ TEST(ItemArtCodec, LandTileRowsGrowThenShrinkCentred)
                 EXPECT_EQ(land->GetPixel(x, y), kBlack);
                 continue;
             }
-            EXPECT_EQ(land->GetPixel(x, y), Color16::FromWord(static_cast<std::uint16_t>(0x0400 | (word % 31 + 1))).ToRgb())
+            EXPECT_EQ(land->GetPixel(x, y),
+                      Color16::FromWord(static_cast<std::uint16_t>(0x0400 | (word % 31 + 1))).ToRgb())
                 << x << "," << y;
             ++word;
         }
@@ -339,7 +339,11 @@ struct BlockTraits {
 const BlockTraits kBlocks[] = {
     {"CBlockArt", [] { return std::make_unique<CBlockArt>(); }, "Art", 4, {64, 128}, "CDialogBlockArt"},
     {"CBlockGumpArt", [] { return std::make_unique<CBlockGumpArt>(); }, "Gump", 5, {128, 64}, "CDialogBlockGumpArt"},
-    {"CBlockStaticItem", [] { return std::make_unique<CBlockStaticItem>(); }, "StaticItem", 4, {32, 32},
+    {"CBlockStaticItem",
+     [] { return std::make_unique<CBlockStaticItem>(); },
+     "StaticItem",
+     4,
+     {32, 32},
      "CDialogBlockStaticItem"},
 };
 

@@ -118,10 +118,10 @@ TEST(GumpCodec, DamagedDataStaysInBounds)
     EXPECT_EQ(odd->GetPixel(0, 1), kRed);
     EXPECT_EQ(odd->GetAlpha(0, 2), 0);
 
-    EXPECT_FALSE(DecodeGump(GumpBytes({1}, {}), (1 << 16) | 2).ok()); // table cut short
-    EXPECT_FALSE(DecodeGump(GumpBytes({1}, {{0x7C00, 1}}), 1).ok()); // width 0
+    EXPECT_FALSE(DecodeGump(GumpBytes({1}, {}), (1 << 16) | 2).ok());      // table cut short
+    EXPECT_FALSE(DecodeGump(GumpBytes({1}, {{0x7C00, 1}}), 1).ok());       // width 0
     EXPECT_FALSE(DecodeGump(GumpBytes({1}, {{0x7C00, 1}}), 1 << 16).ok()); // height 0
-    EXPECT_FALSE(DecodeGump(Bytes(16, 0), GumpExtra(65535, 65535)).ok()); // too large
+    EXPECT_FALSE(DecodeGump(Bytes(16, 0), GumpExtra(65535, 65535)).ok());  // too large
 }
 
 TEST(BlockGumpArt, CommitSetsExtraAndLockReadsIt)

@@ -3,6 +3,7 @@
 #include "blocks/register.h"
 #include "model/archive.h"
 #include "support/fakes.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,27 @@ TEST(BlockTileDataSection, GroupRoundTripsUnchanged)
     ASSERT_TRUE(section.Commit());
     EXPECT_EQ(section.bytes(), group);
     EXPECT_EQ(section.size, 1188);
+}
+
+// A section read from a file (a patch file's group) is decoded at once.
+TEST(BlockTileDataSection, LoadDataReadsAndLocks)
+{
+    test::TempDir dir;
+    Bytes file(10, 0xFF);
+    const Bytes group = SampleGroup();
+    file.insert(file.end(), group.begin(), group.end());
+    test::WriteFileBytes(dir / "verdata.mul", file);
+    RandomAccessFile open;
+    ASSERT_TRUE(open.Open(dir / "verdata.mul"));
+
+    CBlockTileDataSection section;
+    section.position = 10;
+    section.size = static_cast<std::int32_t>(kGroupSize);
+    ASSERT_TRUE(section.LoadData(open));
+    EXPECT_TRUE(section.isLocked());
+    EXPECT_EQ(section.bytes(), group);
+    ASSERT_EQ(section.tiles.size(), 32u);
+    EXPECT_EQ(section.Tile(31)->name, "item 31");
 }
 
 TEST(BlockTileDataSection, EditsReachTheGroupOnlyThroughCommit)

@@ -195,8 +195,10 @@ struct ArtFixture {
         files.AddLandRecords();
         for (int i = 0; i < 3; ++i) files.AddRecord(std::nullopt);
         for (int i = 0; i < items; ++i) {
-            if (i == 2) files.AddRecord(Bytes{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}); // width 0
-            else files.AddRecord(ArtWithPixel(4 + i, 3, i % 4, i % 3));
+            if (i == 2)
+                files.AddRecord(Bytes{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}); // width 0
+            else
+                files.AddRecord(ArtWithPixel(4 + i, 3, i % 4, i % 3));
         }
         files.Write(dir / "ArtIdx.mul", dir / "Art.mul");
         EXPECT_TRUE(art.LoadIndex(dir / "ArtIdx.mul", dir / "Art.mul").ok());
@@ -299,7 +301,10 @@ TEST(OriginalArtExtract, ProgressCanStopAndFolderErrorsAreReported)
     EXPECT_EQ(stopped->written + stopped->skipped, 3);
 
     int last = 0;
-    ASSERT_TRUE(f.art.Extract(f.dir / "all", [&](int done, int) { return (last = done), true; }, 2).ok());
+    ASSERT_TRUE(f.art
+                    .Extract(
+                        f.dir / "all", [&](int done, int) { return (last = done), true; }, 2)
+                    .ok());
     EXPECT_EQ(last, 20);
 
     test::WriteFileText(f.dir / "file", "x");
@@ -317,7 +322,7 @@ TEST(OriginalGumpArtExtract, WritesTheSizeFromTheRecord)
     ClientFiles files;
     files.AddRecord(gump.data, gump.extra);
     files.AddRecord(std::nullopt);
-    files.AddRecord(gump.data, 0); // no size: skipped
+    files.AddRecord(gump.data, 0);               // no size: skipped
     files.AddRecord(gump.data, GumpExtra(5, 1)); // only the first row
     files.Write(dir / "GumpIdx.mul", dir / "GumpArt.mul");
     COriginalGumpArt original;

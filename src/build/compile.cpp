@@ -1,0 +1,401 @@
+#include "build/compile.h"
+
+#include "base/file_io.h"
+#include "base/text.h"
+#include "blocks/array_block_anim.h"
+#include "blocks/block_anim.h"
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "blocks/block_multi.h"
+#include "blocks/block_tiledata.h"
+#include "gamefiles/original_radarcol.h"
+#include "gamefiles/original_tiledata.h"
+#include "gamefiles/original_verdata.h"
+#include "gamefiles/verdata.h"
+#include "gamefiles/verdata_file.h"
+#include "gamefiles/verdata_lists.h"
+#include "items/complete_critter.h"
+#include "items/complete_gear.h"
+#include "items/complete_landtile.h"
+#include "items/complete_lists.h"
+#include "items/complete_multi.h"
+#include "project/library_doc.h"
+
+#include <atomic>
+#include <cerrno>
+#include <memory>
+
+#include <unistd.h>
+
+namespace quarnel {
+
+namespace {
+
+constexpr const char *kRule = "//---------------------------------\r\n";
+constexpr const char *kItemSeparator = "\r\n\r\n//---------------------------------\r\n";
+
+std::string SectionHead(const char *title)
+{
+    return std::string(kRule) + "//     " + title + "\r\n" + kRule + "\r\n\r\n";
+}
+
+template <class T> std::vector<T *> Elements(const CArrayFlashObj &list)
+{
+    std::vector<T *> out;
+    for (CFlashObj *e : list) out.push_back(static_cast<T *>(e));
+    return out;
+}
+
+// One run: its working lists and random generator.
+class CompileRun {
+public:
+    CompileRun(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
+               COriginalRadarCol &radarCol, const CompileProgress &progress)
+        : project_(project), verdata_(verdata), tileData_(tileData), radarCol_(radarCol), progress_(progress)
+    {}
+
+    Status Run(const std::filesystem::path &staging, CompileSummary &summary);
+
+private:
+    void Step(int n)
+    {
+        if (progress_) progress_(n);
+    }
+    CVerdata *NewEntry(std::int32_t fileId, std::int32_t blockId)
+    {
+        owned_.push_back(std::make_unique<CVerdata>(fileId));
+        CVerdata *entry = owned_.back().get();
+        entry->blockId = blockId;
+        return entry;
+    }
+    // An entry copying block, with extra 1 on the entry and its content.
+    CVerdata *CopyEntry(std::int32_t fileId, std::int32_t blockId, const CBlock &block)
+    {
+        CVerdata *entry = NewEntry(fileId, blockId);
+        entry->content->CopyFrom(block);
+        entry->size = entry->content->size;
+        return entry;
+    }
+    void SetExtras(CVerdata &entry, std::int32_t extra)
+    {
+        entry.extra = extra;
+        entry.content->extra = extra;
+    }
+    void SetRandomExtras(CVerdata &entry)
+    {
+        entry.extra = random_.NextWord();
+        entry.content->extra = random_.NextWord();
+    }
+    // A tiledata record entry (file 30) holding a copy of record.
+    CVerdata *RecordEntry(std::int32_t itemId, const CBlockTileData *record)
+    {
+        CVerdata *entry = NewEntry(30, itemId);
+        auto copy = std::make_unique<CBlockTileData>();
+        if (record) copy->CopyFrom(*record);
+        entry->content = std::move(copy);
+        entry->size = entry->content->size;
+        SetRandomExtras(*entry);
+        return entry;
+    }
+    static bool HasData(const CBlock *block) { return block && block->size != 0; }
+
+    void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, bool artAlways);
+    void AddCritters(const std::vector<CCompleteCritter *> &critters);
+    void MergeRecords(CompileSummary &summary);
+    void MergeInto(CBlockTileDataSection &section, std::int32_t n, const CVerdata &record);
+    std::string Script() const;
+
+    CLibraryDoc &project_;
+    COriginalVerdata &verdata_;
+    COriginalTileData &tileData_;
+    COriginalRadarCol &radarCol_;
+    const CompileProgress &progress_;
+    CompileRandom random_;
+
+    std::vector<CVerdata *> output_;
+    std::vector<std::unique_ptr<CVerdata>> owned_;
+    std::vector<CVerdata *> groups_;
+    std::vector<CVerdata *> records_;
+    COriginalTileData working_;
+};
+
+void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record,
+                                 bool artAlways)
+{
+    if (art && (artAlways || HasData(art))) {
+        CVerdata *entry = CopyEntry(4, itemId, *art);
+        SetExtras(*entry, 1);
+        output_.push_back(entry);
+    }
+    records_.push_back(RecordEntry(itemId, record));
+}
+
+void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
+{
+    for (CCompleteCritter *critter : critters) {
+        CVerdata *art = nullptr;
+        if (critter->art) {
+            art = CopyEntry(4, critter->itemId, *critter->art);
+            SetExtras(*art, 1);
+        }
+        CVerdata *record = RecordEntry(critter->itemId, critter->tileData.get());
+        if (critter->anims) {
+            const std::int64_t base = critter->AnimBase();
+            for (int k = 0; k < critter->anims->size(); ++k) {
+                CBlockAnim *slot = critter->anims->blockAt(k);
+                if (!slot) continue;
+                CVerdata *anim = CopyEntry(6, static_cast<std::int32_t>(base + k), *slot);
+                SetRandomExtras(*anim);
+                output_.push_back(anim);
+            }
+        }
+        if (art) output_.push_back(art);
+        records_.push_back(record);
+    }
+}
+
+void CompileRun::MergeInto(CBlockTileDataSection &section, std::int32_t n, const CVerdata &record)
+{
+    (void)section.Lock();
+    if (CBlockTileData *tile = section.Tile(n - section.firstId); tile && record.content) {
+        tile->CopyFrom(*record.content);
+        (void)tile->Lock();
+    }
+    (void)section.Commit();
+    section.Unlock();
+}
+
+void CompileRun::MergeRecords(CompileSummary &summary)
+{
+    for (CVerdata *record : records_) {
+        const std::int32_t n = record->blockId;
+        bool merged = false;
+        for (CVerdata *group : groups_) {
+            auto *section = static_cast<CBlockTileDataSection *>(group->content.get());
+            if (!section) continue;
+            section->firstId = group->blockId;
+            section->lastId = group->blockId + 31;
+            if (static_cast<std::uint32_t>(section->firstId) <= static_cast<std::uint32_t>(n) &&
+                static_cast<std::uint32_t>(n) <= static_cast<std::uint32_t>(section->lastId)) {
+                MergeInto(*section, n, *record);
+                merged = true;
+                break;
+            }
+        }
+        if (!merged) {
+            CBlockTileDataSection *source = n >= 0 ? working_.GetSection(n) : nullptr;
+            if (!source) {
+                ++summary.recordsSkipped;
+                continue;
+            }
+            CVerdata *group = NewEntry(30, source->firstId);
+            group->size = source->size;
+            auto *section = static_cast<CBlockTileDataSection *>(group->content.get());
+            section->CopyFrom(*source);
+            source->Unlock();
+            MergeInto(*section, n, *record);
+            groups_.push_back(group);
+        }
+        ++summary.recordsMerged;
+    }
+}
+
+std::string CompileRun::Script() const
+{
+    std::string text;
+    text += kRule;
+    text += "//Sphere Script File\r\n";
+    text += "//Generated with Quarnel\r\n";
+    text += std::string(kRule) + "\r\n\r\n";
+    text += SectionHead("LAND TILES");
+    for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles))
+        text += "\r\n\r\n" + tile->script + kItemSeparator;
+    text += SectionHead("GEAR");
+    for (auto *gear : Elements<CCompleteGear>(*project_.gears)) text += gear->script + kItemSeparator;
+    text += SectionHead("GEAR ANIM");
+    for (auto *gear : Elements<CCompleteGearAnim>(*project_.gearAnims)) text += gear->script + kItemSeparator;
+    text += SectionHead("CRITTER");
+    for (auto *list : {static_cast<CArrayFlashObj *>(project_.critterHighs.get()),
+                       static_cast<CArrayFlashObj *>(project_.critterLows.get())})
+        for (auto *critter : Elements<CCompleteCritter>(*list))
+            text += critter->npcScript + "\r\n\r\n" + critter->script + kItemSeparator;
+    text += SectionHead("MULTI");
+    for (auto *multi : Elements<CCompleteMulti>(*project_.multis))
+        text += multi->script + multi->componentScript + kItemSeparator + multi->deedScript + kItemSeparator;
+    text += "[EOF]";
+    return text;
+}
+
+Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &summary)
+{
+    Step(0);
+    {
+        CArrayFlashObj loaded;
+        verdata_.CopyEntriesTo(loaded);
+        for (CFlashObj *e : loaded) output_.push_back(static_cast<CVerdata *>(e));
+        loaded.ReleaseAll();
+    }
+    Step(1);
+    for (auto *e : Elements<CVerdata>(*project_.gumpEntries)) output_.push_back(e);
+    for (auto *e : Elements<CVerdata>(*project_.multiEntries)) output_.push_back(e);
+    Step(2);
+    for (auto *e : Elements<CVerdata>(*project_.artEntries)) {
+        e->extra = 1;
+        if (e->content) e->content->extra = 1;
+        output_.push_back(e);
+    }
+    Step(3);
+    for (auto *e : Elements<CVerdata>(*project_.otherEntries)) output_.push_back(e);
+
+    Step(5);
+    for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles))
+        AddArtAndRecord(tile->itemId, tile->art.get(), tile->tileData.get(), true);
+
+    auto addGear = [&](std::int32_t itemId, std::int32_t gumpId, const CBlockArt *art, const CBlockGumpArt *male,
+                       const CBlockGumpArt *female, const CBlockTileData *record) {
+        AddArtAndRecord(itemId, art, record, false);
+        for (auto [gump, number] : {std::pair{male, gumpId}, std::pair{female, gumpId + 10000}}) {
+            if (!HasData(gump)) continue;
+            CVerdata *entry = CopyEntry(12, number, *gump);
+            SetExtras(*entry, gump->extra);
+            output_.push_back(entry);
+        }
+    };
+    Step(6);
+    for (auto *gear : Elements<CCompleteGear>(*project_.gears))
+        addGear(gear->itemId, gear->gumpId, gear->art.get(), gear->maleGump.get(), gear->femaleGump.get(),
+                gear->tileData.get());
+    Step(7);
+    for (auto *gear : Elements<CCompleteGearAnim>(*project_.gearAnims))
+        addGear(gear->itemId, gear->gumpId, gear->art.get(), gear->maleGump.get(), gear->femaleGump.get(),
+                gear->tileData.get());
+
+    Step(8);
+    AddCritters(Elements<CCompleteCritter>(*project_.critterHighs));
+    Step(8);
+    AddCritters(Elements<CCompleteCritter>(*project_.critterLows));
+    Step(8);
+    for (auto *multi : Elements<CCompleteMulti>(*project_.multis)) {
+        CVerdata *entry = NewEntry(14, multi->multiId);
+        if (multi->blocks) entry->content->CopyFrom(*multi->blocks);
+        entry->size = entry->content->size;
+        output_.push_back(entry);
+    }
+    // Land-tile groups hold records of another layout; merging item records
+    // into them would damage the table.
+    for (auto *group : Elements<CVerdata>(*verdata_.sectionList)) {
+        if (group->storedBlockNumber >= 0 && group->storedBlockNumber < VerdataLayout::kTileItemGroupBase) {
+            ++summary.landGroupsLeftOut;
+            continue;
+        }
+        groups_.push_back(group);
+    }
+
+    Step(9);
+    for (auto *e : Elements<CVerdata>(*project_.tileDataEntries)) records_.push_back(e);
+    Step(10);
+    working_.CopyFrom(tileData_);
+    Step(11);
+    MergeRecords(summary);
+    Step(12);
+    for (CVerdata *group : groups_) {
+        const auto index = static_cast<std::size_t>(static_cast<std::uint32_t>(group->blockId) / 32);
+        if (!group->content || index >= working_.sections.size()) {
+            ++summary.recordsSkipped;
+            continue;
+        }
+        working_.sections[index]->CopyFrom(*group->content);
+        ++summary.groupsWritten;
+    }
+
+    Step(13);
+    if (auto status = working_.WriteFile(staging / kCompileTileData); !status) return status;
+    Step(14);
+    if (auto status = WriteVerdataFile(staging / kCompileVerdata, output_); !status) return status;
+    summary.entriesWritten = static_cast<int>(output_.size());
+    Step(15);
+
+    Step(16);
+    const std::string script = Script();
+    owned_.clear();
+    Step(17);
+    Step(18);
+    if (auto status = WriteFileAtomic(staging / kCompileScript,
+                                      {reinterpret_cast<const std::uint8_t *>(script.data()), script.size()});
+        !status)
+        return status;
+    Step(19);
+    for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles)) {
+        if (radarCol_.SetItemColour(tile->itemId, static_cast<std::uint32_t>(tile->radarColor)))
+            ++summary.radarColoursSet;
+        else
+            ++summary.radarColoursSkipped;
+    }
+    Step(20);
+    if (auto status = radarCol_.WriteFile(staging / kCompileRadarCol); !status) return status;
+    Step(21);
+    output_.clear();
+    groups_.clear();
+    records_.clear();
+    return {};
+}
+
+// A hidden folder beside the outputs, so that the final renames stay on one
+// file system.
+Result<std::filesystem::path> MakeStaging(const std::filesystem::path &folder)
+{
+    static std::atomic<int> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto path = folder / (".quarnel-compile-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::error_code ec;
+        if (std::filesystem::create_directory(path, ec)) return path;
+        if (ec && ec != std::errc::file_exists) return Fail(FileErrorMessage(folder, ec.value()));
+    }
+    return Fail(folder.string() + ": cannot create a temporary folder");
+}
+
+} // namespace
+
+Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
+                               COriginalRadarCol &radarCol, const std::filesystem::path &outputFolder,
+                               const CompileProgress &progress)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(outputFolder, ec);
+    if (!std::filesystem::is_directory(outputFolder, ec)) return Fail(outputFolder.string() + " is not a folder.");
+    // A folder where an output file belongs would stop the final renames
+    // half way; refuse it before anything is written.
+    for (const char *name : {kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol})
+        if (std::filesystem::is_directory(outputFolder / name, ec))
+            return Fail(FileErrorMessage(outputFolder / name, EISDIR));
+
+    auto staging = MakeStaging(outputFolder);
+    if (!staging) return Fail(staging.error());
+
+    CompileSummary summary;
+    CompileRun run(project, verdata, tileData, radarCol, progress);
+    Status status = run.Run(*staging, summary);
+    if (status) {
+        for (const char *name : {kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol}) {
+            std::filesystem::rename(*staging / name, outputFolder / name, ec);
+            if (ec) {
+                status = Fail(FileErrorMessage(outputFolder / name, ec.value()));
+                break;
+            }
+            summary.files.push_back(outputFolder / name);
+        }
+    }
+    std::filesystem::remove_all(*staging, ec);
+    if (!status) {
+        // Staged files carry the temporary folder's name; name the output.
+        std::string message = status.error();
+        const std::string stagingText = staging->string();
+        if (auto at = message.find(stagingText); at != std::string::npos)
+            message.replace(at, stagingText.size(), outputFolder.string());
+        return Fail(message);
+    }
+    if (progress) progress(22);
+    return summary;
+}
+
+} // namespace quarnel

@@ -1,0 +1,261 @@
+#include "build/runuo.h"
+
+#include "base/file_io.h"
+#include "base/text.h"
+#include "items/complete_multi.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+
+namespace quarnel {
+
+namespace {
+
+// RunUO door classes: each kind covers the eight item numbers base + 2k, k
+// giving the facing.
+struct DoorKind {
+    int base;
+    const char *className;
+};
+constexpr std::array<DoorKind, 12> kDoorKinds = {{
+    {1653, "MetalDoor"},
+    {1669, "BarredMetalDoor"},
+    {1685, "RattanDoor"},
+    {1701, "DarkWoodDoor"},
+    {1717, "MediumWoodDoor"},
+    {1733, "MetalDoor2"},
+    {1749, "LightWoodDoor"},
+    {1765, "StrongWoodDoor"},
+    {2084, "IronGate"},
+    {2105, "LightWoodGate"},
+    {2124, "IronGateShort"},
+    {2150, "DarkWoodGate"},
+}};
+constexpr std::array<const char *, 8> kDoorFacings = {
+    "DoorFacing.WestCW",  "DoorFacing.EastCCW",  "DoorFacing.WestCCW",  "DoorFacing.EastCW",
+    "DoorFacing.SouthCW", "DoorFacing.NorthCCW", "DoorFacing.SouthCCW", "DoorFacing.NorthCW",
+};
+constexpr std::array<int, 8> kSignIds = {3023, 3024, 3025, 3026, 7976, 7977, 15330, 15331};
+
+constexpr std::array<std::string_view, 77> kCSharpKeywords = {
+    "abstract", "as",       "base",      "bool",      "break",     "byte",     "case",     "catch",     "char",
+    "checked",  "class",    "const",     "continue",  "decimal",   "default",  "delegate", "do",        "double",
+    "else",     "enum",     "event",     "explicit",  "extern",    "false",    "finally",  "fixed",     "float",
+    "for",      "foreach",  "goto",      "if",        "implicit",  "in",       "int",      "interface", "internal",
+    "is",       "lock",     "long",      "namespace", "new",       "null",     "object",   "operator",  "out",
+    "override", "params",   "private",   "protected", "public",    "readonly", "ref",      "return",    "sbyte",
+    "sealed",   "short",    "sizeof",    "stackalloc", "static",   "string",   "struct",   "switch",    "this",
+    "throw",    "true",     "try",       "typeof",    "uint",      "ulong",    "unchecked", "unsafe",   "ushort",
+    "using",    "virtual",  "void",      "volatile",  "while",
+};
+
+struct Door {
+    const char *className;
+    const char *facing;
+};
+
+std::optional<Door> DoorOf(int id)
+{
+    for (const DoorKind &kind : kDoorKinds) {
+        const int k2 = id - kind.base;
+        if (k2 >= 0 && k2 < 16 && k2 % 2 == 0) return Door{kind.className, kDoorFacings[static_cast<std::size_t>(k2 / 2)]};
+    }
+    return std::nullopt;
+}
+
+bool IsSign(int id) { return std::find(kSignIds.begin(), kSignIds.end(), id) != kSignIds.end(); }
+
+bool IsIdentifierChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Appends template text with every line feed written as CR LF.
+void Put(std::string &out, std::string_view text)
+{
+    for (char c : text) {
+        if (c == '\n') out.push_back('\r');
+        out.push_back(c);
+    }
+}
+
+void PutHouse(std::string &out, const CCompleteMulti &multi, const std::string &house, const std::string &deed)
+{
+    const std::vector<MultiComponent> blocks = RecordsOf(multi.blocks.get());
+    const std::vector<MultiComponent> components = RecordsOf(multi.components.get());
+
+    Put(out, "\tpublic class " + house + " : BaseHouse\n");
+    Put(out, "\t{\n");
+    const MultiArea area = ComputeMultiArea(blocks);
+    Put(out, Format("\t\tpublic static Rectangle2D[] Area = new Rectangle2D[]{ new Rectangle2D(%d, %d, %d, %d ) };\n",
+                    area.minX, area.minY, area.maxX, area.maxY));
+    Put(out, "\n");
+    Put(out, "\t\tpublic " + house + "( Mobile owner, int id ) : base( id, owner, Area, 425, 3 )\n");
+    Put(out, "\n");
+    Put(out, "\t\t{\n");
+    Put(out, "/*\n");
+    out.append(CommentSafe(multi.componentScript));
+    Put(out, "*/\n");
+
+    bool keysWritten = false;
+    for (std::size_t i = components.size(); i-- > 0;) {
+        const MultiComponent &c = components[i];
+        const auto door = DoorOf(c.id);
+        if (!door) continue;
+        if (!keysWritten) {
+            Put(out, "\t\t\tKey k1 = new Key( KeyType.Gold ), k2 = new Key( KeyType.Gold );\n"
+                     "\t\t\tk1.KeyValue = k2.KeyValue = Key.RandomValue();\n"
+                     "\t\t\tk1.LootType = LootType.Newbied;\n"
+                     "\t\t\tk2.LootType = LootType.Newbied;\n"
+                     "\t\t\towner.BankBox.TryDropItem( owner, k2, false );\n"
+                     "\t\t\tContainer pack = owner.Backpack;\n"
+                     "\t\t\tif ( pack == null || !pack.TryDropItem( owner, k1, true ) )\n"
+                     "\t\t\t{\n"
+                     "\t\t\t\tk1.MoveToWorld( owner.Location, owner.Map );\n"
+                     "\t\t\t}\n"
+                     "\t\t\t\n\n\n");
+            keysWritten = true;
+        }
+        const std::string variable = Format("door%zu", i);
+        Put(out, Format("\t\t\t%s %s = new %s( %s );\n", door->className, variable.c_str(), door->className,
+                        door->facing));
+        Put(out, Format("\t\t\tAddDoor( %s, %d, %d, %d );\n", variable.c_str(), c.x, c.y, c.z));
+        Put(out, Format("\t\t\t%s.Locked = true;\n", variable.c_str()));
+        Put(out, Format("\t\t\t%s.KeyValue = k1.KeyValue;\n", variable.c_str()));
+        Put(out, Format("\t\t\t//AddDoor( new %s( %s ), %d, %d, %d ); //Unlocked (remove above)\n", door->className,
+                        door->facing, c.x, c.y, c.z));
+        Put(out, "\n");
+    }
+
+    for (std::size_t i = components.size(); i-- > 0;) {
+        const MultiComponent &c = components[i];
+        if (!IsSign(c.id)) continue;
+        Put(out, Format("\t\t\tSetSign( %d, %d, %d );\n", c.x, c.y, c.z));
+        Put(out, Format("\t\t\tBanLocation = new Point3D( %d, %d, 0 );\n", c.x, c.y));
+        Put(out, Format("\t\t\tChangeSignType( %d );\n", c.id));
+        Put(out, "\n");
+        break;
+    }
+
+    Put(out, "\t\t}\n");
+    Put(out, "\t\tpublic " + house + "( Serial serial ) : base( serial )\n");
+    Put(out, "\t\t{\n"
+             "\t\t}\n"
+             "\t\tpublic override HouseDeed GetDeed()"
+             "\t\t{\n");
+    Put(out, "\t\t\treturn new " + deed + "();\n");
+    Put(out, "\t\t}\n"
+             "\t\tpublic override void Serialize( GenericWriter writer )\n"
+             "\t\t{\n"
+             "\t\t\tbase.Serialize( writer );\n"
+             "\t\t\twriter.Write( (int)0 );//version\n"
+             "\t\t}\n"
+             "\t\tpublic override void Deserialize( GenericReader reader )\n"
+             "\t\t{\n"
+             "\t\t\tbase.Deserialize( reader );\n"
+             "\t\t\tint version = reader.ReadInt();\n"
+             "\t\t}\n"
+             "\t}\n");
+}
+
+void PutDeed(std::string &out, const CCompleteMulti &multi, const std::string &house, const std::string &deed)
+{
+    const std::string number = Format("0x%x", static_cast<unsigned>(multi.multiId));
+    Put(out, "\tpublic class " + deed + " : HouseDeed\n");
+    Put(out, "\t{\n"
+             "\t\t[Constructable]\n");
+    Put(out, "\t\tpublic " + deed + "() : base( " + number + ", new Point3D( -1, 4, 0 ) )\n");
+    Put(out, "\t\t{\n"
+             "\t\t}\n");
+    Put(out, "\t\tpublic " + deed + "( Serial serial ) : base( serial )\n");
+    Put(out, "\t\t{\n"
+             "\t\t}\n"
+             "\t\tpublic override BaseHouse GetHouse( Mobile owner )\n"
+             "\t\t{\n");
+    Put(out, "\t\t\treturn new " + house + "( owner, " + number + " );\n");
+    Put(out, "\t\t}\n"
+             "\t\tpublic override int LabelNumber{ get{ return 1041242; } }\n");
+    Put(out, "\t\tpublic override Rectangle2D[] Area{ get{ return " + house + ".Area; } }\n");
+    Put(out, "\t\tpublic override void Serialize( GenericWriter writer )\n"
+             "\t\t{\n"
+             "\t\t\tbase.Serialize( writer );\n"
+             "\t\t\twriter.Write( (int) 0 ); // version\n"
+             "\t\t}\n"
+             "\t\tpublic override void Deserialize( GenericReader reader )\n"
+             "\t\t{\n"
+             "\t\t\tbase.Deserialize( reader );\n"
+             "\t\t\tint version = reader.ReadInt();\n"
+             "\t\t}\n"
+             "\t}\n"
+             "\n");
+}
+
+std::span<const std::uint8_t> AsBytes(const std::string &text)
+{
+    return {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()};
+}
+
+} // namespace
+
+std::string CSharpIdentifier(std::string_view name)
+{
+    std::string id(name);
+    std::replace_if(id.begin(), id.end(), [](char c) { return !IsIdentifierChar(c); }, '_');
+    const bool keyword = std::find(kCSharpKeywords.begin(), kCSharpKeywords.end(), id) != kCSharpKeywords.end();
+    if (id.empty() || (id[0] >= '0' && id[0] <= '9') || keyword) id.insert(id.begin(), '_');
+    return id;
+}
+
+std::string CommentSafe(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out.push_back(text[i]);
+        if (text[i] == '*' && i + 1 < text.size() && text[i + 1] == '/') out.push_back(' ');
+    }
+    return out;
+}
+
+RunUOScripts MakeRunUOScripts(const CArrayFlashObj &multis)
+{
+    RunUOScripts files;
+    Put(files.house, "using System;\n"
+                     "using System.Collections;\n"
+                     "using Server;\n"
+                     "using Server.Items;\n"
+                     "using Server.Multis.Deeds;\n"
+                     "\n\n\n"
+                     "namespace Server.Multis\n"
+                     "{\n");
+    Put(files.deed, "using Server;\n"
+                    "using System;\n"
+                    "using System.Collections;\n"
+                    "using Server.Multis;\n"
+                    "using Server.Targeting;\n"
+                    "using Server.Items;\n"
+                    "namespace Server.Multis.Deeds\n"
+                    "{\n");
+    for (const CFlashObj *element : multis) {
+        const auto *multi = dynamic_cast<const CCompleteMulti *>(element);
+        if (!multi) continue;
+        const std::string house = CSharpIdentifier(multi->name);
+        const std::string deed = house + "Deed";
+        PutHouse(files.house, *multi, house, deed);
+        PutDeed(files.deed, *multi, house, deed);
+    }
+    Put(files.deed, "}\n");
+    Put(files.house, "}\n");
+    return files;
+}
+
+Status WriteRunUOScripts(const std::filesystem::path &folder, const CArrayFlashObj &multis)
+{
+    const RunUOScripts files = MakeRunUOScripts(multis);
+    if (auto status = WriteFileAtomic(folder / kRunUOHouseFileName, AsBytes(files.house)); !status) return status;
+    return WriteFileAtomic(folder / kRunUODeedFileName, AsBytes(files.deed));
+}
+
+} // namespace quarnel

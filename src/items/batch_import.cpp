@@ -1,0 +1,292 @@
+#include "items/batch_import.h"
+
+#include "base/file_io.h"
+#include "base/text.h"
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "gamefiles/verdata.h"
+#include "gamefiles/verdata_lists.h"
+#include "imaging/image_file.h"
+#include "items/complete_gear.h"
+#include "items/complete_landtile.h"
+#include "items/complete_lists.h"
+#include "items/item_pages.h"
+#include "items/sphere.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace quarnel {
+
+namespace {
+
+// Characters of a picture file name taken as its extension: ".bmp".
+constexpr std::size_t kExtensionLength = 4;
+// Digits of the number in a gear picture's name ("robe01234.bmp").
+constexpr std::size_t kGearNumberLength = 5;
+
+std::int32_t Next(std::int32_t a, std::int32_t step)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(step));
+}
+
+// Decimal value of the digits the text starts with; 0 when it starts with
+// anything else.
+std::int32_t LeadingDigitsValue(std::string_view text)
+{
+    if (text.empty() || text.front() < '0' || text.front() > '9') return 0;
+    return ParseLeadingInt(text);
+}
+
+// Wildcard match with '*' and '?', letters compared without case, as the
+// folder listing of the dialogs does. "*.*" takes every file.
+bool MatchesPattern(std::string_view name, std::string_view pattern)
+{
+    if (pattern == "*.*" || pattern == "*") return true;
+    const std::string n = ToLowerAscii(name);
+    const std::string p = ToLowerAscii(pattern);
+    std::size_t ni = 0, pi = 0, starP = std::string::npos, starN = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && (p[pi] == '?' || p[pi] == n[ni])) {
+            ++ni;
+            ++pi;
+        } else if (pi < p.size() && p[pi] == '*') {
+            starP = pi++;
+            starN = ni;
+        } else if (starP != std::string::npos) {
+            pi = starP + 1;
+            ni = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*') ++pi;
+    return pi == p.size();
+}
+
+// The file decoded as format and reduced to 24 bits; an invalid picture when
+// it does not decode.
+Picture LoadBatchPicture(const std::filesystem::path &path, ImageFormat format)
+{
+    LoadedImage loaded = LoadImageFile(path, format);
+    if (!loaded.ok()) return {};
+    loaded.picture.ConvertTo24Bits();
+    return std::move(loaded.picture);
+}
+
+// Makes picture the block's working picture and encodes it; the block is left
+// unlocked. A file that did not decode leaves the block empty.
+template <class Block> void SetBlockPicture(Block &block, Picture picture)
+{
+    if (!picture.isValid()) return;
+    if (block.isLocked()) block.Unlock();
+    block.locked = true;
+    block.picture = std::make_unique<Picture>(std::move(picture));
+    (void)block.Commit();
+    block.Unlock();
+}
+
+ImageFormat GumpFormatOf(const std::filesystem::path &path)
+{
+    const std::string ext = LowerExtension(path);
+    if (ext == "gif") return ImageFormat::Gif;
+    if (ext == "jpg") return ImageFormat::Jpeg;
+    if (ext == "png") return ImageFormat::Png;
+    return ImageFormat::Bmp;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- file list
+
+Result<std::vector<std::filesystem::path>> ListBatchFolder(const std::filesystem::path &folder,
+                                                           std::string_view pattern)
+{
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return Fail(FileErrorMessage(folder, ec.value()));
+    std::vector<std::filesystem::path> found;
+    for (const auto end = std::filesystem::directory_iterator(); it != end; it.increment(ec)) {
+        if (ec) return Fail(FileErrorMessage(folder, ec.value()));
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        if (MatchesPattern(it->path().filename().string(), pattern)) found.push_back(it->path());
+    }
+    if (ec) return Fail(FileErrorMessage(folder, ec.value()));
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) {
+        return ToLowerAscii(a.string()) > ToLowerAscii(b.string());
+    });
+    return found;
+}
+
+Status BatchFileList::AddFolder(const std::filesystem::path &folder, std::string_view pattern)
+{
+    auto found = ListBatchFolder(folder, pattern);
+    if (!found) return Fail(found.error());
+    for (auto &path : *found) Add(std::move(path), false);
+    return {};
+}
+
+void BatchFileList::TickAll(bool ticked)
+{
+    for (auto &file : files) file.ticked = ticked;
+}
+
+int BatchFileList::TickedCount() const
+{
+    return static_cast<int>(std::count_if(files.begin(), files.end(), [](const BatchFile &f) { return f.ticked; }));
+}
+
+void BatchFileList::RemoveTicked()
+{
+    for (std::size_t i = files.size(); i-- > 0;)
+        if (files[i].ticked) files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+// ---------------------------------------------------------------- gear pictures
+
+int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesystem::path> &paths)
+{
+    int created = 0;
+    for (const auto &path : paths) {
+        // The five characters before the last four of the whole path; a
+        // shorter path gives what there is.
+        const std::string text = path.string();
+        const std::size_t end = text.size() >= kExtensionLength ? text.size() - kExtensionLength : 0;
+        const std::size_t begin = end >= kGearNumberLength ? end - kGearNumberLength : 0;
+        const std::int32_t number = LeadingDigitsValue(std::string_view(text).substr(begin, end - begin));
+
+        auto gear = std::make_unique<CCompleteGear>();
+        gear->name.clear();
+        gear->script = SphereItemDefHeader(number);
+        gear->itemId = number;
+        if (gear->art) SetBlockPicture(*gear->art, LoadBatchPicture(path, ImageFormat::Bmp));
+        target.Add(std::move(gear));
+        ++created;
+    }
+    return created;
+}
+
+// ---------------------------------------------------------------- land tiles
+
+LandTileBatch::LandTileBatch() : commonTileData(std::make_unique<CBlockTileData>()) {}
+
+void LandTileBatch::SetCommonName(std::string_view name) { CopyNameToTileData(commonTileData.get(), name); }
+
+void LandTileBatch::SetCommonFlags(std::uint32_t flags)
+{
+    if (!commonTileData->isLocked()) (void)commonTileData->Lock();
+    commonTileData->SetFlags(flags);
+    (void)commonTileData->Commit();
+}
+
+bool LandTileBatch::ApplyCommonPreset(std::string_view presetName)
+{
+    for (const auto &preset : kTileDataPresets) {
+        if (presetName == preset.name) {
+            SetCommonFlags(preset.flags);
+            return true;
+        }
+    }
+    return false;
+}
+
+int LandTileBatch::CreateAndRemove(BatchFileList &files, CArrayCompleteLandTile &target)
+{
+    (void)commonTileData->Lock();
+    const std::int32_t a0 = ParseLeadingInt(startId);
+    const int ticked = files.TickedCount();
+    const std::string dupeItem = SphereDupeItemLine(a0);
+    const std::string dupeList = SphereDupeListLine(a0, ticked);
+
+    std::int32_t a = a0;
+    int created = 0;
+    for (const BatchFile &file : files.files) {
+        if (!file.ticked) continue;
+        std::string text = SphereItemDefHeader(a) + "\r\n";
+        if (!createDupeList)
+            text += commonScript;
+        else if (created == 0)
+            text += commonScript + "\r\n" + dupeList;
+        else
+            text += dupeItem;
+
+        auto tile = std::make_unique<CCompleteLandTile>();
+        tile->name = commonTileData->name;
+        tile->script = std::move(text);
+        tile->itemId = a;
+        if (tile->art) SetBlockPicture(*tile->art, LoadBatchPicture(file.path, ImageFormat::Bmp));
+        if (tile->tileData) tile->tileData->CopyFrom(*commonTileData);
+        tile->radarColor = static_cast<std::int32_t>(radarColor & 0xFFFFFF);
+        target.Add(std::move(tile));
+        ++created;
+        a = Next(a, 1);
+    }
+    files.RemoveTicked();
+    startId = Format("%d", Next(a0, created));
+    return created;
+}
+
+// ---------------------------------------------------------------- art and gumps
+
+std::int32_t PictureBatch::fileId() const { return kind_ == Kind::Art ? VerdataFile::Art : VerdataFile::GumpArt; }
+
+void PictureBatch::CreateEntry(const std::filesystem::path &file, std::int32_t blockId, CArrayVerdata &target) const
+{
+    auto entry = std::make_unique<CVerdata>(fileId());
+    entry->blockId = blockId;
+    if (kind_ == Kind::Art) {
+        if (auto *art = dynamic_cast<CBlockArt *>(entry->content.get()))
+            SetBlockPicture(*art, LoadBatchPicture(file, ImageFormat::Bmp));
+    } else {
+        if (auto *gump = dynamic_cast<CBlockGumpArt *>(entry->content.get()))
+            SetBlockPicture(*gump, LoadBatchPicture(file, GumpFormatOf(file)));
+    }
+    target.Add(std::move(entry));
+}
+
+int PictureBatch::CreateAndRemove(BatchFileList &files, CArrayVerdata &target)
+{
+    const std::int32_t a0 = ParseLeadingInt(startAt);
+    int created = 0;
+    for (const BatchFile &file : files.files) {
+        if (!file.ticked) continue;
+        CreateEntry(file.path, Next(a0, created), target);
+        ++created;
+    }
+    files.RemoveTicked();
+    startAt = Format("%d", Next(a0, created));
+    return created;
+}
+
+int PictureBatch::CreateFromNames(BatchFileList &files, CArrayVerdata &target, bool hex)
+{
+    int created = 0;
+    for (const BatchFile &file : files.files) {
+        if (!file.ticked) continue;
+        CreateEntry(file.path, NumberFromFileName(file.path, hex), target);
+        ++created;
+    }
+    files.RemoveTicked();
+    return created;
+}
+
+int PictureBatch::CreateFromDecimalNames(BatchFileList &files, CArrayVerdata &target)
+{
+    return CreateFromNames(files, target, false);
+}
+
+int PictureBatch::CreateFromHexNames(BatchFileList &files, CArrayVerdata &target)
+{
+    return CreateFromNames(files, target, true);
+}
+
+std::int32_t NumberFromFileName(const std::filesystem::path &path, bool hex)
+{
+    std::string name = path.filename().string();
+    name.resize(name.size() >= kExtensionLength ? name.size() - kExtensionLength : 0);
+    if (!hex) return LeadingDigitsValue(name);
+    return static_cast<std::int32_t>(ParseLeadingHex(ToLowerAscii(name)));
+}
+
+} // namespace quarnel

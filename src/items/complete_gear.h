@@ -1,0 +1,89 @@
+#pragma once
+// Wearable gear: CCompleteGear holds the item picture, the male and female
+// paperdoll gumps and the tiledata record; CCompleteGearAnim adds the 175
+// body animation slots of the people layout and a replacement body number.
+//
+// Numbering of both: the male gump is gumpId, the female gump gumpId + 10000,
+// the body (animation) number gumpId - 50000.
+
+#include "blocks/array_block_anim.h"
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "blocks/block_tiledata.h"
+#include "items/complete.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace quarnel {
+
+class CCompleteGear : public CComplete {
+    QUARNEL_DECLARE_CLASS(CCompleteGear)
+public:
+    CCompleteGear();
+
+    void Serialize(Archive &ar) override;
+    void FillListView(ReportList &list) override;
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    // Copies everything, version included; the blocks become deep copies.
+    void CopyFrom(const CFlashObj &other) override;
+    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
+    void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
+    Size GetThumbnailSize() const override { return ArtThumbnailSize(art.get()); }
+    void UnlockContent() override;
+    const char *GetViewClass() const override { return "CTabFormView"; }
+    const char *GetDialogClass() const override { return "CDialogCompleteGear"; }
+    int GetImageIndex() const override { return Icon::FramedDiamond; }
+    void AddTabs(TabControl &tabs) override;
+
+    int LabelNumber() const override { return itemId; }
+    const char *TabLabel() const override { return "Gear"; }
+
+    std::unique_ptr<CBlockArt> art;
+    std::unique_ptr<CBlockGumpArt> maleGump;
+    std::unique_ptr<CBlockGumpArt> femaleGump;
+    std::unique_ptr<CBlockTileData> tileData;
+    std::int32_t itemId = 0;
+    std::int32_t gumpId = 0;
+};
+
+class CCompleteGearAnim : public CComplete {
+    QUARNEL_DECLARE_CLASS(CCompleteGearAnim)
+public:
+    CCompleteGearAnim();
+
+    void Serialize(Archive &ar) override;
+    void FillListView(ReportList &list) override;
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    // Copies everything, version included; the blocks and the animation list
+    // become deep copies (the list keeps its own layout type).
+    void CopyFrom(const CFlashObj &other) override;
+    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
+    void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
+    Size GetThumbnailSize() const override { return ArtThumbnailSize(art.get()); }
+    void UnlockContent() override;
+    const char *GetViewClass() const override { return "CTabFormView"; }
+    const char *GetDialogClass() const override { return "CDialogCompleteGearAnim"; }
+    int GetImageIndex() const override { return Icon::CrossedSwords; }
+    void AddTabs(TabControl &tabs) override;
+
+    int LabelNumber() const override { return itemId; }
+    const char *TabLabel() const override { return "Gear Anim"; }
+
+    // The animation index of slot 0: 175 x (gumpId - 50000) - 35000, with
+    // 32-bit wrap-around as the page shows it.
+    std::int32_t AnimBase() const { return AnimBaseOf(gumpId); }
+    static std::int32_t AnimBaseOf(std::int32_t gumpId);
+
+    std::unique_ptr<CBlockArt> art;
+    std::unique_ptr<CBlockGumpArt> maleGump;
+    std::unique_ptr<CBlockGumpArt> femaleGump;
+    std::unique_ptr<CBlockTileData> tileData;
+    std::unique_ptr<CArrayBlockAnim> anims;
+    std::int32_t itemId = 0;
+    std::int32_t gumpId = 0;
+    // Body number + 50000 of the body the client is told to use instead.
+    std::int32_t replacementId = 0;
+};
+
+} // namespace quarnel

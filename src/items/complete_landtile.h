@@ -1,0 +1,45 @@
+#pragma once
+// CCompleteLandTile: a static item drawn as a floor tile, with one art
+// picture, one tiledata item record and a radar colour, all placed at its
+// item number by the compile.
+
+#include "blocks/block_art.h"
+#include "blocks/block_tiledata.h"
+#include "items/complete.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace quarnel {
+
+class CCompleteLandTile : public CComplete {
+    QUARNEL_DECLARE_CLASS(CCompleteLandTile)
+public:
+    CCompleteLandTile();
+
+    void Serialize(Archive &ar) override;
+    void FillListView(ReportList &list) override;
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    // Copies everything, version included; the blocks become deep copies.
+    void CopyFrom(const CFlashObj &other) override;
+    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
+    void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
+    Size GetThumbnailSize() const override { return ArtThumbnailSize(art.get()); }
+    void UnlockContent() override;
+    const char *GetViewClass() const override { return "CTabFormView"; }
+    const char *GetDialogClass() const override { return "CDialogCompleteLandTile"; }
+    int GetImageIndex() const override { return Icon::Crystal; }
+    std::string GetWindowTitle() const override { return TreeLabel(); }
+    void AddTabs(TabControl &tabs) override;
+
+    int LabelNumber() const override { return itemId; }
+    const char *TabLabel() const override { return "Land Tile"; }
+
+    std::unique_ptr<CBlockArt> art;
+    std::unique_ptr<CBlockTileData> tileData;
+    std::int32_t itemId = 0;
+    // 0x00BBGGRR: red in the low byte.
+    std::int32_t radarColor = 0;
+};
+
+} // namespace quarnel

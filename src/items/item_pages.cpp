@@ -1,0 +1,218 @@
+#include "items/item_pages.h"
+
+#include "base/text.h"
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "blocks/block_tiledata.h"
+#include "imaging/image_file.h"
+#include "items/complete_gear.h"
+#include "items/complete_landtile.h"
+
+namespace quarnel {
+
+namespace {
+
+constexpr std::int32_t kFemaleGumpOffset = 10000;
+constexpr std::int32_t kBodyGumpOffset = 50000;
+constexpr std::int32_t kLastAnimSlot = 174;
+
+// Sums as the page's 32-bit arithmetic gives them.
+std::int32_t Add32(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+std::string Dec(std::int32_t v) { return Format("%d", v); }
+std::string Hex(std::int32_t v) { return Format("%X", static_cast<unsigned>(v)); }
+std::string Dec5(std::int32_t v) { return Format("%05d", v); }
+std::string Hex5(std::int32_t v) { return Format("%05X", static_cast<unsigned>(v)); }
+
+// Decodes a block for the page unless it is already decoded (locking again
+// would drop changes not yet committed).
+template <class Block> void EnsureLocked(Block *block)
+{
+    if (block && !block->isLocked()) (void)block->Lock();
+}
+
+const Picture *PictureOf(CBlockArt *art)
+{
+    if (!art) return nullptr;
+    (void)art->Lock();
+    return art->picture.get();
+}
+
+const Picture *PictureOf(CBlockGumpArt *gump)
+{
+    if (!gump) return nullptr;
+    (void)gump->Lock();
+    return gump->picture.get();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- number pairs
+
+std::string HexTextOfDecimal(std::string_view decimalText) { return Hex(ParseLeadingInt(decimalText)); }
+
+std::string DecimalTextOfHex(std::string_view hexText)
+{
+    return Dec(static_cast<std::int32_t>(ParseLeadingHex(ToLowerAscii(hexText))));
+}
+
+bool NumberPairGuard::Write(const std::string &text, const Writer &write)
+{
+    updating_ = true;
+    write(text);
+    updating_ = false;
+    return true;
+}
+
+bool NumberPairGuard::DecimalChanged(std::string_view text, const Writer &writeHex)
+{
+    if (updating_) return false;
+    return Write(HexTextOfDecimal(text), writeHex);
+}
+
+bool NumberPairGuard::HexChanged(std::string_view text, const Writer &writeDecimal)
+{
+    if (updating_) return false;
+    return Write(DecimalTextOfHex(text), writeDecimal);
+}
+
+// ---------------------------------------------------------------- live reactions
+
+void CopyNameToTileData(CBlockTileData *tileData, std::string_view name)
+{
+    if (!tileData) return;
+    EnsureLocked(tileData);
+    tileData->SetName(std::string(name.substr(0, TileDataLayout::kNameSize)));
+    (void)tileData->Commit();
+}
+
+void SetTileDataAnimation(CBlockTileData *tileData, std::int32_t gumpId)
+{
+    if (!tileData) return;
+    EnsureLocked(tileData);
+    tileData->animation = static_cast<std::uint16_t>(Add32(gumpId, -kBodyGumpOffset) & 0xFFFF);
+    (void)tileData->Commit();
+}
+
+GearGumpTexts GearGumpTextsOf(std::int32_t gumpId)
+{
+    const std::int32_t female = Add32(gumpId, kFemaleGumpOffset);
+    return {Dec(female), Hex(female)};
+}
+
+GearAnimGumpTexts GearAnimGumpTextsOf(std::int32_t gumpId)
+{
+    const std::int32_t female = Add32(gumpId, kFemaleGumpOffset);
+    const std::int32_t body = Add32(gumpId, -kBodyGumpOffset);
+    const std::int32_t first = CCompleteGearAnim::AnimBaseOf(gumpId);
+    const std::int32_t last = Add32(first, kLastAnimSlot);
+    return {Dec5(female), Hex5(female), Dec5(body), Hex5(body), Dec5(first), Hex5(first), Dec5(last), Hex5(last)};
+}
+
+GearGumpTexts GearGumpChanged(CCompleteGear &gear, std::string_view gumpDecimalText)
+{
+    const std::int32_t g = ParseLeadingInt(gumpDecimalText);
+    SetTileDataAnimation(gear.tileData.get(), g);
+    return GearGumpTextsOf(g);
+}
+
+GearAnimGumpTexts GearAnimGumpChanged(CCompleteGearAnim &gear, std::string_view gumpDecimalText)
+{
+    const std::int32_t g = ParseLeadingInt(gumpDecimalText);
+    SetTileDataAnimation(gear.tileData.get(), g);
+    return GearAnimGumpTextsOf(g);
+}
+
+// ---------------------------------------------------------------- page fields
+
+LandTilePageFields LoadLandTilePage(CCompleteLandTile &tile)
+{
+    LandTilePageFields fields;
+    fields.name = tile.name;
+    fields.itemId = Dec(tile.itemId);
+    fields.script = tile.script;
+    fields.radarColor = static_cast<std::uint32_t>(tile.radarColor);
+    fields.artPicture = PictureOf(tile.art.get());
+    return fields;
+}
+
+void StoreLandTilePage(const LandTilePageFields &fields, CCompleteLandTile &tile)
+{
+    tile.name = fields.name;
+    tile.itemId = ParseLeadingInt(fields.itemId);
+    tile.script = fields.script;
+    tile.radarColor = static_cast<std::int32_t>(fields.radarColor & 0xFFFFFF);
+}
+
+namespace {
+template <class Gear> GearPageFields LoadGearFields(Gear &gear)
+{
+    GearPageFields fields;
+    fields.name = gear.name;
+    fields.itemId = Dec(gear.itemId);
+    fields.gumpId = Dec(gear.gumpId);
+    fields.script = gear.script;
+    fields.artPicture = PictureOf(gear.art.get());
+    fields.malePicture = PictureOf(gear.maleGump.get());
+    fields.femalePicture = PictureOf(gear.femaleGump.get());
+    return fields;
+}
+
+template <class Gear> void StoreGearFields(const GearPageFields &fields, Gear &gear)
+{
+    gear.name = fields.name;
+    gear.itemId = ParseLeadingInt(fields.itemId);
+    gear.gumpId = ParseLeadingInt(fields.gumpId);
+    gear.script = fields.script;
+}
+} // namespace
+
+GearPageFields LoadGearPage(CCompleteGear &gear) { return LoadGearFields(gear); }
+void StoreGearPage(const GearPageFields &fields, CCompleteGear &gear) { StoreGearFields(fields, gear); }
+
+GearPageFields LoadGearAnimPage(CCompleteGearAnim &gear)
+{
+    GearPageFields fields = LoadGearFields(gear);
+    fields.replacementId = Dec(gear.replacementId);
+    return fields;
+}
+
+void StoreGearAnimPage(const GearPageFields &fields, CCompleteGearAnim &gear)
+{
+    StoreGearFields(fields, gear);
+    gear.replacementId = ParseLeadingInt(fields.replacementId);
+}
+
+// ---------------------------------------------------------------- pictures
+
+std::string LowerExtension(const std::filesystem::path &path)
+{
+    std::string ext = path.extension().string();
+    if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+    return ToLowerAscii(ext);
+}
+
+Status LoadArtPicture(CBlockArt *art, const std::filesystem::path &path)
+{
+    if (!art) return Fail("The item has no art block.");
+    return art->LoadImageFile(path, LowerExtension(path));
+}
+
+Status LoadGumpPicture(CBlockGumpArt *gump, const std::filesystem::path &path)
+{
+    if (!gump) return Fail("The item has no gump block.");
+    return gump->LoadImageFile(path, LowerExtension(path));
+}
+
+Status SaveArtPicture(CBlockArt *art, const std::filesystem::path &path)
+{
+    if (!art) return Fail("The item has no art block.");
+    if (!art->picture) (void)art->Lock();
+    if (!art->picture) return Fail("The item has no picture to save.");
+    return SavePicture(*art->picture, path, ImageFormat::Bmp);
+}
+
+} // namespace quarnel

@@ -1,0 +1,292 @@
+#include "build/compile.h"
+
+#include "base/text.h"
+
+#include "blocks/array_block_anim.h"
+#include "blocks/block_anim.h"
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "blocks/block_tiledata.h"
+#include "gamefiles/original_radarcol.h"
+#include "gamefiles/original_tiledata.h"
+#include "gamefiles/original_verdata.h"
+#include "gamefiles/verdata.h"
+#include "gamefiles/verdata_file.h"
+#include "gamefiles/verdata_lists.h"
+#include "items/complete_critter.h"
+#include "items/complete_gear.h"
+#include "items/complete_landtile.h"
+#include "items/complete_lists.h"
+#include "project/classes.h"
+#include "project/project_file.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace quarnel {
+namespace {
+
+constexpr std::size_t kLandPart = 428032;
+constexpr int kGroups = 4; // items 0 to 127
+
+// A small tiledata table: no land data, four item groups with named items.
+Bytes SmallTileData()
+{
+    Bytes out(kLandPart, 0);
+    ByteWriter w(out);
+    for (int g = 0; g < kGroups; ++g) {
+        w.u32(0);
+        for (int k = 0; k < 32; ++k) {
+            w.zeros(17);
+            w.fixedString(Format("item %d", g * 32 + k), 20);
+        }
+    }
+    return out;
+}
+
+Bytes SmallRadarCol()
+{
+    Bytes out;
+    ByteWriter w(out);
+    for (int i = 0; i < 16384 + kGroups * 32; ++i) w.u16(static_cast<std::uint16_t>(i & 0x7FFF));
+    return out;
+}
+
+Bytes Filled(std::size_t n, std::uint8_t v) { return Bytes(n, v); }
+
+class CompileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterAllClasses();
+        ASSERT_TRUE(tileData.ReadFromBytes(SmallTileData()));
+        radarCol.ReadFromBytes(SmallRadarCol());
+        project = NewProject();
+    }
+
+    CompileSummary Run()
+    {
+        auto result = Compile(*project, verdata, tileData, radarCol, out.path(), [&](int s) { steps.push_back(s); });
+        EXPECT_TRUE(result) << result.error();
+        return result ? *result : CompileSummary{};
+    }
+    std::vector<std::unique_ptr<CVerdata>> Written()
+    {
+        auto entries = ReadVerdataFile(out / "Verdata.mul");
+        EXPECT_TRUE(entries) << entries.error();
+        return entries ? std::move(*entries) : std::vector<std::unique_ptr<CVerdata>>{};
+    }
+    std::string ItemName(int id)
+    {
+        COriginalTileData back;
+        EXPECT_TRUE(back.ReadFile(out / "Tiledata.mul"));
+        CBlockTileDataSection *section = back.GetSection(id);
+        return section ? section->Tile(id - section->firstId)->name : std::string("<none>");
+    }
+    static std::unique_ptr<CBlockTileData> Record(const std::string &name)
+    {
+        auto record = std::make_unique<CBlockTileData>();
+        (void)record->Lock();
+        record->SetName(name);
+        (void)record->Commit();
+        return record;
+    }
+
+    test::TempDir out;
+    COriginalVerdata verdata;
+    COriginalTileData tileData;
+    COriginalRadarCol radarCol;
+    std::unique_ptr<CLibraryDoc> project;
+    std::vector<int> steps;
+};
+
+TEST(CompileRandomTest, FirstResults)
+{
+    CompileRandom random;
+    std::vector<std::uint32_t> results;
+    for (int i = 0; i < 8; ++i) results.push_back(random.Next());
+    EXPECT_EQ(results, (std::vector<std::uint32_t>{41, 18467, 6334, 26500, 19169, 15724, 11478, 29358}));
+}
+
+TEST_F(CompileTest, EmptyProjectAgainstAnEmptyPatchFile)
+{
+    Run();
+    EXPECT_EQ(test::ReadFileBytes(out / "Verdata.mul"), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(test::ReadFileBytes(out / "Tiledata.mul"), SmallTileData());
+    EXPECT_EQ(test::ReadFileBytes(out / "RadarCol.Mul"), SmallRadarCol());
+    const std::string rule = "//---------------------------------\r\n";
+    std::string expected = rule + "//Sphere Script File\r\n//Generated with Quarnel\r\n" + rule + "\r\n\r\n";
+    for (const char *title : {"LAND TILES", "GEAR", "GEAR ANIM", "CRITTER", "MULTI"})
+        expected += rule + "//     " + title + "\r\n" + rule + "\r\n\r\n";
+    expected += "[EOF]";
+    EXPECT_EQ(test::ReadFileText(out / "Verdata.scp"), expected);
+    EXPECT_EQ(steps,
+              (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 8, 8, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}));
+}
+
+TEST_F(CompileTest, CreatureAnimationTakesTheSeventhAndEighthRandomResults)
+{
+    auto *critter = static_cast<CCompleteCritterHigh *>(project->critterHighs->AddNew());
+    critter->itemId = 5;
+    critter->critterId = 2;
+    auto slot = std::make_unique<CBlockAnim>();
+    slot->SetData(Filled(600, 1));
+    critter->anims->DeleteAll();
+    critter->anims->Add(std::move(slot));
+    Run();
+    auto written = Written();
+    ASSERT_EQ(written.size(), 2u); // the animation, then the art
+    EXPECT_EQ(written[0]->fileId, 6);
+    EXPECT_EQ(written[0]->blockId, 220);
+    EXPECT_EQ(static_cast<std::uint32_t>(written[0]->extra), 0x2CD672AEu);
+    EXPECT_EQ(written[1]->fileId, 4);
+    EXPECT_EQ(written[1]->extra, 1);
+}
+
+TEST_F(CompileTest, LowCreatureSlotsAtTheirEntryNumbers)
+{
+    auto *critter = static_cast<CCompleteCritterLow *>(project->critterLows->AddNew());
+    critter->critterId = 210;
+    critter->anims->DeleteAll();
+    for (int k = 0; k < 65; ++k) {
+        auto slot = std::make_unique<CBlockAnim>();
+        if (k == 0 || k == 64) slot->SetData(Filled(10, static_cast<std::uint8_t>(k)));
+        critter->anims->Add(k == 0 || k == 64 ? std::move(slot) : nullptr);
+    }
+    Run();
+    std::vector<std::int32_t> animIds;
+    for (auto &e : Written())
+        if (e->fileId == 6) animIds.push_back(e->blockId);
+    EXPECT_EQ(animIds, (std::vector<std::int32_t>{22650, 22714}));
+}
+
+TEST_F(CompileTest, GearWithAnEmptyFemaleGump)
+{
+    auto *gear = static_cast<CCompleteGear *>(project->gears->AddNew());
+    gear->itemId = 0x10;
+    gear->gumpId = 50;
+    gear->art->SetData(Filled(40, 2));
+    gear->maleGump->SetData(Filled(30, 3));
+    gear->maleGump->extra = 0x00200030;
+    gear->femaleGump->ClearData();
+    Run();
+    auto written = Written();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0]->fileId, 4);
+    EXPECT_EQ(written[0]->blockId, 0x10);
+    EXPECT_EQ(written[1]->fileId, 12);
+    EXPECT_EQ(written[1]->blockId, 50);
+    EXPECT_EQ(written[1]->extra, 0x00200030);
+}
+
+TEST_F(CompileTest, LaterRecordsWinAndProjectEntriesWinLast)
+{
+    for (const char *name : {"first", "second"}) {
+        auto *tile = static_cast<CCompleteLandTile *>(project->landTiles->AddNew());
+        tile->itemId = 40;
+        tile->art->SetData(Filled(20, 4));
+        tile->tileData = Record(name);
+        tile->radarColor = 0x0000FF;
+    }
+    auto *tile = static_cast<CCompleteLandTile *>(project->landTiles->AddNew());
+    tile->itemId = 70;
+    tile->tileData = Record("tile 70");
+    auto *entry = static_cast<CVerdata *>(project->tileDataEntries->AddNew());
+    entry->blockId = 70;
+    entry->content = Record("project 70");
+
+    auto summary = Run();
+    int artEntries = 0;
+    for (auto &e : Written()) artEntries += e->fileId == 4;
+    EXPECT_EQ(artEntries, 3);
+    EXPECT_EQ(ItemName(40), "second");
+    EXPECT_EQ(ItemName(70), "project 70");
+    EXPECT_EQ(ItemName(41), "item 41");
+    EXPECT_EQ(summary.radarColoursSet, 3);
+    Bytes radar = test::ReadFileBytes(out / "RadarCol.Mul");
+    std::size_t at = (16384 + 40) * 2;
+    EXPECT_EQ(radar[at] | (radar[at + 1] << 8), 0x7C00); // red
+}
+
+TEST_F(CompileTest, RecordsOutsideTheTableAndColoursBeyondItAreSkipped)
+{
+    auto *tile = static_cast<CCompleteLandTile *>(project->landTiles->AddNew());
+    tile->itemId = 5000;
+    tile->tileData = Record("far");
+    auto summary = Run();
+    EXPECT_EQ(summary.recordsSkipped, 1);
+    EXPECT_EQ(summary.radarColoursSkipped, 1);
+    EXPECT_EQ(test::ReadFileBytes(out / "Tiledata.mul"), SmallTileData());
+    EXPECT_EQ(test::ReadFileBytes(out / "RadarCol.Mul"), SmallRadarCol());
+}
+
+TEST_F(CompileTest, PatchFileGroupsAreMergedIntoTiledataNotWritten)
+{
+    // A patch file holding an art entry, an item group for items 32..63 and a
+    // land group (stored number 1) that must be left alone.
+    std::vector<std::unique_ptr<CVerdata>> entries;
+    auto art = std::make_unique<CVerdata>(4);
+    art->blockId = 3;
+    art->content->SetData(Filled(12, 9));
+    entries.push_back(std::move(art));
+    for (std::int32_t stored : {512 + 1, 1}) {
+        auto group = std::make_unique<CVerdata>(30);
+        group->blockId = BlockIdFromStored(30, stored);
+        Bytes bytes(1188, 0);
+        std::string name = stored == 1 ? "land" : "patched";
+        std::copy(name.begin(), name.end(), bytes.begin() + 4 + 17);
+        group->content->SetData(bytes);
+        entries.push_back(std::move(group));
+    }
+    std::vector<CVerdata *> raw;
+    for (auto &e : entries) raw.push_back(e.get());
+    auto file = WriteVerdataBytes(raw);
+    ASSERT_TRUE(file);
+    // The writer stores item-group numbers; make the third entry a land group.
+    Bytes bytes = *file;
+    bytes[4 + 2 * 20 + 4] = 1;
+    bytes[4 + 2 * 20 + 5] = 0;
+    ASSERT_TRUE(verdata.ReadBytes(bytes));
+
+    auto *tile = static_cast<CCompleteLandTile *>(project->landTiles->AddNew());
+    tile->itemId = 33;
+    tile->tileData = Record("merged");
+    auto summary = Run();
+    EXPECT_EQ(summary.landGroupsLeftOut, 1);
+    auto written = Written();
+    ASSERT_EQ(written.size(), 2u); // the patch file's art, then the tile's art
+    for (auto &e : written) EXPECT_EQ(e->fileId, 4);
+    EXPECT_EQ(ItemName(32), "patched");
+    EXPECT_EQ(ItemName(33), "merged");
+    EXPECT_EQ(ItemName(1), "item 1");
+}
+
+TEST_F(CompileTest, TwoCompilesGiveTheSameBytes)
+{
+    auto *critter = static_cast<CCompleteCritterHigh *>(project->critterHighs->AddNew());
+    critter->anims->DeleteAll();
+    auto slot = std::make_unique<CBlockAnim>();
+    slot->SetData(Filled(8, 1));
+    critter->anims->Add(std::move(slot));
+    Run();
+    Bytes first = test::ReadFileBytes(out / "Verdata.mul");
+    Run();
+    EXPECT_EQ(test::ReadFileBytes(out / "Verdata.mul"), first);
+}
+
+TEST_F(CompileTest, AnUnwritableOutputStopsTheRunAndKeepsTheFolder)
+{
+    test::WriteFileText(out / "Tiledata.mul", "old");
+    std::filesystem::create_directory(out / "Verdata.scp");
+    auto result = Compile(*project, verdata, tileData, radarCol, out.path());
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().find("Verdata.scp"), std::string::npos) << result.error();
+    EXPECT_EQ(test::ReadFileText(out / "Tiledata.mul"), "old");
+    EXPECT_FALSE(std::filesystem::exists(out / "Verdata.mul"));
+    std::size_t files = 0;
+    for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator(out.path())) ++files;
+    EXPECT_EQ(files, 2u) << "no temporary files are left";
+}
+
+} // namespace
+} // namespace quarnel

@@ -1,0 +1,286 @@
+#include "gamefiles/anim_importer.h"
+
+#include "support/fakes.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace quarnel {
+namespace {
+
+using test::FakeReportList;
+using test::FakeThumbnailList;
+
+// A .uop file with one animation record per entry number; each record's
+// bytes are the entry number's low byte, so copies can be told apart.
+Bytes UopWith(const std::vector<std::int32_t> &entries)
+{
+    Bytes bytes;
+    ByteWriter w(bytes);
+    w.bytes(Bytes{'U', 'O', 'P', 0});
+    w.u32(static_cast<std::uint32_t>(entries.size()));
+    w.u32(0);
+    for (std::int32_t entry : entries) {
+        w.u8(6);
+        w.i32(entry);
+        w.u32(2);
+        w.u32(0);
+        w.u8(static_cast<std::uint8_t>(entry));
+        w.u8(0xAB);
+    }
+    return bytes;
+}
+
+std::unique_ptr<COriginalAnim> SourceWith(const std::vector<std::int32_t> &entries)
+{
+    auto source = std::make_unique<COriginalAnim>();
+    EXPECT_TRUE(source->LoadFromUopBytes(UopWith(entries)));
+    return source;
+}
+
+// Per element: -1 for an empty slot, else the first byte of its data.
+std::vector<int> Layout(const CArrayBlockAnim &list)
+{
+    std::vector<int> out;
+    for (int i = 0; i < list.size(); ++i) out.push_back(list.at(i) ? list.blockAt(i)->bytes().at(0) : -1);
+    return out;
+}
+
+TEST(AnimImporterRange, BodyEditsSetBeginAndEnd)
+{
+    struct Case {
+        AnimEntryRange (*edit)(std::string_view);
+        const char *text;
+        std::int32_t begin;
+        std::int32_t end;
+    };
+    const Case cases[] = {
+        {AnimRangeOfGearGump, "C4E0", 35000, 35174},
+        {AnimRangeOfGearGump, "c4e1", 35175, 35349},
+        {AnimRangeOfGearGump, "C418", 0, 174},
+        {AnimRangeOfGearGump, "", -8785000, -8784826},
+        {AnimRangeOfGearGump, "C4E0zz", 35000, 35174},
+        // Far past the 32-bit entry numbers: held at the top.
+        {AnimRangeOfGearGump, "FFFFFFFF", 2147483647, 2147483647},
+        {AnimRangeOfHighBody, "3", 330, 439},
+        {AnimRangeOfHighBody, "abc", 0, 109},
+        {AnimRangeOfLowBody, "200", 22000, 22064},
+        {AnimRangeOfLowBody, "0", 9000, 9064},
+        {AnimRangeOfLowBody, "2147483647", 2147483647, 2147483647},
+    };
+    for (const Case &c : cases) EXPECT_EQ(c.edit(c.text), (AnimEntryRange{c.begin, c.end})) << c.text;
+}
+
+TEST(AnimImporter, RebuildListFiltersByRangeAndStep)
+{
+    CArrayBlockAnim target;
+    AnimImporter importer(target);
+    importer.RebuildList("0", "999999", "1"); // no source: nothing
+    EXPECT_TRUE(importer.rows().empty());
+
+    importer.SetSource(SourceWith({10, 11, 12, 13, 14, 20}));
+    importer.RebuildList("11", "14", "1");
+    EXPECT_EQ(importer.rows(), (std::vector<AnimSourceRow>{{11, 1}, {12, 2}, {13, 3}, {14, 4}}));
+    importer.RebuildList("0", "999999", "2");
+    EXPECT_EQ(importer.rows(), (std::vector<AnimSourceRow>{{10, 0}, {12, 2}, {14, 4}}));
+    // A step below 1 counts as 1.
+    importer.RebuildList("0", "999999", "0");
+    EXPECT_EQ(importer.rows().size(), 6u);
+
+    FakeReportList list;
+    importer.FillSourceList(list);
+    ASSERT_EQ(list.rows.size(), 6u);
+    EXPECT_EQ(list.Cell(5, 0), "   20");
+    EXPECT_EQ(list.rows[5].value, 5);
+
+    FakeThumbnailList thumbnails;
+    importer.AddThumbnails(thumbnails);
+    ASSERT_EQ(thumbnails.cells.size(), 6u);
+    EXPECT_EQ(thumbnails.cells[2].object, importer.RowBlock(2));
+    EXPECT_NE(thumbnails.cells[2].object, nullptr);
+
+    importer.ClearList();
+    EXPECT_TRUE(importer.rows().empty());
+    EXPECT_EQ(importer.RowBlock(0), nullptr);
+}
+
+TEST(AnimImporter, AddSelectedCopiesInListOrderOnce)
+{
+    CArrayBlockAnim target;
+    AnimImporter importer(target);
+    importer.SetSource(SourceWith({1, 2, 3, 4}));
+    importer.RebuildList(0, 100, 1);
+    const int selected[] = {3, 1, 3, 9, -1};
+    ASSERT_TRUE(importer.AddSelected(selected));
+    EXPECT_EQ(Layout(target), (std::vector<int>{2, 4}));
+    // Copies, not the source's own blocks.
+    EXPECT_NE(target.at(0), importer.RowBlock(1));
+    EXPECT_EQ(target.blockAt(0)->bytes(), importer.RowBlock(1)->bytes());
+}
+
+TEST(AnimImporter, AddRunFollowsSourcePositions)
+{
+    struct Case {
+        const char *count;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"0", {}},
+        {"-3", {}},
+        {"2", {30, 10}},
+        {"99", {30, 10, 20}},
+    };
+    for (const Case &c : cases) {
+        CArrayBlockAnim target;
+        AnimImporter importer(target);
+        // Positions follow the source order, not the entry numbers.
+        importer.SetSource(SourceWith({40, 30, 10, 20}));
+        importer.RebuildList(0, 100, 1);
+        ASSERT_TRUE(importer.AddRun(1, c.count));
+        EXPECT_EQ(Layout(target), c.expected) << c.count;
+    }
+
+    CArrayBlockAnim target;
+    AnimImporter importer(target);
+    importer.SetSource(SourceWith({40, 30}));
+    importer.RebuildList(0, 100, 1);
+    ASSERT_TRUE(importer.AddRun(-1, "5")); // nothing selected
+    EXPECT_EQ(target.size(), 0);
+}
+
+TEST(AnimImporter, AddAsTypeLaysOutOneBody)
+{
+    CArrayBlockAnim target;
+    target.layoutType = CArrayBlockAnim::kLowCreature;
+    target.AddOwned(nullptr); // what the list held before stays in front
+    AnimImporter importer(target);
+    importer.SetSource(SourceWith({22000, 22001, 22003, 22070}));
+    importer.RebuildList("22000", "22064", "1");
+    ASSERT_TRUE(importer.AddAsType());
+
+    std::vector<int> expected(66, -1);
+    expected[1] = 22000 & 0xFF;
+    expected[2] = 22001 & 0xFF;
+    expected[4] = 22003 & 0xFF;
+    EXPECT_EQ(Layout(target), expected);
+}
+
+TEST(AnimImporter, AddAsTypeEdges)
+{
+    // A list without an action layout gets nothing.
+    CArrayBlockAnim free;
+    AnimImporter onFree(free);
+    onFree.SetSource(SourceWith({0, 1}));
+    onFree.RebuildList(0, 10, 1);
+    ASSERT_TRUE(onFree.AddAsType());
+    EXPECT_EQ(free.size(), 0);
+
+    // An empty source list gives only empty slots.
+    for (std::int32_t layout : {65, 110, 175}) {
+        CArrayBlockAnim target;
+        target.layoutType = layout;
+        AnimImporter importer(target);
+        ASSERT_TRUE(importer.AddAsType());
+        EXPECT_EQ(Layout(target), std::vector<int>(static_cast<std::size_t>(layout), -1));
+    }
+
+    // Rows past the layout are left out: exactly T slots are added.
+    CArrayBlockAnim high;
+    high.layoutType = CArrayBlockAnim::kHighCreature;
+    AnimImporter importer(high);
+    std::vector<std::int32_t> entries;
+    for (std::int32_t e = 330; e < 450; ++e) entries.push_back(e);
+    importer.SetSource(SourceWith(entries));
+    importer.RebuildList("330", "999999", "1");
+    ASSERT_TRUE(importer.AddAsType());
+    ASSERT_EQ(high.size(), 110);
+    EXPECT_EQ(high.blockAt(109)->bytes().at(0), 439 & 0xFF);
+}
+
+TEST(AnimImporter, UnreadableEntriesAreReported)
+{
+    // Entries without any data file behind them: every block read fails.
+    auto source = std::make_unique<COriginalAnim>();
+    for (std::int32_t i = 0; i < 3; ++i) {
+        auto entry = std::make_unique<CIndexAnim>();
+        entry->index = i;
+        entry->size = 10;
+        source->entries.push_back(std::move(entry));
+        source->blocks.emplace_back();
+    }
+
+    CArrayBlockAnim target;
+    target.layoutType = CArrayBlockAnim::kLowCreature;
+    AnimImporter importer(target);
+    importer.SetSource(std::move(source));
+    importer.RebuildList(0, 100, 1);
+    ASSERT_EQ(importer.rows().size(), 3u);
+
+    const int selected[] = {0, 2};
+    const Status status = importer.AddSelected(selected);
+    EXPECT_FALSE(status);
+    EXPECT_FALSE(status.error().empty());
+    EXPECT_EQ(target.size(), 0);
+
+    // The layout stays aligned: unreadable entries become empty slots.
+    EXPECT_FALSE(importer.AddAsType());
+    EXPECT_EQ(target.size(), 65);
+}
+
+TEST(AnimImporter, RemovingFromTheTarget)
+{
+    CArrayBlockAnim target;
+    AnimImporter importer(target);
+    importer.SetSource(SourceWith({1, 2}));
+    importer.RebuildList(0, 10, 1);
+    importer.AddNoAnim();
+    const int both[] = {0, 1};
+    ASSERT_TRUE(importer.AddSelected(both));
+    importer.AddNoAnim();
+    importer.AddNoAnim();
+    ASSERT_EQ(Layout(target), (std::vector<int>{-1, 1, 2, -1, -1}));
+
+    // Two empty slots selected: exactly those two go, the third stays.
+    const int slots[] = {4, 0, 4};
+    importer.RemoveSelected(slots);
+    EXPECT_EQ(Layout(target), (std::vector<int>{1, 2, -1}));
+
+    const int block[] = {1, 7, -2};
+    importer.RemoveSelected(block);
+    EXPECT_EQ(Layout(target), (std::vector<int>{1, -1}));
+
+    importer.RemoveAll();
+    EXPECT_EQ(target.size(), 0);
+}
+
+TEST(AnimImporter, FailedOpenKeepsTheOldSource)
+{
+    test::TempDir dir;
+    CArrayBlockAnim target;
+    AnimImporter importer(target);
+    importer.SetSource(SourceWith({5}));
+    importer.RebuildList(0, 10, 1);
+    COriginalAnim *before = importer.source();
+
+    test::WriteFileBytes(dir / "bad.uop", {1, 2, 3});
+    EXPECT_FALSE(importer.OpenUopFile(dir / "bad.uop"));
+    EXPECT_FALSE(importer.OpenUopFile(dir / "missing.uop"));
+    EXPECT_FALSE(importer.OpenPatchFile(dir / "missing.mul"));
+    EXPECT_FALSE(importer.OpenClientFiles(dir / "Anim.mul", dir / "Anim.idx", AnimRange::All));
+    EXPECT_EQ(importer.source(), before);
+    EXPECT_EQ(importer.rows().size(), 1u);
+
+    // A good file replaces the source and empties the list of the old one.
+    test::WriteFileBytes(dir / "good.uop", UopWith({7, 8}));
+    ASSERT_TRUE(importer.OpenUopFile(dir / "good.uop"));
+    EXPECT_NE(importer.source(), before);
+    EXPECT_TRUE(importer.rows().empty());
+    importer.RebuildList(0, 10, 1);
+    EXPECT_EQ(importer.rows().size(), 2u);
+}
+
+} // namespace
+} // namespace quarnel
