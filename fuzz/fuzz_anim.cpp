@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CBlockAnim block;
     block.SetData(Bytes(data, data + size));
     if (!block.Lock() || !block.isLocked()) std::abort();
-    if (block.frames.size() != block.m_dwFramesCount || block.frameOffsets.size() != block.frames.size())
-        std::abort();
+    if (block.frames.size() != block.m_dwFramesCount || block.frameOffsets.size() != block.frames.size()) std::abort();
     if (size < AnimLayout::kFrameTableStart + 4 + 4 * block.frames.size() && !block.frames.empty()) std::abort();
 
     std::uint64_t pixels = 0;
@@ -52,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The thumbnail converts the whole of frame 0; skip pictures too large
     // to keep runs fast.
     if (block.frames.empty() ||
-        static_cast<std::uint64_t>(block.frames[0]->picture.width()) * block.frames[0]->picture.height() <= (1u << 20)) {
+        static_cast<std::uint64_t>(block.frames[0]->picture.width()) * block.frames[0]->picture.height() <=
+            (1u << 20)) {
         NullSurface surface;
         block.DrawThumbnail(surface, {0, 0, 128, 65});
     }

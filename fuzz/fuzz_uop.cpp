@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int pos = 0; pos < original.entryCount(); ++pos) {
         CBlockAnim *block = original.GetBlock(pos);
         const auto &record = (*records)[static_cast<std::size_t>(pos)];
-        if (!block || block->bytes() != record.data || original.entries[static_cast<std::size_t>(pos)]->index !=
-                                                           static_cast<std::int32_t>(record.entry))
+        if (!block || block->bytes() != record.data ||
+            original.entries[static_cast<std::size_t>(pos)]->index != static_cast<std::int32_t>(record.entry))
             std::abort();
         if (!block->Lock()) std::abort();
     }

@@ -24,16 +24,20 @@ const std::array<const char *, 75> CArrayBlockAnim::actionNames = {
     "Stumble ", "Misc 1", "Misc 2", "Take Hit 1", "Misc. 4", "Take Hit 2", "Take Hit 3", "Fidget 1 ", "Fidget 2 ",
     "Fly ", "Landing Animation", "Die in Flight ",
     // Low creatures.
-    "Walk", "Run", "Stand", "Graze or Eat", "Misc", "Attack 1", "Attack 2", "Attack 3", "Die 1", "Fidget 1",
-    "Fidget 2", "Lie Down", "Die 2"};
+    "Walk", "Run", "Stand", "Graze or Eat", "Misc", "Attack 1", "Attack 2", "Attack 3", "Die 1", "Fidget 1", "Fidget 2",
+    "Lie Down", "Die 2"};
 
 int CArrayBlockAnim::FirstActionName(std::int32_t type)
 {
     switch (type) {
-    case kPeople: return 5;
-    case kHighCreature: return 40;
-    case kLowCreature: return 62;
-    default: return -1;
+    case kPeople:
+        return 5;
+    case kHighCreature:
+        return 40;
+    case kLowCreature:
+        return 62;
+    default:
+        return -1;
     }
 }
 
@@ -50,8 +54,10 @@ std::string CArrayBlockAnim::ElementLabel(int i) const
 void CArrayBlockAnim::Serialize(Archive &ar)
 {
     CArrayFlashObj::Serialize(ar);
-    if (ar.IsStoring()) ar.WriteInt(layoutType);
-    else layoutType = ar.ReadInt();
+    if (ar.IsStoring())
+        ar.WriteInt(layoutType);
+    else
+        layoutType = ar.ReadInt();
 }
 
 void CArrayBlockAnim::FillListView(ReportList &list)

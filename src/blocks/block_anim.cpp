@@ -46,8 +46,8 @@ bool CBlockAnimFrame::ReadFrame(ByteReader &stream, std::uint64_t &pixelBudget)
     Width = stream.i16();
     Height = stream.i16();
 
-    const std::uint64_t area = static_cast<std::uint64_t>(std::max<int>(Width, 0)) *
-                               static_cast<std::uint64_t>(std::max<int>(Height, 0));
+    const std::uint64_t area =
+        static_cast<std::uint64_t>(std::max<int>(Width, 0)) * static_cast<std::uint64_t>(std::max<int>(Height, 0));
     if (area > pixelBudget) return false;
     pixelBudget -= area;
     picture.Create(Width, Height);

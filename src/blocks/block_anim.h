@@ -38,8 +38,7 @@ struct AnimRunHeader {
 
 constexpr AnimRunHeader DecodeRunHeader(std::uint32_t h)
 {
-    return {static_cast<int>(h & 0xFFF), static_cast<std::int32_t>(h) >> 22,
-            static_cast<std::int32_t>(h << 10) >> 22};
+    return {static_cast<int>(h & 0xFFF), static_cast<std::int32_t>(h) >> 22, static_cast<std::int32_t>(h << 10) >> 22};
 }
 
 // The header of a run; offsets are taken modulo 1024, length modulo 4096.

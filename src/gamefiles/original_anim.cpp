@@ -26,9 +26,12 @@ std::optional<AnimBodyGroup> AnimGroupOfBody(std::int64_t body)
 int AnimEntriesPerBody(AnimBodyGroup group)
 {
     switch (group) {
-    case AnimBodyGroup::HighCreature: return 110;
-    case AnimBodyGroup::LowCreature: return 65;
-    case AnimBodyGroup::People: return 175;
+    case AnimBodyGroup::HighCreature:
+        return 110;
+    case AnimBodyGroup::LowCreature:
+        return 65;
+    case AnimBodyGroup::People:
+        return 175;
     }
     return 0;
 }
@@ -40,8 +43,10 @@ namespace {
 std::int64_t FirstEntryOf(AnimBodyGroup group, std::int64_t body)
 {
     switch (group) {
-    case AnimBodyGroup::HighCreature: return body * 110;
-    case AnimBodyGroup::LowCreature: return AnimNumbering::kFirstLowEntry + (body - AnimNumbering::kFirstLowBody) * 65;
+    case AnimBodyGroup::HighCreature:
+        return body * 110;
+    case AnimBodyGroup::LowCreature:
+        return AnimNumbering::kFirstLowEntry + (body - AnimNumbering::kFirstLowBody) * 65;
     case AnimBodyGroup::People:
         return AnimNumbering::kFirstPeopleEntry + (body - AnimNumbering::kFirstPeopleBody) * 175;
     }
@@ -92,10 +97,14 @@ std::optional<AnimEntryPlace> AnimPlaceOfEntry(std::int64_t entry)
 AnimRangeBounds BoundsOf(AnimRange range)
 {
     switch (range) {
-    case AnimRange::All: return {0, 1000000};
-    case AnimRange::High: return {0, 21999};
-    case AnimRange::Low: return {22000, 34999};
-    case AnimRange::Gear: return {35000, 1000000};
+    case AnimRange::All:
+        return {0, 1000000};
+    case AnimRange::High:
+        return {0, 21999};
+    case AnimRange::Low:
+        return {22000, 34999};
+    case AnimRange::Gear:
+        return {35000, 1000000};
     }
     return {0, 1000000};
 }
@@ -226,13 +235,15 @@ void COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base, int
     for (int k = 0; k < block->frameCount(); ++k) {
         // One canvas at a time: an entry may hold many frames.
         const Picture canvas = block->RenderFrame(static_cast<std::size_t>(k), kExtractCanvas, kExtractCanvas);
-        if (SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png)) ++written;
-        else ++skipped;
+        if (SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png))
+            ++written;
+        else
+            ++skipped;
     }
 }
 
-Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosenFolder,
-                                             const ExtractProgress &progress, unsigned threads) const
+Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosenFolder, const ExtractProgress &progress,
+                                             unsigned threads) const
 {
     ExtractReport report;
     report.folder = chosenFolder / "Anim";

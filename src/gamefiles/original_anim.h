@@ -58,8 +58,8 @@ std::optional<AnimEntryPlace> AnimPlaceOfEntry(std::int64_t entry);
 // (negative for gumps below the people bodies).
 constexpr std::int64_t AnimGearFirstEntry(std::int64_t gump)
 {
-    return AnimNumbering::kFirstPeopleEntry + (gump - AnimNumbering::kGearGumpBase - AnimNumbering::kFirstPeopleBody) *
-                                                  175;
+    return AnimNumbering::kFirstPeopleEntry +
+           (gump - AnimNumbering::kGearGumpBase - AnimNumbering::kFirstPeopleBody) * 175;
 }
 
 // ---------------------------------------------------------------------------

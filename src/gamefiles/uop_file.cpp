@@ -36,8 +36,7 @@ private:
     std::span<const std::uint8_t> bytes_;
 };
 
-template <class Source>
-Result<std::vector<UopRecord>> ReadRecords(const Source &source, const std::string &name)
+template <class Source> Result<std::vector<UopRecord>> ReadRecords(const Source &source, const std::string &name)
 {
     const std::uint64_t fileSize = source.size();
     Bytes header;

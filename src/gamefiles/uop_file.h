@@ -15,7 +15,7 @@
 namespace quarnel {
 
 namespace UopLayout {
-inline constexpr std::size_t kHeaderSize = 12;    // 4 bytes ignored, count, 4 bytes ignored
+inline constexpr std::size_t kHeaderSize = 12; // 4 bytes ignored, count, 4 bytes ignored
 inline constexpr std::size_t kCountOffset = 4;
 inline constexpr std::size_t kRecordHeaderSize = 13; // file id, entry, length, 4 bytes ignored
 inline constexpr std::uint8_t kAnimFileId = 6;

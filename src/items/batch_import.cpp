@@ -113,9 +113,8 @@ Result<std::vector<std::filesystem::path>> ListBatchFolder(const std::filesystem
         if (MatchesPattern(it->path().filename().string(), pattern)) found.push_back(it->path());
     }
     if (ec) return Fail(FileErrorMessage(folder, ec.value()));
-    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) {
-        return ToLowerAscii(a.string()) > ToLowerAscii(b.string());
-    });
+    std::sort(found.begin(), found.end(),
+              [](const auto &a, const auto &b) { return ToLowerAscii(a.string()) > ToLowerAscii(b.string()); });
     return found;
 }
 

@@ -32,7 +32,8 @@ struct AnimFrame {
 inline std::vector<std::uint16_t> TestPalette()
 {
     std::vector<std::uint16_t> palette(256);
-    for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>((i * 0x0101) & 0x7FFF);
+    for (int i = 0; i < 256; ++i)
+        palette[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>((i * 0x0101) & 0x7FFF);
     return palette;
 }
 
@@ -43,8 +44,7 @@ inline void AppendFrame(ByteWriter &out, const AnimFrame &frame)
     out.i16(frame.width);
     out.i16(frame.height);
     for (const auto &run : frame.runs) {
-        out.u32(run.header ? *run.header
-                           : EncodeRunHeader(static_cast<int>(run.pixels.size()), run.x, run.y));
+        out.u32(run.header ? *run.header : EncodeRunHeader(static_cast<int>(run.pixels.size()), run.x, run.y));
         out.bytes(run.pixels);
     }
     if (frame.terminated) out.u32(AnimLayout::kEndOfFrame);

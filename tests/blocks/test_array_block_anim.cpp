@@ -24,8 +24,10 @@ std::unique_ptr<CArrayBlockAnim> MakeArray(std::int32_t layout, int n, std::vect
     auto array = std::make_unique<CArrayBlockAnim>();
     array->layoutType = layout;
     for (int i = 0; i < n; ++i) {
-        if (std::find(holes.begin(), holes.end(), i) != holes.end()) array->Add(nullptr);
-        else array->Add(BlockWith(static_cast<std::uint8_t>(i)));
+        if (std::find(holes.begin(), holes.end(), i) != holes.end())
+            array->Add(nullptr);
+        else
+            array->Add(BlockWith(static_cast<std::uint8_t>(i)));
     }
     return array;
 }

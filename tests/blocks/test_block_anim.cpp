@@ -63,7 +63,8 @@ TEST(AnimFrameDecoding, Cases)
     const std::vector<Case> cases = {
         {"only the end marker", {0, 0, 3, 2, {}, true}, true, {}},
         {"run at the reference point", {1, -1, 4, 3, {{0, 0, {7, 8}, {}}}, true}, true, {{1, 2, 7}, {2, 2, 8}}},
-        {"negative offsets", {3, 0, 4, 4, {{-2, -3, {9}, {}}, {-3, -1, {5, 6}, {}}}, true},
+        {"negative offsets",
+         {3, 0, 4, 4, {{-2, -3, {9}, {}}, {-3, -1, {5, 6}, {}}}, true},
          true,
          {{1, 1, 9}, {0, 3, 5}, {1, 3, 6}}},
         {"clipped run still consumes its bytes",
@@ -71,15 +72,14 @@ TEST(AnimFrameDecoding, Cases)
          true,
          {{0, 0, 2}, {1, 0, 3}, {0, 1, 4}}},
         {"row outside the frame", {0, 0, 2, 2, {{0, 5, {1}, {}}, {0, -1, {4}, {}}}, true}, true, {{0, 1, 4}}},
-        {"run of 256 is accepted",
-         {0, 0, 300, 1, {{0, -1, std::vector<std::uint8_t>(256, 3), {}}}, true},
-         true,
-         {}},
+        {"run of 256 is accepted", {0, 0, 300, 1, {{0, -1, std::vector<std::uint8_t>(256, 3), {}}}, true}, true, {}},
         {"run of 257 fails before its pixels",
          {0, 0, 4, 1, {{0, -1, {1}, {}}, {0, 0, {}, EncodeRunHeader(257, 0, -1)}}, true},
          false,
          {{0, 0, 1}}},
-        {"missing end marker fails, pixels kept", {0, 0, 2, 1, {{0, -1, {6, 7}, {}}}, false}, false,
+        {"missing end marker fails, pixels kept",
+         {0, 0, 2, 1, {{0, -1, {6, 7}, {}}}, false},
+         false,
          {{0, 0, 6}, {1, 0, 7}}},
     };
     for (const auto &c : cases) {
@@ -332,9 +332,9 @@ TEST(AnimDrawing, PreviewShowsPaletteCountAndFrames)
         EXPECT_EQ(t.font.family, "Arial");
         EXPECT_EQ(t.font.pointSize, 12);
     }
-    const std::vector<std::string> expected = {"m_dwFramesCount: 2", "CenterX: 2", "CenterY: 0",  "Width: 4",
-                                               "Height: 3",          "CenterX: -2", "CenterY: 5", "Width: 6",
-                                               "Height: 7"};
+    const std::vector<std::string> expected = {"m_dwFramesCount: 2", "CenterX: 2", "CenterY: 0",
+                                               "Width: 4",           "Height: 3",  "CenterX: -2",
+                                               "CenterY: 5",         "Width: 6",   "Height: 7"};
     EXPECT_EQ(texts, expected);
     EXPECT_EQ(surface.texts[5].rect.left, 100);
     EXPECT_EQ(surface.texts[8].rect.top, 165);

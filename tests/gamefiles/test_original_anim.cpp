@@ -193,12 +193,18 @@ TEST(AnimIndex, FillEntryListRows)
         std::vector<std::pair<std::string, std::int64_t>> rows;
     };
     const std::vector<Case> cases = {
-        {0, 999999, 1, {{"    3", 0}, {"   42", 1}, {"  100", 2}, {"  101", 3}, {"  150", 4}, {"  201", 5}, {"  202", 6}}},
+        {0,
+         999999,
+         1,
+         {{"    3", 0}, {"   42", 1}, {"  100", 2}, {"  101", 3}, {"  150", 4}, {"  201", 5}, {"  202", 6}}},
         {100, 200, 2, {{"  100", 2}, {"  150", 4}}}, // positions 0, 2, 4, 6 only
         {42, 42, 1, {{"   42", 1}}},
-        {-1, 300, 1, {}},               // -1 is the largest unsigned number
+        {-1, 300, 1, {}}, // -1 is the largest unsigned number
         {0, -1, 3, {{"    3", 0}, {"  101", 3}, {"  202", 6}}},
-        {0, 999999, 0, {{"    3", 0}, {"   42", 1}, {"  100", 2}, {"  101", 3}, {"  150", 4}, {"  201", 5}, {"  202", 6}}},
+        {0,
+         999999,
+         0,
+         {{"    3", 0}, {"   42", 1}, {"  100", 2}, {"  101", 3}, {"  150", 4}, {"  201", 5}, {"  202", 6}}},
     };
     for (const auto &c : cases) {
         test::FakeReportList list;
@@ -359,8 +365,9 @@ TEST(AnimExtract, ThreadsGiveTheSameFiles)
 {
     std::map<std::int32_t, Bytes> present;
     for (std::int32_t i = 35000; i < 35016; ++i)
-        present[i] = BuildAnimEntry({test::SolidFrame(static_cast<std::int16_t>(i % 9 + 1), 5, static_cast<std::uint8_t>(i)),
-                                     test::SolidFrame(3, static_cast<std::int16_t>(i % 7 + 1), 1)});
+        present[i] =
+            BuildAnimEntry({test::SolidFrame(static_cast<std::int16_t>(i % 9 + 1), 5, static_cast<std::uint8_t>(i)),
+                            test::SolidFrame(3, static_cast<std::int16_t>(i % 7 + 1), 1)});
     TempDir client;
     WriteClient(MakeClient(35016, present), client.path());
     COriginalAnim original;

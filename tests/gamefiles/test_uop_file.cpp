@@ -82,14 +82,16 @@ TEST(UopFile, DamagedFilesAddNothing)
         {"header cut short", Bytes(good.begin(), good.begin() + 11)},
         {"more records than the file holds", BuildUop({{6, 1, {1, 2, 3}}}, 2)},
         {"record header cut short", Bytes(good.begin(), good.end() - 2 - 13 + 5)},
-        {"animation data cut short", [] {
+        {"animation data cut short",
+         [] {
              Bytes b = BuildUop({{6, 1, {1, 2, 3}}});
              b.pop_back();
              return b;
          }()},
         {"skipped record cut short", Bytes(good.begin(), good.end() - 1)},
         {"huge count", BuildUop({}, 0xFFFFFFFF)},
-        {"huge length", [] {
+        {"huge length",
+         [] {
              Bytes b = BuildUop({{6, 1, {1}}});
              for (int i = 5; i < 9; ++i) b[static_cast<std::size_t>(12 + i)] = 0xFF;
              return b;

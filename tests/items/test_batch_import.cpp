@@ -33,10 +33,7 @@ CCompleteLandTile *TileAt(const CArrayCompleteLandTile &list, int i)
 // A folder of small pictures named as given.
 class BatchFolder : public ::testing::Test {
 protected:
-    void Write(const std::string &name, int size = 3)
-    {
-        test::WriteBmp(dir / name, test::DiagonalPicture(size, size));
-    }
+    void Write(const std::string &name, int size = 3) { test::WriteBmp(dir / name, test::DiagonalPicture(size, size)); }
     void Garbage(const std::string &name) { test::WriteFileText(dir / name, "not a picture"); }
 
     BatchFileList AllTicked(const std::vector<std::string> &names)
@@ -71,8 +68,7 @@ TEST_F(BatchFolder, FolderFilesComeInDescendingCaseInsensitiveOrder)
 
     BatchFileList all;
     ASSERT_TRUE(all.AddFolder(dir.path(), "*.*").ok());
-    EXPECT_EQ(Names(all),
-              (std::vector<std::string>{"README", "notes.txt", "B.bmp", "a.BMP", "9.bmp", "10.bmp"}));
+    EXPECT_EQ(Names(all), (std::vector<std::string>{"README", "notes.txt", "B.bmp", "a.BMP", "9.bmp", "10.bmp"}));
 
     BatchFileList missing;
     Status status = missing.AddFolder(dir / "nowhere", "*.bmp");
@@ -237,8 +233,7 @@ TEST_F(BatchFolder, LaterEditsOfTheCommonRecordOnlyReachLaterTiles)
     EXPECT_EQ(TileAt(tiles, 0)->tileData->flags, 0u);
     EXPECT_EQ(TileAt(tiles, 1)->name, "second");
     ASSERT_TRUE(TileAt(tiles, 1)->tileData->Lock().ok());
-    EXPECT_EQ(TileAt(tiles, 1)->tileData->flags,
-              (1u << 4) | (1u << 6) | (1u << 13) | (1u << 14) | (1u << 26));
+    EXPECT_EQ(TileAt(tiles, 1)->tileData->flags, (1u << 4) | (1u << 6) | (1u << 13) | (1u << 14) | (1u << 26));
     // The undecodable file still gave a tile, with empty art.
     EXPECT_FALSE(TileAt(tiles, 1)->art->hasData());
     EXPECT_EQ(TileAt(tiles, 1)->itemId, 1);
@@ -312,7 +307,9 @@ TEST_F(BatchFolder, GumpEntriesChooseTheDecoderByExtension)
     BatchFileList files = AllTicked({"7.PNG", "8.xyz", "9.gif"});
     EXPECT_EQ(gumps.CreateFromDecimalNames(files, entries), 3);
     ASSERT_EQ(entries.size(), 3);
-    auto gumpOf = [&](int i) { return dynamic_cast<CBlockGumpArt *>(static_cast<CVerdata *>(entries.at(i))->content.get()); };
+    auto gumpOf = [&](int i) {
+        return dynamic_cast<CBlockGumpArt *>(static_cast<CVerdata *>(entries.at(i))->content.get());
+    };
     EXPECT_EQ(static_cast<CVerdata *>(entries.at(0))->fileId, 12);
     ASSERT_NE(gumpOf(0), nullptr);
     EXPECT_EQ(gumpOf(0)->extra, GumpExtra(6, 2));

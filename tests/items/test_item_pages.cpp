@@ -19,14 +19,21 @@ TEST(ItemPagesNumbers, HexadecimalAndDecimalTexts)
     };
     // Decimal text to hexadecimal text.
     const Case toHex[] = {
-        {"26", "1A"}, {"0", "0"}, {"", "0"}, {"abc", "0"}, {"12abc", "C"}, {"  31", "1F"},
-        {"-5", "FFFFFFFB"}, {"-50000", "FFFF3CB0"}, {"2147483647", "7FFFFFFF"},
+        {"26", "1A"},
+        {"0", "0"},
+        {"", "0"},
+        {"abc", "0"},
+        {"12abc", "C"},
+        {"  31", "1F"},
+        {"-5", "FFFFFFFB"},
+        {"-50000", "FFFF3CB0"},
+        {"2147483647", "7FFFFFFF"},
     };
     for (const auto &c : toHex) EXPECT_EQ(HexTextOfDecimal(c.decimal), c.hex) << c.decimal;
     // Hexadecimal text to decimal text.
     const Case toDecimal[] = {
-        {"26", "1A"}, {"26", "1a"}, {"0", ""}, {"0", "zz"}, {"171", "abg"}, {"-50000", "FFFF3CB0"},
-        {"-1", "ffffffff"}, {"427", "1AB"},
+        {"26", "1A"},   {"26", "1a"},           {"0", ""},          {"0", "zz"},
+        {"171", "abg"}, {"-50000", "FFFF3CB0"}, {"-1", "ffffffff"}, {"427", "1AB"},
     };
     for (const auto &c : toDecimal) EXPECT_EQ(DecimalTextOfHex(c.hex), c.decimal) << c.hex;
 }

@@ -19,9 +19,8 @@ namespace {
 
 const std::filesystem::path &SeedPath()
 {
-    static const std::filesystem::path path =
-        std::filesystem::path(QUARNEL_TEST_DATA_DIR) / ".." / ".." / "fuzz" / "seeds" / "fuzz_project" /
-        "landtile_gear_gearanim.qnl";
+    static const std::filesystem::path path = std::filesystem::path(QUARNEL_TEST_DATA_DIR) / ".." / ".." / "fuzz" /
+                                              "seeds" / "fuzz_project" / "landtile_gear_gearanim.qnl";
     return path;
 }
 
@@ -61,6 +60,26 @@ TEST(ItemsFuzzSeed, ProjectWithOneItemOfEachClassReads)
     auto *anim = static_cast<CCompleteGearAnim *>((*project)->gearAnims->at(0));
     EXPECT_EQ(anim->replacementId, 50401);
     EXPECT_EQ(anim->anims->size(), 2);
+}
+
+// Every cut and every single-byte change of the seed either fails cleanly or
+// gives a project that can be written again.
+TEST(ItemsFuzzSeed, DamagedSeedsFailCleanly)
+{
+    RegisterAllClasses();
+    const Bytes bytes = SeedProject();
+    for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+        auto project = ReadProjectFromBytes({bytes.data(), cut});
+        EXPECT_FALSE(project) << cut;
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        for (std::uint8_t change : {std::uint8_t{0x01}, std::uint8_t{0x80}, std::uint8_t{0xFF}}) {
+            Bytes damaged = bytes;
+            damaged[i] ^= change;
+            auto project = ReadProjectFromBytes(damaged);
+            if (project) (void)WriteProjectToBytes(**project);
+        }
+    }
 }
 
 } // namespace

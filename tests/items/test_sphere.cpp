@@ -11,10 +11,7 @@ namespace {
 
 const std::string kSeparator = "\r\n\r\n//" + std::string(33, '-') + "\r\n";
 
-TEST(SphereTexts, SeparatorIsTwoBreaksSlashesHyphensAndABreak)
-{
-    EXPECT_EQ(std::string(kSphereSeparator), kSeparator);
-}
+TEST(SphereTexts, SeparatorIsTwoBreaksSlashesHyphensAndABreak) { EXPECT_EQ(std::string(kSphereSeparator), kSeparator); }
 
 TEST(SphereTexts, HeadersAndDupeLines)
 {

@@ -1,0 +1,89 @@
+// Project commands that change a project: merge (import from another
+// project) and version.
+
+#include "cli/command.h"
+#include "project/import_project.h"
+#include "project/project_file.h"
+
+#include <ostream>
+#include <sstream>
+
+namespace quarnel::cli {
+
+namespace {
+
+Result<std::vector<int>> ParseRows(const std::string &text)
+{
+    std::vector<int> rows;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        auto n = ParseNumber(item);
+        if (!n || *n < 0 || *n > 0x7FFFFFFF) return Fail("\"" + item + "\" is not a row number");
+        rows.push_back(static_cast<int>(*n));
+    }
+    return rows;
+}
+
+int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    auto parsed = ParseArgs(args, {"--rows"}, {"--all", "--list"});
+    if (!parsed) return UsageFailure(err, "merge", parsed.error());
+    if (parsed->positional.size() != 2) return UsageFailure(err, "merge", "a project and a source project are needed");
+    const std::string &path = parsed->positional[0];
+    auto project = ReadProject(path);
+    if (!project) return Failure(err, project.error());
+    ImportSession session;
+    if (auto loaded = session.Load(parsed->positional[1]); !loaded) return Failure(err, loaded.error());
+
+    if (parsed->has("--list") || (!parsed->has("--all") && !parsed->has("--rows"))) {
+        for (std::size_t i = 0; i < session.rows().size(); ++i)
+            out << i << "\t" << session.rows()[i].description << "\t" << session.rows()[i].type << "\n";
+        return 0;
+    }
+    int added = 0;
+    if (parsed->has("--all")) {
+        added = session.ImportAll(**project);
+    } else {
+        auto rows = ParseRows(parsed->option("--rows"));
+        if (!rows) return UsageFailure(err, "merge", rows.error());
+        for (int r : *rows)
+            if (static_cast<std::size_t>(r) >= session.rows().size())
+                return Failure(err, "row " + std::to_string(r) + " does not exist (the source offers " +
+                                        std::to_string(session.rows().size()) + " rows)");
+        added = session.Import(**project, *rows);
+    }
+    if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
+    out << "imported " << added << " objects into " << path << "\n";
+    return 0;
+}
+
+int RunVersion(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    auto parsed = ParseArgs(args, {"--assign", "--max"}, {"--change"});
+    if (!parsed) return UsageFailure(err, "version", parsed.error());
+    const bool change = parsed->has("--change");
+    const std::size_t expected = change ? 3 : 1;
+    const int commands = int(parsed->has("--assign")) + int(parsed->has("--max")) + int(change);
+    if (commands != 1 || parsed->positional.size() != expected)
+        return UsageFailure(err, "version", "give the project and one of --assign N, --change A B, --max N");
+    const std::string &path = parsed->positional[0];
+    auto project = ReadProject(path);
+    if (!project) return Failure(err, project.error());
+    if (parsed->has("--assign")) VersionAddToUnassigned(**project, parsed->option("--assign"));
+    if (parsed->has("--max")) VersionSetMax(**project, parsed->option("--max"));
+    if (change) VersionChange(**project, parsed->positional[1], parsed->positional[2]);
+    if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
+    out << "max version " << (*project)->maxVersion << "\n";
+    return 0;
+}
+
+} // namespace
+
+QUARNEL_CLI_COMMAND({"merge", "merge PROJECT.qnl SOURCE.qnl [--list | --all | --rows N,M,...]",
+                     "import items and entries of another project (--list shows the rows)", RunMerge});
+QUARNEL_CLI_COMMAND({"version", "version PROJECT.qnl (--assign N | --change A B | --max N)",
+                     "give unassigned objects a version, change one version into another, or set the maximum",
+                     RunVersion});
+
+} // namespace quarnel::cli
