@@ -2,7 +2,9 @@
 // extracting a synthetic Art.mul of 10,000 and 30,000 entries with one and two
 // threads, with the peak memory of each extraction ("peak_rss_MB"; the peak is
 // reset before each run where the system allows it, otherwise run one case
-// per process with --benchmark_filter).
+// per process with --benchmark_filter) and the CPU time of all its threads.
+// The extraction writes each file through a temporary file, fsync and rename;
+// run with TMPDIR=/dev/shm to time the work without the disk.
 #include "base/byte_io.h"
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
@@ -147,6 +149,17 @@ bool ResetPeakRss()
     return static_cast<bool>(clear);
 }
 
+// User and system time of the whole process (every thread), in seconds.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double PeakRssMb()
 {
     std::ifstream status("/proc/self/status");
@@ -171,6 +184,7 @@ void BM_ExtractArt(benchmark::State &state)
         return;
     }
     const bool reset = ResetPeakRss();
+    const double cpuBefore = ProcessCpuSeconds();
     int written = 0;
     for (auto _ : state) {
         auto report = art.Extract(out, {}, threads);
@@ -181,6 +195,7 @@ void BM_ExtractArt(benchmark::State &state)
         written = report->written;
     }
     state.counters["files"] = written;
+    state.counters["process_cpu_s"] = ProcessCpuSeconds() - cpuBefore;
     state.counters["peak_rss_MB"] = PeakRssMb();
     state.counters["peak_reset"] = reset ? 1 : 0;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -25,8 +25,9 @@ const Picture &TestPicture()
             for (int x = 0; x < kSide; ++x) {
                 noise = noise * 1664525u + 1013904223u;
                 const auto n = static_cast<std::uint8_t>((noise >> 24) & 0x0F);
-                p.SetPixel(x, y, {static_cast<std::uint8_t>((x ^ y) + n), static_cast<std::uint8_t>(((x * y) >> 10) + n),
-                                  static_cast<std::uint8_t>((x + y) / 8)});
+                p.SetPixel(x, y,
+                           {static_cast<std::uint8_t>((x ^ y) + n), static_cast<std::uint8_t>(((x * y) >> 10) + n),
+                            static_cast<std::uint8_t>((x + y) / 8)});
             }
         return p;
     }();

@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     using namespace quarnel;
     CBlockAnim block;
+    // A smaller budget than the program's keeps runs fast; the checks are
+    // the same.
+    constexpr std::uint64_t kBudget = 1u << 18;
+    block.maxDecodedPixels = kBudget;
     block.SetData(Bytes(data, data + size));
     if (!block.Lock() || !block.isLocked()) std::abort();
     if (block.frames.size() != block.m_dwFramesCount || block.frameOffsets.size() != block.frames.size()) std::abort();
@@ -38,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (w != 0 && (w != frame->Width || h != frame->Height)) std::abort();
         pixels += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
     }
-    if (pixels > AnimLayout::kMaxDecodedPixels) std::abort();
+    if (pixels > kBudget) std::abort();
 
     // A few frames on small canvases: the canvas size is the caller's.
     const std::size_t rendered = block.frames.size() < 4 ? block.frames.size() : 4;
@@ -48,14 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (first.back().width() != 48 || first.back().height() != 40) std::abort();
     }
 
-    // The thumbnail converts the whole of frame 0; skip pictures too large
-    // to keep runs fast.
-    if (block.frames.empty() ||
-        static_cast<std::uint64_t>(block.frames[0]->picture.width()) * block.frames[0]->picture.height() <=
-            (1u << 20)) {
-        NullSurface surface;
-        block.DrawThumbnail(surface, {0, 0, 128, 65});
-    }
+    NullSurface surface;
+    block.DrawThumbnail(surface, {0, 0, 128, 65});
 
     if (!block.Lock()) std::abort();
     for (std::size_t k = 0; k < rendered; ++k)

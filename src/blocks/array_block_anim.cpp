@@ -27,6 +27,18 @@ const std::array<const char *, 75> CArrayBlockAnim::actionNames = {
     "Walk", "Run", "Stand", "Graze or Eat", "Misc", "Attack 1", "Attack 2", "Attack 3", "Die 1", "Fidget 1", "Fidget 2",
     "Lie Down", "Die 2"};
 
+namespace {
+AnimBatchHost *batchHost = nullptr;
+} // namespace
+
+void SetAnimBatchHost(AnimBatchHost *host) { batchHost = host; }
+AnimBatchHost *GetAnimBatchHost() { return batchHost; }
+
+void CArrayBlockAnim::BatchImport()
+{
+    if (AnimBatchHost *host = GetAnimBatchHost()) host->OpenAnimationImporter(*this);
+}
+
 int CArrayBlockAnim::FirstActionName(std::int32_t type)
 {
     switch (type) {

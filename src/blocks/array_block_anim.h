@@ -12,6 +12,18 @@
 
 namespace quarnel {
 
+class CArrayBlockAnim;
+
+// The front end's "Animation importer", which BatchImport opens modally on
+// the list. Without a host (command line, tests) BatchImport does nothing.
+class AnimBatchHost {
+public:
+    virtual ~AnimBatchHost() = default;
+    virtual void OpenAnimationImporter(CArrayBlockAnim &target) = 0;
+};
+void SetAnimBatchHost(AnimBatchHost *host);
+AnimBatchHost *GetAnimBatchHost();
+
 class CArrayBlockAnim : public CArrayFlashObj {
     QUARNEL_DECLARE_CLASS(CArrayBlockAnim)
 public:
@@ -36,6 +48,8 @@ public:
     const char *GetViewClass() const override { return "CListFormView"; }
     const char *GetDialogClass() const override { return "CDialogBlockList"; }
     int GetImageIndex() const override { return Icon::Folder; }
+    // Opens the animation importer on this list through the host.
+    void BatchImport() override;
 
     const RuntimeClass *ElementClass() const override { return &CBlockAnim::kClass; }
     bool AcceptsNullElements() const override { return true; }

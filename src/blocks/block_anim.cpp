@@ -121,7 +121,7 @@ Status CBlockAnim::Lock()
     for (auto &offset : frameOffsets) offset = stream.u32();
 
     const std::uint64_t entryEnd = static_cast<std::uint64_t>(std::max(size, 0));
-    std::uint64_t budget = AnimLayout::kMaxDecodedPixels;
+    std::uint64_t budget = maxDecodedPixels;
     frames.reserve(count);
     for (std::uint32_t k = 0; k < count; ++k) {
         auto frame = std::make_unique<CBlockAnimFrame>(this);

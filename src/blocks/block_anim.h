@@ -112,6 +112,8 @@ public:
     std::uint32_t m_dwFramesCount = 0;
     std::vector<std::uint32_t> frameOffsets;
     std::vector<std::unique_ptr<CBlockAnimFrame>> frames;
+    // Pixels Lock may allocate for all frames together (not stored).
+    std::uint64_t maxDecodedPixels = AnimLayout::kMaxDecodedPixels;
 };
 
 } // namespace quarnel

@@ -178,7 +178,8 @@ bool ReadPalette(ByteReader &reader, const Header &header, std::vector<Rgb> &pal
     if (header.coloursUsed != 0 && header.coloursUsed < count) count = header.coloursUsed;
     const std::size_t entrySize = header.headerSize == kCoreHeaderSize ? 3 : 4;
     // Some writers leave out unused entries; the pixel offset tells.
-    if (header.pixelOffset > reader.offset()) count = std::min(count, (header.pixelOffset - reader.offset()) / entrySize);
+    if (header.pixelOffset > reader.offset())
+        count = std::min(count, (header.pixelOffset - reader.offset()) / entrySize);
     if (!reader.has(count * entrySize)) {
         error = "the colour table runs past the end of the file" + At(reader.offset());
         return false;
@@ -212,8 +213,8 @@ bool CheckUncompressedSize(std::span<const std::uint8_t> data, const Header &hea
     const std::uint64_t needed = Stride(header) * static_cast<std::uint64_t>(header.height - 1) + rowBytes;
     const std::uint64_t available = data.size() - header.pixelOffset;
     if (needed <= available) return true;
-    error = "the pixel data needs " + std::to_string(needed) + " bytes but only " + std::to_string(available)
-        + " follow" + At(header.pixelOffset);
+    error = "the pixel data needs " + std::to_string(needed) + " bytes but only " + std::to_string(available) +
+            " follow" + At(header.pixelOffset);
     return false;
 }
 
@@ -251,7 +252,8 @@ void DecodeUncompressed(std::span<const std::uint8_t> data, const Header &header
             default: {
                 const std::uint8_t *q = p + static_cast<std::ptrdiff_t>(x) * (header.bitsPerPixel / 8);
                 std::uint32_t pixel = q[0] | (q[1] << 8);
-                if (header.bitsPerPixel == 32) pixel |= (static_cast<std::uint32_t>(q[2]) << 16) | (static_cast<std::uint32_t>(q[3]) << 24);
+                if (header.bitsPerPixel == 32)
+                    pixel |= (static_cast<std::uint32_t>(q[2]) << 16) | (static_cast<std::uint32_t>(q[3]) << 24);
                 if (!useMasks) {
                     picture.SetPixel(x, y, Rgb{q[2], q[1], q[0]}); // 32-bit BGR, the fourth byte unused
                     break;
@@ -274,8 +276,7 @@ void DecodeUncompressed(std::span<const std::uint8_t> data, const Header &header
 // set inside the picture (y counted from the top). Fails when the data ends
 // before the end of the picture. A pixel is set at most once: runs only move
 // right and rows only move up.
-template <class Put>
-bool WalkRle(std::span<const std::uint8_t> data, const Header &header, Put put, std::string &error)
+template <class Put> bool WalkRle(std::span<const std::uint8_t> data, const Header &header, Put put, std::string &error)
 {
     const bool four = header.compression == kRle4;
     const int width = static_cast<int>(header.width);
@@ -341,7 +342,9 @@ bool DecodeRle(std::span<const std::uint8_t> data, const Header &header, const s
                Picture &picture, std::string &error)
 {
     std::uint64_t set = 0;
-    if (!WalkRle(data, header, [&](int, int, unsigned) { ++set; }, error)) return false;
+    if (!WalkRle(
+            data, header, [&](int, int, unsigned) { ++set; }, error))
+        return false;
     picture.Create(static_cast<int>(header.width), static_cast<int>(header.height));
     if (set < picture.pixels().size()) picture.CreateAlpha();
     return WalkRle(
@@ -370,7 +373,8 @@ LoadedImage DecodeBmp(std::span<const std::uint8_t> data)
     std::vector<Rgb> palette;
     if (!ReadPalette(reader, header, palette, error)) return Failure(error);
     if (header.pixelOffset > data.size())
-        return Failure("the pixel data offset " + std::to_string(header.pixelOffset) + " lies past the end of the file");
+        return Failure("the pixel data offset " + std::to_string(header.pixelOffset) +
+                       " lies past the end of the file");
 
     if (!rle && !CheckUncompressedSize(data, header, error)) return Failure(error);
 

@@ -1,5 +1,6 @@
 #pragma once
-// BMP files read into a Picture and written from one.
+// BMP files of 1 to 32 bits per pixel, uncompressed, RLE or with colour
+// masks, read into a Picture; written as 24-bit bottom-up files.
 
 #include "imaging/image_file.h"
 

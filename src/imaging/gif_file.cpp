@@ -71,7 +71,8 @@ LoadedImage ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int 
     const GifImageDesc &frame = gif->Image;
     if (frame.Left < 0 || frame.Top < 0 || frame.Width <= 0 || frame.Height <= 0)
         return Failure("the first frame has no pixels");
-    const std::uint64_t width = std::max<std::uint64_t>(std::max(gif->SWidth, 0), std::uint64_t(frame.Left) + frame.Width);
+    const std::uint64_t width =
+        std::max<std::uint64_t>(std::max(gif->SWidth, 0), std::uint64_t(frame.Left) + frame.Width);
     const std::uint64_t height =
         std::max<std::uint64_t>(std::max(gif->SHeight, 0), std::uint64_t(frame.Top) + frame.Height);
     std::string error;
@@ -99,8 +100,8 @@ LoadedImage ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int 
     LoadedImage out;
     Picture &picture = out.picture;
     picture.Create(static_cast<int>(width), static_cast<int>(height));
-    const bool coversScreen = frame.Left == 0 && frame.Top == 0 && std::uint64_t(frame.Width) == width
-        && std::uint64_t(frame.Height) == height;
+    const bool coversScreen = frame.Left == 0 && frame.Top == 0 && std::uint64_t(frame.Width) == width &&
+                              std::uint64_t(frame.Height) == height;
     if (transparent >= 0 || !coversScreen) picture.CreateAlpha();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int y = frame.Top + rows[i];
@@ -108,8 +109,8 @@ LoadedImage ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int 
             const int index = indices[i * frameWidth + static_cast<std::size_t>(x)];
             if (index == transparent) continue;
             const Rgb colour = index < map->ColorCount
-                ? Rgb{map->Colors[index].Red, map->Colors[index].Green, map->Colors[index].Blue}
-                : Rgb{};
+                                   ? Rgb{map->Colors[index].Red, map->Colors[index].Green, map->Colors[index].Blue}
+                                   : Rgb{};
             picture.SetPixel(frame.Left + x, y, colour);
             picture.SetAlpha(frame.Left + x, y, 255);
         }
@@ -163,7 +164,8 @@ public:
                 b += bins_[key].b;
                 boxOf_[key] = static_cast<std::uint8_t>(i);
             }
-            palette.push_back(Rgb{static_cast<std::uint8_t>((r + n / 2) / n), static_cast<std::uint8_t>((g + n / 2) / n),
+            palette.push_back(Rgb{static_cast<std::uint8_t>((r + n / 2) / n),
+                                  static_cast<std::uint8_t>((g + n / 2) / n),
                                   static_cast<std::uint8_t>((b + n / 2) / n)});
         }
     }
@@ -180,7 +182,10 @@ private:
         std::vector<std::uint16_t> keys;
     };
 
-    static std::uint16_t Key(Rgb c) { return static_cast<std::uint16_t>(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3)); }
+    static std::uint16_t Key(Rgb c)
+    {
+        return static_cast<std::uint16_t>(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3));
+    }
     static int Channel(std::uint16_t key, int axis) { return (key >> (10 - 5 * axis)) & 0x1F; }
 
     static std::pair<int, int> WidestAxis(const Box &box)
@@ -262,9 +267,8 @@ void BuildPalette(const Picture &picture, std::vector<Rgb> &palette, std::vector
 
 LoadedImage DecodeGif(std::span<const std::uint8_t> data)
 {
-    if (data.size() < kSignatureSize
-        || (std::memcmp(data.data(), "GIF87a", kSignatureSize) != 0
-            && std::memcmp(data.data(), "GIF89a", kSignatureSize) != 0))
+    if (data.size() < kSignatureSize || (std::memcmp(data.data(), "GIF87a", kSignatureSize) != 0 &&
+                                         std::memcmp(data.data(), "GIF89a", kSignatureSize) != 0))
         return Failure("not a GIF file (no GIF87a or GIF89a signature)");
     ReadState state{data};
     int error = 0;
@@ -305,7 +309,8 @@ Result<Bytes> EncodeGif(const Picture &picture)
 
     const int bits = GifBitSize(static_cast<int>(std::max<std::size_t>(palette.size(), 2)));
     std::vector<GifColorType> colours(std::size_t{1} << bits, GifColorType{0, 0, 0});
-    for (std::size_t i = 0; i < palette.size(); ++i) colours[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        colours[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
     ColorMapObject *map = GifMakeMapObject(1 << bits, colours.data());
     if (!map) return Fail("GIF: out of memory");
 
@@ -317,11 +322,11 @@ Result<Bytes> EncodeGif(const Picture &picture)
         return Fail("GIF: " + GifReason(error));
     }
     const int width = picture.width();
-    bool ok = EGifPutScreenDesc(gif, width, picture.height(), bits, 0, map) != GIF_ERROR
-        && EGifPutImageDesc(gif, 0, 0, width, picture.height(), false, nullptr) != GIF_ERROR;
+    bool ok = EGifPutScreenDesc(gif, width, picture.height(), bits, 0, map) != GIF_ERROR &&
+              EGifPutImageDesc(gif, 0, 0, width, picture.height(), false, nullptr) != GIF_ERROR;
     for (int y = 0; ok && y < picture.height(); ++y)
-        ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width)
-            != GIF_ERROR;
+        ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width) !=
+             GIF_ERROR;
     if (!ok) error = gif->Error;
     int closeError = 0;
     if (EGifCloseFile(gif, &closeError) == GIF_ERROR && ok) {

@@ -1,5 +1,7 @@
 #pragma once
-// GIF files read into a Picture and written from one.
+// GIF files: the first frame read onto a picture the size of the logical
+// screen (the transparent index and uncovered parts become alpha 0); pictures
+// written with an 8-bit palette.
 
 #include "imaging/image_file.h"
 

@@ -11,13 +11,13 @@ namespace quarnel {
 bool CheckImageSize(std::uint64_t width, std::uint64_t height, std::string &error)
 {
     if (width == 0 || height == 0 || width > 65535 || height > 65535) {
-        error = "the picture size " + std::to_string(width) + " x " + std::to_string(height)
-            + " is outside 1 to 65535 pixels per side";
+        error = "the picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                " is outside 1 to 65535 pixels per side";
         return false;
     }
     if (width * height > kMaxImagePixels) {
-        error = "the picture size " + std::to_string(width) + " x " + std::to_string(height) + " is over the limit of "
-            + std::to_string(kMaxImagePixels) + " pixels";
+        error = "the picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                " is over the limit of " + std::to_string(kMaxImagePixels) + " pixels";
         return false;
     }
     return true;

@@ -44,8 +44,8 @@ void OnMessage(j_common_ptr cinfo, int level)
     if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) OnErrorExit(cinfo);
 }
 
-bool ReadJpeg(jpeg_decompress_struct &cinfo, ErrorManager &errors, std::span<const std::uint8_t> data,
-              Picture &picture, Bytes &row, std::string &error)
+bool ReadJpeg(jpeg_decompress_struct &cinfo, ErrorManager &errors, std::span<const std::uint8_t> data, Picture &picture,
+              Bytes &row, std::string &error)
 {
     if (setjmp(errors.jump)) {
         error = errors.message;
@@ -56,9 +56,9 @@ bool ReadJpeg(jpeg_decompress_struct &cinfo, ErrorManager &errors, std::span<con
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
     if (!CheckImageSize(cinfo.image_width, cinfo.image_height, error)) return false;
-    if (!cinfo.progressive_mode && !cinfo.arith_code
-        && std::uint64_t{cinfo.image_width} * cinfo.image_height
-            > data.size() * kMaxSequentialPixelsPerByte + kSequentialSlack) {
+    if (!cinfo.progressive_mode && !cinfo.arith_code &&
+        std::uint64_t{cinfo.image_width} * cinfo.image_height >
+            data.size() * kMaxSequentialPixelsPerByte + kSequentialSlack) {
         error = "the picture declares more pixels than the file can hold";
         return false;
     }
@@ -78,8 +78,8 @@ bool ReadJpeg(jpeg_decompress_struct &cinfo, ErrorManager &errors, std::span<con
     }
     jpeg_start_decompress(&cinfo);
     const int components = cinfo.output_components;
-    if ((components != 3 && components != 4) || cinfo.output_width != cinfo.image_width
-        || cinfo.output_height != cinfo.image_height) {
+    if ((components != 3 && components != 4) || cinfo.output_width != cinfo.image_width ||
+        cinfo.output_height != cinfo.image_height) {
         error = "unexpected output layout";
         return false;
     }

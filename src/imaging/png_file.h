@@ -1,5 +1,7 @@
 #pragma once
-// PNG files read into a Picture and written from one.
+// PNG files of every colour type and depth read into a Picture (an alpha
+// plane when the file has alpha or a transparent colour); written as 8-bit
+// RGB, or RGBA when the picture has an alpha plane.
 
 #include "imaging/image_file.h"
 

@@ -148,9 +148,9 @@ int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesy
 {
     int created = 0;
     for (const auto &path : paths) {
-        // The five characters before the last four of the whole path; a
-        // shorter path gives what there is.
-        const std::string text = path.string();
+        // The five characters before the last four of the file name; a
+        // shorter name gives what there is (never characters of the folder).
+        const std::string text = path.filename().string();
         const std::size_t end = text.size() >= kExtensionLength ? text.size() - kExtensionLength : 0;
         const std::size_t begin = end >= kGearNumberLength ? end - kGearNumberLength : 0;
         const std::int32_t number = LeadingDigitsValue(std::string_view(text).substr(begin, end - begin));

@@ -51,7 +51,7 @@ Result<std::vector<std::filesystem::path>> ListBatchFolder(const std::filesystem
 // ---------------------------------------------------------------- gear pictures
 
 // Creates one gear item per file, in the given order: the number is the
-// decimal value of the five characters before the path's last four
+// decimal value of the five characters before the file name's last four
 // ("robe01234.bmp" gives 1234), the name is empty, the script
 // "[ITEMDEF %05X]" of the number, and the art the file decoded as BMP (empty
 // art when it does not decode). Returns the number of items created.

@@ -1,14 +1,19 @@
 #include "items/sphere_critter_multi.h"
 
 #include "base/text.h"
+#include "items/sphere.h"
 
 namespace quarnel {
 
 namespace {
 
-// Two line breaks, a line of two slashes and 33 hyphens, a line break.
-constexpr std::string_view kSeparator = "\r\n\r\n//---------------------------------\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
+
+template <class T> void AppendAll(std::string &out, const CArrayFlashObj &list)
+{
+    for (const CFlashObj *element : list)
+        if (const auto *item = dynamic_cast<const T *>(element)) AppendSphereText(out, *item);
+}
 
 unsigned Hex(std::int32_t v) { return static_cast<unsigned>(v); }
 
@@ -77,21 +82,27 @@ std::string MultiComponentScript(const std::vector<MultiComponent> &components)
     return out;
 }
 
-void AppendCritterSphereText(std::string &out, const CCompleteCritter &critter)
+void AppendSphereText(std::string &out, const CCompleteCritter &critter)
 {
     out.append(critter.npcScript);
     out.append("\r\n\r\n");
     out.append(critter.script);
-    out.append(kSeparator);
+    out.append(kSphereSeparator);
 }
 
-void AppendMultiSphereText(std::string &out, const CCompleteMulti &multi)
+void AppendSphereText(std::string &out, const CCompleteMulti &multi)
 {
     out.append(multi.script);
     out.append(multi.componentScript);
-    out.append(kSeparator);
+    out.append(kSphereSeparator);
     out.append(multi.deedScript);
-    out.append(kSeparator);
+    out.append(kSphereSeparator);
 }
+
+void AppendSphereTexts(std::string &out, const CArrayCompleteCritterHigh &list) { AppendAll<CCompleteCritter>(out, list); }
+
+void AppendSphereTexts(std::string &out, const CArrayCompleteCritterLow &list) { AppendAll<CCompleteCritter>(out, list); }
+
+void AppendSphereTexts(std::string &out, const CArrayCompleteMulti &list) { AppendAll<CCompleteMulti>(out, list); }
 
 } // namespace quarnel

@@ -5,6 +5,7 @@
 
 #include "blocks/block_multi.h"
 #include "items/complete_critter.h"
+#include "items/complete_lists.h"
 #include "items/complete_multi.h"
 
 #include <cstdint>
@@ -26,10 +27,17 @@ std::string MultiDeedScript(std::string_view name);
 // One "COMPONENT=0%x,%d,%d,%d,%d" line per record.
 std::string MultiComponentScript(const std::vector<MultiComponent> &components);
 
-// What one item adds to the creature and multi sections of the server script:
+// What one item adds to the creature and multi sections of the server script
+// (the separator is kSphereSeparator of items/sphere.h):
 // creature: npcScript, two line breaks, script, separator;
 // multi: script, componentScript, separator, deedScript, separator.
-void AppendCritterSphereText(std::string &out, const CCompleteCritter &critter);
-void AppendMultiSphereText(std::string &out, const CCompleteMulti &multi);
+void AppendSphereText(std::string &out, const CCompleteCritter &critter);
+void AppendSphereText(std::string &out, const CCompleteMulti &multi);
+
+// Every item of a list, in list order (elements of another class add
+// nothing). The creature section holds the high list, then the low list.
+void AppendSphereTexts(std::string &out, const CArrayCompleteCritterHigh &list);
+void AppendSphereTexts(std::string &out, const CArrayCompleteCritterLow &list);
+void AppendSphereTexts(std::string &out, const CArrayCompleteMulti &list);
 
 } // namespace quarnel

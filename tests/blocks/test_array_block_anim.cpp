@@ -173,6 +173,20 @@ TEST(ArrayBlockAnimStorage, ElementsMustBeAnimationBlocks)
     EXPECT_THROW(in.ReadObjectOf<CArrayBlockAnim>(), ArchiveError);
 }
 
+TEST(ArrayBlockAnimImport, BatchImportOpensTheImporterThroughTheHost)
+{
+    struct Host : AnimBatchHost {
+        std::vector<CArrayBlockAnim *> opened;
+        void OpenAnimationImporter(CArrayBlockAnim &target) override { opened.push_back(&target); }
+    } host;
+    CArrayBlockAnim array;
+    array.BatchImport(); // no host: nothing happens
+    SetAnimBatchHost(&host);
+    array.BatchImport();
+    SetAnimBatchHost(nullptr);
+    EXPECT_EQ(host.opened, std::vector<CArrayBlockAnim *>{&array});
+}
+
 TEST(ArrayBlockAnimCopy, DeepCopyKeepsHolesNotLayout)
 {
     auto source = MakeArray(175, 3, {1});

@@ -77,9 +77,9 @@ struct Paint {
     std::uint8_t alpha = 255;
 };
 const std::map<char, Paint> kLegend = {
-    {'k', {{0, 0, 0}}},        {'w', {{255, 255, 255}}}, {'r', {{255, 0, 0}}},   {'g', {{0, 255, 0}}},
-    {'b', {{0, 0, 255}}},      {'y', {{255, 255, 0}}},   {'h', {{132, 132, 132}}}, {'j', {{132, 130, 132}}},
-    {'q', {{255, 0, 128}}},    {'.', {{0, 0, 0}, 0}},    {'R', {{255, 0, 0}, 128}},
+    {'k', {{0, 0, 0}}},     {'w', {{255, 255, 255}}}, {'r', {{255, 0, 0}}},      {'g', {{0, 255, 0}}},
+    {'b', {{0, 0, 255}}},   {'y', {{255, 255, 0}}},   {'h', {{132, 132, 132}}},  {'j', {{132, 130, 132}}},
+    {'q', {{255, 0, 128}}}, {'.', {{0, 0, 0}, 0}},    {'R', {{255, 0, 0}, 128}},
 };
 
 const Rgb k{0, 0, 0}, wh{255, 255, 255}, r{255, 0, 0}, g{0, 255, 0}, b{0, 0, 255};
@@ -93,17 +93,21 @@ struct DecodeCase {
 
 const DecodeCase kDecodeCases[] = {
     {"24-bit top-down",
-     {.width = 3, .height = -2, .pixels = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,           // r g b
-                                           255, 255, 255, 0, 0, 0, 0, 255, 255, 0, 0, 0}},   // w k y
+     {.width = 3, .height = -2, .pixels = {0,   0,   255, 0, 255, 0, 255, 0,   0,   0, 0, 0,   // r g b
+                                           255, 255, 255, 0, 0,   0, 0,   255, 255, 0, 0, 0}}, // w k y
      {"rgb", "wky"},
      24},
     {"24-bit bottom-up",
-     {.width = 3, .height = 2, .pixels = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,
-                                          255, 255, 255, 0, 0, 0, 0, 255, 255, 0, 0, 0}},
+     {.width = 3, .height = 2, .pixels = {0,   0,   255, 0, 255, 0, 255, 0,   0,   0, 0, 0,
+                                          255, 255, 255, 0, 0,   0, 0,   255, 255, 0, 0, 0}},
      {"wky", "rgb"},
      24},
     {"1-bit with the core header",
-     {.headerSize = 12, .width = 10, .height = 2, .bits = 1, .palette = {k, wh},
+     {.headerSize = 12,
+      .width = 10,
+      .height = 2,
+      .bits = 1,
+      .palette = {k, wh},
       .pixels = {0xAA, 0x80, 0, 0, 0xFF, 0xC0, 0, 0}},
      {"wwwwwwwwww", "wkwkwkwkwk"},
      1},
@@ -120,7 +124,11 @@ const DecodeCase kDecodeCases[] = {
      {"rgh"},
      16},
     {"16-bit 5-6-5 masks after the info header",
-     {.width = 4, .height = 1, .bits = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F},
+     {.width = 4,
+      .height = 1,
+      .bits = 16,
+      .compression = 3,
+      .masks = {0xF800, 0x07E0, 0x001F},
       .pixels = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0x10, 0x84}},
      {"rgbj"},
      16},
@@ -129,33 +137,58 @@ const DecodeCase kDecodeCases[] = {
      {"rg"},
      32},
     {"32-bit masks in RGBX order",
-     {.width = 2, .height = 1, .bits = 32, .compression = 3, .masks = {0x0000FF, 0x00FF00, 0xFF0000},
+     {.width = 2,
+      .height = 1,
+      .bits = 32,
+      .compression = 3,
+      .masks = {0x0000FF, 0x00FF00, 0xFF0000},
       .pixels = {255, 0, 0, 0, 0, 0, 255, 0}},
      {"rb"},
      32},
     {"32-bit with an alpha mask (ALPHABITFIELDS)",
-     {.width = 3, .height = 1, .bits = 32, .compression = 6, .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+     {.width = 3,
+      .height = 1,
+      .bits = 32,
+      .compression = 6,
+      .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
       .pixels = {0, 0, 255, 128, 0, 255, 0, 0, 255, 0, 0, 255}},
      {"R.b"},
      32},
     {"V5 header whose alpha is all 0 is opaque",
-     {.headerSize = 124, .width = 2, .height = 1, .bits = 32, .compression = 3,
-      .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, .pixels = {0, 0, 255, 0, 0, 255, 0, 0}},
+     {.headerSize = 124,
+      .width = 2,
+      .height = 1,
+      .bits = 32,
+      .compression = 3,
+      .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+      .pixels = {0, 0, 255, 0, 0, 255, 0, 0}},
      {"rg"},
      32},
     {"10-bit channel masks",
-     {.headerSize = 56, .width = 1, .height = 1, .bits = 32, .compression = 3,
-      .masks = {0x3FF00000, 0x000FFC00, 0x000003FF}, .pixels = {0x00, 0x02, 0xF0, 0x3F}},
+     {.headerSize = 56,
+      .width = 1,
+      .height = 1,
+      .bits = 32,
+      .compression = 3,
+      .masks = {0x3FF00000, 0x000FFC00, 0x000003FF},
+      .pixels = {0x00, 0x02, 0xF0, 0x3F}},
      {"q"},
      32},
     {"RLE8 with a delta, an end of line and a literal run",
-     {.width = 4, .height = 3, .bits = 8, .compression = 1, .palette = {k, r, g, b},
+     {.width = 4,
+      .height = 3,
+      .bits = 8,
+      .compression = 1,
+      .palette = {k, r, g, b},
       .pixels = {2, 1, 0, 2, 1, 1, 1, 2, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1}},
      {"rgb.", "...g", "rr.."},
      8},
     {"RLE4 with runs, a padded literal run and a delta",
-     {.width = 5, .height = 3, .bits = 4, .compression = 2, .palette = {k, r, g, b},
-      .pixels = {5, 0x12, 0, 0, 0, 5, 0x12, 0x31, 0x20, 0, 0, 0, 0, 2, 2, 0, 2, 0x33, 0, 1}},
+     {.width = 5, .height = 3, .bits = 4, .compression = 2, .palette = {k, r, g, b}, .pixels = {5,    0x12, 0,    0,
+                                                                                                0,    5,    0x12, 0x31,
+                                                                                                0x20, 0,    0,    0,
+                                                                                                0,    2,    2,    0,
+                                                                                                2,    0x33, 0,    1}},
      {"..bb.", "rgbrg", "rgrgr"},
      4},
     {"RLE8 runs past the right edge are clipped",
@@ -183,15 +216,17 @@ TEST_P(BmpDecodeTest, Pixels)
             EXPECT_EQ(picture.GetAlpha(x, y), paint.alpha) << x << "," << y;
             if (paint.alpha != 0) {
                 const Rgb got = picture.GetPixel(x, y);
-                EXPECT_EQ(got, paint.colour) << x << "," << y << ": " << int(got.r) << "," << int(got.g) << ","
-                                             << int(got.b);
+                EXPECT_EQ(got, paint.colour)
+                    << x << "," << y << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
             }
         }
     EXPECT_EQ(picture.hasAlpha(), anyAlpha);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpDecodeTest, testing::ValuesIn(kDecodeCases),
-                         [](const testing::TestParamInfo<DecodeCase> &info) { return "case" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<DecodeCase> &info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 Bytes WithU32(Bytes data, std::size_t at, std::uint32_t value)
 {
@@ -208,8 +243,8 @@ Bytes Cut(Bytes data, std::size_t size)
 TEST(Bmp, MalformedFilesFailWithAReason)
 {
     const BmpParts rgb24{.width = 2, .height = 2, .pixels = Bytes(16, 0x40)};
-    const BmpParts rle8{.width = 2, .height = 2, .bits = 8, .compression = 1, .palette = {r},
-                        .pixels = {2, 0, 0, 0, 2, 0, 0, 1}};
+    const BmpParts rle8{
+        .width = 2, .height = 2, .bits = 8, .compression = 1, .palette = {r}, .pixels = {2, 0, 0, 0, 2, 0, 0, 1}};
     auto with = [](BmpParts parts, auto change) {
         change(parts);
         return Build(parts);
@@ -229,7 +264,12 @@ TEST(Bmp, MalformedFilesFailWithAReason)
         {"embedded PNG", with(rgb24, [](BmpParts &p) { p.compression = 5; }), "JPEG or PNG"},
         {"unknown compression", with(rgb24, [](BmpParts &p) { p.compression = 9; }), "unknown compression 9"},
         {"OS/2 Huffman", with(rgb24, [](BmpParts &p) { p.headerSize = 64, p.bits = 1, p.compression = 3; }), "OS/2"},
-        {"masks cut", Cut(with(rgb24, [](BmpParts &p) { p.bits = 32, p.compression = 3, p.masks = {1, 2, 3}; }), 60),
+        {"masks cut",
+         Cut(with(rgb24,
+                  [](BmpParts &p) {
+                      p.bits = 32, p.compression = 3, p.masks = {1, 2, 3};
+                  }),
+             60),
          "colour masks"},
         {"width 0", with(rgb24, [](BmpParts &p) { p.width = 0; }), "outside 1 to 65535"},
         {"width 70000", with(rgb24, [](BmpParts &p) { p.width = 70000; }), "outside 1 to 65535"},
@@ -240,8 +280,18 @@ TEST(Bmp, MalformedFilesFailWithAReason)
         {"pixel offset past the end", WithU32(Build(rgb24), 10, 5000), "lies past the end"},
         {"rows missing", Cut(Build(rgb24), 54 + 10), "needs 14 bytes but only 10 follow"},
         {"RLE without the end code", Cut(Build(rle8), 54 + 4 + 6), "end-of-picture"},
-        {"RLE delta cut", with(rle8, [](BmpParts &p) { p.pixels = {0, 2, 1}; }), "delta"},
-        {"RLE literal cut", with(rle8, [](BmpParts &p) { p.pixels = {0, 5, 0, 0}; }), "literal run"},
+        {"RLE delta cut",
+         with(rle8,
+              [](BmpParts &p) {
+                  p.pixels = {0, 2, 1};
+              }),
+         "delta"},
+        {"RLE literal cut",
+         with(rle8,
+              [](BmpParts &p) {
+                  p.pixels = {0, 5, 0, 0};
+              }),
+         "literal run"},
     };
     for (const Case &c : cases) {
         const LoadedImage image = DecodeImage(c.data, ImageFormat::Bmp);

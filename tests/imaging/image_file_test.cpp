@@ -145,8 +145,8 @@ void ExpectPixels(const Picture &picture, Source source, Alpha alpha, int tolera
             EXPECT_EQ(picture.GetAlpha(x, y), a) << "at " << x << "," << y;
             if (a == 0) continue;
             const Rgb want = Expected(source, x, y), got = picture.GetPixel(x, y);
-            const bool close = std::abs(want.r - got.r) <= tolerance && std::abs(want.g - got.g) <= tolerance
-                && std::abs(want.b - got.b) <= tolerance;
+            const bool close = std::abs(want.r - got.r) <= tolerance && std::abs(want.g - got.g) <= tolerance &&
+                               std::abs(want.b - got.b) <= tolerance;
             if (!close && ++mismatches <= 5)
                 ADD_FAILURE() << "at " << x << "," << y << ": want " << int(want.r) << "," << int(want.g) << ","
                               << int(want.b) << " got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
@@ -246,14 +246,16 @@ std::vector<Picture> RoundTripPictures()
         Picture picture(width, 3);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < width; ++x)
-                picture.SetPixel(x, y, {static_cast<std::uint8_t>(40 * x + y), static_cast<std::uint8_t>(90 * y),
-                                        static_cast<std::uint8_t>(7 * x * y + 1)});
+                picture.SetPixel(x, y,
+                                 {static_cast<std::uint8_t>(40 * x + y), static_cast<std::uint8_t>(90 * y),
+                                  static_cast<std::uint8_t>(7 * x * y + 1)});
         pictures.push_back(picture);
     }
     pictures.push_back(Draw(Source::Colours));
     pictures.push_back(Draw(Source::Colours, Alpha::Partial));
     Picture strip(1, 300);
-    for (int y = 0; y < 300; ++y) strip.SetPixel(0, y, {static_cast<std::uint8_t>(y), 0, static_cast<std::uint8_t>(255 - y % 256)});
+    for (int y = 0; y < 300; ++y)
+        strip.SetPixel(0, y, {static_cast<std::uint8_t>(y), 0, static_cast<std::uint8_t>(255 - y % 256)});
     pictures.push_back(strip);
     return pictures;
 }
@@ -266,11 +268,12 @@ TEST(ImageFile, SavedFilesLoadBackIdentical)
         const char *name;
         bool keepsAlpha;
     };
-    for (const Case c : {Case{ImageFormat::Png, "out.png", true}, {ImageFormat::Bmp, "out.bmp", false},
+    for (const Case c : {Case{ImageFormat::Png, "out.png", true},
+                         {ImageFormat::Bmp, "out.bmp", false},
                          {ImageFormat::Gif, "out.gif", false}}) {
         for (const Picture &original : RoundTripPictures()) {
-            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(original.width()) + " x "
-                         + std::to_string(original.height()));
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(original.width()) + " x " +
+                         std::to_string(original.height()));
             ASSERT_TRUE(SavePicture(original, dir / c.name, c.format).ok());
             const LoadedImage loaded = LoadImageFile(dir / c.name, c.format);
             ASSERT_TRUE(loaded.ok()) << loaded.error;
@@ -287,8 +290,8 @@ TEST(ImageFile, SavedFilesLoadBackIdentical)
 TEST(ImageFile, SavedBmpLayout)
 {
     Picture picture(3, 2);
-    picture.SetPixel(0, 0, {1, 2, 3});    // top left
-    picture.SetPixel(2, 1, {7, 8, 9});    // bottom right
+    picture.SetPixel(0, 0, {1, 2, 3}); // top left
+    picture.SetPixel(2, 1, {7, 8, 9}); // bottom right
     auto bytes = EncodeImage(picture, ImageFormat::Bmp);
     ASSERT_TRUE(bytes.ok());
     const Bytes &b = *bytes;
@@ -298,9 +301,9 @@ TEST(ImageFile, SavedBmpLayout)
     EXPECT_EQ(reader.u32(), b.size());
     reader.seek(10);
     EXPECT_EQ(reader.u32(), 54u);
-    EXPECT_EQ(reader.u32(), 40u);          // BITMAPINFOHEADER
+    EXPECT_EQ(reader.u32(), 40u); // BITMAPINFOHEADER
     EXPECT_EQ(reader.i32(), 3);
-    EXPECT_EQ(reader.i32(), 2);            // positive: bottom-up
+    EXPECT_EQ(reader.i32(), 2); // positive: bottom-up
     reader.u16();
     EXPECT_EQ(reader.u16(), 24);
     EXPECT_EQ(reader.u32(), 0u);
@@ -314,8 +317,9 @@ TEST(ImageFile, GifOfManyColoursIsReducedTo256)
     Picture picture(64, 64); // 4096 colours
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            picture.SetPixel(x, y, {static_cast<std::uint8_t>(4 * x), static_cast<std::uint8_t>(4 * y),
-                                    static_cast<std::uint8_t>(2 * (x + y))});
+            picture.SetPixel(x, y,
+                             {static_cast<std::uint8_t>(4 * x), static_cast<std::uint8_t>(4 * y),
+                              static_cast<std::uint8_t>(2 * (x + y))});
     auto bytes = EncodeImage(picture, ImageFormat::Gif);
     ASSERT_TRUE(bytes.ok()) << bytes.error();
     const LoadedImage loaded = DecodeImage(*bytes, ImageFormat::Gif);
@@ -426,6 +430,12 @@ TEST(ImageFile, HugeDeclaredSizesAreRefusedBeforeAllocating)
         {"BMP 65536 wide", ImageFormat::Bmp, BmpDeclaring(65536, 5, 0)},
         {"BMP 8000 x 8000 uncompressed", ImageFormat::Bmp, BmpDeclaring(8000, -8000, 0)},
         {"BMP RLE 65535 x 65535", ImageFormat::Bmp, BmpDeclaring(65535, 65535, 1)},
+        {"BMP RLE 8000 x 8000 without the end code", ImageFormat::Bmp,
+         [] {
+             Bytes b = BmpDeclaring(8000, 8000, 1);
+             b.resize(b.size() - 2);
+             return b;
+         }()},
         {"BMP height -2^31", ImageFormat::Bmp, BmpDeclaring(5, INT32_MIN, 0)},
         {"PNG 65535 x 65535", ImageFormat::Png, PngDeclaring(65535, 65535)},
         {"PNG 2^31 x 1", ImageFormat::Png, PngDeclaring(0x80000000u, 1)},

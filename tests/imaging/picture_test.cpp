@@ -11,8 +11,14 @@ TEST(Picture, CreateAcceptsOnlySizesOfOneTo65535)
         int width, height;
         bool valid;
     };
-    for (const Case c : {Case{1, 1, true}, {65535, 1, true}, {1, 65535, true}, {0, 5, false}, {5, 0, false},
-                         {-1, 5, false}, {65536, 1, false}, {1, 65536, false}}) {
+    for (const Case c : {Case{1, 1, true},
+                         {65535, 1, true},
+                         {1, 65535, true},
+                         {0, 5, false},
+                         {5, 0, false},
+                         {-1, 5, false},
+                         {65536, 1, false},
+                         {1, 65536, false}}) {
         Picture picture(c.width, c.height);
         EXPECT_EQ(picture.isValid(), c.valid) << c.width << " x " << c.height;
         EXPECT_EQ(picture.width(), c.valid ? c.width : 0);

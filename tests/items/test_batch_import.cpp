@@ -99,11 +99,12 @@ TEST_F(BatchFolder, GearPicturesTakeTheirNumberFromTheName)
     Write("sword00099.bmp", 4);
     Garbage("robe01234.bmp");
     Write("blade.bmp");
+    Write("7.bmp");
     CArrayCompleteGear gears;
-    const int created =
-        ImportGearPictures(gears, {dir / "sword00099.bmp", dir / "robe01234.bmp", dir / "blade.bmp", "x.bmp"});
-    EXPECT_EQ(created, 4);
-    ASSERT_EQ(gears.size(), 4);
+    const int created = ImportGearPictures(
+        gears, {dir / "sword00099.bmp", dir / "robe01234.bmp", dir / "blade.bmp", "x.bmp", dir / "7.bmp"});
+    EXPECT_EQ(created, 5);
+    ASSERT_EQ(gears.size(), 5);
     auto *sword = static_cast<CCompleteGear *>(gears.at(0));
     EXPECT_EQ(sword->itemId, 99);
     EXPECT_EQ(sword->name, "");
@@ -121,11 +122,12 @@ TEST_F(BatchFolder, GearPicturesTakeTheirNumberFromTheName)
     EXPECT_FALSE(robe->art->hasData());
     EXPECT_EQ(robe->art->size, 0);
 
-    // Names without five digits before the extension give 0, even when the
-    // path is shorter than nine characters.
+    // Names without a leading digit give 0; shorter names give what they
+    // have, never characters of the folder.
     EXPECT_EQ(static_cast<CCompleteGear *>(gears.at(2))->itemId, 0);
     EXPECT_EQ(static_cast<CCompleteGear *>(gears.at(3))->itemId, 0);
     EXPECT_EQ(static_cast<CCompleteGear *>(gears.at(3))->script, "[ITEMDEF 00000]");
+    EXPECT_EQ(static_cast<CCompleteGear *>(gears.at(4))->itemId, 7);
 }
 
 // ---------------------------------------------------------------- land tiles

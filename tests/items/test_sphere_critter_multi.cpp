@@ -26,13 +26,13 @@ TEST(SphereCritterText, CreatureContribution)
     CCompleteCritterHigh critter;
     critter.script = "[ITEMDEF 1]";
     std::string out;
-    AppendCritterSphereText(out, critter);
+    AppendSphereText(out, critter);
     EXPECT_EQ(out, "\r\n\r\n[ITEMDEF 1]" + kSeparator);
 
     CCompleteCritterLow low;
     low.npcScript = "[CHARDEF 3]\r\n";
     low.script = "";
-    AppendCritterSphereText(out, low);
+    AppendSphereText(out, low);
     EXPECT_EQ(out, "\r\n\r\n[ITEMDEF 1]" + kSeparator + "[CHARDEF 3]\r\n\r\n\r\n" + kSeparator);
 }
 
@@ -85,14 +85,41 @@ TEST(SphereMultiText, MultiContribution)
     multi.script = "[ITEMDEF 04012]\r\n";
     multi.componentScript = "COMPONENT=0675,1,-2,0,1\r\n";
     std::string out;
-    AppendMultiSphereText(out, multi);
+    AppendSphereText(out, multi);
     // An empty deed script leaves two separators back to back.
     EXPECT_EQ(out, "[ITEMDEF 04012]\r\nCOMPONENT=0675,1,-2,0,1\r\n" + kSeparator + kSeparator);
 
     multi.deedScript = "[ITEMDEF i_deed_x]";
     out.clear();
-    AppendMultiSphereText(out, multi);
+    AppendSphereText(out, multi);
     EXPECT_EQ(out, multi.script + multi.componentScript + kSeparator + "[ITEMDEF i_deed_x]" + kSeparator);
+}
+
+TEST(SphereLists, EveryItemInListOrder)
+{
+    CArrayCompleteCritterHigh highs;
+    for (const char *script : {"[A]", "[B]"}) {
+        auto critter = std::make_unique<CCompleteCritterHigh>();
+        critter->script = script;
+        highs.Add(std::move(critter));
+    }
+    highs.Add(std::make_unique<CCompleteMulti>()); // not a creature: adds nothing
+    std::string out;
+    AppendSphereTexts(out, highs);
+    EXPECT_EQ(out, "\r\n\r\n[A]" + kSeparator + "\r\n\r\n[B]" + kSeparator);
+
+    CArrayCompleteMulti multis;
+    auto multi = std::make_unique<CCompleteMulti>();
+    multi->script = "[M]";
+    multis.Add(std::move(multi));
+    out.clear();
+    AppendSphereTexts(out, multis);
+    EXPECT_EQ(out, "[M]" + kSeparator + kSeparator);
+
+    CArrayCompleteCritterLow lows;
+    out = "x";
+    AppendSphereTexts(out, lows);
+    EXPECT_EQ(out, "x");
 }
 
 } // namespace
