@@ -27,9 +27,9 @@ std::string MakeBodyTable(const CArrayFlashObj &gearAnims)
 Status WriteBodyTable(const std::filesystem::path &folder, const CArrayFlashObj &gearAnims)
 {
     const std::string text = MakeBodyTable(gearAnims);
-    return WriteFileAtomic(folder / kBodyTableFileName,
-                           std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t *>(text.data()),
-                                                         text.size()));
+    return WriteFileAtomic(
+        folder / kBodyTableFileName,
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()));
 }
 
 } // namespace quarnel

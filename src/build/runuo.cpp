@@ -40,15 +40,15 @@ constexpr std::array<const char *, 8> kDoorFacings = {
 constexpr std::array<int, 8> kSignIds = {3023, 3024, 3025, 3026, 7976, 7977, 15330, 15331};
 
 constexpr std::array<std::string_view, 77> kCSharpKeywords = {
-    "abstract", "as",       "base",      "bool",      "break",     "byte",     "case",     "catch",     "char",
-    "checked",  "class",    "const",     "continue",  "decimal",   "default",  "delegate", "do",        "double",
-    "else",     "enum",     "event",     "explicit",  "extern",    "false",    "finally",  "fixed",     "float",
-    "for",      "foreach",  "goto",      "if",        "implicit",  "in",       "int",      "interface", "internal",
-    "is",       "lock",     "long",      "namespace", "new",       "null",     "object",   "operator",  "out",
-    "override", "params",   "private",   "protected", "public",    "readonly", "ref",      "return",    "sbyte",
-    "sealed",   "short",    "sizeof",    "stackalloc", "static",   "string",   "struct",   "switch",    "this",
-    "throw",    "true",     "try",       "typeof",    "uint",      "ulong",    "unchecked", "unsafe",   "ushort",
-    "using",    "virtual",  "void",      "volatile",  "while",
+    "abstract", "as",      "base",    "bool",       "break",    "byte",     "case",      "catch",     "char",
+    "checked",  "class",   "const",   "continue",   "decimal",  "default",  "delegate",  "do",        "double",
+    "else",     "enum",    "event",   "explicit",   "extern",   "false",    "finally",   "fixed",     "float",
+    "for",      "foreach", "goto",    "if",         "implicit", "in",       "int",       "interface", "internal",
+    "is",       "lock",    "long",    "namespace",  "new",      "null",     "object",    "operator",  "out",
+    "override", "params",  "private", "protected",  "public",   "readonly", "ref",       "return",    "sbyte",
+    "sealed",   "short",   "sizeof",  "stackalloc", "static",   "string",   "struct",    "switch",    "this",
+    "throw",    "true",    "try",     "typeof",     "uint",     "ulong",    "unchecked", "unsafe",    "ushort",
+    "using",    "virtual", "void",    "volatile",   "while",
 };
 
 struct Door {
@@ -60,7 +60,8 @@ std::optional<Door> DoorOf(int id)
 {
     for (const DoorKind &kind : kDoorKinds) {
         const int k2 = id - kind.base;
-        if (k2 >= 0 && k2 < 16 && k2 % 2 == 0) return Door{kind.className, kDoorFacings[static_cast<std::size_t>(k2 / 2)]};
+        if (k2 >= 0 && k2 < 16 && k2 % 2 == 0)
+            return Door{kind.className, kDoorFacings[static_cast<std::size_t>(k2 / 2)]};
     }
     return std::nullopt;
 }
@@ -119,8 +120,8 @@ void PutHouse(std::string &out, const CCompleteMulti &multi, const std::string &
             keysWritten = true;
         }
         const std::string variable = Format("door%zu", i);
-        Put(out, Format("\t\t\t%s %s = new %s( %s );\n", door->className, variable.c_str(), door->className,
-                        door->facing));
+        Put(out,
+            Format("\t\t\t%s %s = new %s( %s );\n", door->className, variable.c_str(), door->className, door->facing));
         Put(out, Format("\t\t\tAddDoor( %s, %d, %d, %d );\n", variable.c_str(), c.x, c.y, c.z));
         Put(out, Format("\t\t\t%s.Locked = true;\n", variable.c_str()));
         Put(out, Format("\t\t\t%s.KeyValue = k1.KeyValue;\n", variable.c_str()));
@@ -202,7 +203,8 @@ std::span<const std::uint8_t> AsBytes(const std::string &text)
 std::string CSharpIdentifier(std::string_view name)
 {
     std::string id(name);
-    std::replace_if(id.begin(), id.end(), [](char c) { return !IsIdentifierChar(c); }, '_');
+    std::replace_if(
+        id.begin(), id.end(), [](char c) { return !IsIdentifierChar(c); }, '_');
     const bool keyword = std::find(kCSharpKeywords.begin(), kCSharpKeywords.end(), id) != kCSharpKeywords.end();
     if (id.empty() || (id[0] >= '0' && id[0] <= '9') || keyword) id.insert(id.begin(), '_');
     return id;

@@ -21,7 +21,10 @@ std::int32_t Clamp32(std::int64_t v)
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-AnimEntryRange RangeFrom(std::int64_t first, std::int64_t count) { return {Clamp32(first), Clamp32(first + count - 1)}; }
+AnimEntryRange RangeFrom(std::int64_t first, std::int64_t count)
+{
+    return {Clamp32(first), Clamp32(first + count - 1)};
+}
 
 // Row indices in list order, each once, dropping those that are not rows.
 std::vector<int> ValidRows(std::span<const int> selected, std::size_t rowCount)
@@ -44,8 +47,7 @@ Status Outcome(const std::string &firstError)
 class RowCollector : public ReportList {
 public:
     explicit RowCollector(const COriginalAnim &source, std::vector<AnimSourceRow> &rows) : source_(source), rows_(rows)
-    {
-    }
+    {}
     void SetFullRowSelect(bool) override {}
     void SetGridLines(bool) override {}
     int InsertColumn(std::string_view, int, ColumnAlign) override { return 0; }

@@ -92,8 +92,8 @@ void LoadTextFromString(CCompleteMulti &multi, std::string_view text, std::strin
     CBlockMulti &blocks = *multi.blocks;
     Refresh(blocks);
     blocks.components.insert(blocks.components.end(), records.begin(), records.end());
-    multi.name = std::string(fileName.substr(0, fileName.size() > kExtensionLength ? fileName.size() - kExtensionLength
-                                                                                    : 0));
+    multi.name =
+        std::string(fileName.substr(0, fileName.size() > kExtensionLength ? fileName.size() - kExtensionLength : 0));
     Store(blocks);
 }
 
@@ -134,7 +134,10 @@ void AddFirst(CCompleteMulti &multi)
     Store(blocks);
 }
 
-void GenerateComponents(CCompleteMulti &multi) { multi.componentScript = MultiComponentScript(RecordsOf(multi.components.get())); }
+void GenerateComponents(CCompleteMulti &multi)
+{
+    multi.componentScript = MultiComponentScript(RecordsOf(multi.components.get()));
+}
 
 void GenerateMulti(CCompleteMulti &multi)
 {

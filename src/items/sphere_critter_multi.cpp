@@ -99,9 +99,15 @@ void AppendSphereText(std::string &out, const CCompleteMulti &multi)
     out.append(kSphereSeparator);
 }
 
-void AppendSphereTexts(std::string &out, const CArrayCompleteCritterHigh &list) { AppendAll<CCompleteCritter>(out, list); }
+void AppendSphereTexts(std::string &out, const CArrayCompleteCritterHigh &list)
+{
+    AppendAll<CCompleteCritter>(out, list);
+}
 
-void AppendSphereTexts(std::string &out, const CArrayCompleteCritterLow &list) { AppendAll<CCompleteCritter>(out, list); }
+void AppendSphereTexts(std::string &out, const CArrayCompleteCritterLow &list)
+{
+    AppendAll<CCompleteCritter>(out, list);
+}
 
 void AppendSphereTexts(std::string &out, const CArrayCompleteMulti &list) { AppendAll<CCompleteMulti>(out, list); }
 

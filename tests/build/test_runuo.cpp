@@ -110,35 +110,34 @@ TEST(RunUO, HouseAndDeedOfOneMultiAreExact)
                   "\t\t}\r\n"
                   "\t}\r\n"
                   "}\r\n");
-    EXPECT_EQ(files.deed, kDeedHeader +
-                              "\tpublic class TowerDeed : HouseDeed\r\n"
-                              "\t{\r\n"
-                              "\t\t[Constructable]\r\n"
-                              "\t\tpublic TowerDeed() : base( 0x64, new Point3D( -1, 4, 0 ) )\r\n"
-                              "\t\t{\r\n"
-                              "\t\t}\r\n"
-                              "\t\tpublic TowerDeed( Serial serial ) : base( serial )\r\n"
-                              "\t\t{\r\n"
-                              "\t\t}\r\n"
-                              "\t\tpublic override BaseHouse GetHouse( Mobile owner )\r\n"
-                              "\t\t{\r\n"
-                              "\t\t\treturn new Tower( owner, 0x64 );\r\n"
-                              "\t\t}\r\n"
-                              "\t\tpublic override int LabelNumber{ get{ return 1041242; } }\r\n"
-                              "\t\tpublic override Rectangle2D[] Area{ get{ return Tower.Area; } }\r\n"
-                              "\t\tpublic override void Serialize( GenericWriter writer )\r\n"
-                              "\t\t{\r\n"
-                              "\t\t\tbase.Serialize( writer );\r\n"
-                              "\t\t\twriter.Write( (int) 0 ); // version\r\n"
-                              "\t\t}\r\n"
-                              "\t\tpublic override void Deserialize( GenericReader reader )\r\n"
-                              "\t\t{\r\n"
-                              "\t\t\tbase.Deserialize( reader );\r\n"
-                              "\t\t\tint version = reader.ReadInt();\r\n"
-                              "\t\t}\r\n"
-                              "\t}\r\n"
-                              "\r\n"
-                              "}\r\n");
+    EXPECT_EQ(files.deed, kDeedHeader + "\tpublic class TowerDeed : HouseDeed\r\n"
+                                        "\t{\r\n"
+                                        "\t\t[Constructable]\r\n"
+                                        "\t\tpublic TowerDeed() : base( 0x64, new Point3D( -1, 4, 0 ) )\r\n"
+                                        "\t\t{\r\n"
+                                        "\t\t}\r\n"
+                                        "\t\tpublic TowerDeed( Serial serial ) : base( serial )\r\n"
+                                        "\t\t{\r\n"
+                                        "\t\t}\r\n"
+                                        "\t\tpublic override BaseHouse GetHouse( Mobile owner )\r\n"
+                                        "\t\t{\r\n"
+                                        "\t\t\treturn new Tower( owner, 0x64 );\r\n"
+                                        "\t\t}\r\n"
+                                        "\t\tpublic override int LabelNumber{ get{ return 1041242; } }\r\n"
+                                        "\t\tpublic override Rectangle2D[] Area{ get{ return Tower.Area; } }\r\n"
+                                        "\t\tpublic override void Serialize( GenericWriter writer )\r\n"
+                                        "\t\t{\r\n"
+                                        "\t\t\tbase.Serialize( writer );\r\n"
+                                        "\t\t\twriter.Write( (int) 0 ); // version\r\n"
+                                        "\t\t}\r\n"
+                                        "\t\tpublic override void Deserialize( GenericReader reader )\r\n"
+                                        "\t\t{\r\n"
+                                        "\t\t\tbase.Deserialize( reader );\r\n"
+                                        "\t\t\tint version = reader.ReadInt();\r\n"
+                                        "\t\t}\r\n"
+                                        "\t}\r\n"
+                                        "\r\n"
+                                        "}\r\n");
     EXPECT_EQ(Count(files.house, "Key k1"), 0u);
     EXPECT_EQ(Count(files.house, "SetSign"), 0u);
 }
@@ -157,8 +156,14 @@ TEST(RunUO, DoorsFromLastToFirstAfterOneSetOfKeys)
     CArrayCompleteMulti multis;
     // Positions 3 and 7 are doors: MetalDoor facing 3, StrongWoodDoor facing 7.
     AddMulti(multis, "Keep", 2, {},
-             {{1, 0, 0, 0, 0}, {3023, 9, 9, 9, 0}, {2, 0, 0, 0, 0}, {1659, 1, 2, 3, 0}, {1652, 0, 0, 0, 0},
-              {1654, 0, 0, 0, 0}, {5, 0, 0, 0, 0}, {1779, -4, -5, 6, 0}});
+             {{1, 0, 0, 0, 0},
+              {3023, 9, 9, 9, 0},
+              {2, 0, 0, 0, 0},
+              {1659, 1, 2, 3, 0},
+              {1652, 0, 0, 0, 0},
+              {1654, 0, 0, 0, 0},
+              {5, 0, 0, 0, 0},
+              {1779, -4, -5, 6, 0}});
     const std::string house = MakeRunUOScripts(multis).house;
     const std::string expected =
         "*/\r\n" + kKeyLines +
@@ -224,8 +229,13 @@ TEST(RunUO, OnlyTheLastSignCounts)
 {
     CArrayCompleteMulti multis;
     AddMulti(multis, "Shop", 3, {},
-             {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {7976, 1, 1, 1, 0}, {3, 0, 0, 0, 0}, {4, 0, 0, 0, 0},
-              {5, 0, 0, 0, 0}, {15331, 2, -3, 4, 0}});
+             {{1, 0, 0, 0, 0},
+              {2, 0, 0, 0, 0},
+              {7976, 1, 1, 1, 0},
+              {3, 0, 0, 0, 0},
+              {4, 0, 0, 0, 0},
+              {5, 0, 0, 0, 0},
+              {15331, 2, -3, 4, 0}});
     const std::string house = MakeRunUOScripts(multis).house;
     EXPECT_EQ(Count(house, "SetSign"), 1u);
     EXPECT_NE(house.find("\t\t\tSetSign( 2, -3, 4 );\r\n"
@@ -241,9 +251,8 @@ TEST(RunUO, NamesBecomeIdentifiers)
         const char *identifier;
     };
     const Case cases[] = {
-        {"Tower", "Tower"},           {"_my_House2", "_my_House2"}, {"My House", "My_House"},
-        {"2Story", "_2Story"},        {"", "_"},                    {"class", "_class"},
-        {"Maison\xe9", "Maison_"},    {"a-b.c", "a_b_c"},           {"Class", "Class"},
+        {"Tower", "Tower"},  {"_my_House2", "_my_House2"}, {"My House", "My_House"}, {"2Story", "_2Story"}, {"", "_"},
+        {"class", "_class"}, {"Maison\xe9", "Maison_"},    {"a-b.c", "a_b_c"},       {"Class", "Class"},
     };
     for (const Case &c : cases) EXPECT_EQ(CSharpIdentifier(c.name), c.identifier) << c.name;
 

@@ -106,6 +106,22 @@ TEST(AnimImporter, RebuildListFiltersByRangeAndStep)
     EXPECT_EQ(importer.RowBlock(0), nullptr);
 }
 
+TEST(AnimImporter, NoThumbnailsFrom10000Rows)
+{
+    std::vector<std::int32_t> entries(10000);
+    for (std::int32_t i = 0; i < 10000; ++i) entries[static_cast<std::size_t>(i)] = i;
+    CArrayBlockAnim target;
+    AnimImporter importer(target);
+    importer.SetSource(SourceWith(entries));
+    for (auto [last, cells] : {std::pair{9998, 9999u}, std::pair{9999, 0u}}) {
+        importer.RebuildList(0, last, 1);
+        FakeThumbnailList thumbnails;
+        importer.AddThumbnails(thumbnails);
+        EXPECT_EQ(thumbnails.cells.size(), cells) << last;
+        EXPECT_EQ(importer.ShowsThumbnails(), cells > 0);
+    }
+}
+
 TEST(AnimImporter, AddSelectedCopiesInListOrderOnce)
 {
     CArrayBlockAnim target;
@@ -127,11 +143,7 @@ TEST(AnimImporter, AddRunFollowsSourcePositions)
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {"", {}},
-        {"0", {}},
-        {"-3", {}},
-        {"2", {30, 10}},
-        {"99", {30, 10, 20}},
+        {"", {}}, {"0", {}}, {"-3", {}}, {"2", {30, 10}}, {"99", {30, 10, 20}},
     };
     for (const Case &c : cases) {
         CArrayBlockAnim target;

@@ -13,8 +13,7 @@ using test::TempDir;
 
 using Records = std::vector<MultiComponent>;
 
-MultiComponent R(std::uint16_t id, std::int16_t x = 0, std::int16_t y = 0, std::int16_t z = 0,
-                 std::uint32_t flags = 0)
+MultiComponent R(std::uint16_t id, std::int16_t x = 0, std::int16_t y = 0, std::int16_t z = 0, std::uint32_t flags = 0)
 {
     return {id, x, y, z, flags};
 }

@@ -10,12 +10,12 @@ const std::string kSeparator = "\r\n\r\n//---------------------------------\r\n"
 TEST(SphereCritterText, ShrinkScriptIsExact)
 {
     EXPECT_EQ(CritterShrinkScript(8250, "Dragon", 12), "[ITEMDEF 203a]\r\n"
-                                                        "NAME=Dragon\r\n"
-                                                        "TYPE=T_FIGURINE\r\n"
-                                                        "TDATA3=c\r\n"
-                                                        "CATEGORY=Miscellaneous\r\n"
-                                                        "SUBSECTION=Character Icons\r\n"
-                                                        "DESCRIPTION=Dragon");
+                                                       "NAME=Dragon\r\n"
+                                                       "TYPE=T_FIGURINE\r\n"
+                                                       "TDATA3=c\r\n"
+                                                       "CATEGORY=Miscellaneous\r\n"
+                                                       "SUBSECTION=Character Icons\r\n"
+                                                       "DESCRIPTION=Dragon");
     // Lowercase hexadecimal without leading zeros; names are taken as bytes.
     EXPECT_EQ(CritterShrinkScript(0, "%s %d", 0x1F).rfind("[ITEMDEF 0]\r\nNAME=%s %d\r\nTYPE=T_FIGURINE\r\n", 0), 0u);
     EXPECT_NE(CritterShrinkScript(1, "a", 0xABC).find("TDATA3=abc\r\n"), std::string::npos);
@@ -39,14 +39,14 @@ TEST(SphereCritterText, CreatureContribution)
 TEST(SphereMultiText, ItemScriptHeaderAndRegion)
 {
     EXPECT_EQ(MultiItemScript(0x12, "My Tower", {-3, -1, 4, 2}), "[ITEMDEF 04012]\r\n"
-                                                                   "DEFNAME=i_My Tower\r\n"
-                                                                   "NAME=My Tower\r\n"
-                                                                   "TYPE=T_MULTI\r\n"
-                                                                   "VALUE=\r\n"
-                                                                   "MULTIREGION=-3,-1,4,2\r\n"
-                                                                   "CATEGORY=MULTIS\r\n"
-                                                                   "SUBSECTION=\r\n"
-                                                                   "DESCRIPTION=My Tower\r\n");
+                                                                 "DEFNAME=i_My Tower\r\n"
+                                                                 "NAME=My Tower\r\n"
+                                                                 "TYPE=T_MULTI\r\n"
+                                                                 "VALUE=\r\n"
+                                                                 "MULTIREGION=-3,-1,4,2\r\n"
+                                                                 "CATEGORY=MULTIS\r\n"
+                                                                 "SUBSECTION=\r\n"
+                                                                 "DESCRIPTION=My Tower\r\n");
     struct Case {
         std::int32_t id;
         const char *header;
