@@ -6,7 +6,9 @@ namespace quarnel {
 
 QUARNEL_IMPLEMENT_CLASS(COriginalHue, CFlashObj, 0);
 
-void COriginalHue::FillListView(ReportList &list)
+void COriginalHue::FillListView(ReportList &list) { FillHueList(list, hues); }
+
+void FillHueList(ReportList &list, const std::vector<std::unique_ptr<CBlockHue>> &hues)
 {
     list.InsertColumn("#", 20);
     list.InsertColumn("Name", 200);

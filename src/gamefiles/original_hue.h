@@ -17,6 +17,10 @@
 
 namespace quarnel {
 
+// Columns "#", "Name", "Start", "End" and one row per hue, the hue as item
+// data; shared by the hue original and the hue generator.
+void FillHueList(ReportList &list, const std::vector<std::unique_ptr<CBlockHue>> &hues);
+
 namespace HueLayout {
 inline constexpr std::size_t kGroupHeaderSize = 4;
 inline constexpr std::size_t kHuesPerGroup = 8;

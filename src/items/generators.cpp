@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "blocks/block_artanim.h"
 #include "blocks/block_hue.h"
+#include "gamefiles/original_hue.h"
 #include "model/archive.h"
 
 namespace quarnel {
@@ -102,20 +103,7 @@ void CGeneratorHue::Serialize(Archive &ar)
     }
 }
 
-void CGeneratorHue::FillListView(ReportList &list)
-{
-    list.InsertColumn("#", 20);
-    list.InsertColumn("Name", 200);
-    list.InsertColumn("Start", 50);
-    list.InsertColumn("End", 50);
-    for (std::size_t i = 0; i < hues.size(); ++i) {
-        CBlockHue &hue = *hues[i];
-        int row = list.InsertRow(Format("%d", static_cast<int>(i)), -1, &hue);
-        list.SetCellText(row, 1, hue.name);
-        list.SetCellText(row, 2, Format("%d", hue.start));
-        list.SetCellText(row, 3, Format("%d", hue.end));
-    }
-}
+void CGeneratorHue::FillListView(ReportList &list) { FillHueList(list, hues); }
 
 void CGeneratorHue::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
