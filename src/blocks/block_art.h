@@ -52,6 +52,25 @@ Result<Picture> LoadPictureFile(const std::filesystem::path &path, std::string_v
 // Draws picture centred in cell, squeezed along each axis where it is larger.
 void DrawPictureThumbnail(const Picture &picture, DrawSurface &surface, const Rect &cell);
 
+// LoadImageFile of the art and gump blocks: the loaded picture becomes the
+// working picture and is encoded at once; a file that cannot be loaded or
+// encoded leaves the block without a picture.
+template <class Block>
+Status LoadPictureIntoBlock(Block &block, const std::filesystem::path &path, std::string_view extension)
+{
+    if (block.picture) block.Unlock();
+    auto loaded = LoadPictureFile(path, extension);
+    if (!loaded) return Fail(loaded.error());
+    if (block.locked) block.Unlock();
+    block.locked = true;
+    block.picture = std::make_unique<Picture>(std::move(*loaded));
+    if (auto status = block.Commit(); !status) {
+        block.Unlock();
+        return status;
+    }
+    return {};
+}
+
 class CBlockArt : public CBlock {
     QUARNEL_DECLARE_CLASS(CBlockArt)
 public:

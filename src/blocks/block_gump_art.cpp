@@ -146,17 +146,7 @@ void CBlockGumpArt::Unlock()
 
 Status CBlockGumpArt::LoadImageFile(const std::filesystem::path &path, std::string_view extension)
 {
-    if (picture) Unlock();
-    auto loaded = LoadPictureFile(path, extension);
-    if (!loaded) return Fail(loaded.error());
-    if (locked) Unlock();
-    locked = true;
-    picture = std::make_unique<Picture>(std::move(*loaded));
-    if (auto status = Commit(); !status) {
-        Unlock();
-        return status;
-    }
-    return {};
+    return LoadPictureIntoBlock(*this, path, extension);
 }
 
 } // namespace quarnel
