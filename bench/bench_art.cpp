@@ -3,8 +3,9 @@
 // threads, with the peak memory of each extraction ("peak_rss_MB"; the peak is
 // reset before each run where the system allows it, otherwise run one case
 // per process with --benchmark_filter) and the CPU time of all its threads.
-// The extraction writes each file through a temporary file, fsync and rename;
-// run with TMPDIR=/dev/shm to time the work without the disk.
+// The extraction writes each file through a temporary file and rename, with
+// no flush to the disk per file; run with TMPDIR=/dev/shm to time the work
+// without the disk.
 #include "base/byte_io.h"
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"

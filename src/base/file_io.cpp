@@ -60,12 +60,12 @@ Result<Bytes> ReadWholeFile(const std::filesystem::path &path)
     return file.ReadAt(0, static_cast<std::size_t>(file.size()));
 }
 
-Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> data)
+Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> data, FileSync sync)
 {
     AtomicFileWriter writer;
     if (auto status = writer.Open(path); !status) return status;
     if (auto status = writer.Write(data); !status) return status;
-    return writer.Commit();
+    return writer.Commit(sync);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { Abort(); }
@@ -120,13 +120,13 @@ Status AtomicFileWriter::Write(std::span<const std::uint8_t> data)
     return {};
 }
 
-Status AtomicFileWriter::Commit()
+Status AtomicFileWriter::Commit(FileSync sync)
 {
     if (fd_ < 0) return Fail("Failed to save document.");
     // Keep the permissions of the file being replaced.
     struct stat st {};
     if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
-    if (::fsync(fd_) != 0 && errno != EINVAL) {
+    if (sync == FileSync::Durable && ::fsync(fd_) != 0 && errno != EINVAL) {
         int err = errno;
         Abort();
         return Fail(FileErrorMessage(target_, err));

@@ -21,9 +21,15 @@ std::string FileErrorMessage(const std::filesystem::path &path, int errorNumber)
 // big client data files.
 Result<Bytes> ReadWholeFile(const std::filesystem::path &path);
 
+// Whether a finished file is flushed to the disk before it is renamed into
+// place. Bulk outputs that can be made again (thousands of extracted
+// pictures) skip the flush: one per file costs more than the work itself.
+enum class FileSync { Durable, Deferred };
+
 // Writes data to a temporary file in the same folder, then renames it over
 // path. On failure the old file is untouched and no temporary file is left.
-Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> data);
+Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> data,
+                       FileSync sync = FileSync::Durable);
 
 // Streamed form of WriteFileAtomic for large outputs.
 class AtomicFileWriter {
@@ -37,8 +43,8 @@ public:
 
     Status Open(const std::filesystem::path &path);
     Status Write(std::span<const std::uint8_t> data);
-    // Flushes and renames the temporary file into place.
-    Status Commit();
+    // Flushes (unless Deferred) and renames the temporary file into place.
+    Status Commit(FileSync sync = FileSync::Durable);
     // Drops the temporary file; the target is left as it was.
     void Abort();
     const std::filesystem::path &target() const { return target_; }

@@ -68,18 +68,19 @@ private:
         entry->blockId = blockId;
         return entry;
     }
-    // An entry copying block, with extra 1 on the entry and its content.
-    CVerdata *CopyEntry(std::int32_t fileId, std::int32_t blockId, const CBlock &block)
+    // An output entry with the bytes of an item's block. The item keeps its
+    // block unchanged; the entry only reads it while the file is written, so
+    // nothing large is copied.
+    static PatchRecord ItemRecord(std::int32_t fileId, std::int32_t blockId, const CBlock *block, std::int32_t extra)
     {
-        CVerdata *entry = NewEntry(fileId, blockId);
-        entry->content->CopyFrom(block);
-        entry->size = entry->content->size;
-        return entry;
+        return {fileId, blockId, extra, block, nullptr};
     }
-    void SetExtras(CVerdata &entry, std::int32_t extra)
+    // Random extras go to the entry, then to its content; the content's is
+    // the one written.
+    std::int32_t RandomExtra()
     {
-        entry.extra = extra;
-        entry.content->extra = extra;
+        (void)random_.NextWord();
+        return random_.NextWord();
     }
     void SetRandomExtras(CVerdata &entry)
     {
@@ -112,7 +113,7 @@ private:
     const CompileProgress &progress_;
     CompileRandom random_;
 
-    std::vector<CVerdata *> output_;
+    std::vector<PatchRecord> output_;
     std::vector<std::unique_ptr<CVerdata>> owned_;
     std::vector<CVerdata *> groups_;
     std::vector<CVerdata *> records_;
@@ -122,34 +123,23 @@ private:
 void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record,
                                  bool artAlways)
 {
-    if (art && (artAlways || HasData(art))) {
-        CVerdata *entry = CopyEntry(4, itemId, *art);
-        SetExtras(*entry, 1);
-        output_.push_back(entry);
-    }
+    if (art && (artAlways || HasData(art))) output_.push_back(ItemRecord(4, itemId, art, 1));
     records_.push_back(RecordEntry(itemId, record));
 }
 
 void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
 {
     for (CCompleteCritter *critter : critters) {
-        CVerdata *art = nullptr;
-        if (critter->art) {
-            art = CopyEntry(4, critter->itemId, *critter->art);
-            SetExtras(*art, 1);
-        }
         CVerdata *record = RecordEntry(critter->itemId, critter->tileData.get());
         if (critter->anims) {
             const std::int64_t base = critter->AnimBase();
             for (int k = 0; k < critter->anims->size(); ++k) {
                 CBlockAnim *slot = critter->anims->blockAt(k);
                 if (!slot) continue;
-                CVerdata *anim = CopyEntry(6, static_cast<std::int32_t>(base + k), *slot);
-                SetRandomExtras(*anim);
-                output_.push_back(anim);
+                output_.push_back(ItemRecord(6, static_cast<std::int32_t>(base + k), slot, RandomExtra()));
             }
         }
-        if (art) output_.push_back(art);
+        if (critter->art) output_.push_back(ItemRecord(4, critter->itemId, critter->art.get(), 1));
         records_.push_back(record);
     }
 }
@@ -232,20 +222,20 @@ Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &sum
     {
         CArrayFlashObj loaded;
         verdata_.CopyEntriesTo(loaded);
-        for (CFlashObj *e : loaded) output_.push_back(static_cast<CVerdata *>(e));
+        for (CFlashObj *e : loaded) output_.push_back(RecordOf(*static_cast<CVerdata *>(e)));
         loaded.ReleaseAll();
     }
     Step(1);
-    for (auto *e : Elements<CVerdata>(*project_.gumpEntries)) output_.push_back(e);
-    for (auto *e : Elements<CVerdata>(*project_.multiEntries)) output_.push_back(e);
+    for (auto *e : Elements<CVerdata>(*project_.gumpEntries)) output_.push_back(RecordOf(*e));
+    for (auto *e : Elements<CVerdata>(*project_.multiEntries)) output_.push_back(RecordOf(*e));
     Step(2);
     for (auto *e : Elements<CVerdata>(*project_.artEntries)) {
         e->extra = 1;
         if (e->content) e->content->extra = 1;
-        output_.push_back(e);
+        output_.push_back(RecordOf(*e));
     }
     Step(3);
-    for (auto *e : Elements<CVerdata>(*project_.otherEntries)) output_.push_back(e);
+    for (auto *e : Elements<CVerdata>(*project_.otherEntries)) output_.push_back(RecordOf(*e));
 
     Step(5);
     for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles))
@@ -256,9 +246,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &sum
         AddArtAndRecord(itemId, art, record, false);
         for (auto [gump, number] : {std::pair{male, gumpId}, std::pair{female, gumpId + 10000}}) {
             if (!HasData(gump)) continue;
-            CVerdata *entry = CopyEntry(12, number, *gump);
-            SetExtras(*entry, gump->extra);
-            output_.push_back(entry);
+            output_.push_back(ItemRecord(12, number, gump, gump->extra));
         }
     };
     Step(6);
@@ -276,10 +264,8 @@ Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &sum
     AddCritters(Elements<CCompleteCritter>(*project_.critterLows));
     Step(8);
     for (auto *multi : Elements<CCompleteMulti>(*project_.multis)) {
-        CVerdata *entry = NewEntry(14, multi->multiId);
-        if (multi->blocks) entry->content->CopyFrom(*multi->blocks);
-        entry->size = entry->content->size;
-        output_.push_back(entry);
+        const CBlock *blocks = multi->blocks.get();
+        output_.push_back(ItemRecord(14, multi->multiId, blocks, blocks ? blocks->extra : 0));
     }
     // Land-tile groups hold records of another layout; merging item records
     // into them would damage the table.
@@ -311,7 +297,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &sum
     Step(13);
     if (auto status = working_.WriteFile(staging / kCompileTileData); !status) return status;
     Step(14);
-    if (auto status = WriteVerdataFile(staging / kCompileVerdata, output_); !status) return status;
+    if (auto status = WritePatchRecords(staging / kCompileVerdata, output_); !status) return status;
     summary.entriesWritten = static_cast<int>(output_.size());
     Step(15);
 

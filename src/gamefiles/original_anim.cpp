@@ -235,7 +235,7 @@ void COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base, int
     for (int k = 0; k < block->frameCount(); ++k) {
         // One canvas at a time: an entry may hold many frames.
         const Picture canvas = block->RenderFrame(static_cast<std::size_t>(k), kExtractCanvas, kExtractCanvas);
-        if (SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png))
+        if (SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png, FileSync::Deferred))
             ++written;
         else
             ++skipped;

@@ -36,7 +36,7 @@ bool COriginalPictures::ExtractEntry(int pos, const std::filesystem::path &folde
     auto picture = DecodeBlock(*block);
     own.reset();
     if (!picture) return false;
-    return SavePicture(*picture, folder / Format("%06d.png", pos), ImageFormat::Png).ok();
+    return SavePicture(*picture, folder / Format("%06d.png", pos), ImageFormat::Png, FileSync::Deferred).ok();
 }
 
 Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &chosenFolder,

@@ -128,7 +128,7 @@ template <class BlockClass> bool ExtractPicture(CVerdata &entry, const std::file
     auto *block = dynamic_cast<BlockClass *>(entry.content.get());
     if (!block) return false;
     bool written = block->Lock().ok() && block->picture && block->picture->isValid() &&
-                   SavePicture(*block->picture, file, ImageFormat::Bmp).ok();
+                   SavePicture(*block->picture, file, ImageFormat::Bmp, FileSync::Deferred).ok();
     block->Unlock();
     return written;
 }
@@ -142,8 +142,9 @@ bool ExtractFrames(CVerdata &entry, const std::filesystem::path &folder, int &wr
     bool ok = block->Lock().ok() && MakeFolder(folder).ok();
     for (std::size_t k = 0; ok && k < block->frames.size(); ++k) {
         Picture picture = block->frames[k]->picture.ToPicture();
-        ok = picture.isValid() &&
-             SavePicture(picture, folder / Format("%03d.bmp", static_cast<int>(k)), ImageFormat::Gif).ok();
+        ok = picture.isValid() && SavePicture(picture, folder / Format("%03d.bmp", static_cast<int>(k)),
+                                              ImageFormat::Gif, FileSync::Deferred)
+                                      .ok();
         if (ok) ++written;
     }
     block->Unlock();

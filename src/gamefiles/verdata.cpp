@@ -233,43 +233,4 @@ Status CVerdata::ReadFromBytes(ByteReader &header, std::span<const std::uint8_t>
                               file.subspan(static_cast<std::size_t>(position), static_cast<std::size_t>(size)));
 }
 
-void CVerdata::LayOut(std::int64_t &runningPosition)
-{
-    position = static_cast<std::int32_t>(runningPosition);
-    size = content ? content->size : 0;
-    if (size < 0) size = 0;
-    runningPosition += size;
-}
-
-void CVerdata::WriteHeader(ByteWriter &out)
-{
-    out.i32(fileId);
-    out.i32(StoredBlockNumber(fileId, blockId));
-    out.i32(position);
-    size = content ? content->size : 0;
-    if (size < 0) size = 0;
-    out.i32(size);
-    extra = content ? content->extra : 0;
-    out.i32(extra);
-}
-
-Status CVerdata::WriteData(AtomicFileWriter &out) const
-{
-    if (size <= 0) return {};
-    std::size_t n = static_cast<std::size_t>(size);
-    if (content) {
-        const Bytes &raw = content->bytes();
-        std::size_t have = std::min(n, raw.size());
-        if (auto status = out.Write({raw.data(), have}); !status) return status;
-        n -= have;
-    }
-    static const std::uint8_t kZeros[4096] = {};
-    while (n > 0) {
-        std::size_t chunk = std::min(n, sizeof kZeros);
-        if (auto status = out.Write({kZeros, chunk}); !status) return status;
-        n -= chunk;
-    }
-    return {};
-}
-
 } // namespace quarnel

@@ -69,13 +69,6 @@ public:
     // after the header. ReadFromBytes does the same over a file in memory.
     Status ReadFromFile(ByteReader &header, const RandomAccessFile &file);
     Status ReadFromBytes(ByteReader &header, std::span<const std::uint8_t> file);
-    // Sets position to the running position and advances it by the size.
-    void LayOut(std::int64_t &runningPosition);
-    // Appends the 20 header bytes; size and extra are taken from the content.
-    void WriteHeader(ByteWriter &out);
-    // Writes the content's bytes, exactly size of them (zero-padded if the
-    // raw data is shorter).
-    Status WriteData(AtomicFileWriter &out) const;
 
     std::string name;
     std::int32_t fileId = 0;

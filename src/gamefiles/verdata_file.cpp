@@ -134,50 +134,129 @@ Result<VerdataEntries> ReadVerdataBytes(std::span<const std::uint8_t> bytes, con
                         [&](CVerdata &entry, ByteReader &header) { return entry.ReadFromBytes(header, bytes); });
 }
 
+PatchRecord RecordOf(CVerdata &entry)
+{
+    return {entry.fileId, entry.blockId, entry.content ? entry.content->extra : 0, entry.content.get(), &entry};
+}
+
 namespace {
 
-// Lays the entries out and returns the count and headers.
-Result<Bytes> LayOutHeaders(const std::vector<CVerdata *> &entries, const std::string &name)
+std::int32_t RecordSize(const PatchRecord &record) { return record.block ? std::max(record.block->size, 0) : 0; }
+
+// Lays the records out, writes back what the entries are written with, and
+// returns the count and headers.
+Result<Bytes> LayOutHeaders(const std::vector<PatchRecord> &records, const std::string &name)
 {
-    std::int64_t running = DataStart(static_cast<std::int64_t>(entries.size()));
-    for (CVerdata *entry : entries) entry->LayOut(running);
-    // Positions are 32-bit in the file.
-    if (running > std::numeric_limits<std::int32_t>::max())
-        return Fail(Format("%s: the patch entries do not fit in one patch file", name.c_str()));
+    std::int64_t running = DataStart(static_cast<std::int64_t>(records.size()));
     Bytes head;
     ByteWriter writer(head);
-    writer.i32(static_cast<std::int32_t>(entries.size()));
-    for (CVerdata *entry : entries) entry->WriteHeader(writer);
+    writer.i32(static_cast<std::int32_t>(records.size()));
+    for (const PatchRecord &record : records) {
+        const std::int32_t size = RecordSize(record);
+        // Positions are 32-bit in the file.
+        if (running > std::numeric_limits<std::int32_t>::max())
+            return Fail(Format("%s: the patch entries do not fit in one patch file", name.c_str()));
+        const auto position = static_cast<std::int32_t>(running);
+        writer.i32(record.fileId);
+        writer.i32(StoredBlockNumber(record.fileId, record.blockId));
+        writer.i32(position);
+        writer.i32(size);
+        writer.i32(record.extra);
+        if (record.entry) {
+            record.entry->position = position;
+            record.entry->size = size;
+            record.entry->extra = record.extra;
+        }
+        running += size;
+    }
+    if (running > std::numeric_limits<std::int32_t>::max())
+        return Fail(Format("%s: the patch entries do not fit in one patch file", name.c_str()));
     return head;
+}
+
+// Gathers small writes into large ones.
+class BufferedOutput {
+public:
+    explicit BufferedOutput(AtomicFileWriter &out) : out_(out) { buffer_.reserve(kCapacity); }
+    Status Write(std::span<const std::uint8_t> data)
+    {
+        if (buffer_.size() + data.size() > kCapacity)
+            if (auto status = Flush(); !status) return status;
+        if (data.size() >= kCapacity) return out_.Write(data);
+        buffer_.insert(buffer_.end(), data.begin(), data.end());
+        return {};
+    }
+    Status Zeros(std::size_t n)
+    {
+        static const std::uint8_t kZeros[4096] = {};
+        while (n > 0) {
+            const std::size_t chunk = std::min(n, sizeof kZeros);
+            if (auto status = Write({kZeros, chunk}); !status) return status;
+            n -= chunk;
+        }
+        return {};
+    }
+    Status Flush()
+    {
+        Status status = out_.Write(buffer_);
+        buffer_.clear();
+        return status;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = std::size_t{1} << 20;
+    AtomicFileWriter &out_;
+    Bytes buffer_;
+};
+
+std::vector<PatchRecord> RecordsOf(const std::vector<CVerdata *> &entries)
+{
+    std::vector<PatchRecord> records;
+    records.reserve(entries.size());
+    for (CVerdata *entry : entries) records.push_back(RecordOf(*entry));
+    return records;
 }
 
 } // namespace
 
+Status WritePatchRecords(const std::filesystem::path &path, const std::vector<PatchRecord> &records)
+{
+    auto head = LayOutHeaders(records, path.string());
+    if (!head) return Fail(head.error());
+    AtomicFileWriter file;
+    if (auto status = file.Open(path); !status) return status;
+    BufferedOutput out(file);
+    if (auto status = out.Write(*head); !status) return status;
+    for (const PatchRecord &record : records) {
+        const auto size = static_cast<std::size_t>(RecordSize(record));
+        if (size == 0) continue;
+        const Bytes &raw = record.block->bytes();
+        const std::size_t have = std::min(size, raw.size());
+        if (auto status = out.Write({raw.data(), have}); !status) return status;
+        if (auto status = out.Zeros(size - have); !status) return status;
+    }
+    if (auto status = out.Flush(); !status) return status;
+    return file.Commit();
+}
+
 Status WriteVerdataFile(const std::filesystem::path &path, const std::vector<CVerdata *> &entries)
 {
-    auto head = LayOutHeaders(entries, path.string());
-    if (!head) return Fail(head.error());
-    AtomicFileWriter out;
-    if (auto status = out.Open(path); !status) return status;
-    if (auto status = out.Write(*head); !status) return status;
-    for (CVerdata *entry : entries)
-        if (auto status = entry->WriteData(out); !status) return status;
-    return out.Commit();
+    return WritePatchRecords(path, RecordsOf(entries));
 }
 
 Result<Bytes> WriteVerdataBytes(const std::vector<CVerdata *> &entries)
 {
-    auto head = LayOutHeaders(entries, "Verdata.mul");
+    const auto records = RecordsOf(entries);
+    auto head = LayOutHeaders(records, "Verdata.mul");
     if (!head) return head;
     Bytes out = std::move(*head);
-    for (CVerdata *entry : entries) {
-        if (entry->size <= 0) continue;
-        const std::size_t n = static_cast<std::size_t>(entry->size);
-        const Bytes empty;
-        const Bytes &raw = entry->content ? entry->content->bytes() : empty;
-        const std::size_t have = std::min(n, raw.size());
+    for (const PatchRecord &record : records) {
+        const auto size = static_cast<std::size_t>(RecordSize(record));
+        if (size == 0) continue;
+        const Bytes &raw = record.block->bytes();
+        const std::size_t have = std::min(size, raw.size());
         out.insert(out.end(), raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(have));
-        out.resize(out.size() + (n - have), 0);
+        out.resize(out.size() + (size - have), 0);
     }
     return out;
 }

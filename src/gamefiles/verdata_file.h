@@ -44,9 +44,25 @@ Result<VerdataEntries> ReadVerdataFile(const std::filesystem::path &path);
 // messages.
 Result<VerdataEntries> ReadVerdataBytes(std::span<const std::uint8_t> bytes, const std::string &name = "Verdata.mul");
 
+// One entry as written: its header words and the block whose bytes it
+// takes, without owning or changing that block. The size is the block's;
+// its raw data is zero-padded to it.
+struct PatchRecord {
+    std::int32_t fileId = 0;
+    std::int32_t blockId = 0; // the system's numbering
+    std::int32_t extra = 0;
+    const CBlock *block = nullptr;
+    // When set, receives the position, size and extra it was written with.
+    CVerdata *entry = nullptr;
+};
+// The record of an entry: its content's bytes and extra.
+PatchRecord RecordOf(CVerdata &entry);
+
 // Lays the entries out in order (updating their position, size and extra)
 // and writes the patch file through a temporary file.
 Status WriteVerdataFile(const std::filesystem::path &path, const std::vector<CVerdata *> &entries);
+// The same over records, which lets a caller write blocks it does not own.
+Status WritePatchRecords(const std::filesystem::path &path, const std::vector<PatchRecord> &records);
 // The same file in memory.
 Result<Bytes> WriteVerdataBytes(const std::vector<CVerdata *> &entries);
 

@@ -63,11 +63,11 @@ Result<Bytes> EncodeImage(const Picture &picture, ImageFormat format)
     return Fail("pictures cannot be saved as JPEG files");
 }
 
-Status SavePicture(const Picture &picture, const std::filesystem::path &path, ImageFormat format)
+Status SavePicture(const Picture &picture, const std::filesystem::path &path, ImageFormat format, FileSync sync)
 {
     auto encoded = EncodeImage(picture, format);
     if (!encoded) return Fail(path.string() + ": " + encoded.error());
-    return WriteFileAtomic(path, *encoded);
+    return WriteFileAtomic(path, *encoded, sync);
 }
 
 } // namespace quarnel

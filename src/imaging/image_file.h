@@ -3,6 +3,7 @@
 // written from one.
 
 #include "base/byte_io.h"
+#include "base/file_io.h"
 #include "base/result.h"
 #include "imaging/picture.h"
 
@@ -41,7 +42,8 @@ LoadedImage DecodeImage(std::span<const std::uint8_t> data, ImageFormat format);
 // Writes through a temporary file and rename. PNG keeps the alpha plane when
 // the picture has one; BMP is 24-bit; GIF is an 8-bit palette (colours beyond
 // 256 are reduced).
-Status SavePicture(const Picture &picture, const std::filesystem::path &path, ImageFormat format);
+Status SavePicture(const Picture &picture, const std::filesystem::path &path, ImageFormat format,
+                   FileSync sync = FileSync::Durable);
 Result<Bytes> EncodeImage(const Picture &picture, ImageFormat format);
 
 // Checks a declared size against 1..65535 per side and kMaxImagePixels; on

@@ -1,0 +1,223 @@
+// Batch imports: many picture files into land tiles, gear items, or art and
+// gump patch entries at once.
+
+#include "base/text.h"
+#include "blocks/block.h"
+#include "blocks/block_tiledata.h"
+#include "cli/command.h"
+#include "gamefiles/verdata.h"
+#include "gamefiles/verdata_lists.h"
+#include "items/batch_import.h"
+#include "items/complete_gear.h"
+#include "items/complete_landtile.h"
+#include "items/complete_lists.h"
+#include "project/library_doc.h"
+#include "project/project_file.h"
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+namespace quarnel::cli {
+
+namespace {
+
+// The files as given, all ticked, in the order given: a command line already
+// says which files and in which order.
+Result<BatchFileList> TickedFiles(const std::vector<std::string> &names)
+{
+    BatchFileList list;
+    for (const auto &name : names) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(name, ec)) return Fail(name + ": no such file.");
+        list.Add(name, true);
+    }
+    return list;
+}
+
+// Warns about the objects made from files that did not decode: they were
+// created with an empty picture, as the batch dialogs do.
+void WarnEmptyPictures(const CArrayFlashObj &list, int first, const std::vector<std::string> &files,
+                       const std::function<const CBlock *(CFlashObj *)> &pictureOf, std::ostream &err)
+{
+    for (int i = first; i < list.size(); ++i) {
+        const CBlock *block = pictureOf(list.at(i));
+        const auto k = static_cast<std::size_t>(i - first);
+        if ((!block || block->size == 0) && k < files.size())
+            err << "quarnel-cli: warning: " << files[k] << " did not decode; its picture is empty\n";
+    }
+}
+
+// The project (first argument) and the picture files (the rest) of a batch.
+struct BatchInput {
+    std::string projectPath;
+    std::vector<std::string> files;
+    BatchFileList list;
+    std::unique_ptr<CLibraryDoc> project;
+};
+
+Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
+{
+    BatchInput input;
+    input.projectPath = parsed.positional[0];
+    input.files.assign(parsed.positional.begin() + 1, parsed.positional.end());
+    auto list = TickedFiles(input.files);
+    if (!list) return Fail(list.error());
+    input.list = std::move(*list);
+    auto project = ReadProject(input.projectPath);
+    if (!project) return Fail(project.error());
+    input.project = std::move(*project);
+    return input;
+}
+
+std::string PresetName(const std::string &option)
+{
+    if (option == "wall") return "Wall";
+    if (option == "floor") return "Floor";
+    if (option == "tree") return "Tree or Pilar";
+    if (option == "stainglass") return "StainGlass";
+    return {};
+}
+
+int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    const char *name = "import-tiles";
+    auto parsed = ParseArgs(args, {"--start", "--script", "--color", "--name", "--flags", "--preset"}, {"--dupelist"});
+    if (!parsed) return UsageFailure(err, name, parsed.error());
+    if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
+    if (!parsed->has("--start")) return UsageFailure(err, name, "--start N is needed");
+    if (parsed->has("--flags") && parsed->has("--preset"))
+        return UsageFailure(err, name, "--flags and --preset exclude each other");
+
+    LandTileBatch batch;
+    auto start = ParseNumber(parsed->option("--start"));
+    if (!start || *start < 0 || *start > 0x7FFFFFFF) return UsageFailure(err, name, "--start takes an item number");
+    batch.startId = Format("%d", static_cast<int>(*start));
+    batch.createDupeList = parsed->has("--dupelist");
+    batch.commonScript = Utf8ToCp1252(parsed->option("--script"));
+    if (parsed->has("--color")) {
+        auto rgb = ParseNumber("0x" + parsed->option("--color"));
+        if (!rgb || parsed->option("--color").size() != 6)
+            return UsageFailure(err, name, "--color takes RRGGBB in hexadecimal");
+        const auto v = static_cast<std::uint32_t>(*rgb);
+        batch.radarColor = ((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16);
+    }
+    if (parsed->has("--name")) batch.SetCommonName(Utf8ToCp1252(parsed->option("--name")));
+    if (parsed->has("--flags")) {
+        auto flags = ParseNumber("0x" + parsed->option("--flags"));
+        if (!flags || *flags < 0 || *flags > 0xFFFFFFFFLL)
+            return UsageFailure(err, name, "--flags takes a hexadecimal number");
+        batch.SetCommonFlags(static_cast<std::uint32_t>(*flags));
+    }
+    if (parsed->has("--preset") && !batch.ApplyCommonPreset(PresetName(parsed->option("--preset"))))
+        return UsageFailure(err, name, "--preset is one of wall, floor, tree, stainglass");
+
+    auto input = OpenBatch(*parsed);
+    if (!input) return Failure(err, input.error());
+    auto &[path, files, list, project] = *input;
+
+    CArrayCompleteLandTile &target = *project->landTiles;
+    const int first = target.size();
+    const int created = batch.CreateAndRemove(list, target);
+    WarnEmptyPictures(
+        target, first, files,
+        [](CFlashObj *o) -> const CBlock * { return static_cast<CCompleteLandTile *>(o)->art.get(); }, err);
+    if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
+    out << "created " << created << " land tiles; the next start number is " << batch.startId << "\n";
+    return 0;
+}
+
+int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector<std::string> &args, std::ostream &out,
+                    std::ostream &err)
+{
+    auto parsed = ParseArgs(args, {"--start", "--numbers"}, {});
+    if (!parsed) return UsageFailure(err, name, parsed.error());
+    if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
+    if (parsed->has("--start") == parsed->has("--numbers"))
+        return UsageFailure(err, name, "give either --start N or --numbers decimal|hex");
+    const std::string numbers = parsed->option("--numbers");
+    if (parsed->has("--numbers") && numbers != "decimal" && numbers != "hex")
+        return UsageFailure(err, name, "--numbers is decimal or hex");
+
+    PictureBatch batch(kind);
+    if (parsed->has("--start")) {
+        auto start = ParseNumber(parsed->option("--start"));
+        if (!start || *start < 0 || *start > 0x7FFFFFFF)
+            return UsageFailure(err, name, "--start takes an entry number");
+        batch.startAt = Format("%d", static_cast<int>(*start));
+    }
+
+    auto input = OpenBatch(*parsed);
+    if (!input) return Failure(err, input.error());
+    auto &[path, files, list, project] = *input;
+
+    CArrayVerdata &target = kind == PictureBatch::Kind::Art ? static_cast<CArrayVerdata &>(*project->artEntries)
+                                                            : static_cast<CArrayVerdata &>(*project->gumpEntries);
+    const int first = target.size();
+    int created = 0;
+    if (parsed->has("--start"))
+        created = batch.CreateAndRemove(list, target);
+    else if (numbers == "decimal")
+        created = batch.CreateFromDecimalNames(list, target);
+    else
+        created = batch.CreateFromHexNames(list, target);
+    WarnEmptyPictures(
+        target, first, files, [](CFlashObj *o) -> const CBlock * { return static_cast<CVerdata *>(o)->content.get(); },
+        err);
+    if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
+    out << "created " << created << (kind == PictureBatch::Kind::Art ? " art" : " gump") << " entries";
+    if (parsed->has("--start")) out << "; the next start number is " << batch.startAt;
+    out << "\n";
+    return 0;
+}
+
+int RunImportArt(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    return RunPictureBatch(PictureBatch::Kind::Art, "import-art", args, out, err);
+}
+
+int RunImportGumps(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    return RunPictureBatch(PictureBatch::Kind::Gump, "import-gumps", args, out, err);
+}
+
+int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    const char *name = "import-gear";
+    auto parsed = ParseArgs(args, {}, {});
+    if (!parsed) return UsageFailure(err, name, parsed.error());
+    if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
+    auto input = OpenBatch(*parsed);
+    if (!input) return Failure(err, input.error());
+    auto &[path, files, list, project] = *input;
+    std::vector<std::filesystem::path> paths;
+    for (const BatchFile &file : list.files) paths.push_back(file.path);
+    CArrayCompleteGear &target = *project->gears;
+    const int first = target.size();
+    const int created = ImportGearPictures(target, paths);
+    WarnEmptyPictures(
+        target, first, files, [](CFlashObj *o) -> const CBlock * { return static_cast<CCompleteGear *>(o)->art.get(); },
+        err);
+    if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
+    out << "created " << created << " gear items\n";
+    return 0;
+}
+
+} // namespace
+
+QUARNEL_CLI_COMMAND({"import-tiles",
+                     "import-tiles PROJECT.qnl --start N [--dupelist] [--script TEXT] [--color RRGGBB] [--name NAME] "
+                     "[--flags HEX | --preset wall|floor|tree|stainglass] FILES...",
+                     "create one land tile per BMP picture, numbered from N, sharing one tiledata record",
+                     RunImportTiles});
+QUARNEL_CLI_COMMAND({"import-art", "import-art PROJECT.qnl (--start N | --numbers decimal|hex) FILES...",
+                     "create art patch entries from BMP pictures, numbered from N or by their file names",
+                     RunImportArt});
+QUARNEL_CLI_COMMAND({"import-gumps", "import-gumps PROJECT.qnl (--start N | --numbers decimal|hex) FILES...",
+                     "create gump patch entries from pictures, numbered from N or by their file names",
+                     RunImportGumps});
+QUARNEL_CLI_COMMAND({"import-gear", "import-gear PROJECT.qnl FILES...",
+                     "create one gear item per BMP picture, numbered by the five digits before the extension",
+                     RunImportGear});
+
+} // namespace quarnel::cli

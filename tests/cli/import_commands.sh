@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# quarnel-cli import-tiles, import-art, import-gumps and import-gear on real
+# picture files, checked through the tree and a compile.
+set -u
+cli="$1"
+src="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+images="$src/tests/data/images"
+cd "$work" || exit 1
+cp "$images/bmp8.bmp" 9.bmp
+cp "$images/bmp24.bmp" 10.bmp
+cp "$images/bmp24.bmp" 1AB.bmp
+cp "$images/bmp24.bmp" robe00200.bmp
+cp "$images/rgb8.png" robe01234.png
+"$cli" new p.qnl || fail "new"
+
+"$cli" import-tiles p.qnl --start 0x100 --dupelist --script 'TYPE=t_normal' --color ff8000 --name 'Grass' \
+  --preset floor 9.bmp 10.bmp 1AB.bmp > out.txt || fail "import-tiles"
+grep -qx 'created 3 land tiles; the next start number is 259' out.txt || fail "import-tiles summary: $(cat out.txt)"
+"$cli" import-art p.qnl --numbers hex 1AB.bmp > /dev/null || fail "import-art"
+"$cli" import-gumps p.qnl --start 5 9.bmp robe01234.png > out.txt || fail "import-gumps"
+grep -qx 'created 2 gump entries; the next start number is 7' out.txt || fail "import-gumps summary"
+"$cli" import-gear p.qnl robe00200.bmp robe01234.png > out.txt 2> err.txt || fail "import-gear"
+grep -q 'robe01234.png did not decode' err.txt || fail "no warning for a gear picture that is not a BMP"
+
+"$cli" tree --full p.qnl > tree.txt || fail "tree"
+for line in '      00256, Grass' '      00258, Grass' '      00200, ' '      01234, ' '          Block:427(1AB)' \
+  '          Block:5(5)' '          Block:6(6)'; do
+  grep -qxF "$line" tree.txt || fail "tree lacks '$line'"
+done
+
+# A compile shows the scripts, the shared tiledata and the radar colour.
+mkdir client
+head -c $((428032 + 64 * 1188)) /dev/zero > client/TileData.mul
+head -c $(((16384 + 64 * 32) * 2)) /dev/zero > client/RadarCol.mul
+head -c 4 /dev/zero > client/Verdata.mul
+"$cli" compile p.qnl --originals client --out out > /dev/null 2>&1 || fail "compile"
+tr -d '\r' < out/Verdata.scp > scp.txt
+grep -A2 -x '\[ITEMDEF 00100\]' scp.txt | tr '\n' '|' | grep -qF '[ITEMDEF 00100]|TYPE=t_normal|DUPELIST=00101,00102|' ||
+  fail "first tile's script"
+grep -A1 -x '\[ITEMDEF 00102\]' scp.txt | grep -qx 'DUPEITEM=00100' || fail "dupe item line"
+grep -qx '\[ITEMDEF 004D2\]' scp.txt || fail "gear script"
+# ff8000 as a 16-bit colour is 7E00, for items 0x100 to 0x102.
+[ "$(od -A n -t x2 -j $(((0x4000 + 0x100) * 2)) -N 6 out/RadarCol.Mul | tr -s ' ')" = ' 7e00 7e00 7e00' ] ||
+  fail "radar colours"
+
+# Failures leave the project as it was.
+cp p.qnl before.qnl
+while IFS='|' read -r what args; do
+  # shellcheck disable=SC2086
+  if "$cli" $args > /dev/null 2> err.txt; then fail "$what succeeded"; fi
+  [ -s err.txt ] || fail "$what printed no message"
+  cmp -s p.qnl before.qnl || fail "$what changed the project"
+done <<'CASES'
+missing picture|import-tiles p.qnl --start 1 missing.bmp
+no start number|import-tiles p.qnl 9.bmp
+flags and preset|import-tiles p.qnl --start 1 --flags 40 --preset wall 9.bmp
+unknown preset|import-tiles p.qnl --start 1 --preset roof 9.bmp
+bad colour|import-tiles p.qnl --start 1 --color red 9.bmp
+start and numbers|import-art p.qnl --start 1 --numbers hex 9.bmp
+neither start nor numbers|import-gumps p.qnl 9.bmp
+bad numbers|import-art p.qnl --numbers octal 9.bmp
+no pictures|import-gear p.qnl
+not a project|import-gear 9.bmp 10.bmp
+CASES
+exit 0
