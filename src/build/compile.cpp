@@ -19,6 +19,8 @@
 #include "items/complete_landtile.h"
 #include "items/complete_lists.h"
 #include "items/complete_multi.h"
+#include "items/sphere.h"
+#include "items/sphere_critter_multi.h"
 #include "project/library_doc.h"
 
 #include <atomic>
@@ -32,7 +34,6 @@ namespace quarnel {
 namespace {
 
 constexpr const char *kRule = "//---------------------------------\r\n";
-constexpr const char *kItemSeparator = "\r\n\r\n//---------------------------------\r\n";
 
 std::string SectionHead(const char *title)
 {
@@ -198,20 +199,16 @@ std::string CompileRun::Script() const
     text += "//Generated with Quarnel\r\n";
     text += std::string(kRule) + "\r\n\r\n";
     text += SectionHead("LAND TILES");
-    for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles))
-        text += "\r\n\r\n" + tile->script + kItemSeparator;
+    AppendSphereTexts(text, *project_.landTiles);
     text += SectionHead("GEAR");
-    for (auto *gear : Elements<CCompleteGear>(*project_.gears)) text += gear->script + kItemSeparator;
+    AppendSphereTexts(text, *project_.gears);
     text += SectionHead("GEAR ANIM");
-    for (auto *gear : Elements<CCompleteGearAnim>(*project_.gearAnims)) text += gear->script + kItemSeparator;
+    AppendSphereTexts(text, *project_.gearAnims);
     text += SectionHead("CRITTER");
-    for (auto *list : {static_cast<CArrayFlashObj *>(project_.critterHighs.get()),
-                       static_cast<CArrayFlashObj *>(project_.critterLows.get())})
-        for (auto *critter : Elements<CCompleteCritter>(*list))
-            text += critter->npcScript + "\r\n\r\n" + critter->script + kItemSeparator;
+    AppendSphereTexts(text, *project_.critterHighs);
+    AppendSphereTexts(text, *project_.critterLows);
     text += SectionHead("MULTI");
-    for (auto *multi : Elements<CCompleteMulti>(*project_.multis))
-        text += multi->script + multi->componentScript + kItemSeparator + multi->deedScript + kItemSeparator;
+    AppendSphereTexts(text, *project_.multis);
     text += "[EOF]";
     return text;
 }

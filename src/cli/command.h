@@ -37,6 +37,7 @@ struct Command {
     std::string usage;   // e.g. "tree FILE.qnl [--compact|--full]"
     std::string summary; // one line for --help
     int (*run)(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+    std::string details = {}; // optional: the options, printed by "COMMAND --help"
 };
 
 bool RegisterCommand(Command command);

@@ -41,6 +41,7 @@ int Run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
         for (const auto &arg : rest)
             if (arg == "--help" || arg == "-h") {
                 out << "usage: quarnel-cli " << command.usage << "\n" << command.summary << "\n";
+                if (!command.details.empty()) out << "\n" << command.details;
                 return 0;
             }
         return command.run(rest, out, err);

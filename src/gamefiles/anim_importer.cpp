@@ -211,6 +211,29 @@ Status AnimImporter::AddAsType()
     return Outcome(firstError);
 }
 
+Status AnimImporter::AddAsType(std::int32_t base)
+{
+    const std::int32_t slots = target_.layoutType;
+    if (!CArrayBlockAnim::IsTypedLayout(slots)) return {};
+    std::vector<int> rowOfSlot(static_cast<std::size_t>(slots), -1);
+    if (source_) {
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            const std::int64_t j = std::int64_t{rows_[r].entry} - base;
+            if (j < 0 || j >= slots) continue;
+            int &row = rowOfSlot[static_cast<std::size_t>(j)];
+            if (row < 0) row = static_cast<int>(r);
+        }
+    }
+    std::string firstError;
+    for (int row : rowOfSlot) {
+        if (row < 0)
+            target_.AddOwned(nullptr);
+        else
+            target_.Add(CopyOf(rows_[static_cast<std::size_t>(row)].position, firstError));
+    }
+    return Outcome(firstError);
+}
+
 void AnimImporter::AddNoAnim() { target_.AddOwned(nullptr); }
 
 void AnimImporter::RemoveSelected(std::span<const int> targetRows)

@@ -95,6 +95,11 @@ public:
     // without gaps and leaving an empty slot for every number the source
     // lacks. Adds nothing to a list without an action layout.
     Status AddAsType();
+    // The same for the body whose slot 0 is entry base: slot j takes the
+    // first row showing entry base + j wherever it stands in the list (a
+    // patch file need not hold its entries in order, and a body may lack its
+    // first entry), and stays empty when no row shows it.
+    Status AddAsType(std::int32_t base);
     // "Add a -No Anim-": an empty slot.
     void AddNoAnim();
     // "Selected <<": removes the elements at the selected rows of the target

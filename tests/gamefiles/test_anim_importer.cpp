@@ -212,6 +212,25 @@ TEST(AnimImporter, AddAsTypeEdges)
     EXPECT_EQ(high.blockAt(109)->bytes().at(0), 439 & 0xFF);
 }
 
+TEST(AnimImporter, AddAsTypeFromBaseFindsEntriesInAnyOrder)
+{
+    // A patch file in no particular order, lacking the body's first entry,
+    // holding one entry twice and one of the next body.
+    CArrayBlockAnim target;
+    target.layoutType = CArrayBlockAnim::kLowCreature;
+    AnimImporter importer(target);
+    auto source = SourceWith({22003, 22065, 22001, 22003});
+    source->blocks.back()->SetData(Bytes{0x77}); // the later copy of 22003
+    importer.SetSource(std::move(source));
+    importer.RebuildList(22000, 22064, 1);
+    ASSERT_TRUE(importer.AddAsType(22000));
+
+    std::vector<int> expected(65, -1);
+    expected[1] = 22001 & 0xFF;
+    expected[3] = 22003 & 0xFF; // the first row of an entry wins
+    EXPECT_EQ(Layout(target), expected);
+}
+
 TEST(AnimImporter, UnreadableEntriesAreReported)
 {
     // Entries without any data file behind them: every block read fails.

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# quarnel-cli add: one item of each kind, checked in the project tree and in
+# what a compile against zero-filled tables writes; failures leave the project
+# byte for byte as it was.
+set -u
+cli="$1"
+images="$2/tests/data/images"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Little-endian 32-bit words.
+le32() {
+  local v
+  for v in "$@"; do
+    v=$((v & 0xFFFFFFFF))
+    printf '%b' "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $(((v >> 8) & 255)) $(((v >> 16) & 255)) $(((v >> 24) & 255)))"
+  done
+}
+# COUNT bytes of FILE at OFFSET, in hexadecimal.
+hexat() { od -An -tx1 -j "$2" -N "$3" "$1" | tr -d ' \n'; }
+
+# A client folder whose Anim.idx knows entries 110, 111, 113 (high body 1)
+# and 35000, 35001 (people body 400); entry lengths 1 to 5 tell them apart.
+mkdir "$work/client"
+head -c $((35002 * 12)) /dev/zero | tr '\0' '\377' > "$work/client/ANIM.IDX"
+printf 'abbcccddddeeeee' > "$work/client/anim.mul"
+offset=0
+for e in 110:1 111:2 113:3 35000:4 35001:5; do
+  len=${e#*:}
+  le32 $offset "$len" 0 | dd of="$work/client/ANIM.IDX" bs=12 seek="${e%:*}" conv=notrunc 2>/dev/null
+  offset=$((offset + len))
+done
+# A patch file holding low body 200 out of order (22003, then 22000), an
+# entry of the next body and a non-animation entry.
+{
+  le32 4 6 22003 84 6 0 6 22065 90 7 0 6 22000 97 8 0 99 7 105 3 0
+  printf 'ffffffggggggghhhhhhhhiii'
+} > "$work/patch.mul"
+# A component text: three header lines, a count, "id x y z n" records.
+printf 'h1\r\nh2\r\nh3\r\n3\r\n1653 0 0 0 1\r\n256 -3 2 5 0\r\n1782 4 -1 0 0\r\n' > "$work/Tower.txt"
+
+p="$work/p.qnl"
+"$cli" new "$p" || fail "new"
+{
+  "$cli" add landtile "$p" --id 0x1234 --name "Stone Floor" --art "$images/bmp24.bmp" --radar 4080FF --preset floor \
+    --script $'[ITEMDEF 01234]\nTYPE=T_NORMAL' &&
+  "$cli" add gear "$p" --id 0x1F03 --gump 50123 --name "Long Robe of the Northern Winds" --art "$images/bmp8.bmp" \
+    --male "$images/bmp24.bmp" --female "$images/rgb8.png" --flags 400000 &&
+  "$cli" add gearanim "$p" --id 0x1F04 --gump 50400 --replacement 50401 --name Cloak --anims-from "$work/client" &&
+  "$cli" add critterhigh "$p" --id 8250 --critter 5 --name Dragon --tile-name "dragon statuette" \
+    --npc-script $'[CHARDEF 05]\nNAME=Dragon' --anims-from "$work/client" --body 1 &&
+  "$cli" add critterlow "$p" --id 0x2050 --critter 210 --name "Imp Été" --anims-from "$work/patch.mul" --body 200 &&
+  "$cli" add multi "$p" --components "$work/Tower.txt" --id 0x12 --auto --generate
+} > "$work/out.txt" || fail "add: $(cat "$work/out.txt")"
+cat > "$work/expected.txt" <<'TXT'
+added landtile 04660, Stone Floor
+added gear 07939, Long Robe of the Northern Winds
+added gearanim 07940, Cloak (175 animation slots, 2 filled)
+added critterhigh 08250, Dragon (110 animation slots, 3 filled)
+added critterlow 08272, Imp Été (65 animation slots, 2 filled)
+added multi 00018, Tower (1 blocks, 2 components)
+TXT
+diff -u "$work/expected.txt" "$work/out.txt" || fail "success lines"
+
+# The animation slots that hold a block show without "(NoAnim)".
+"$cli" tree --full "$p" | sed -n '/^  Complete$/,/^  Normal$/p' | grep -v '(NoAnim)$' > "$work/tree.txt"
+cat > "$work/expected.txt" <<'TXT'
+  Complete
+    Land Tile
+      04660, Stone Floor
+        Art
+        Stone Floor
+    Multi
+      00018, Tower
+    Gears
+      07939, Long Robe of the Northern Winds
+        Art
+        Gump
+        Gump
+        Long Robe of the Nor
+    Gears Anim
+      07940, Cloak
+        Art
+        Gump
+        Gump
+        Cloak
+        Anim Block
+          Walk Unarmed-S
+          Walk Unarmed-SO
+    Critters Low
+      08272, Imp Été
+        Art
+        Imp Été
+        Anim Block
+          Walk-S
+          Walk-NO
+    Critters High
+      08250, Dragon
+        Art
+        dragon statuette
+        Anim Block
+          Walk -S
+          Walk -SO
+          Walk -NO
+  Normal
+TXT
+diff -u "$work/expected.txt" "$work/tree.txt" || fail "tree"
+
+# Compile against zero-filled tables and look at what each item gave.
+mkdir "$work/tables"
+head -c $((428032 + 512 * 1188)) /dev/zero > "$work/tables/tiledata.mul"
+head -c 65536 /dev/zero > "$work/tables/radarcol.mul"
+"$cli" compile "$p" --originals "$work/tables" --out "$work/out" --empty-verdata > /dev/null 2>&1 || fail "compile"
+record() { echo $((428032 + ($1 / 32) * 1188 + 4 + ($1 % 32) * 37)); }
+tiledata="$work/out/Tiledata.mul"
+[ "$(hexat "$tiledata" "$(record 0x1234)" 4)" = 01620000 ] || fail "land tile flags (floor preset)"
+[ "$(hexat "$work/out/RadarCol.Mul" $(((0x4000 + 0x1234) * 2)) 2)" = 1f22 ] || fail "radar colour"
+[ "$(hexat "$tiledata" $(($(record 0x1F03) + 17)) 21)" = "$(printf 'Long Robe of the Nor\0' | od -An -tx1 | tr -d ' \n')" ] ||
+  fail "gear tiledata name"
+[ "$(hexat "$tiledata" "$(record 0x1F03)" 4)" = 00004000 ] || fail "gear flags"
+[ "$(hexat "$tiledata" $(($(record 0x1F03) + 10)) 2)" = 7b00 ] || fail "gear tiledata animation (body 123)"
+[ "$(hexat "$tiledata" $(($(record 0x1F04) + 10)) 2)" = 9001 ] || fail "gear anim tiledata animation (body 400)"
+
+# Patch entries: file, block and length (offsets depend on the layout).
+"$cli" ls verdata --originals "$work/out" | cut -f1,2,4 > "$work/entries.txt" || fail "ls verdata"
+for e in "4 4660" "4 7939" "12 50123" "12 60123" "6 550 1" "6 551 2" "6 553 3" "6 22650 8" "6 22653 6" "14 18 12"; do
+  grep -q "^$(echo "$e" | tr ' ' '\t')" "$work/entries.txt" || fail "no patch entry $e"
+done
+[ "$(grep -c '^6	' "$work/entries.txt")" = 5 ] || fail "animation entries: $(grep '^6	' "$work/entries.txt")"
+
+scp="$work/out/Verdata.scp"
+# Every line but the closing [EOF] ends in CR LF, those of --script texts too.
+[ "$(sed '$d' "$scp" | grep -c -v $'\r$')" = 0 ] || fail "a script line without CR LF"
+tr -d '\r' < "$scp" > "$work/scp.txt"
+# The project keeps Windows-1252 text: É is C9, é is E9.
+for line in 'TYPE=T_NORMAL' '[ITEMDEF 203a]' 'TDATA3=5' '[CHARDEF 05]' $'NAME=Imp \xc9t\xe9' '[ITEMDEF 04012]' \
+  'MULTIREGION=-3,0,0,2' 'COMPONENT=06f6,4,-1,0,1' 'COMPONENT=0675,0,0,0,1' '[ITEMDEF i_deed_Tower]'; do
+  LC_ALL=C grep -qxF "$line" "$work/scp.txt" || fail "script line $line"
+done
+
+# Failures: status 1, a message on stderr, nothing on stdout, the project as
+# it was. Some fail after the item took pictures or records in memory.
+printf 'garbage' > "$work/bad.bmp"
+cp "$images/bmp24.bmp" "$work/pic.tga"
+cp "$p" "$work/before.qnl"
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086
+  if "$cli" add $args > "$work/out.txt" 2> "$work/err.txt"; then fail "accepted: $args"; fi
+  [ ! -s "$work/out.txt" ] || fail "output on stdout: $args"
+  grep -qF -- "$message" "$work/err.txt" || fail "$args: message $(cat "$work/err.txt")"
+  cmp -s "$p" "$work/before.qnl" || fail "project changed by: $args"
+done <<CASES
+gear $p --art $images/bmp24.bmp --male $work/bad.bmp|not a BMP
+gear $p --art $images/bmp24.bmp --female $work/missing.png|missing.png
+landtile $p --art $work/pic.tga|Unsupported Format!
+multi $p --components $work/missing.txt|missing.txt
+critterhigh $p --art $images/bmp24.bmp --anims-from $work/client --body 7|no animation of body 7
+critterlow $p --anims-from $work/missing|missing
+gearanim $p --anims-from $work/client --body 401|no animation of body 401
+multi $p --art $images/bmp24.bmp|--art does not apply to multi
+chair $p|unknown kind
+gear $p --id 12abc|--id takes a number
+landtile $p --radar 12345|--radar takes
+gear $p --flags 1 --preset wall|exclude each other
+critterlow $p --body 3|--body needs --anims-from
+gear|a kind and a project
+CASES
+
+"$cli" add --help | grep -q -- '--anims-from DIR|FILE' || fail "add --help lists the options"
+echo "add commands: ok"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# quarnel-cli compile on each folder of tests/golden: the four outputs must
+# equal the committed ones byte for byte, and a second compile must repeat
+# them.
+set -u
+cli="$1"
+src="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+found=0
+for golden in "$src"/tests/golden/*/; do
+  name="$(basename "$golden")"
+  found=1
+  for run in 1 2; do
+    out="$work/$name-$run"
+    "$cli" compile "$golden/project.qnl" --originals "$golden/client" --out "$out" > "$work/summary.txt" 2> "$work/steps.txt" ||
+      fail "$name: compile: $(cat "$work/steps.txt")"
+    [ "$(tail -n 1 "$work/steps.txt")" = "step 22" ] || fail "$name: the steps did not reach 22"
+    for file in Verdata.mul Tiledata.mul Verdata.scp RadarCol.Mul; do
+      cmp -s "$golden/expected/$file" "$out/$file" || fail "$name: $file differs from the committed one (run $run)"
+    done
+  done
+done
+[ "$found" = 1 ] || fail "no golden folder"
+exit 0
