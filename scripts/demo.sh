@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the main job on demo data: a small
-# client folder made here (tables of our own, nothing copied from a client),
-# a project, and a compile of that project into patch files and scripts.
+# client folder made here (pictures, tables and animations of our own,
+# nothing copied from a client), a project with an item of every kind and
+# patch entries made by the batch imports, and a compile of that project into
+# patch files and scripts.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -10,27 +12,137 @@ build="${QUARNEL_BUILD_DIR:-$root/build}"
 cli="$build/src/quarnel-cli"
 demo="${QUARNEL_DEMO_DIR:-$build/demo}"
 rm -rf "$demo"
-mkdir -p "$demo/client" "$demo/out"
+mkdir -p "$demo/client" "$demo/pictures" "$demo/out"
+
+# ---------------------------------------------------------------- binary helpers
+
+# Little-endian words (printf -v everywhere: no subshell per byte).
+le16() {
+  local v lo hi
+  for v in "$@"; do
+    printf -v lo '%02x' $((v & 255))
+    printf -v hi '%02x' $(((v >> 8) & 255))
+    printf "\\x$lo\\x$hi"
+  done
+}
+le32() { local v; for v in "$@"; do le16 $((v & 0xFFFF)) $(((v >> 16) & 0xFFFF)); done; }
+
+# bmp FILE WIDTH HEIGHT R G B: a 24-bit BMP of an ellipse in the colour,
+# shaded from left to right, on black (the see-through colour of item art).
+bmp() {
+  local file=$1 w=$2 h=$3 r=$4 g=$5 b=$6 x y dx dy pad row pixel
+  pad=$(((4 - (w * 3) % 4) % 4))
+  {
+    printf 'BM'
+    le32 $((54 + (w * 3 + pad) * h)) 0 54 40 "$w" "$h"
+    le16 1 24
+    le32 0 $(((w * 3 + pad) * h)) 2835 2835 0 0
+    for ((y = h - 1; y >= 0; y--)); do
+      row=""
+      for ((x = 0; x < w; x++)); do
+        dx=$((2 * x - w + 1)) dy=$((2 * y - h + 1))
+        if ((dx * dx * h * h + dy * dy * w * w <= w * w * h * h)); then
+          printf -v pixel '\\x%02x\\x%02x\\x%02x' $((b * (w + x) / (2 * w))) $((g * (w + x) / (2 * w))) \
+            $((r * (w + x) / (2 * w)))
+          row+=$pixel
+        else
+          row+='\x00\x00\x00'
+        fi
+      done
+      for ((x = 0; x < pad; x++)); do row+='\x00'; done
+      printf "$row"
+    done
+  } > "$file"
+}
+
+# anim_entry COLOUR: an animation entry of two 20 x 30 frames, each row one
+# run of palette index COLOUR (and COLOUR + 1 in the second frame).
+anim_entry() {
+  local colour=$1 i k y byte
+  for ((i = 0; i < 256; i++)); do le16 $(((i / 8) << 10 | (31 - i / 8) << 5 | (i % 32))); done
+  le32 2 12 $((12 + 8 + 30 * 24 + 4))
+  for ((k = 0; k < 2; k++)); do
+    le16 10 0 20 30
+    for ((y = 0; y < 30; y++)); do
+      # run header: length 20, x offset -10, y offset y - 30 (10 bits each)
+      le32 $(((-10 & 0x3FF) << 22 | ((y - 30) & 0x3FF) << 12 | 20))
+      printf -v byte '\\x%02x' $((colour + k))
+      printf "$byte%.0s" {1..20}
+    done
+    le32 $((0x7FFF7FFF))
+  done
+}
 
 echo "== A demo client folder"
-# Tiledata: the land part (16384 records) and 64 item groups of 32 records;
-# radar colours for the land tiles and those items; an empty patch file.
+# Tiledata: the land part (16384 records) and 64 item groups of 32 records
+# (items 0 to 2047); radar colours for the land tiles and those items; an
+# empty patch file; animations of high body 5 (entries 550 to 659), low body
+# 210 (22650 to 22714) and people body 400 (35000 to 35174), a few actions
+# each.
 head -c $((428032 + 64 * 1188)) /dev/zero > "$demo/client/TileData.mul"
 head -c $(((16384 + 64 * 32) * 2)) /dev/zero > "$demo/client/RadarCol.mul"
 head -c 4 /dev/zero > "$demo/client/Verdata.mul"
+entry_bytes=$(anim_entry 1 | wc -c)
+head -c $((35175 * 12)) /dev/zero | tr '\0' '\377' > "$demo/client/Anim.idx"
+: > "$demo/client/Anim.mul"
+position=0
+for entry in 550 555 560 570 22650 22655 22660 35000 35005 35010; do
+  anim_entry $((entry % 200 + 16)) >> "$demo/client/Anim.mul"
+  le32 "$position" "$entry_bytes" 0 | dd of="$demo/client/Anim.idx" bs=12 seek="$entry" conv=notrunc status=none
+  position=$((position + entry_bytes))
+done
 ls -l "$demo/client"
 
 echo
-echo "== A new project and its tree"
-"$cli" new "$demo/demo.qnl"
-"$cli" tree "$demo/demo.qnl"
+echo "== Pictures"
+p="$demo/pictures"
+bmp "$p/tile.bmp" 44 44 60 160 60
+bmp "$p/robe.bmp" 30 44 140 40 160
+bmp "$p/robe_male.bmp" 60 90 140 40 160
+bmp "$p/robe_female.bmp" 60 86 160 60 180
+bmp "$p/cloak.bmp" 30 40 40 60 160
+bmp "$p/dragon.bmp" 40 30 200 60 30
+bmp "$p/rat.bmp" 24 16 120 100 80
+for n in 1 2 3; do bmp "$p/sand$n.bmp" 44 44 $((180 + n * 20)) 170 90; done
+bmp "$p/1F40.bmp" 20 36 220 200 60
+bmp "$p/60300.bmp" 80 60 90 90 200
+bmp "$p/sash01235.bmp" 26 26 200 40 40
+printf 'tower\r\nexported\r\ncomponents\r\n6\r\n' > "$p/Tower.txt"
+printf '%s\r\n' '100 0 0 0 1' '100 1 0 0 1' '100 0 1 0 1' '100 1 1 0 1' '1701 0 2 0 1' '3026 2 2 0 1' >> "$p/Tower.txt"
+ls "$p"
+
+echo
+echo "== A project with an item of every kind"
+q="$demo/demo.qnl"
+"$cli" new "$q"
+"$cli" add landtile "$q" --id 0x0400 --name "Green Grass" --art "$p/tile.bmp" --radar 3CA03C --preset floor \
+  --script $'[ITEMDEF 00400]\nTYPE=t_normal'
+"$cli" add gear "$q" --id 0x0500 --gump 50100 --name "Purple Robe" --art "$p/robe.bmp" --male "$p/robe_male.bmp" \
+  --female "$p/robe_female.bmp" --flags 00400000 --script $'[ITEMDEF 00500]\nTYPE=t_clothing\nLAYER=22'
+"$cli" add gearanim "$q" --id 0x0501 --gump 50400 --name "Winter Cloak" --art "$p/cloak.bmp" \
+  --male "$p/robe_male.bmp" --anims-from "$demo/client" --script $'[ITEMDEF 00501]\nTYPE=t_clothing\nLAYER=20'
+"$cli" add critterhigh "$q" --id 0x0600 --critter 5 --name "Red Dragon" --art "$p/dragon.bmp" \
+  --npc-script $'[CHARDEF 05]\nNAME=Red Dragon' --anims-from "$demo/client"
+"$cli" add critterlow "$q" --id 0x0601 --critter 210 --name "Giant Rat" --art "$p/rat.bmp" \
+  --npc-script $'[CHARDEF 0d2]\nNAME=Giant Rat' --anims-from "$demo/client"
+"$cli" add multi "$q" --id 0x12 --components "$p/Tower.txt" --auto --generate
+"$cli" import-tiles "$q" --start 0x410 --dupelist --name "Sand" --preset floor --color C8AA5A \
+  --script 'TYPE=t_normal' "$p/sand1.bmp" "$p/sand2.bmp" "$p/sand3.bmp"
+"$cli" import-art "$q" --numbers hex "$p/1F40.bmp"
+"$cli" import-gumps "$q" --numbers decimal "$p/60300.bmp"
+"$cli" import-gear "$q" "$p/sash01235.bmp"
+"$cli" tree "$q"
 
 echo
 echo "== Compile"
-"$cli" compile "$demo/demo.qnl" --originals "$demo/client" --out "$demo/out" 2>/dev/null
+"$cli" compile "$q" --originals "$demo/client" --out "$demo/out" 2> "$demo/steps.txt"
+echo "(progress: $(tr '\n' ' ' < "$demo/steps.txt"))"
 echo
 ls -l "$demo/out"
 echo
+echo "== The patch entries written (file, block, position, size, extra)"
+"$cli" ls verdata --originals "$demo/out"
+echo
 echo "== Verdata.scp"
-cat "$demo/out/Verdata.scp"
+tr -d '\r' < "$demo/out/Verdata.scp"
 echo
