@@ -66,6 +66,13 @@ void CBlockHue::DecodeEntry(ByteReader &reader)
     name = FieldText(nameField_);
 }
 
+void CBlockHue::SetName(std::string_view text)
+{
+    name = std::string(text.substr(0, kNameSize));
+    nameField_ = {};
+    std::copy(name.begin(), name.end(), nameField_.begin());
+}
+
 Bytes CBlockHue::EncodeEntry() const
 {
     Bytes out;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quarnel {
 
@@ -36,6 +37,9 @@ public:
     void DecodeEntry(ByteReader &reader);
     // The 88-byte entry built from the members.
     Bytes EncodeEntry() const;
+    // A new name, cut to 20 characters, written with zero bytes after it (the
+    // old bytes of the field are dropped even when the text is the same).
+    void SetName(std::string_view text);
 
     std::array<Color16, kColourCount> colours{};
     std::uint16_t start = 0;
