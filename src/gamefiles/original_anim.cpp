@@ -3,9 +3,7 @@
 #include "base/text.h"
 #include "imaging/image_file.h"
 
-#include <atomic>
 #include <limits>
-#include <thread>
 #include <vector>
 
 namespace quarnel {
@@ -258,40 +256,13 @@ Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosen
         if (index >= kExtractFirst && index < kExtractEnd) positions.push_back(static_cast<int>(pos));
     }
 
-    const int total = static_cast<int>(positions.size());
-    std::atomic<int> next{0};
-    std::atomic<int> done{0};
-    std::atomic<int> written{0};
-    std::atomic<int> skipped{0};
-    std::atomic<bool> stop{false};
-    // Each worker takes the next entry; an entry's files depend on that entry
-    // alone, so the order in which workers finish does not matter.
-    auto work = [&](bool reports) {
-        for (;;) {
-            if (stop.load(std::memory_order_relaxed)) return;
-            const int i = next.fetch_add(1);
-            if (i >= total) return;
-            int entryWritten = 0;
-            int entrySkipped = 0;
-            ExtractEntry(positions[static_cast<std::size_t>(i)], report.folder, entryWritten, entrySkipped);
-            written.fetch_add(entryWritten);
-            skipped.fetch_add(entrySkipped);
-            const int finished = done.fetch_add(1) + 1;
-            if (reports && progress && !progress(finished, total)) stop = true;
-        }
-    };
-
-    if (threads == 0) threads = 1;
-    const unsigned helpers = std::min<unsigned>(threads - 1, total > 0 ? static_cast<unsigned>(total - 1) : 0);
-    std::vector<std::thread> workers;
-    workers.reserve(helpers);
-    for (unsigned i = 0; i < helpers; ++i) workers.emplace_back(work, false);
-    work(true);
-    for (auto &worker : workers) worker.join();
-
-    report.written = written.load();
-    report.skipped = skipped.load();
-    if (progress && !stop) progress(done.load(), total);
+    const ExtractCounts counts = RunExtraction(static_cast<int>(positions.size()), threads, progress, [&](int i) {
+        ExtractCounts entry;
+        ExtractEntry(positions[static_cast<std::size_t>(i)], report.folder, entry.written, entry.skipped);
+        return entry;
+    });
+    report.written = counts.written;
+    report.skipped = counts.skipped;
     return report;
 }
 

@@ -6,7 +6,6 @@
 #include "imaging/image_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -49,35 +48,11 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
     if (ec || !std::filesystem::is_directory(report.folder))
         return Fail(FileErrorMessage(report.folder, ec ? ec.value() : ENOTDIR));
 
-    const int total = entryCount();
-    std::atomic<int> next{0};
-    std::atomic<int> done{0};
-    std::atomic<int> written{0};
-    std::atomic<bool> stop{false};
-    // Each worker takes the next entry; one entry's file depends on that entry
-    // alone, so the order in which workers finish does not matter.
-    auto work = [&](bool reports) {
-        for (;;) {
-            if (stop.load(std::memory_order_relaxed)) return;
-            const int pos = next.fetch_add(1);
-            if (pos >= total) return;
-            if (ExtractEntry(pos, report.folder)) written.fetch_add(1);
-            const int finished = done.fetch_add(1) + 1;
-            if (reports && progress && !progress(finished, total)) stop = true;
-        }
-    };
-
-    if (threads == 0) threads = 1;
-    const unsigned helpers = std::min<unsigned>(threads - 1, total > 0 ? static_cast<unsigned>(total - 1) : 0);
-    std::vector<std::thread> workers;
-    workers.reserve(helpers);
-    for (unsigned i = 0; i < helpers; ++i) workers.emplace_back(work, false);
-    work(true);
-    for (auto &worker : workers) worker.join();
-
-    report.written = written.load();
-    report.skipped = done.load() - report.written;
-    if (progress && !stop) progress(done.load(), total);
+    const ExtractCounts counts = RunExtraction(entryCount(), threads, progress, [&](int pos) {
+        return ExtractEntry(pos, report.folder) ? ExtractCounts{1, 0} : ExtractCounts{0, 1};
+    });
+    report.written = counts.written;
+    report.skipped = counts.skipped;
     return report;
 }
 

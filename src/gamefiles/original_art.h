@@ -2,30 +2,13 @@
 // The client's item art (Art.mul / ArtIdx.mul) and gumps (GumpArt.mul /
 // GumpIdx.mul) as loaded originals, with their extraction to PNG files.
 
+#include "gamefiles/extraction.h"
 #include "gamefiles/index_file.h"
 #include "imaging/picture.h"
 
 #include <filesystem>
-#include <functional>
-#include <thread>
 
 namespace quarnel {
-
-struct ExtractReport {
-    std::filesystem::path folder; // where the files went
-    int written = 0;
-    int skipped = 0; // entries that could not be read, decoded or written
-};
-
-// Called on the calling thread with the number of entries done and the total;
-// returning false stops the extraction after the entries under way.
-using ExtractProgress = std::function<bool(int done, int total)>;
-
-inline unsigned DefaultExtractThreads()
-{
-    const unsigned n = std::thread::hardware_concurrency();
-    return n > 0 ? n : 1;
-}
 
 // What art and gump originals share: a node in the originals tree and the
 // extraction of every entry as a picture.

@@ -1,0 +1,42 @@
+#include "gamefiles/extraction.h"
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace quarnel {
+
+ExtractCounts RunExtraction(int total, unsigned threads, const ExtractProgress &progress,
+                            const std::function<ExtractCounts(int)> &extractOne)
+{
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::atomic<int> written{0};
+    std::atomic<int> skipped{0};
+    std::atomic<bool> stop{false};
+    auto work = [&](bool reports) {
+        for (;;) {
+            if (stop.load(std::memory_order_relaxed)) return;
+            const int i = next.fetch_add(1);
+            if (i >= total) return;
+            const ExtractCounts counts = extractOne(i);
+            written.fetch_add(counts.written);
+            skipped.fetch_add(counts.skipped);
+            const int finished = done.fetch_add(1) + 1;
+            if (reports && progress && !progress(finished, total)) stop = true;
+        }
+    };
+
+    if (threads == 0) threads = 1;
+    const unsigned helpers = std::min<unsigned>(threads - 1, total > 0 ? static_cast<unsigned>(total - 1) : 0);
+    std::vector<std::thread> workers;
+    workers.reserve(helpers);
+    for (unsigned i = 0; i < helpers; ++i) workers.emplace_back(work, false);
+    work(true);
+    for (auto &worker : workers) worker.join();
+
+    if (progress && !stop) progress(done.load(), total);
+    return {written.load(), skipped.load()};
+}
+
+} // namespace quarnel

@@ -1,0 +1,40 @@
+#pragma once
+// What the extractions of pictures and animations share: their report, their
+// progress callback and the workers that spread the entries over threads.
+
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace quarnel {
+
+struct ExtractReport {
+    std::filesystem::path folder; // where the files went
+    int written = 0;
+    int skipped = 0; // entries that could not be read, decoded or written
+};
+
+// Called on the calling thread with the number of entries done and the total;
+// returning false stops the extraction after the entries under way.
+using ExtractProgress = std::function<bool(int done, int total)>;
+
+inline unsigned DefaultExtractThreads()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
+}
+
+// Files written and skipped.
+struct ExtractCounts {
+    int written = 0;
+    int skipped = 0;
+};
+
+// Runs extractOne for 0 .. total - 1 on up to `threads` threads, the calling
+// thread among them and the only one that reports progress. Each call's files
+// must depend on its own entry alone, as the order in which entries finish is
+// not fixed. Returns the summed counts.
+ExtractCounts RunExtraction(int total, unsigned threads, const ExtractProgress &progress,
+                            const std::function<ExtractCounts(int)> &extractOne);
+
+} // namespace quarnel
