@@ -1,9 +1,11 @@
-// Hues original: any input reads as whole groups of 8 hues (a short last
-// group padded with zeros), and every hue encodes back to its own bytes.
-// The input is also one hue block's raw data.
+// Hues original and hue generator: any input reads as whole groups of 8 hues
+// (a short last group padded with zeros), and every hue encodes back to its
+// own bytes; the generator writes the padded input back. The input is also
+// one hue block's raw data.
 #include "../tests/support/fakes.h"
 #include "blocks/block_hue.h"
 #include "gamefiles/original_hue.h"
+#include "items/generators.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Check(hue.Commit().ok() && hue.size == static_cast<std::int32_t>(kEntry));
         Check(std::equal(hue.bytes().begin(), hue.bytes().end(), at));
     }
+    CGeneratorHue generator;
+    generator.ReadFromBytes({data, size});
+    Check(generator.groupHeaders.size() == groups && generator.hues.size() == groups * 8);
+    Check(generator.WriteToBytes() == padded);
+
     test::FakeReportList list;
     hues.FillListView(list);
     Check(list.RowCount() == static_cast<int>(hues.hues.size()));
