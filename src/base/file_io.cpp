@@ -71,7 +71,8 @@ Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::u
 AtomicFileWriter::~AtomicFileWriter() { Abort(); }
 
 AtomicFileWriter::AtomicFileWriter(AtomicFileWriter &&other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), target_(std::move(other.target_)), temp_(std::move(other.temp_))
+    : fd_(std::exchange(other.fd_, -1)), target_(std::move(other.target_)), temp_(std::move(other.temp_)),
+      written_(std::exchange(other.written_, 0)), flushStarted_(std::exchange(other.flushStarted_, 0))
 {}
 
 AtomicFileWriter &AtomicFileWriter::operator=(AtomicFileWriter &&other) noexcept
@@ -81,6 +82,8 @@ AtomicFileWriter &AtomicFileWriter::operator=(AtomicFileWriter &&other) noexcept
         fd_ = std::exchange(other.fd_, -1);
         target_ = std::move(other.target_);
         temp_ = std::move(other.temp_);
+        written_ = std::exchange(other.written_, 0);
+        flushStarted_ = std::exchange(other.flushStarted_, 0);
     }
     return *this;
 }
@@ -89,6 +92,7 @@ Status AtomicFileWriter::Open(const std::filesystem::path &path)
 {
     Abort();
     target_ = path;
+    written_ = flushStarted_ = 0;
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return Fail(FileErrorMessage(path, EISDIR));
     temp_ = TemporaryNameFor(path);
@@ -116,7 +120,18 @@ Status AtomicFileWriter::Write(std::span<const std::uint8_t> data)
         }
         p += n;
         left -= static_cast<std::size_t>(n);
+        written_ += static_cast<std::uint64_t>(n);
     }
+#ifdef __linux__
+    // Large files: let the disk start on what is written while the rest is
+    // produced, so that the flush in Commit has little left to wait for.
+    constexpr std::uint64_t kFlushStep = std::uint64_t{8} << 20;
+    if (written_ - flushStarted_ >= kFlushStep) {
+        ::sync_file_range(fd_, static_cast<off64_t>(flushStarted_), static_cast<off64_t>(written_ - flushStarted_),
+                          SYNC_FILE_RANGE_WRITE);
+        flushStarted_ = written_;
+    }
+#endif
     return {};
 }
 

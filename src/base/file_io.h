@@ -54,6 +54,9 @@ private:
     int fd_ = -1;
     std::filesystem::path target_;
     std::filesystem::path temp_;
+    // Bytes written, and how far the disk has been asked to start writing.
+    std::uint64_t written_ = 0;
+    std::uint64_t flushStarted_ = 0;
 };
 
 // A read-only file read at positions on demand.

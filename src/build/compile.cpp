@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <unordered_set>
 
 #include <unistd.h>
 
@@ -118,6 +119,10 @@ private:
     std::vector<std::unique_ptr<CVerdata>> owned_;
     std::vector<CVerdata *> groups_;
     std::vector<CVerdata *> records_;
+    // Groups decoded for merging, each once; encoded again when all records
+    // are in.
+    std::vector<CBlockTileDataSection *> opened_;
+    std::unordered_set<CBlockTileDataSection *> isOpen_;
     COriginalTileData working_;
 };
 
@@ -147,13 +152,14 @@ void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
 
 void CompileRun::MergeInto(CBlockTileDataSection &section, std::int32_t n, const CVerdata &record)
 {
-    (void)section.Lock();
+    if (isOpen_.insert(&section).second) {
+        (void)section.Lock();
+        opened_.push_back(&section);
+    }
     if (CBlockTileData *tile = section.Tile(n - section.firstId); tile && record.content) {
         tile->CopyFrom(*record.content);
         (void)tile->Lock();
     }
-    (void)section.Commit();
-    section.Unlock();
 }
 
 void CompileRun::MergeRecords(CompileSummary &summary)
@@ -189,6 +195,12 @@ void CompileRun::MergeRecords(CompileSummary &summary)
         }
         ++summary.recordsMerged;
     }
+    for (CBlockTileDataSection *section : opened_) {
+        (void)section->Commit();
+        section->Unlock();
+    }
+    opened_.clear();
+    isOpen_.clear();
 }
 
 std::string CompileRun::Script() const
