@@ -101,6 +101,14 @@ Status CBlock::Commit()
 
 void CBlock::Unlock() { locked = false; }
 
+Bytes CBlock::PaddedBytes(std::size_t n) const
+{
+    Bytes out(n, 0);
+    const Bytes &raw = bytes();
+    std::copy_n(raw.begin(), std::min(raw.size(), n), out.begin());
+    return out;
+}
+
 void CBlock::SetData(Bytes bytes)
 {
     size = static_cast<std::int32_t>(bytes.size());

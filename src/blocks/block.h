@@ -54,6 +54,9 @@ public:
         static const Bytes kEmpty;
         return data ? *data : kEmpty;
     }
+    // The raw data cut or padded with zeros to exactly n bytes, for fixed-size
+    // entries whose stored data may be short.
+    Bytes PaddedBytes(std::size_t n) const;
 
     bool locked = false;
     std::optional<Bytes> data;

@@ -39,8 +39,7 @@ Status CBlockHue::Lock()
     (void)CBlock::Lock();
     if (data) {
         // Missing bytes read as 0, also inside a field cut short.
-        Bytes entry(kEntrySize, 0);
-        std::copy_n(data->begin(), std::min(data->size(), kEntrySize), entry.begin());
+        const Bytes entry = PaddedBytes(kEntrySize);
         ByteReader reader(entry);
         DecodeEntry(reader);
     }

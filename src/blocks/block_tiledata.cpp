@@ -107,8 +107,7 @@ Status CBlockTileData::Lock()
     (void)CBlock::Lock();
     if (data) {
         // Missing bytes read as 0, also inside a field cut short.
-        Bytes entry(kEntrySize, 0);
-        std::copy_n(data->begin(), std::min(data->size(), kEntrySize), entry.begin());
+        const Bytes entry = PaddedBytes(kEntrySize);
         ByteReader reader(entry);
         DecodeEntry(reader);
     }
@@ -330,12 +329,6 @@ CBlockTileData *CBlockTileDataSection::Tile(int k) const
     return tiles[static_cast<std::size_t>(k)].get();
 }
 
-Bytes CBlockTileDataSection::GroupBytes() const
-{
-    Bytes out(kGroupSize, 0);
-    const Bytes &raw = bytes();
-    std::copy_n(raw.begin(), std::min(raw.size(), kGroupSize), out.begin());
-    return out;
-}
+Bytes CBlockTileDataSection::GroupBytes() const { return PaddedBytes(kGroupSize); }
 
 } // namespace quarnel

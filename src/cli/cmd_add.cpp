@@ -164,29 +164,6 @@ Result<std::int32_t> Number(const ParsedArgs &parsed, const std::string &name, l
     return static_cast<std::int32_t>(*n);
 }
 
-// Hexadecimal digits only, at most maxDigits of them (a "0x" prefix allowed).
-std::optional<std::uint32_t> HexWord(std::string text, std::size_t maxDigits)
-{
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.erase(0, 2);
-    if (text.empty() || text.size() > maxDigits) return std::nullopt;
-    for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
-}
-
-std::optional<std::uint32_t> PresetFlags(const std::string &option)
-{
-    const char *presetName = option == "wall"         ? "Wall"
-                             : option == "floor"      ? "Floor"
-                             : option == "tree"       ? "Tree or Pilar"
-                             : option == "stainglass" ? "StainGlass"
-                                                      : nullptr;
-    if (!presetName) return std::nullopt;
-    for (const TileDataPreset &preset : kTileDataPresets)
-        if (std::string_view(preset.name) == presetName) return preset.flags;
-    return std::nullopt;
-}
-
 Result<AddOptions> ReadOptions(const ParsedArgs &parsed)
 {
     AddOptions o;
@@ -227,7 +204,7 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed)
 
     if (parsed.has("--flags") && parsed.has("--preset")) return Fail("--flags and --preset exclude each other");
     if (parsed.has("--flags")) {
-        o.flags = HexWord(parsed.option("--flags"), 8);
+        o.flags = ParseHexWord(parsed.option("--flags"), 8);
         if (!o.flags) return Fail("--flags takes a hexadecimal word (up to 8 digits)");
     }
     if (parsed.has("--preset")) {
@@ -235,12 +212,8 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed)
         if (!o.flags) return Fail("--preset is one of wall, floor, tree, stainglass");
     }
     if (parsed.has("--radar")) {
-        std::string colour = parsed.option("--radar");
-        if (!colour.empty() && colour[0] == '#') colour.erase(0, 1);
-        auto rgb = colour.size() == 6 ? HexWord(colour, 6) : std::nullopt;
-        if (!rgb) return Fail("--radar takes a colour RRGGBB in hexadecimal");
-        // The item keeps red in the low byte.
-        o.radar = ((*rgb >> 16) & 0xFF) | (*rgb & 0xFF00) | ((*rgb & 0xFF) << 16);
+        o.radar = ParseRgbColour(parsed.option("--radar"));
+        if (!o.radar) return Fail("--radar takes a colour RRGGBB in hexadecimal");
     }
     if (parsed.has("--body") && !parsed.has("--anims-from")) return Fail("--body needs --anims-from");
     o.autoComponents = parsed.has("--auto");

@@ -18,11 +18,9 @@ namespace {
 
 Result<std::uint32_t> ParseColour(const std::string &text)
 {
-    auto value = ParseNumber("0x" + text);
-    if (text.size() != 6 || !value) return Fail("\"" + text + "\" is not a colour RRGGBB");
-    const auto rgb = static_cast<std::uint32_t>(*value);
-    // RRGGBB as typed; the gradient keeps red in the low byte.
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    auto colour = ParseRgbColour(text);
+    if (!colour) return Fail("\"" + text + "\" is not a colour RRGGBB");
+    return *colour;
 }
 
 // "START,END[,POS=RRGGBB...]": the start and end colours and the pegs.
@@ -112,16 +110,12 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
         if (auto applied = ApplyGradientSpec(parsed->option("--gradient"), control); !applied)
             return UsageFailure(err, name, applied.error());
 
-    if (parsed->has("--reset") || parsed->has("--gradient")) {
+    // Without a gradient the colours stay as they are: saving the gradient a
+    // hue gives would shift them by half a step.
+    if (parsed->has("--reset") || parsed->has("--gradient"))
         HuePage::Save(hue, control.gradient, fields);
-    } else {
-        // Without a gradient the colours stay as they are: saving the
-        // gradient a hue gives would shift them by half a step.
-        const auto colours = hue.colours;
-        HuePage::Save(hue, control.gradient, fields);
-        hue.colours = colours;
-        (void)hue.Commit();
-    }
+    else
+        HuePage::SaveFields(hue, fields);
     if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
     out << *index << "\t" << Cp1252ToUtf8(hue.name) << "\t" << hue.start << "\t" << hue.end << "\n";
     return 0;

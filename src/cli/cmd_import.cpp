@@ -70,15 +70,6 @@ Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
     return input;
 }
 
-std::string PresetName(const std::string &option)
-{
-    if (option == "wall") return "Wall";
-    if (option == "floor") return "Floor";
-    if (option == "tree") return "Tree or Pilar";
-    if (option == "stainglass") return "StainGlass";
-    return {};
-}
-
 int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     const char *name = "import-tiles";
@@ -96,21 +87,21 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
     batch.createDupeList = parsed->has("--dupelist");
     batch.commonScript = Utf8ToCp1252(parsed->option("--script"));
     if (parsed->has("--color")) {
-        auto rgb = ParseNumber("0x" + parsed->option("--color"));
-        if (!rgb || parsed->option("--color").size() != 6)
-            return UsageFailure(err, name, "--color takes RRGGBB in hexadecimal");
-        const auto v = static_cast<std::uint32_t>(*rgb);
-        batch.radarColor = ((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16);
+        auto colour = ParseRgbColour(parsed->option("--color"));
+        if (!colour) return UsageFailure(err, name, "--color takes RRGGBB in hexadecimal");
+        batch.radarColor = *colour;
     }
     if (parsed->has("--name")) batch.SetCommonName(Utf8ToCp1252(parsed->option("--name")));
     if (parsed->has("--flags")) {
-        auto flags = ParseNumber("0x" + parsed->option("--flags"));
-        if (!flags || *flags < 0 || *flags > 0xFFFFFFFFLL)
-            return UsageFailure(err, name, "--flags takes a hexadecimal number");
-        batch.SetCommonFlags(static_cast<std::uint32_t>(*flags));
+        auto flags = ParseHexWord(parsed->option("--flags"), 8);
+        if (!flags) return UsageFailure(err, name, "--flags takes a hexadecimal number");
+        batch.SetCommonFlags(*flags);
     }
-    if (parsed->has("--preset") && !batch.ApplyCommonPreset(PresetName(parsed->option("--preset"))))
-        return UsageFailure(err, name, "--preset is one of wall, floor, tree, stainglass");
+    if (parsed->has("--preset")) {
+        auto flags = PresetFlags(parsed->option("--preset"));
+        if (!flags) return UsageFailure(err, name, "--preset is one of wall, floor, tree, stainglass");
+        batch.SetCommonFlags(*flags);
+    }
 
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());

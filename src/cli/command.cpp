@@ -1,6 +1,9 @@
 #include "cli/command.h"
 
+#include "blocks/block_tiledata.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ostream>
@@ -99,6 +102,37 @@ Result<long long> ParseNumber(const std::string &text)
     if (errno != 0 || end == nullptr || *end != '\0' || digits[0] == '+' || digits[0] == '-')
         return Fail("\"" + text + "\" is not a number");
     return negative ? -value : value;
+}
+
+std::optional<std::uint32_t> ParseHexWord(std::string text, std::size_t maxDigits)
+{
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.erase(0, 2);
+    if (text.empty() || text.size() > maxDigits) return std::nullopt;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+}
+
+std::optional<std::uint32_t> ParseRgbColour(std::string text)
+{
+    if (!text.empty() && text[0] == '#') text.erase(0, 1);
+    if (text.size() != 6) return std::nullopt;
+    auto rgb = ParseHexWord(text, 6);
+    if (!rgb) return std::nullopt;
+    return ((*rgb >> 16) & 0xFF) | (*rgb & 0xFF00) | ((*rgb & 0xFF) << 16);
+}
+
+std::optional<std::uint32_t> PresetFlags(const std::string &option)
+{
+    const char *presetName = option == "wall"         ? "Wall"
+                             : option == "floor"      ? "Floor"
+                             : option == "tree"       ? "Tree or Pilar"
+                             : option == "stainglass" ? "StainGlass"
+                                                      : nullptr;
+    if (!presetName) return std::nullopt;
+    for (const TileDataPreset &preset : kTileDataPresets)
+        if (std::string_view(preset.name) == presetName) return preset.flags;
+    return std::nullopt;
 }
 
 } // namespace quarnel::cli

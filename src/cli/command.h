@@ -6,7 +6,9 @@
 #include "base/result.h"
 
 #include <iosfwd>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +53,15 @@ int UsageFailure(std::ostream &err, const std::string &commandName, const std::s
 // Parses a whole number in decimal or, with a "0x" prefix, hexadecimal; the
 // whole text must be a number.
 Result<long long> ParseNumber(const std::string &text);
+
+// A hexadecimal word of at most maxDigits digits, "0x" allowed in front.
+std::optional<std::uint32_t> ParseHexWord(std::string text, std::size_t maxDigits);
+// A colour typed as RRGGBB (a leading '#' allowed), as stored: red in the
+// low byte (0x00BBGGRR).
+std::optional<std::uint32_t> ParseRgbColour(std::string text);
+// The flags of a tiledata preset named on the command line: wall, floor,
+// tree or stainglass.
+std::optional<std::uint32_t> PresetFlags(const std::string &option);
 
 } // namespace quarnel::cli
 

@@ -59,6 +59,11 @@ void Save(CBlockHue &hue, const CGradient &gradient, const HueFields &fields)
 {
     for (std::size_t i = 0; i < CBlockHue::kColourCount; ++i)
         hue.colours[i] = Color16::FromColorRef(gradient.ColourAt(static_cast<std::int32_t>(i)));
+    SaveFields(hue, fields);
+}
+
+void SaveFields(CBlockHue &hue, const HueFields &fields)
+{
     hue.SetName(fields.name);
     hue.start = static_cast<std::uint16_t>(ParseLeadingInt(fields.start));
     hue.end = static_cast<std::uint16_t>(ParseLeadingInt(fields.end));

@@ -55,6 +55,8 @@ ButtonStates StatesFor(const GradientControl &control);
 // end the decimal values of their fields (leading digits, 0 when none) as
 // 16-bit numbers. The hue is committed.
 void Save(CBlockHue &hue, const CGradient &gradient, const HueFields &fields);
+// The fields part of "Save" alone: name, start and end; the colours stay.
+void SaveFields(CBlockHue &hue, const HueFields &fields);
 
 } // namespace HuePage
 
