@@ -53,6 +53,8 @@ public:
     virtual void SortChildren(TreeItem item) = 0;
     virtual void DeleteItem(TreeItem item) = 0;
     virtual void DeleteAllItems() = 0;
+    // The object a node stands for; trees that take update hints override it.
+    virtual CFlashObj *ItemData(TreeItem) const { return nullptr; }
     void DeleteChildren(TreeItem item)
     {
         for (TreeItem child = FirstChild(item); child != kNoTreeItem;) {

@@ -62,6 +62,7 @@ public:
         nodes_.clear();
         roots_.clear();
     }
+    CFlashObj *ItemData(TreeItem item) const override { return node(item).data; }
 
     Node &node(TreeItem item) { return *nodes_.at(item - 1); }
     const Node &node(TreeItem item) const { return *nodes_.at(item - 1); }

@@ -1,0 +1,19 @@
+#pragma once
+// The project tree's two ways of following the project: a full rebuild, and
+// the node-by-node update that an UpdateHint allows in the full tree.
+
+#include "model/controls.h"
+#include "model/update_hint.h"
+
+namespace quarnel {
+
+class CLibraryDoc;
+
+void RebuildProjectTree(TreeControl &tree, CLibraryDoc &project, bool fullTree);
+
+// Without a hint, without its object, or in the compact tree (whose count
+// labels any change can affect) the tree is rebuilt. A hint naming an object
+// no node shows changes nothing.
+void ApplyUpdateHint(TreeControl &tree, CLibraryDoc &project, bool fullTree, const UpdateHint *hint);
+
+} // namespace quarnel

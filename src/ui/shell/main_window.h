@@ -1,0 +1,60 @@
+#pragma once
+// MainWindow: the menu bar, the MDI area holding project and object windows,
+// and the "Originals" bar.
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace quarnel {
+
+class AppContext;
+class CFlashObj;
+class OriginalsBar;
+class ProjectDocument;
+class ProjectWindow;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(AppContext &context);
+    ~MainWindow() override;
+
+    QMdiArea *MdiArea() const { return mdi_; }
+    ProjectDocument *ActiveProject() const;
+    QList<ProjectWindow *> ProjectWindows() const;
+    ProjectWindow *AddProject(std::unique_ptr<ProjectDocument> document);
+
+    // The "Originals" bar; created at the end of start-up.
+    void CreateOriginalsBar();
+    OriginalsBar *Originals() const { return originalsBar_; }
+
+    // The recent-file entries of the File menu, newest first.
+    void SetRecentFiles(const QStringList &files);
+
+signals:
+    // Files dropped onto the window, each to be opened as a project.
+    void filesDropped(const QStringList &files);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void BuildMenus();
+    void UpdateTitle();
+
+    AppContext &context_;
+    QMdiArea *mdi_ = nullptr;
+    OriginalsBar *originalsBar_ = nullptr;
+    QMenu *fileMenu_ = nullptr;
+    QAction *recentSeparator_ = nullptr;
+    QList<QAction *> recentActions_;
+};
+
+} // namespace quarnel

@@ -1,0 +1,62 @@
+#include "ui/shell/project_window.h"
+
+#include "app/app_context.h"
+#include "project/project_tree.h"
+#include "ui/shell/icons.h"
+#include "ui/shell/object_window.h"
+#include "ui/shell/project_document.h"
+
+#include <QCloseEvent>
+
+namespace quarnel {
+
+namespace {
+constexpr int kProjectIcon = Icon::CyanFolder;
+}
+
+ProjectTreeView::ProjectTreeView(AppContext &context, ProjectDocument &document, QWidget *parent)
+    : TreeWidget(parent), context_(context), document_(document)
+{
+    setObjectName(QStringLiteral("CQuarnelTreeView"));
+    connect(&document_, &ProjectDocument::updated, this, [this](QWidget *sender, const UpdateHint *hint) {
+        if (sender != this) Update(hint);
+    });
+    connect(this, &TreeWidget::objectActivated, this,
+            [this](CFlashObj *object) { OpenObjectWindow(context_, object, &document_); });
+    Rebuild();
+}
+
+void ProjectTreeView::Rebuild() { RebuildProjectTree(*this, document_.Project(), context_.Config().docFullTree); }
+
+void ProjectTreeView::Update(const UpdateHint *hint)
+{
+    ApplyUpdateHint(*this, document_.Project(), context_.Config().docFullTree, hint);
+    viewport()->update();
+}
+
+ProjectWindow::ProjectWindow(std::unique_ptr<ProjectDocument> document, AppContext &context)
+    : document_(std::move(document))
+{
+    setObjectName(QStringLiteral("CTreeChildWnd"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    tree_ = new ProjectTreeView(context, *document_, this);
+    setWidget(tree_);
+    setWindowTitle(document_->Title());
+    setWindowIcon(IconPixmap(kProjectIcon));
+    connect(document_.get(), &ProjectDocument::titleChanged, this, &QWidget::setWindowTitle);
+    resize(200, 400);
+}
+
+ProjectWindow::~ProjectWindow()
+{
+    if (document_) emit document_->closing();
+}
+
+void ProjectWindow::closeEvent(QCloseEvent *event)
+{
+    // Object windows of the project borrow its objects: they go first.
+    emit document_->closing();
+    QMdiSubWindow::closeEvent(event);
+}
+
+} // namespace quarnel

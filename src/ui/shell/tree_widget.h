@@ -1,0 +1,39 @@
+#pragma once
+// TreeWidget: a QTreeWidget that objects fill through the core's TreeControl
+// interface, with the shared icons. Node item data is a borrowed object.
+
+#include "model/controls.h"
+
+#include <QTreeWidget>
+
+namespace quarnel {
+
+class TreeWidget : public QTreeWidget, public TreeControl {
+    Q_OBJECT
+public:
+    explicit TreeWidget(QWidget *parent = nullptr);
+
+    TreeItem InsertItem(TreeItem parent, std::string_view label, int image, int selectedImage,
+                        CFlashObj *data) override;
+    void SetItemText(TreeItem item, std::string_view label) override;
+    TreeItem FirstChild(TreeItem item) const override;
+    TreeItem NextSibling(TreeItem item) const override;
+    void Expand(TreeItem item) override;
+    void SortChildren(TreeItem item) override;
+    void DeleteItem(TreeItem item) override;
+    void DeleteAllItems() override;
+    CFlashObj *ItemData(TreeItem item) const override;
+
+    static QTreeWidgetItem *Node(TreeItem item) { return reinterpret_cast<QTreeWidgetItem *>(item); }
+    static TreeItem Handle(QTreeWidgetItem *node) { return reinterpret_cast<TreeItem>(node); }
+    static CFlashObj *ObjectOf(const QTreeWidgetItem *node);
+
+signals:
+    // A node with an object was double-clicked.
+    void objectActivated(quarnel::CFlashObj *object);
+
+private:
+    QTreeWidgetItem *ParentNode(TreeItem item) const;
+};
+
+} // namespace quarnel
