@@ -9,7 +9,7 @@ packages=(
   libpng-dev libjpeg-dev libgif-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  imagemagick xvfb xauth
+  imagemagick xvfb xauth x11-utils
 )
 
 missing=()

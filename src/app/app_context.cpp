@@ -3,7 +3,6 @@
 #include "ui/shell/main_window.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QSettings>
 
 namespace quarnel {
@@ -68,7 +67,7 @@ void AppContext::SetMainWindow(quarnel::MainWindow *window)
 
 QAction *AppContext::Action(const QString &commandId) const
 {
-    return window_ ? window_->findChild<QAction *>(commandId) : nullptr;
+    return window_ ? window_->CommandAction(commandId) : nullptr;
 }
 
 void AppContext::RegisterCommand(const QString &commandId, std::function<void()> run, std::function<bool()> enabled)
@@ -91,8 +90,7 @@ void AppContext::Run(const QString &commandId)
 void AppContext::UpdateActions()
 {
     if (!window_) return;
-    for (QAction *action : window_->findChildren<QAction *>()) {
-        if (action->objectName().isEmpty() || action->menu()) continue;
+    for (QAction *action : window_->CommandActions()) {
         auto it = commands_.find(action->objectName());
         bool enabled = it != commands_.end() && it->second.run && (!it->second.enabled || it->second.enabled());
         action->setEnabled(enabled);

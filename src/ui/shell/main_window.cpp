@@ -1,7 +1,9 @@
 #include "ui/shell/main_window.h"
 
 #include "app/app_context.h"
+#include "model/flash_obj.h"
 #include "ui/shell/command_ids.h"
+#include "ui/shell/icons.h"
 #include "ui/shell/object_window.h"
 #include "ui/shell/originals_bar.h"
 #include "ui/shell/project_document.h"
@@ -35,6 +37,7 @@ MainWindow::MainWindow(AppContext &context) : context_(context)
 {
     setWindowTitle(QStringLiteral("Quarnel"));
     setObjectName(QStringLiteral("CMainFrame"));
+    setWindowIcon(IconPixmap(Icon::MulFile));
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(mdi_);
@@ -146,6 +149,7 @@ void MainWindow::BuildMenus()
 
     for (QAction *action : findChildren<QAction *>()) {
         if (action->objectName().isEmpty() || action->menu()) continue;
+        commands_.append(action);
         QString id = action->objectName();
         connect(action, &QAction::triggered, this, [this, id] { context_.Run(id); });
     }
@@ -153,6 +157,13 @@ void MainWindow::BuildMenus()
     // dock); they are evaluated again whenever a menu opens.
     for (QMenu *menu : bar->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, &context_, &AppContext::UpdateActions);
+}
+
+QAction *MainWindow::CommandAction(const QString &id) const
+{
+    for (QAction *action : commands_)
+        if (action->objectName() == id) return action;
+    return nullptr;
 }
 
 void MainWindow::SetRecentFiles(const QStringList &files)

@@ -34,6 +34,10 @@ public:
     void CreateOriginalsBar();
     OriginalsBar *Originals() const { return originalsBar_; }
 
+    // The menu's command actions, each named by its command id.
+    const QList<QAction *> &CommandActions() const { return commands_; }
+    QAction *CommandAction(const QString &id) const;
+
     // The recent-file entries of the File menu, newest first.
     void SetRecentFiles(const QStringList &files);
 
@@ -55,6 +59,7 @@ private:
     QMenu *fileMenu_ = nullptr;
     QAction *recentSeparator_ = nullptr;
     QList<QAction *> recentActions_;
+    QList<QAction *> commands_;
 };
 
 } // namespace quarnel

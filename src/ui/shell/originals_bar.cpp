@@ -4,8 +4,8 @@
 #include "ui/shell/object_window.h"
 #include "ui/shell/tree_widget.h"
 
+#include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 
 namespace quarnel {
 
@@ -15,8 +15,16 @@ OriginalsBar::OriginalsBar(AppContext &context, QWidget *parent)
     setObjectName(QStringLiteral("59392"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    // The caption in "Tahoma" where it exists, else "Arial"; the tree keeps
+    // the program's own font.
+    QFont caption = font();
+    caption.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Arial")});
+    setFont(caption);
     tree_ = new TreeWidget(this);
     tree_->setObjectName(QStringLiteral("CLibraryAppTreeView"));
+    QFont treeFont = QApplication::font();
+    treeFont.setFamilies(QApplication::font().families());
+    tree_->setFont(treeFont);
     setWidget(tree_);
     connect(&context_, &AppContext::originalsChanged, this, &OriginalsBar::Rebuild);
     connect(tree_, &TreeWidget::objectActivated, this,
