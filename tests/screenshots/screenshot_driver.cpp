@@ -13,7 +13,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -110,6 +114,44 @@ int main(int argc, char *argv[])
                      }});
     steps.push_back({800, [&] {
                          if (QApplication::activeModalWidget()) Shoot(out + "/configuration.png");
+                         CloseModal();
+                     }});
+    // The compile: the folder dialog is answered as a user would (path field,
+    // "Select"), then the progress window is photographed while it shows.
+    const QString compiled = out + "/compiled/";
+    QDir().mkpath(compiled);
+    bool compileShot = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        for (QPushButton *button : modal->findChildren<QPushButton *>()) {
+            if (button->text().remove('&') != "Select") continue;
+            if (auto *edit = modal->findChild<QLineEdit *>()) edit->setText(compiled);
+            button->click();
+            return;
+        }
+        if (!compileShot && modal->findChild<QProgressBar *>()) {
+            compileShot = true;
+            QCoreApplication::processEvents();
+            Shoot(out + "/compile-progress.png");
+            return;
+        }
+        if (qobject_cast<QMessageBox *>(modal)) {
+            Shoot(out + "/compile-outcome.png");
+            modal->close();
+            poll.stop();
+        }
+    });
+    steps.push_back({300, [&] {
+                         if (ctx.IsRegistered(cmd::kGenerateAll) && ctx.Action(cmd::kGenerateAll)->isEnabled()) {
+                             poll.start();
+                             QTimer::singleShot(0, [&] { ctx.Run(cmd::kGenerateAll); });
+                         }
+                     }});
+    steps.push_back({3000, [&] {
+                         poll.stop();
                          CloseModal();
                      }});
     steps.push_back({300, [&] { QApplication::quit(); }});
