@@ -38,9 +38,11 @@ public:
             return Pop(files, QStringList());
         };
         SetPromptHooks(std::move(hooks));
-        SetFolderHook([this](const QString &start) {
+        SetFolderHook([this](const QString &start) -> std::optional<QString> {
             folderStarts << start;
-            return Pop(folders, std::optional<QString>());
+            const QString folder = Pop(folders, QString());
+            if (folder.isEmpty()) return std::nullopt;
+            return folder;
         });
     }
     ~PromptRecorder()
@@ -54,7 +56,7 @@ public:
     // Answers given in order; once used up, questions get No and dialogs Cancel.
     std::deque<bool> answers;
     std::deque<QStringList> files;
-    std::deque<std::optional<QString>> folders;
+    std::deque<QString> folders; // an empty one cancels
 
     QStringList messages;
     std::vector<QMessageBox::Icon> icons;

@@ -93,7 +93,7 @@ TEST(ConfigDialog, OkWritesTheSevenKeysInOrderAndResetsTheLastFolders)
 {
     ConfigFixture f;
     PromptRecorder prompts;
-    prompts.folders = {QStringLiteral("/chosen/"), std::nullopt};
+    prompts.folders = {QStringLiteral("/chosen/"), QString()};
     CConfigGlobalDialog dialog(f.config, f.save);
     dialog.show();
     QTest::mouseClick(Find<QPushButton>(dialog, "1134"), Qt::LeftButton); // compile folder: chosen

@@ -1,0 +1,134 @@
+// The "Generate" menu: "All" compiles the active project on a worker behind
+// the modal progress window; "Remplacement ID", "RunUO Deeds" and "Hue" write
+// their files into a chosen folder or file.
+
+#include "app/app_context.h"
+#include "build/body_table.h"
+#include "build/compile.h"
+#include "build/runuo.h"
+#include "gamefiles/original_radarcol.h"
+#include "gamefiles/original_tiledata.h"
+#include "gamefiles/original_verdata.h"
+#include "items/complete_lists.h"
+#include "items/generators.h"
+#include "ui/shell/command_ids.h"
+#include "ui/shell/folder_dialog.h"
+#include "ui/shell/job.h"
+#include "ui/shell/project_document.h"
+#include "ui/shell/prompts.h"
+#include "ui/shell/text_convert.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace quarnel {
+
+namespace {
+
+QString CompileOutcome(const Result<CompileSummary> &summary, const QString &folder)
+{
+    if (!summary) return QString::fromStdString(summary.error());
+    QString text = QStringLiteral("Files written in %1:\n").arg(folder);
+    for (const auto &file : summary->files) text += QStringLiteral("    %1\n").arg(PathToQString(file.filename()));
+    text += QStringLiteral("\n%1 patch entries, %2 tiledata records merged into %3 groups, %4 radar colours set.")
+                .arg(summary->entriesWritten)
+                .arg(summary->recordsMerged)
+                .arg(summary->groupsWritten)
+                .arg(summary->radarColoursSet);
+    if (summary->recordsSkipped > 0)
+        text += QStringLiteral("\n%1 tiledata records left out: no section of the tiledata covers their item.")
+                    .arg(summary->recordsSkipped);
+    if (summary->radarColoursSkipped > 0)
+        text += QStringLiteral("\n%1 radar colours left out: their item is beyond the radar colour table.")
+                    .arg(summary->radarColoursSkipped);
+    if (summary->landGroupsLeftOut > 0)
+        text +=
+            QStringLiteral("\n%1 land tile groups of the loaded Verdata.mul left out.").arg(summary->landGroupsLeftOut);
+    return text;
+}
+
+// "All". The window is modal and the commands that change the project or the
+// originals are disabled until the worker ends: the compile works on both
+// without locks.
+void GenerateAll(AppContext &ctx)
+{
+    ProjectDocument *document = ctx.ActiveProject();
+    COriginalFiles &originals = ctx.Originals();
+    if (!document || !originals.verdata || !originals.tileData || !originals.radarCol) return;
+    const auto folder = AskFolder(ctx.MainWindow(), FolderToQString(ctx.LastFolders().compile));
+    if (!folder) return;
+    auto summary = std::make_shared<Result<CompileSummary>>(Fail("the compile did not run"));
+    RunWithProgress(
+        ctx.MainWindow(), QStringLiteral("Creating files...."), false,
+        [summary, &project = document->Project(), &originals, path = QStringToPath(*folder)](JobControl &control) {
+            *summary = Compile(project, *originals.verdata, *originals.tileData, *originals.radarCol, path,
+                               [&control](int step) { control.Step(step); });
+        },
+        [&ctx, summary, folder = *folder](bool) {
+            ShowMessage(ctx.MainWindow(), CompileOutcome(*summary, folder),
+                        *summary ? QMessageBox::Information : QMessageBox::Critical);
+            ctx.UpdateActions();
+        });
+}
+
+// "Remplacement ID" and "RunUO Deeds": a folder, then the core's writer.
+void WriteIntoFolder(AppContext &ctx, const std::function<Status(CLibraryDoc &, const std::filesystem::path &)> &write)
+{
+    ProjectDocument *document = ctx.ActiveProject();
+    if (!document) return;
+    const auto folder = AskFolder(ctx.MainWindow(), FolderToQString(ctx.LastFolders().compile));
+    if (!folder) return;
+    if (Status status = write(document->Project(), QStringToPath(*folder)); !status)
+        ShowMessage(ctx.MainWindow(), QString::fromStdString(status.error()), QMessageBox::Critical);
+}
+
+void GenerateHue(AppContext &ctx)
+{
+    ProjectDocument *document = ctx.ActiveProject();
+    if (!document) return;
+    const QString start = FolderToQString(ctx.Config().compileFolder) + QStringLiteral("hues.mul");
+    const QString chosen = AskSaveFile(ctx.MainWindow(), QStringLiteral("Save As"), start,
+                                       QStringLiteral("Hue Files (Hue.mul) (Hue.mul hue.mul hues.mul)"));
+    if (chosen.isEmpty()) return;
+    if (Status status = document->Project().hueGenerator->WriteFile(QStringToPath(chosen)); !status)
+        ShowMessage(ctx.MainWindow(), QString::fromStdString(status.error()), QMessageBox::Critical);
+}
+
+} // namespace
+
+QUARNEL_INSTALL_COMMANDS(InstallGenerateCommands)
+{
+    auto projectIdle = [&ctx] { return NoJobRunning() && ctx.ActiveProject() != nullptr; };
+    ctx.RegisterCommand(
+        cmd::kGenerateAll, [&ctx] { GenerateAll(ctx); },
+        [&ctx, projectIdle] {
+            const COriginalFiles &originals = ctx.Originals();
+            return projectIdle() && originals.verdata && originals.tileData && originals.radarCol;
+        });
+    ctx.RegisterCommand(
+        cmd::kReplacementId,
+        [&ctx] {
+            WriteIntoFolder(ctx, [](CLibraryDoc &project, const std::filesystem::path &folder) {
+                return WriteBodyTable(folder, *project.gearAnims);
+            });
+        },
+        projectIdle);
+    ctx.RegisterCommand(
+        cmd::kRunUODeeds,
+        [&ctx] {
+            WriteIntoFolder(ctx, [](CLibraryDoc &project, const std::filesystem::path &folder) {
+                return WriteRunUOScripts(folder, *project.multis);
+            });
+        },
+        projectIdle);
+    ctx.RegisterCommand(
+        cmd::kGenerateHue, [&ctx] { GenerateHue(ctx); },
+        [&ctx, projectIdle] {
+            if (!projectIdle()) return false;
+            const auto &generator = ctx.ActiveProject()->Project().hueGenerator;
+            return generator && !generator->hues.empty();
+        });
+}
+
+} // namespace quarnel

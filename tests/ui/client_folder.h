@@ -1,0 +1,58 @@
+#pragma once
+// Small client folders made in the test: the three essential tables and an
+// art pair with as many pictures as a test needs.
+
+#include "base/byte_io.h"
+#include "blocks/block_art.h"
+#include "imaging/picture.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace quarnel::test {
+
+struct EssentialNames {
+    std::string tileData = "TileData.mul";
+    std::string radarCol = "RadarCol.mul";
+    std::string verdata = "Verdata.mul";
+};
+
+// Tiledata with two item groups, a radar table and an empty patch file.
+inline void WriteEssentials(const std::filesystem::path &folder, const EssentialNames &names = {})
+{
+    std::filesystem::create_directories(folder);
+    WriteFileBytes(folder / names.tileData, std::vector<std::uint8_t>(428032 + 2 * 1188, 0));
+    WriteFileBytes(folder / names.radarCol, std::vector<std::uint8_t>((16384 + 64) * 2, 0));
+    WriteFileBytes(folder / names.verdata, std::vector<std::uint8_t>(4, 0));
+}
+
+// Art.mul and ArtIdx.mul holding count item pictures of size x size (the land
+// records before them empty); all records point at one shared picture.
+inline void WriteArt(const std::filesystem::path &folder, int count, int size = 44)
+{
+    std::filesystem::create_directories(folder);
+    Picture picture(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) picture.SetPixel(x, y, Rgb{200, std::uint8_t(x * 4), std::uint8_t(y * 4)});
+    auto encoded = EncodeItemArt(picture);
+    ASSERT_TRUE(encoded);
+    Bytes index;
+    ByteWriter w(index);
+    for (int i = 0; i < 16384; ++i) {
+        w.i32(-1);
+        w.i32(0);
+        w.i32(0);
+    }
+    for (int i = 0; i < count; ++i) {
+        w.i32(0);
+        w.i32(static_cast<std::int32_t>(encoded->size()));
+        w.i32(0);
+    }
+    WriteFileBytes(folder / "ArtIdx.mul", index);
+    WriteFileBytes(folder / "Art.mul", *encoded);
+}
+
+} // namespace quarnel::test

@@ -1,0 +1,45 @@
+#pragma once
+// The started program of the shell tests, with the folder dialog answered
+// too, and a way to wait for the workers that commands start.
+
+#include "shell_fixture.h"
+#include "ui/shell/folder_dialog.h"
+#include "ui/shell/job.h"
+
+#include <QTest>
+
+#include <optional>
+
+namespace quarnel::test {
+
+class CommandTest : public ShellTest {
+public:
+    // Waits, with the event loop running, until no worker is left.
+    static void WaitForJobs()
+    {
+        for (int i = 0; i < 6000 && Job::ActiveCount() > 0; ++i) QTest::qWait(5);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Job::ActiveCount(), 0);
+    }
+
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        SetFolderHook([this](const QString &start) -> std::optional<QString> {
+            folderStarts << start;
+            if (folders.empty()) return std::nullopt;
+            return Pop(folders);
+        });
+    }
+    void TearDown() override
+    {
+        SetFolderHook({});
+        ShellTest::TearDown();
+    }
+
+    std::deque<QString> folders; // answers to the folder dialog; none left: Cancel
+    QStringList folderStarts;    // the folder each folder dialog opened at
+};
+
+} // namespace quarnel::test

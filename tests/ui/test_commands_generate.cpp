@@ -1,0 +1,128 @@
+// The "Generate" menu from the window: the compile behind its progress
+// window, the generated scripts and the hues file.
+#include "client_folder.h"
+#include "items/complete_gear.h"
+#include "items/complete_lists.h"
+#include "items/complete_multi.h"
+#include "items/generators.h"
+#include "command_fixture.h"
+#include "shell_helpers.h"
+#include "ui/shell/command_ids.h"
+#include "ui/shell/job.h"
+#include "ui/shell/progress_window.h"
+#include "ui/shell/project_document.h"
+#include "ui/shell/project_window.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace quarnel::test {
+namespace {
+
+const std::filesystem::path kGolden =
+    std::filesystem::path(QUARNEL_TEST_DATA_DIR).parent_path() / "golden" / "every_kind";
+
+class GenerateCommandsTest : public CommandTest {
+protected:
+    void LoadEssentials(AppContext &ctx, const std::filesystem::path &client)
+    {
+        ctx.Config().originalFolder = client.string() + "/";
+        ActionOf(ctx, cmd::kImportAllEssential)->trigger();
+        WaitForJobs();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    }
+};
+
+TEST_F(GenerateCommandsTest, CompileFromTheWindowWritesWhatTheCommandLineWrites)
+{
+    Application &app = Start();
+    AppContext &ctx = app.Context();
+    ASSERT_NE(app.OpenProject(QString::fromStdString((kGolden / "project.qnl").string())), nullptr);
+    EXPECT_FALSE(Enabled(ctx, cmd::kGenerateAll)); // originals missing
+    LoadEssentials(ctx, kGolden / "client");
+    ASSERT_TRUE(Enabled(ctx, cmd::kGenerateAll));
+
+    ctx.LastFolders().compile = "/last/";
+    folders = {TempQ("window") + "/"};
+    ActionOf(ctx, cmd::kGenerateAll)->trigger();
+    EXPECT_EQ(folderStarts, QStringList({"/last/"}));
+    auto *window = ctx.MainWindow()->findChild<CThreadProgressDlg *>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isModal());
+    std::vector<int> steps;
+    QObject::connect(window->findChild<Job *>(), &Job::step, [&](int step) { steps.push_back(step); });
+    // Nothing may change the project or the originals meanwhile.
+    for (const char *id : {cmd::kGenerateAll, cmd::kImportQnl, cmd::kVersionControl, cmd::kImportHues,
+                           cmd::kImportAnimData, cmd::kTiledataReport})
+        EXPECT_FALSE(Enabled(ctx, id)) << id;
+    WaitForJobs();
+
+    EXPECT_EQ(steps,
+              (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 8, 8, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Files written in " + TempQ("window") + "/")) << messages[0].toStdString();
+    EXPECT_EQ(ctx.LastFolders().compile, "/last/"); // not stored back
+    EXPECT_TRUE(Enabled(ctx, cmd::kGenerateAll));
+
+    QProcess cli;
+    cli.start(QStringLiteral(QUARNEL_CLI_PATH),
+              {"compile", QString::fromStdString((kGolden / "project.qnl").string()), "--originals",
+               QString::fromStdString((kGolden / "client").string()), "--out", TempQ("cli")});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    for (const char *name : {"Tiledata.mul", "Verdata.mul", "Verdata.scp", "RadarCol.Mul"}) {
+        const auto fromWindow = ReadFileBytes(Temp("window") / name);
+        EXPECT_FALSE(fromWindow.empty()) << name;
+        EXPECT_EQ(fromWindow, ReadFileBytes(Temp("cli") / name)) << name;
+    }
+}
+
+TEST_F(GenerateCommandsTest, CancelledFolderDialogCompilesNothing)
+{
+    Application &app = Start();
+    app.NewProject();
+    WriteEssentials(Temp("client"));
+    LoadEssentials(app.Context(), Temp("client"));
+    ActionOf(app.Context(), cmd::kGenerateAll)->trigger();
+    EXPECT_EQ(folderStarts.size(), 1);
+    EXPECT_EQ(Job::ActiveCount(), 0);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(GenerateCommandsTest, ScriptsAndHuesAreWrittenWhereChosen)
+{
+    Application &app = Start();
+    AppContext &ctx = app.Context();
+    for (const char *id : {cmd::kReplacementId, cmd::kRunUODeeds, cmd::kGenerateHue, cmd::kVersionControl})
+        EXPECT_FALSE(Enabled(ctx, id)) << id;
+    app.NewProject();
+    CLibraryDoc &project = ctx.ActiveProject()->Project();
+    project.gearAnims->AddNew();
+    static_cast<CCompleteMulti *>(project.multis->AddNew())->name = "Tower";
+    EXPECT_TRUE(Enabled(ctx, cmd::kReplacementId));
+    EXPECT_TRUE(Enabled(ctx, cmd::kRunUODeeds));
+    EXPECT_FALSE(Enabled(ctx, cmd::kGenerateHue)); // the hue generator is empty
+
+    std::filesystem::create_directories(Temp("out"));
+    folders = {TempQ("out") + "/", TempQ("out") + "/"};
+    ActionOf(ctx, cmd::kReplacementId)->trigger();
+    ActionOf(ctx, cmd::kRunUODeeds)->trigger();
+    EXPECT_TRUE(std::filesystem::exists(Temp("out") / "CopieAtEndOf_body.def"));
+    EXPECT_TRUE(std::filesystem::exists(Temp("out") / "MultiQN.cs"));
+    EXPECT_TRUE(std::filesystem::exists(Temp("out") / "DeedQN.cs"));
+
+    ASSERT_TRUE(
+        project.hueGenerator->ReadFile(std::filesystem::path(QUARNEL_FIXTURES_DIR) / "real-client" / "hues.mul"));
+    ASSERT_TRUE(Enabled(ctx, cmd::kGenerateHue));
+    ctx.Config().compileFolder = "/configured/";
+    files = {TempQ("out/hues.mul")};
+    ActionOf(ctx, cmd::kGenerateHue)->trigger();
+    EXPECT_EQ(dialogs.back(), "Save As|/configured/hues.mul|Hue Files (Hue.mul) (Hue.mul hue.mul hues.mul)");
+    EXPECT_EQ(ReadFileBytes(Temp("out") / "hues.mul"),
+              ReadFileBytes(std::filesystem::path(QUARNEL_FIXTURES_DIR) / "real-client" / "hues.mul"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+} // namespace
+} // namespace quarnel::test

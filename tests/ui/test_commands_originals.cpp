@@ -1,0 +1,149 @@
+// The "Original" menu from the window: load commands with their dialogs and
+// enable rules, the essential commands from the configured folder, the
+// tiledata report.
+#include "client_folder.h"
+#include "gamefiles/original_art.h"
+#include "gamefiles/original_tiledata.h"
+#include "command_fixture.h"
+#include "shell_helpers.h"
+#include "ui/shell/command_ids.h"
+#include "ui/shell/job.h"
+
+#include <QTest>
+#include <QTimer>
+
+namespace quarnel::test {
+namespace {
+
+using OriginalCommandsTest = CommandTest;
+
+// Runs a command as the menu does and waits, with the event loop running,
+// until its worker has ended. Returns how often a 1 ms timer fired meanwhile.
+int RunAndWait(AppContext &ctx, const char *id)
+{
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(1);
+    ActionOf(ctx, id)->trigger();
+    CommandTest::WaitForJobs();
+    return ticks;
+}
+
+TEST_F(OriginalCommandsTest, ImportAllEssentialFollowsTheEnableRules)
+{
+    AppContext &ctx = Start().Context();
+    // Client folders copied from elsewhere often carry other cases.
+    WriteEssentials(Temp("client"), {"tiledata.mul", "RADARCOL.MUL", "verdata.MUL"});
+    ctx.Config().originalFolder = Temp("client").string() + "/";
+
+    for (const char *id : {cmd::kEssentialEmptyVerdata, cmd::kImportAllEssential, cmd::kImportVerdata,
+                           cmd::kImportTiledata, cmd::kImportRadarCol, cmd::kImportAnimData, cmd::kTiledataReport})
+        EXPECT_TRUE(Enabled(ctx, id)) << id;
+    EXPECT_FALSE(Enabled(ctx, cmd::kExtractVerdata));
+    // No tiledata yet: the report asks nothing and writes nothing.
+    ActionOf(ctx, cmd::kTiledataReport)->trigger();
+    EXPECT_TRUE(dialogs.isEmpty());
+
+    RunAndWait(ctx, cmd::kImportAllEssential);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_TRUE(dialogs.isEmpty());
+    for (const char *id : {cmd::kEssentialEmptyVerdata, cmd::kImportAllEssential, cmd::kImportVerdata,
+                           cmd::kImportTiledata, cmd::kImportRadarCol})
+        EXPECT_FALSE(Enabled(ctx, id)) << id;
+    EXPECT_TRUE(Enabled(ctx, cmd::kExtractVerdata));
+    EXPECT_TRUE(Enabled(ctx, cmd::kImportAnimData));
+    EXPECT_TRUE(Enabled(ctx, cmd::kImportHues));
+}
+
+TEST_F(OriginalCommandsTest, FailedEssentialLoadKeepsWhatLoadedBeforeAndSaysWhy)
+{
+    AppContext &ctx = Start().Context();
+    WriteEssentials(Temp("client"));
+    std::filesystem::remove(Temp("client") / "RadarCol.mul");
+    ctx.Config().originalFolder = Temp("client").string() + "/";
+
+    RunAndWait(ctx, cmd::kImportAllEssential);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("RadarCol.mul")) << messages[0].toStdString();
+    EXPECT_TRUE(ctx.Originals().IsLoaded(OriginalKind::TileData));
+    EXPECT_FALSE(ctx.Originals().IsLoaded(OriginalKind::RadarCol));
+    EXPECT_FALSE(ctx.Originals().IsLoaded(OriginalKind::Verdata));
+    EXPECT_FALSE(Enabled(ctx, cmd::kImportAllEssential));
+    EXPECT_TRUE(Enabled(ctx, cmd::kImportRadarCol));
+}
+
+TEST_F(OriginalCommandsTest, ArtAsksForDataThenIndexFromTheLastUsedFolder)
+{
+    AppContext &ctx = Start().Context();
+    WriteArt(Temp("client"), 60000, 4);
+    ctx.LastFolders().originals = "/start/";
+    const QString client = TempQ("client");
+
+    // Cancelling the index dialog loads nothing but remembers the folder.
+    files = {client + "/Art.mul"};
+    RunAndWait(ctx, cmd::kImportArt);
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[0], "Open|/start/Art.mul|Art Files (Art.mul) (*.mul)");
+    EXPECT_EQ(dialogs[1], "Open|" + client + "/ArtIdx.mul|Art Index mul (*.mul)");
+    EXPECT_FALSE(ctx.Originals().IsLoaded(OriginalKind::Art));
+
+    // A 60,000-entry index loads on a worker while the event loop runs.
+    files = {client + "/Art.mul", client + "/ArtIdx.mul"};
+    RunAndWait(ctx, cmd::kImportArt);
+    ASSERT_TRUE(ctx.Originals().IsLoaded(OriginalKind::Art));
+    EXPECT_EQ(ctx.Originals().art->entryCount(), 60000);
+    EXPECT_FALSE(Enabled(ctx, cmd::kImportArt));
+    EXPECT_TRUE(Enabled(ctx, cmd::kExtractArt));
+    EXPECT_EQ(ctx.LastFolders().originals, client.toStdString() + "/");
+}
+
+TEST_F(OriginalCommandsTest, TiledataKeepsTheLastFolderAndRadarColUpdatesIt)
+{
+    AppContext &ctx = Start().Context();
+    WriteEssentials(Temp("client"));
+    ctx.LastFolders().originals = "/start/";
+    files = {TempQ("client/TileData.mul")};
+    RunAndWait(ctx, cmd::kImportTiledata);
+    EXPECT_TRUE(ctx.Originals().IsLoaded(OriginalKind::TileData));
+    EXPECT_EQ(ctx.LastFolders().originals, "/start/");
+    EXPECT_EQ(dialogs.back(), "Open|/start/Tiledata.mul|Mul Files (*.mul)");
+
+    files = {TempQ("client/RadarCol.mul")};
+    RunAndWait(ctx, cmd::kImportRadarCol);
+    EXPECT_TRUE(ctx.Originals().IsLoaded(OriginalKind::RadarCol));
+    EXPECT_EQ(ctx.LastFolders().originals, TempQ("client").toStdString() + "/");
+
+    // A file that is not a patch file: the reader's message, nothing loaded.
+    test::WriteFileText(Temp("bad.mul"), "\xff\xff\xff\x7f");
+    files = {TempQ("bad.mul")};
+    RunAndWait(ctx, cmd::kImportVerdata);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_FALSE(ctx.Originals().IsLoaded(OriginalKind::Verdata));
+}
+
+TEST_F(OriginalCommandsTest, TiledataReportWritesTheChosenFileAndClearsLightOnWindows)
+{
+    AppContext &ctx = Start().Context();
+    WriteEssentials(Temp("client"));
+    // Item 14: "Window" and "Light Source" both set.
+    auto bytes = ReadFileBytes(Temp("client") / "TileData.mul");
+    const std::size_t flags = 428032 + 4 + 14 * 37;
+    bytes[flags + 1] = 0x10;
+    bytes[flags + 2] = 0x80;
+    WriteFileBytes(Temp("client") / "TileData.mul", bytes);
+    ctx.Config().originalFolder = Temp("client").string() + "/";
+    RunAndWait(ctx, cmd::kImportAllEssential);
+
+    ctx.LastFolders().compile = "/out/";
+    files = {TempQ("reports/Report")};
+    std::filesystem::create_directories(Temp("reports"));
+    ActionOf(ctx, cmd::kTiledataReport)->trigger();
+    EXPECT_EQ(dialogs.back(), "Save As|/out/Report.txt|Text Files (*.txt)");
+    EXPECT_TRUE(std::filesystem::exists(Temp("reports") / "Report.txt"));
+    EXPECT_EQ(ctx.LastFolders().compile, TempQ("reports").toStdString() + "/");
+    EXPECT_EQ(ctx.Originals().tileData->GetSection(14)->Tile(14)->flags & 0x00801000u, 0x00001000u);
+}
+
+} // namespace
+} // namespace quarnel::test
