@@ -37,7 +37,14 @@ mkdir client
 head -c $((428032 + 64 * 1188)) /dev/zero > client/TileData.mul
 head -c $(((16384 + 64 * 32) * 2)) /dev/zero > client/RadarCol.mul
 head -c 4 /dev/zero > client/Verdata.mul
+# The client's record of item 200, which the imported robe never edited.
+robe_record=$((428032 + 6 * 1188 + 4 + 8 * 37))
+printf 'client robe' | dd of=client/TileData.mul bs=1 seek=$((robe_record + 17)) conv=notrunc status=none
+printf '\x02' | dd of=client/TileData.mul bs=1 seek=$((robe_record + 5)) conv=notrunc status=none
 "$cli" compile p.qnl --originals client --out out > /dev/null 2>&1 || fail "compile"
+cmp -s <(dd if=client/TileData.mul bs=1 skip=$robe_record count=37 status=none) \
+  <(dd if=out/Tiledata.mul bs=1 skip=$robe_record count=37 status=none) ||
+  fail "the imported gear wiped the client's record of item 200"
 tr -d '\r' < out/Verdata.scp > scp.txt
 grep -A2 -x '\[ITEMDEF 00100\]' scp.txt | tr '\n' '|' | grep -qF '[ITEMDEF 00100]|TYPE=t_normal|DUPELIST=00101,00102|' ||
   fail "first tile's script"
