@@ -205,6 +205,8 @@ void CBlockTileDataSection::CopyFrom(const CFlashObj &other)
     CBlock::CopyFrom(other);
     firstId = o.firstId;
     lastId = o.lastId;
+    // A table written from copies needs their bytes at hand.
+    (void)Materialize();
     // Entries decoded from the old data would no longer match it.
     Unlock();
 }

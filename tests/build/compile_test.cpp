@@ -180,7 +180,7 @@ TEST_F(CompileTest, GearWithAnEmptyFemaleGump)
     EXPECT_EQ(written[1]->fileId, 12);
     EXPECT_EQ(written[1]->blockId, 50);
     EXPECT_EQ(written[1]->extra, 0x00200030);
-    EXPECT_EQ(written[0]->content->bytes(), Filled(40, 2));
+    EXPECT_EQ(*written[0]->content->ReadBytes(), Filled(40, 2));
     EXPECT_EQ(gear->art->extra, 0) << "the entry's extra 1 is not the item's";
 }
 

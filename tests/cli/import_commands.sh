@@ -54,6 +54,15 @@ grep -qx '\[ITEMDEF 004D2\]' scp.txt || fail "gear script"
 [ "$(od -A n -t x2 -j $(((0x4000 + 0x100) * 2)) -N 6 out/RadarCol.Mul | tr -s ' ')" = ' 7e00 7e00 7e00' ] ||
   fail "radar colours"
 
+# Scripts typed with bare line feeds reach Verdata.scp with CR LF, whichever
+# command stored them.
+"$cli" new q.qnl || fail "new q"
+"$cli" import-tiles q.qnl --start 0x10 --script $'TYPE=t_normal\nWEIGHT=1' 9.bmp > /dev/null || fail "import-tiles q"
+"$cli" add gear q.qnl --id 0x20 --script $'[ITEMDEF 020]\nTYPE=t_clothing' > /dev/null || fail "add gear q"
+"$cli" compile q.qnl --originals client --out outq > /dev/null 2>&1 || fail "compile q"
+[ "$(grep -c $'\r$' outq/Verdata.scp)" = "$(wc -l < outq/Verdata.scp)" ] || fail "Verdata.scp mixes line ends"
+grep -q 'WEIGHT=1' outq/Verdata.scp || fail "the imported script is missing"
+
 # Failures leave the project as it was.
 cp p.qnl before.qnl
 while IFS='|' read -r what args; do
