@@ -24,4 +24,8 @@ char Utf16UnitToCp1252(std::uint16_t unit);
 
 std::string ToLowerAscii(std::string_view text);
 
+// Script texts end their lines with CR LF, as the server scripts written from
+// them do: a lone line feed or carriage return becomes a CR LF pair.
+std::string ToCrLf(std::string_view text);
+
 } // namespace quarnel

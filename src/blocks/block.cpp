@@ -20,7 +20,9 @@ void CBlock::Serialize(Archive &ar)
         ar.WriteInt(extra);
         ar.WriteInt(position);
         // size and the buffer agree by construction; write exactly size bytes.
-        const Bytes &raw = bytes();
+        Bytes fetched;
+        if (!data && source_ && !ReadSource(fetched)) ar.Fail("the bytes of a patch entry could not be read");
+        const Bytes &raw = data ? *data : fetched;
         std::size_t n = size > 0 ? static_cast<std::size_t>(size) : 0;
         ar.WriteBytes({raw.data(), std::min(n, raw.size())});
         if (raw.size() < n) {
@@ -35,6 +37,7 @@ void CBlock::Serialize(Archive &ar)
         position = ar.ReadInt();
         if (size < 0) ar.Fail("a block with a negative size");
         data = ar.ReadBytes(static_cast<std::size_t>(size));
+        source_.reset();
         if (schema >= 2) CFlashObj::Serialize(ar);
         locked = false;
     }
@@ -48,6 +51,8 @@ void CBlock::CopyFrom(const CFlashObj &other)
     extra = o.extra;
     position = o.position;
     data = o.data;
+    // The copy reads from the same source when it needs the bytes.
+    source_ = o.source_;
 }
 
 void CBlock::InsertTreeItem(TreeControl &tree, TreeItem parent)
@@ -69,6 +74,7 @@ void CBlock::DrawPreview(DrawSurface &, const Rect &) {}
 Status CBlock::LoadData(const RandomAccessFile &file)
 {
     data.reset();
+    source_.reset();
     if (size <= 0 || position < 0) {
         data = Bytes{};
         return {};
@@ -89,17 +95,66 @@ Status CBlock::LoadData(const RandomAccessFile &file)
 Status CBlock::Lock()
 {
     if (locked) Unlock();
+    Status fetched = FetchData();
     locked = true;
-    return {};
+    return fetched;
 }
 
 Status CBlock::Commit()
 {
     data.reset();
+    source_.reset();
     return {};
 }
 
-void CBlock::Unlock() { locked = false; }
+void CBlock::Unlock()
+{
+    locked = false;
+    // Unchanged bytes can be read again from the source.
+    if (source_) data.reset();
+}
+
+Status CBlock::ReadSource(Bytes &out) const
+{
+    out.clear();
+    const std::size_t want = UsefulSize();
+    if (!source_ || want == 0 || position < 0) return {};
+    const auto start = static_cast<std::uint64_t>(position);
+    if (start >= source_->size()) return {};
+    // Like LoadData: an entry running past the end gives the bytes there are.
+    const auto available = static_cast<std::size_t>(std::min<std::uint64_t>(want, source_->size() - start));
+    return source_->ReadAt(start, available, out);
+}
+
+void CBlock::SetSource(std::shared_ptr<const BlockSource> source)
+{
+    data.reset();
+    source_ = std::move(source);
+}
+
+Status CBlock::FetchData()
+{
+    if (data || !source_) return {};
+    Bytes buffer;
+    if (auto status = ReadSource(buffer); !status) return status;
+    data = std::move(buffer);
+    return {};
+}
+
+Status CBlock::Materialize()
+{
+    if (auto status = FetchData(); !status) return status;
+    source_.reset();
+    return {};
+}
+
+Result<Bytes> CBlock::ReadBytes() const
+{
+    if (data || !source_) return bytes();
+    Bytes buffer;
+    if (auto status = ReadSource(buffer); !status) return Fail(status.error());
+    return buffer;
+}
 
 Bytes CBlock::PaddedBytes(std::size_t n) const
 {
@@ -113,11 +168,13 @@ void CBlock::SetData(Bytes bytes)
 {
     size = static_cast<std::int32_t>(bytes.size());
     data = std::move(bytes);
+    source_.reset();
 }
 
 void CBlock::ClearData()
 {
     data.reset();
+    source_.reset();
     size = 0;
 }
 

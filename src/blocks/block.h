@@ -10,10 +10,21 @@
 #include "model/flash_obj.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace quarnel {
+
+// Where a block's bytes are read from when they are first needed (the
+// entries of a loaded patch file, which may share their bytes).
+class BlockSource {
+public:
+    virtual ~BlockSource() = default;
+    virtual std::uint64_t size() const = 0;
+    // Reads exactly count bytes at offset; the caller keeps within size().
+    virtual Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const = 0;
+};
 
 class CBlock : public CFlashObj {
     QUARNEL_DECLARE_CLASS(CBlock)
@@ -58,11 +69,35 @@ public:
     // entries whose stored data may be short.
     Bytes PaddedBytes(std::size_t n) const;
 
+    // Leaves the bytes (size bytes at position) in source: Lock reads them
+    // and Unlock lets them go again, so that a loaded patch file holds in
+    // memory only the entries in use. Any change to the raw data (SetData,
+    // Commit, ClearData, loading) ends the link.
+    void SetSource(std::shared_ptr<const BlockSource> source);
+    const BlockSource *source() const { return source_.get(); }
+    // Reads the bytes from the source unless the block holds them already.
+    Status FetchData();
+    // The bytes as the block would write them: its data, or else what its
+    // source holds for it, read without keeping it.
+    Result<Bytes> ReadBytes() const;
+
     bool locked = false;
     std::optional<Bytes> data;
     std::int32_t size = 0;
     std::int32_t extra = 0;
     std::int32_t position = 0;
+
+protected:
+    // The most bytes this block uses of its entry; a longer entry is read
+    // only this far from a source.
+    virtual std::size_t UsefulSize() const { return size > 0 ? static_cast<std::size_t>(size) : 0; }
+    // Reads the bytes from the source and keeps them as the block's own.
+    Status Materialize();
+
+private:
+    Status ReadSource(Bytes &out) const;
+
+    std::shared_ptr<const BlockSource> source_;
 };
 
 } // namespace quarnel

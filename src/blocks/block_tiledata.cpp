@@ -105,7 +105,9 @@ const char *CBlockTileData::TreeLabel() const { return name.empty() ? "(no name)
 Status CBlockTileData::Lock()
 {
     (void)CBlock::Lock();
-    if (data) {
+    // No bytes means no record (a new block, or one saved with size 0), not
+    // a record of zeros.
+    if (data && !data->empty()) {
         // Missing bytes read as 0, also inside a field cut short.
         const Bytes entry = PaddedBytes(kEntrySize);
         ByteReader reader(entry);
@@ -203,6 +205,8 @@ void CBlockTileDataSection::CopyFrom(const CFlashObj &other)
     CBlock::CopyFrom(other);
     firstId = o.firstId;
     lastId = o.lastId;
+    // A table written from copies needs their bytes at hand.
+    (void)Materialize();
     // Entries decoded from the old data would no longer match it.
     Unlock();
 }

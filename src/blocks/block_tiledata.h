@@ -5,6 +5,7 @@
 
 #include "blocks/block.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -134,7 +135,8 @@ public:
     // The CBlock layout, then firstId and lastId; a section read back is
     // locked at once.
     void Serialize(Archive &ar) override;
-    // Raw data and id range; the copy is not locked.
+    // Raw data and id range; the copy is not locked. It holds its own bytes,
+    // also when the other still leaves them in a patch file.
     void CopyFrom(const CFlashObj &other) override;
     void FillListView(ReportList &list) override;
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
@@ -172,6 +174,10 @@ public:
     std::int32_t lastId = TileDataLayout::kEntriesPerGroup - 1;
     std::uint32_t header = 0;
     std::vector<std::unique_ptr<CBlockTileData>> tiles;
+
+protected:
+    // Bytes beyond one group are never used.
+    std::size_t UsefulSize() const override { return std::min(CBlock::UsefulSize(), TileDataLayout::kGroupSize); }
 
 private:
     mutable std::string label_;

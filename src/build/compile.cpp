@@ -23,9 +23,11 @@
 #include "items/sphere_critter_multi.h"
 #include "project/library_doc.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <unistd.h>
@@ -104,8 +106,11 @@ private:
 
     void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, bool artAlways);
     void AddCritters(const std::vector<CCompleteCritter *> &critters);
+    void IndexGroup(CVerdata *group);
+    std::vector<CVerdata *> GroupsCovering(std::uint32_t n) const;
     void MergeRecords(CompileSummary &summary);
-    void MergeInto(CBlockTileDataSection &section, std::int32_t n, const CVerdata &record);
+    void MergeInto(CVerdata &group, std::uint32_t n, const CVerdata &record);
+    void ApplyGroups(CompileSummary &summary);
     std::string Script() const;
 
     CLibraryDoc &project_;
@@ -123,6 +128,11 @@ private:
     // are in.
     std::vector<CBlockTileDataSection *> opened_;
     std::unordered_set<CBlockTileDataSection *> isOpen_;
+    // The groups by item number / 32, so that a record finds its groups
+    // without a scan of them all.
+    std::unordered_map<std::uint32_t, std::vector<CVerdata *>> groupIndex_;
+    // Each item number merged, with the groups that received its record.
+    std::unordered_map<std::uint32_t, std::vector<const CVerdata *>> merged_;
     COriginalTileData working_;
 };
 
@@ -150,39 +160,74 @@ void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
     }
 }
 
-void CompileRun::MergeInto(CBlockTileDataSection &section, std::int32_t n, const CVerdata &record)
+void CompileRun::MergeInto(CVerdata &group, std::uint32_t n, const CVerdata &record)
 {
+    auto &section = static_cast<CBlockTileDataSection &>(*group.content);
     if (isOpen_.insert(&section).second) {
         (void)section.Lock();
         opened_.push_back(&section);
     }
-    if (CBlockTileData *tile = section.Tile(n - section.firstId); tile && record.content) {
+    if (CBlockTileData *tile = section.Tile(static_cast<int>(n - static_cast<std::uint32_t>(section.firstId)))) {
         tile->CopyFrom(*record.content);
         (void)tile->Lock();
     }
+    merged_[n].push_back(&group);
+}
+
+namespace {
+
+// Groups compare item numbers unsigned, as the client's numbers are.
+std::uint32_t FirstItem(const CVerdata &group) { return static_cast<std::uint32_t>(group.blockId); }
+std::uint32_t LastItem(const CVerdata &group) { return FirstItem(group) + 31; }
+
+bool Covers(const CVerdata &group, std::uint32_t n) { return FirstItem(group) <= n && n <= LastItem(group); }
+
+// A record merges only when it holds bytes: a record never edited (or saved
+// with size 0) leaves the client's record as it is.
+bool HasRecord(const CVerdata &record) { return record.content && !record.content->bytes().empty(); }
+
+} // namespace
+
+void CompileRun::IndexGroup(CVerdata *group)
+{
+    if (!group->content) return;
+    auto &section = static_cast<CBlockTileDataSection &>(*group->content);
+    section.firstId = group->blockId;
+    section.lastId = group->blockId + 31;
+    // A group whose first item is not a multiple of 32 spans two slots.
+    const std::uint32_t first = FirstItem(*group) / 32;
+    const std::uint32_t last = LastItem(*group) / 32;
+    groupIndex_[first].push_back(group);
+    if (last != first && LastItem(*group) > FirstItem(*group)) groupIndex_[last].push_back(group);
+}
+
+std::vector<CVerdata *> CompileRun::GroupsCovering(std::uint32_t n) const
+{
+    std::vector<CVerdata *> out;
+    auto slot = groupIndex_.find(n / 32);
+    if (slot == groupIndex_.end()) return out;
+    for (CVerdata *group : slot->second)
+        if (Covers(*group, n)) out.push_back(group);
+    return out;
 }
 
 void CompileRun::MergeRecords(CompileSummary &summary)
 {
+    for (CVerdata *group : groups_) IndexGroup(group);
     for (CVerdata *record : records_) {
-        const std::int32_t n = record->blockId;
-        bool merged = false;
-        for (CVerdata *group : groups_) {
-            auto *section = static_cast<CBlockTileDataSection *>(group->content.get());
-            if (!section) continue;
-            section->firstId = group->blockId;
-            section->lastId = group->blockId + 31;
-            if (static_cast<std::uint32_t>(section->firstId) <= static_cast<std::uint32_t>(n) &&
-                static_cast<std::uint32_t>(n) <= static_cast<std::uint32_t>(section->lastId)) {
-                MergeInto(*section, n, *record);
-                merged = true;
-                break;
-            }
+        if (!HasRecord(*record)) {
+            ++summary.recordsEmpty;
+            continue;
         }
-        if (!merged) {
-            CBlockTileDataSection *source = n >= 0 ? working_.GetSection(n) : nullptr;
+        const auto n = static_cast<std::uint32_t>(record->blockId);
+        // Every group covering the item takes the record: a patch file may
+        // hold the same group twice, and the one applied last must not undo
+        // the merge.
+        std::vector<CVerdata *> covering = GroupsCovering(n);
+        if (covering.empty()) {
+            CBlockTileDataSection *source = record->blockId >= 0 ? working_.GetSection(record->blockId) : nullptr;
             if (!source) {
-                ++summary.recordsSkipped;
+                merged_.try_emplace(n);
                 continue;
             }
             CVerdata *group = NewEntry(30, source->firstId);
@@ -190,10 +235,11 @@ void CompileRun::MergeRecords(CompileSummary &summary)
             auto *section = static_cast<CBlockTileDataSection *>(group->content.get());
             section->CopyFrom(*source);
             source->Unlock();
-            MergeInto(*section, n, *record);
             groups_.push_back(group);
+            IndexGroup(group);
+            covering.push_back(group);
         }
-        ++summary.recordsMerged;
+        for (CVerdata *group : covering) MergeInto(*group, n, *record);
     }
     for (CBlockTileDataSection *section : opened_) {
         (void)section->Commit();
@@ -201,6 +247,30 @@ void CompileRun::MergeRecords(CompileSummary &summary)
     }
     opened_.clear();
     isOpen_.clear();
+}
+
+// Copies every group into the working table in list order (a later copy of a
+// group wins) and counts the records that reached the table.
+void CompileRun::ApplyGroups(CompileSummary &summary)
+{
+    std::unordered_set<const CVerdata *> applied;
+    for (CVerdata *group : groups_) {
+        const auto index = static_cast<std::size_t>(FirstItem(*group) / 32);
+        if (!group->content || index >= working_.sections.size()) {
+            ++summary.groupsSkipped;
+            continue;
+        }
+        working_.sections[index]->CopyFrom(*group->content);
+        applied.insert(group);
+        ++summary.groupsWritten;
+    }
+    for (const auto &[n, groups] : merged_) {
+        const bool written =
+            std::any_of(groups.begin(), groups.end(), [&](const CVerdata *g) { return applied.count(g) != 0; });
+        ++(written ? summary.recordsMerged : summary.recordsSkipped);
+    }
+    merged_.clear();
+    groupIndex_.clear();
 }
 
 std::string CompileRun::Script() const
@@ -273,8 +343,14 @@ Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &sum
     AddCritters(Elements<CCompleteCritter>(*project_.critterLows));
     Step(8);
     for (auto *multi : Elements<CCompleteMulti>(*project_.multis)) {
+        // Without its block a multi has nothing to replace the client's with;
+        // an empty entry would blank the client's multi of that number.
         const CBlock *blocks = multi->blocks.get();
-        output_.push_back(ItemRecord(14, multi->multiId, blocks, blocks ? blocks->extra : 0));
+        if (!blocks) {
+            ++summary.multisSkipped;
+            continue;
+        }
+        output_.push_back(ItemRecord(14, multi->multiId, blocks, blocks->extra));
     }
     // Land-tile groups hold records of another layout; merging item records
     // into them would damage the table.
@@ -293,15 +369,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &sum
     Step(11);
     MergeRecords(summary);
     Step(12);
-    for (CVerdata *group : groups_) {
-        const auto index = static_cast<std::size_t>(static_cast<std::uint32_t>(group->blockId) / 32);
-        if (!group->content || index >= working_.sections.size()) {
-            ++summary.recordsSkipped;
-            continue;
-        }
-        working_.sections[index]->CopyFrom(*group->content);
-        ++summary.groupsWritten;
-    }
+    ApplyGroups(summary);
 
     Step(13);
     if (auto status = working_.WriteFile(staging / kCompileTileData); !status) return status;

@@ -40,9 +40,12 @@ private:
 
 struct CompileSummary {
     int entriesWritten = 0;                   // entries in Verdata.mul
-    int recordsMerged = 0;                    // tiledata records merged into groups
-    int recordsSkipped = 0;                   // records whose item number no section covers
+    int recordsMerged = 0;                    // item numbers whose project record is in Tiledata.mul
+    int recordsSkipped = 0;                   // item numbers whose record no written group holds
+    int recordsEmpty = 0;                     // records without data: the client's record is kept
     int groupsWritten = 0;                    // tiledata groups patched into Tiledata.mul
+    int groupsSkipped = 0;                    // groups of the patch file beyond the tiledata table
+    int multisSkipped = 0;                    // multis without a component block
     int landGroupsLeftOut = 0;                // land-tile groups of the loaded patch file
     int radarColoursSet = 0;                  // land tile colours set in the radar table
     int radarColoursSkipped = 0;              // colours of items beyond the radar table

@@ -142,18 +142,7 @@ struct AddOptions {
 // Text of the command line as the project keeps it.
 std::string ProjectText(const std::string &utf8) { return Utf8ToCp1252(utf8); }
 
-// Script texts use CR LF line ends; a lone line feed becomes one.
-std::string ScriptText(const std::string &utf8)
-{
-    const std::string text = ProjectText(utf8);
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
-    return out;
-}
+std::string ScriptText(const std::string &utf8) { return ToCrLf(ProjectText(utf8)); }
 
 Result<std::int32_t> Number(const ParsedArgs &parsed, const std::string &name, long long low)
 {

@@ -37,6 +37,11 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
         << summary->radarColoursSet << " radar colours set";
     if (summary->recordsSkipped)
         out << ", " << summary->recordsSkipped << " records outside the tiledata table skipped";
+    if (summary->recordsEmpty)
+        out << ", " << summary->recordsEmpty << " records without data left the client's records as they were";
+    if (summary->groupsSkipped)
+        out << ", " << summary->groupsSkipped << " tiledata groups of the patch file beyond the table skipped";
+    if (summary->multisSkipped) out << ", " << summary->multisSkipped << " multis without components skipped";
     if (summary->radarColoursSkipped)
         out << ", " << summary->radarColoursSkipped << " radar colours outside the table skipped";
     if (summary->landGroupsLeftOut)

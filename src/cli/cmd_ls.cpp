@@ -89,11 +89,13 @@ void PrintIndexes(const COriginalIndexed &original, std::ostream &out)
 
 int ListVerdata(const std::filesystem::path &folder, std::ostream &out, std::ostream &err)
 {
-    // Straight from the file, so that the lines keep the file's order.
-    auto entries = ReadVerdataFile(FindFileNoCase(folder, DefaultFileNames(OriginalKind::Verdata).data));
-    if (!entries) return Failure(err, entries.error());
-    for (const auto &e : *entries)
-        out << e->fileId << "\t" << e->blockId << "\t" << e->position << "\t" << e->size << "\t" << e->extra << "\n";
+    // Straight from the header table, so that the lines keep the file's
+    // order and no entry is read.
+    auto status = ForEachVerdataHeader(
+        FindFileNoCase(folder, DefaultFileNames(OriginalKind::Verdata).data), [&](const VerdataHeader &h) {
+            out << h.fileId << "\t" << h.blockId << "\t" << h.position << "\t" << h.size << "\t" << h.extra << "\n";
+        });
+    if (!status) return Failure(err, status.error());
     return 0;
 }
 

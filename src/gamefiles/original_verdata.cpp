@@ -7,6 +7,7 @@
 #include "imaging/image_file.h"
 
 #include <system_error>
+#include <unordered_set>
 
 namespace quarnel {
 
@@ -117,10 +118,23 @@ Status MakeFolder(const std::filesystem::path &folder)
     return {};
 }
 
-std::string EntryName(const char *format, std::int32_t blockId)
-{
-    return Format(format, blockId, static_cast<unsigned>(blockId));
-}
+// Names of the extracted files of one list. A patch file may hold an entry
+// number twice; the later entries take their place in the patch file as a
+// suffix, so that no file overwrites another.
+class EntryNames {
+public:
+    explicit EntryNames(const char *format) : format_(format) {}
+    std::string operator()(const CVerdata &entry, const char *extension)
+    {
+        std::string name = Format(format_, entry.blockId, static_cast<unsigned>(entry.blockId));
+        if (!seen_.insert(entry.blockId).second) name += Format("_%d", entry.fileIndex);
+        return name + extension;
+    }
+
+private:
+    const char *format_;
+    std::unordered_set<std::int32_t> seen_;
+};
 
 // Locks the content, saves its picture as BMP, unlocks.
 template <class BlockClass> bool ExtractPicture(CVerdata &entry, const std::filesystem::path &file)
@@ -168,27 +182,30 @@ Result<ExtractReport> COriginalVerdata::ExtractImages(const std::filesystem::pat
 
     const auto gumpFolder = folder / "Gump";
     if (auto status = MakeFolder(gumpFolder); !status) return Fail(status.error());
+    EntryNames gumpNames("G_%05d-%05x");
     for (CFlashObj *object : *gumpList) {
         auto &entry = *static_cast<CVerdata *>(object);
-        bool ok = ExtractPicture<CBlockGumpArt>(entry, gumpFolder / EntryName("G_%05d-%05x.bmp", entry.blockId));
+        bool ok = ExtractPicture<CBlockGumpArt>(entry, gumpFolder / gumpNames(entry, ".bmp"));
         if (ok) ++report.written;
         if (!step(ok)) return report;
     }
 
     const auto artFolder = folder / "Art";
     if (auto status = MakeFolder(artFolder); !status) return Fail(status.error());
+    EntryNames artNames("S_%05d-%05x");
     for (CFlashObj *object : *artList) {
         auto &entry = *static_cast<CVerdata *>(object);
-        bool ok = ExtractPicture<CBlockArt>(entry, artFolder / EntryName("S_%05d-%05x.bmp", entry.blockId));
+        bool ok = ExtractPicture<CBlockArt>(entry, artFolder / artNames(entry, ".bmp"));
         if (ok) ++report.written;
         if (!step(ok)) return report;
     }
 
     const auto animFolder = folder / "Anim";
     if (auto status = MakeFolder(animFolder); !status) return Fail(status.error());
+    EntryNames animNames("A_%05d-%05x");
     for (CFlashObj *object : *animList) {
         auto &entry = *static_cast<CVerdata *>(object);
-        bool ok = ExtractFrames(entry, animFolder / EntryName("A_%05d-%05x", entry.blockId), report.written);
+        bool ok = ExtractFrames(entry, animFolder / animNames(entry, ""), report.written);
         if (!step(ok)) return report;
     }
     return report;

@@ -52,14 +52,6 @@ std::unique_ptr<CBlock> NewVerdataContent(std::int32_t fileId)
     }
 }
 
-Status LoadBlockFromBytes(CBlock &block, std::span<const std::uint8_t> bytes)
-{
-    block.data = Bytes(bytes.begin(), bytes.end());
-    // The one block class whose LoadData does more than read.
-    if (auto *section = dynamic_cast<CBlockTileDataSection *>(&block)) return section->Lock();
-    return {};
-}
-
 CVerdata::CVerdata(std::int32_t fileIdIn) : fileId(fileIdIn) { CreateContent(); }
 
 void CVerdata::CreateContent()
@@ -217,20 +209,10 @@ void CVerdata::ReadHeaderWords(ByteReader &header)
     CreateContent();
 }
 
-Status CVerdata::ReadFromFile(ByteReader &header, const RandomAccessFile &file)
+void CVerdata::ReadFromFile(ByteReader &header, std::shared_ptr<const BlockSource> file)
 {
     ReadHeaderWords(header);
-    return content->LoadData(file);
-}
-
-Status CVerdata::ReadFromBytes(ByteReader &header, std::span<const std::uint8_t> file)
-{
-    ReadHeaderWords(header);
-    if (position < 0 || size < 0 ||
-        static_cast<std::uint64_t>(position) + static_cast<std::uint64_t>(size) > file.size())
-        return Fail(Format("patch entry %d of file %d lies beyond the end of the file", blockId, fileId));
-    return LoadBlockFromBytes(*content,
-                              file.subspan(static_cast<std::size_t>(position), static_cast<std::size_t>(size)));
+    content->SetSource(std::move(file));
 }
 
 } // namespace quarnel

@@ -32,10 +32,6 @@ inline constexpr std::int32_t TileData = 255; // a single item record; projects 
 // A new, empty block of the class that holds entries of fileId.
 std::unique_ptr<CBlock> NewVerdataContent(std::int32_t fileId);
 
-// Gives block the bytes of its entry as LoadData would from the file (a
-// tiledata group also decodes them).
-Status LoadBlockFromBytes(CBlock &block, std::span<const std::uint8_t> bytes);
-
 class CVerdata : public CFlashObj {
     QUARNEL_DECLARE_CLASS(CVerdata)
 public:
@@ -63,12 +59,12 @@ public:
     // carrying size, extra and position and no raw data.
     void CreateContent();
 
-    // Patch file operations. ReadFromFile takes the five header words at the
-    // reader's place (the block number in the file's numbering), creates the
-    // content and loads its bytes from the patch file; the reader ends just
-    // after the header. ReadFromBytes does the same over a file in memory.
-    Status ReadFromFile(ByteReader &header, const RandomAccessFile &file);
-    Status ReadFromBytes(ByteReader &header, std::span<const std::uint8_t> file);
+    // Takes the five header words at the reader's place (the block number in
+    // the file's numbering) and creates the content, which reads its bytes
+    // from the patch file when it is locked; the reader ends just after the
+    // header. Entries may share bytes, so nothing is read here: what a
+    // loaded file holds in memory stays bounded by its header table.
+    void ReadFromFile(ByteReader &header, std::shared_ptr<const BlockSource> file);
 
     std::string name;
     std::int32_t fileId = 0;
@@ -80,6 +76,9 @@ public:
     // The block number as the patch file it was read from stored it (-1 for
     // entries not read from a patch file); not stored in projects.
     std::int32_t storedBlockNumber = -1;
+    // The entry's place in the table of the patch file it was read from (-1
+    // for entries not read from one); not stored in projects.
+    std::int32_t fileIndex = -1;
 
 private:
     void ReadHeaderWords(ByteReader &header);

@@ -45,11 +45,6 @@ Error Damaged(const std::string &name, const std::string &why)
     return Fail(Format("The patch file %s is damaged (%s); nothing was loaded.", name.c_str(), why.c_str()));
 }
 
-struct Header {
-    std::int32_t position = 0;
-    std::int32_t size = 0;
-};
-
 // Checks the count and every header against the file's length before any
 // entry is built, so a damaged file allocates nothing from its numbers.
 Result<std::int64_t> CheckCount(std::span<const std::uint8_t> countBytes, std::uint64_t fileSize,
@@ -64,12 +59,21 @@ Result<std::int64_t> CheckCount(std::span<const std::uint8_t> countBytes, std::u
     return static_cast<std::int64_t>(count);
 }
 
+Result<std::int64_t> ReadCount(const RandomAccessFile &file, const std::string &name)
+{
+    Bytes countBytes;
+    if (file.size() >= kCountSize) {
+        if (auto status = file.ReadAt(0, kCountSize, countBytes); !status) return Fail(status.error());
+    }
+    return CheckCount(countBytes, file.size(), name);
+}
+
+// Checks count headers of table, the first being entry firstIndex.
 Status CheckHeaders(std::span<const std::uint8_t> table, std::int64_t count, std::uint64_t fileSize,
-                    const std::string &name)
+                    const std::string &name, std::int64_t firstIndex = 0)
 {
     ByteReader reader(table);
-    std::uint64_t total = 0;
-    for (std::int64_t i = 0; i < count; ++i) {
+    for (std::int64_t i = firstIndex; i < firstIndex + count; ++i) {
         reader.skip(8);
         const std::int32_t position = reader.i32();
         const std::int32_t size = reader.i32();
@@ -80,24 +84,55 @@ Status CheckHeaders(std::span<const std::uint8_t> table, std::int64_t count, std
                            Format("entry %lld has position %d and size %d", static_cast<long long>(i), position, size));
         if (static_cast<std::uint64_t>(position) + static_cast<std::uint64_t>(size) > fileSize)
             return Damaged(name, Format("entry %lld runs past the end of the file", static_cast<long long>(i)));
-        total += static_cast<std::uint64_t>(size);
     }
-    // Entries never share bytes in a sound file; this also bounds what
-    // reading may allocate by the file's own length.
-    if (total > fileSize) return Damaged(name, "its entries claim more bytes than the file holds");
+    // Entries may share or overlap bytes (other tools write files that do):
+    // each reads its own range when it is used, so sharing costs nothing here.
     return {};
 }
 
-// Builds the entries from a checked header table; read makes one entry read
-// its header and bytes.
-template <class ReadEntry>
-Result<VerdataEntries> BuildEntries(std::span<const std::uint8_t> table, std::int64_t count, ReadEntry read)
+// The patch file the entries read their bytes from, kept open while any of
+// them lives.
+class FileSource : public BlockSource {
+public:
+    explicit FileSource(RandomAccessFile file) : file_(std::move(file)) {}
+    std::uint64_t size() const override { return file_.size(); }
+    Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const override
+    {
+        return file_.ReadAt(offset, count, out);
+    }
+
+private:
+    RandomAccessFile file_;
+};
+
+class MemorySource : public BlockSource {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes.begin(), bytes.end()) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const override
+    {
+        if (offset > bytes_.size() || count > bytes_.size() - offset)
+            return Fail("a patch entry lies beyond the end of the file");
+        const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(offset);
+        out.assign(begin, begin + static_cast<std::ptrdiff_t>(count));
+        return {};
+    }
+
+private:
+    Bytes bytes_;
+};
+
+// Builds the entries from a checked header table.
+VerdataEntries BuildEntries(std::span<const std::uint8_t> table, std::int64_t count,
+                            const std::shared_ptr<const BlockSource> &source)
 {
     VerdataEntries entries;
+    entries.reserve(static_cast<std::size_t>(count));
     ByteReader reader(table);
     for (std::int64_t i = 0; i < count; ++i) {
         auto entry = std::make_unique<CVerdata>();
-        if (auto status = read(*entry, reader); !status) return Fail(status.error());
+        entry->ReadFromFile(reader, source);
+        entry->fileIndex = static_cast<std::int32_t>(i);
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -110,18 +145,50 @@ Result<VerdataEntries> ReadVerdataFile(const std::filesystem::path &path)
     RandomAccessFile file;
     if (auto status = file.Open(path); !status) return Fail(status.error());
     const std::string name = path.string();
-    Bytes countBytes;
-    if (file.size() >= kCountSize) {
-        if (auto status = file.ReadAt(0, kCountSize, countBytes); !status) return Fail(status.error());
-    }
-    auto count = CheckCount(countBytes, file.size(), name);
+    auto count = ReadCount(file, name);
     if (!count) return Fail(count.error());
     Bytes table;
     if (auto status = file.ReadAt(kFirstHeader, static_cast<std::size_t>(*count) * kHeaderSize, table); !status)
         return Fail(status.error());
     if (auto status = CheckHeaders(table, *count, file.size(), name); !status) return Fail(status.error());
-    return BuildEntries(table, *count,
-                        [&](CVerdata &entry, ByteReader &header) { return entry.ReadFromFile(header, file); });
+    return BuildEntries(table, *count, std::make_shared<FileSource>(std::move(file)));
+}
+
+Status ForEachVerdataHeader(const std::filesystem::path &path, const std::function<void(const VerdataHeader &)> &visit)
+{
+    // 64K headers (1.25 MiB) of the table at a time.
+    constexpr std::int64_t kSlice = std::int64_t{1} << 16;
+    RandomAccessFile file;
+    if (auto status = file.Open(path); !status) return status;
+    const std::string name = path.string();
+    auto count = ReadCount(file, name);
+    if (!count) return Fail(count.error());
+    // The first pass checks every header, so that a damaged file shows nothing.
+    Bytes table;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::int64_t first = 0; first < *count; first += kSlice) {
+            const std::int64_t n = std::min(kSlice, *count - first);
+            const auto offset = static_cast<std::uint64_t>(DataStart(first));
+            if (auto status = file.ReadAt(offset, static_cast<std::size_t>(n) * kHeaderSize, table); !status)
+                return status;
+            if (pass == 0) {
+                if (auto status = CheckHeaders(table, n, file.size(), name, first); !status) return status;
+                continue;
+            }
+            ByteReader reader(table);
+            for (std::int64_t i = 0; i < n; ++i) {
+                VerdataHeader header;
+                header.fileId = reader.i32();
+                header.storedBlockNumber = reader.i32();
+                header.blockId = BlockIdFromStored(header.fileId, header.storedBlockNumber);
+                header.position = reader.i32();
+                header.size = reader.i32();
+                header.extra = reader.i32();
+                visit(header);
+            }
+        }
+    }
+    return {};
 }
 
 Result<VerdataEntries> ReadVerdataBytes(std::span<const std::uint8_t> bytes, const std::string &name)
@@ -130,8 +197,7 @@ Result<VerdataEntries> ReadVerdataBytes(std::span<const std::uint8_t> bytes, con
     if (!count) return Fail(count.error());
     auto table = bytes.subspan(kFirstHeader, static_cast<std::size_t>(*count) * kHeaderSize);
     if (auto status = CheckHeaders(table, *count, bytes.size(), name); !status) return Fail(status.error());
-    return BuildEntries(table, *count,
-                        [&](CVerdata &entry, ByteReader &header) { return entry.ReadFromBytes(header, bytes); });
+    return BuildEntries(table, *count, std::make_shared<MemorySource>(bytes));
 }
 
 PatchRecord RecordOf(CVerdata &entry)
@@ -142,6 +208,17 @@ PatchRecord RecordOf(CVerdata &entry)
 namespace {
 
 std::int32_t RecordSize(const PatchRecord &record) { return record.block ? std::max(record.block->size, 0) : 0; }
+
+// The bytes a record writes: its block's own, or the entry read now from the
+// loaded patch file the block still leaves them in (into scratch).
+Result<std::span<const std::uint8_t>> RecordBytes(const CBlock &block, Bytes &scratch)
+{
+    if (block.hasData() || !block.source()) return std::span<const std::uint8_t>(block.bytes());
+    auto read = block.ReadBytes();
+    if (!read) return Fail(read.error());
+    scratch = std::move(*read);
+    return std::span<const std::uint8_t>(scratch);
+}
 
 // Lays the records out, writes back what the entries are written with, and
 // returns the count and headers.
@@ -227,12 +304,14 @@ Status WritePatchRecords(const std::filesystem::path &path, const std::vector<Pa
     if (auto status = file.Open(path); !status) return status;
     BufferedOutput out(file);
     if (auto status = out.Write(*head); !status) return status;
+    Bytes scratch;
     for (const PatchRecord &record : records) {
         const auto size = static_cast<std::size_t>(RecordSize(record));
         if (size == 0) continue;
-        const Bytes &raw = record.block->bytes();
-        const std::size_t have = std::min(size, raw.size());
-        if (auto status = out.Write({raw.data(), have}); !status) return status;
+        auto raw = RecordBytes(*record.block, scratch);
+        if (!raw) return Fail(raw.error());
+        const std::size_t have = std::min(size, raw->size());
+        if (auto status = out.Write({raw->data(), have}); !status) return status;
         if (auto status = out.Zeros(size - have); !status) return status;
     }
     if (auto status = out.Flush(); !status) return status;
@@ -250,12 +329,14 @@ Result<Bytes> WriteVerdataBytes(const std::vector<CVerdata *> &entries)
     auto head = LayOutHeaders(records, "Verdata.mul");
     if (!head) return head;
     Bytes out = std::move(*head);
+    Bytes scratch;
     for (const PatchRecord &record : records) {
         const auto size = static_cast<std::size_t>(RecordSize(record));
         if (size == 0) continue;
-        const Bytes &raw = record.block->bytes();
-        const std::size_t have = std::min(size, raw.size());
-        out.insert(out.end(), raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(have));
+        auto raw = RecordBytes(*record.block, scratch);
+        if (!raw) return Fail(raw.error());
+        const std::size_t have = std::min(size, raw->size());
+        out.insert(out.end(), raw->begin(), raw->begin() + static_cast<std::ptrdiff_t>(have));
         out.resize(out.size() + (size - have), 0);
     }
     return out;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -43,6 +44,21 @@ Result<VerdataEntries> ReadVerdataFile(const std::filesystem::path &path);
 // The same over a file already in memory (tests, fuzzing); name is used in
 // messages.
 Result<VerdataEntries> ReadVerdataBytes(std::span<const std::uint8_t> bytes, const std::string &name = "Verdata.mul");
+
+// One entry header as the patch file holds it, the block number also in the
+// system's numbering.
+struct VerdataHeader {
+    std::int32_t fileId = 0;
+    std::int32_t storedBlockNumber = 0;
+    std::int32_t blockId = 0;
+    std::int32_t position = 0;
+    std::int32_t size = 0;
+    std::int32_t extra = 0;
+};
+// Checks the whole header table as ReadVerdataFile does, then hands visit
+// every header in file order. The table is read a slice at a time and no
+// entry is built, so memory stays small at any file size.
+Status ForEachVerdataHeader(const std::filesystem::path &path, const std::function<void(const VerdataHeader &)> &visit);
 
 // One entry as written: its header words and the block whose bytes it
 // takes, without owning or changing that block. The size is the block's;

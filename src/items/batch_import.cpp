@@ -198,15 +198,16 @@ int LandTileBatch::CreateAndRemove(BatchFileList &files, CArrayCompleteLandTile 
     const std::string dupeItem = SphereDupeItemLine(a0);
     const std::string dupeList = SphereDupeListLine(a0, ticked);
 
+    const std::string script = ToCrLf(commonScript);
     std::int32_t a = a0;
     int created = 0;
     for (const BatchFile &file : files.files) {
         if (!file.ticked) continue;
         std::string text = SphereItemDefHeader(a) + "\r\n";
         if (!createDupeList)
-            text += commonScript;
+            text += script;
         else if (created == 0)
-            text += commonScript + "\r\n" + dupeList;
+            text += script + "\r\n" + dupeList;
         else
             text += dupeItem;
 

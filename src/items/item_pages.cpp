@@ -143,7 +143,7 @@ void StoreLandTilePage(const LandTilePageFields &fields, CCompleteLandTile &tile
 {
     tile.name = fields.name;
     tile.itemId = ParseLeadingInt(fields.itemId);
-    tile.script = fields.script;
+    tile.script = ToCrLf(fields.script);
     tile.radarColor = static_cast<std::int32_t>(fields.radarColor & 0xFFFFFF);
 }
 
@@ -166,7 +166,7 @@ template <class Gear> void StoreGearFields(const GearPageFields &fields, Gear &g
     gear.name = fields.name;
     gear.itemId = ParseLeadingInt(fields.itemId);
     gear.gumpId = ParseLeadingInt(fields.gumpId);
-    gear.script = fields.script;
+    gear.script = ToCrLf(fields.script);
 }
 } // namespace
 

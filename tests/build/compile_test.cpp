@@ -17,11 +17,14 @@
 #include "items/complete_gear.h"
 #include "items/complete_landtile.h"
 #include "items/complete_lists.h"
+#include "items/complete_multi.h"
 #include "project/classes.h"
 #include "project/project_file.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace quarnel {
 namespace {
@@ -177,7 +180,7 @@ TEST_F(CompileTest, GearWithAnEmptyFemaleGump)
     EXPECT_EQ(written[1]->fileId, 12);
     EXPECT_EQ(written[1]->blockId, 50);
     EXPECT_EQ(written[1]->extra, 0x00200030);
-    EXPECT_EQ(written[0]->content->bytes(), Filled(40, 2));
+    EXPECT_EQ(*written[0]->content->ReadBytes(), Filled(40, 2));
     EXPECT_EQ(gear->art->extra, 0) << "the entry's extra 1 is not the item's";
 }
 
@@ -205,6 +208,7 @@ TEST_F(CompileTest, LaterRecordsWinAndProjectEntriesWinLast)
     EXPECT_EQ(ItemName(70), "project 70");
     EXPECT_EQ(ItemName(41), "item 41");
     EXPECT_EQ(summary.radarColoursSet, 3);
+    EXPECT_EQ(summary.recordsMerged, 2) << "items 40 and 70, each once";
     Bytes radar = test::ReadFileBytes(out / "RadarCol.Mul");
     std::size_t at = (16384 + 40) * 2;
     EXPECT_EQ(radar[at] | (radar[at + 1] << 8), 0x7C00); // red
@@ -261,6 +265,69 @@ TEST_F(CompileTest, PatchFileGroupsAreMergedIntoTiledataNotWritten)
     EXPECT_EQ(ItemName(32), "patched");
     EXPECT_EQ(ItemName(33), "merged");
     EXPECT_EQ(ItemName(1), "item 1");
+}
+
+TEST_F(CompileTest, ARecordWithoutBytesKeepsTheClientsRecord)
+{
+    // Never edited (no data) and saved then reopened (an empty buffer) mean
+    // the same: nothing to merge.
+    for (bool emptyBuffer : {false, true}) {
+        SCOPED_TRACE(emptyBuffer ? "empty buffer" : "no data");
+        project = NewProject();
+        auto *gear = static_cast<CCompleteGear *>(project->gears->AddNew());
+        gear->itemId = 40;
+        gear->tileData = std::make_unique<CBlockTileData>();
+        if (emptyBuffer) gear->tileData->SetData({});
+        auto summary = Run();
+        EXPECT_EQ(ItemName(40), "item 40");
+        EXPECT_EQ(test::ReadFileBytes(out / "Tiledata.mul"), SmallTileData());
+        EXPECT_EQ(summary.recordsEmpty, 1);
+        EXPECT_EQ(summary.recordsMerged, 0);
+    }
+}
+
+TEST_F(CompileTest, EveryCopyOfADuplicatedPatchGroupTakesTheRecord)
+{
+    // The client's patch file holds the group of items 32..63 twice; the
+    // second copy is applied last.
+    std::vector<std::unique_ptr<CVerdata>> entries;
+    for (const char *name : {"first copy", "second copy"}) {
+        auto group = std::make_unique<CVerdata>(30);
+        group->blockId = 32;
+        Bytes bytes(1188, 0);
+        std::copy(name, name + std::strlen(name), bytes.begin() + 4 + 17);
+        group->content->SetData(bytes);
+        entries.push_back(std::move(group));
+    }
+    std::vector<CVerdata *> raw;
+    for (auto &e : entries) raw.push_back(e.get());
+    ASSERT_TRUE(verdata.ReadBytes(*WriteVerdataBytes(raw)));
+
+    auto *tile = static_cast<CCompleteLandTile *>(project->landTiles->AddNew());
+    tile->itemId = 33;
+    tile->tileData = Record("merged");
+    auto summary = Run();
+    EXPECT_EQ(ItemName(33), "merged");
+    EXPECT_EQ(ItemName(32), "second copy");
+    EXPECT_EQ(summary.recordsMerged, 1);
+    EXPECT_EQ(summary.recordsSkipped, 0);
+}
+
+TEST_F(CompileTest, AMultiWithoutItsBlockWritesNoEntry)
+{
+    auto *kept = static_cast<CCompleteMulti *>(project->multis->AddNew());
+    kept->multiId = 5;
+    kept->blocks->SetData(Filled(12, 3));
+    auto *missing = static_cast<CCompleteMulti *>(project->multis->AddNew());
+    missing->multiId = 6;
+    missing->blocks.reset();
+    auto summary = Run();
+    auto written = Written();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0]->fileId, 14);
+    EXPECT_EQ(written[0]->blockId, 5);
+    EXPECT_EQ(summary.multisSkipped, 1);
+    EXPECT_EQ(summary.entriesWritten, 1);
 }
 
 TEST_F(CompileTest, TwoCompilesGiveTheSameBytes)

@@ -357,5 +357,42 @@ TEST_F(GoldenCompile, OutputsMatchTheCommittedFilesAndRepeat)
     }
 }
 
+// The same project gives the same four files whether it was saved and
+// reopened in between or not.
+TEST_F(GoldenCompile, ASavedAndReopenedProjectCompilesTheSame)
+{
+    auto project = BuildGoldenProject();
+    // A gear as the gear picture import makes it: its record never edited.
+    auto *robe = static_cast<CCompleteGear *>(project->gears->AddNew());
+    robe->itemId = 0x42;
+    robe->gumpId = 50042;
+    SetArt(*robe->art, 20, 30, 13);
+    const Bytes saved = WriteProjectToBytes(*project);
+
+    auto compile = [](CLibraryDoc &doc) {
+        std::vector<Bytes> files;
+        COriginalFiles originals;
+        EXPECT_TRUE(originals.ImportAllEssential(GoldenFolder() / "client"));
+        test::TempDir out;
+        auto summary = Compile(doc, *originals.verdata, *originals.tileData, *originals.radarCol, out.path());
+        EXPECT_TRUE(summary) << summary.error();
+        for (const char *name : {kCompileVerdata, kCompileTileData, kCompileScript, kCompileRadarCol})
+            files.push_back(test::ReadFileBytes(out / name));
+        return files;
+    };
+    const auto fromMemory = compile(*project);
+    auto reopened = ReadProjectFromBytes(saved);
+    ASSERT_TRUE(reopened) << reopened.error();
+    const auto fromFile = compile(**reopened);
+    ASSERT_EQ(fromMemory.size(), fromFile.size());
+    for (std::size_t i = 0; i < fromMemory.size(); ++i) EXPECT_TRUE(fromMemory[i] == fromFile[i]) << "file " << i;
+
+    // The robe's item keeps the client's record.
+    const std::size_t at = kLandPart + (0x42 / 32) * 1188 + 4 + (0x42 % 32) * 37;
+    const Bytes client = GoldenTileData();
+    ASSERT_GE(fromFile[1].size(), at + 37);
+    EXPECT_TRUE(std::equal(client.begin() + at, client.begin() + at + 37, fromFile[1].begin() + at));
+}
+
 } // namespace
 } // namespace quarnel

@@ -37,7 +37,14 @@ mkdir client
 head -c $((428032 + 64 * 1188)) /dev/zero > client/TileData.mul
 head -c $(((16384 + 64 * 32) * 2)) /dev/zero > client/RadarCol.mul
 head -c 4 /dev/zero > client/Verdata.mul
+# The client's record of item 200, which the imported robe never edited.
+robe_record=$((428032 + 6 * 1188 + 4 + 8 * 37))
+printf 'client robe' | dd of=client/TileData.mul bs=1 seek=$((robe_record + 17)) conv=notrunc status=none
+printf '\x02' | dd of=client/TileData.mul bs=1 seek=$((robe_record + 5)) conv=notrunc status=none
 "$cli" compile p.qnl --originals client --out out > /dev/null 2>&1 || fail "compile"
+cmp -s <(dd if=client/TileData.mul bs=1 skip=$robe_record count=37 status=none) \
+  <(dd if=out/Tiledata.mul bs=1 skip=$robe_record count=37 status=none) ||
+  fail "the imported gear wiped the client's record of item 200"
 tr -d '\r' < out/Verdata.scp > scp.txt
 grep -A2 -x '\[ITEMDEF 00100\]' scp.txt | tr '\n' '|' | grep -qF '[ITEMDEF 00100]|TYPE=t_normal|DUPELIST=00101,00102|' ||
   fail "first tile's script"
@@ -46,6 +53,15 @@ grep -qx '\[ITEMDEF 004D2\]' scp.txt || fail "gear script"
 # ff8000 as a 16-bit colour is 7E00, for items 0x100 to 0x102.
 [ "$(od -A n -t x2 -j $(((0x4000 + 0x100) * 2)) -N 6 out/RadarCol.Mul | tr -s ' ')" = ' 7e00 7e00 7e00' ] ||
   fail "radar colours"
+
+# Scripts typed with bare line feeds reach Verdata.scp with CR LF, whichever
+# command stored them.
+"$cli" new q.qnl || fail "new q"
+"$cli" import-tiles q.qnl --start 0x10 --script $'TYPE=t_normal\nWEIGHT=1' 9.bmp > /dev/null || fail "import-tiles q"
+"$cli" add gear q.qnl --id 0x20 --script $'[ITEMDEF 020]\nTYPE=t_clothing' > /dev/null || fail "add gear q"
+"$cli" compile q.qnl --originals client --out outq > /dev/null 2>&1 || fail "compile q"
+[ "$(grep -c $'\r$' outq/Verdata.scp)" = "$(wc -l < outq/Verdata.scp)" ] || fail "Verdata.scp mixes line ends"
+grep -q 'WEIGHT=1' outq/Verdata.scp || fail "the imported script is missing"
 
 # Failures leave the project as it was.
 cp p.qnl before.qnl

@@ -454,8 +454,8 @@ TEST(AnimPatchFile, TakesTheAnimationEntries)
     ASSERT_TRUE(original.LoadFromPatchFile(dir / "Verdata.mul"));
     EXPECT_EQ(Indexes(original), (std::vector<std::int32_t>{35000, 110}));
     ASSERT_NE(original.GetBlock(0), nullptr);
-    EXPECT_EQ(original.GetBlock(0)->bytes(), first);
-    EXPECT_EQ(original.GetBlock(1)->bytes(), second);
+    EXPECT_EQ(original.GetBlock(0)->ReadBytes().value(), first);
+    EXPECT_EQ(original.GetBlock(1)->ReadBytes().value(), second);
     EXPECT_EQ(original.entries[0]->position, 0);
     EXPECT_EQ(original.entries[0]->size, 0);
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quarnel {
 namespace {
 
@@ -196,6 +198,33 @@ TEST(OriginalVerdata, ExtractImagesWritesGumpsArtAndFrames)
     ASSERT_TRUE(stopped.ok());
     EXPECT_EQ(stopped->written, 1);
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 3}}));
+}
+
+TEST(OriginalVerdata, ExtractGivesRepeatedNumbersFilesOfTheirOwn)
+{
+    test::TempDir dir;
+    auto art = EncodeItemArt(Checker(2, 3));
+    ASSERT_TRUE(art.ok());
+    const Bytes anim = test::BuildAnimEntry({test::SolidFrame(4, 3, 10)});
+    std::vector<std::unique_ptr<CVerdata>> entries;
+    entries.push_back(Entry(4, 100, *art, 1));
+    entries.push_back(Entry(6, 35000, anim));
+    entries.push_back(Entry(4, 100, *art, 1));
+    entries.push_back(Entry(6, 35000, anim));
+    WritePatch(dir, std::move(entries));
+
+    COriginalVerdata original;
+    ASSERT_TRUE(original.ReadFile(dir / "Verdata.mul").ok());
+    const auto out = dir / "out";
+    auto summary = original.ExtractImages(out);
+    ASSERT_TRUE(summary.ok()) << summary.error();
+    std::vector<std::string> files;
+    for (auto &e : std::filesystem::recursive_directory_iterator(out))
+        if (e.is_regular_file()) files.push_back(std::filesystem::relative(e.path(), out).string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Anim/A_35000-088b8/000.bmp", "Anim/A_35000-088b8_3/000.bmp",
+                                               "Art/S_00100-00064.bmp", "Art/S_00100-00064_2.bmp"}));
+    EXPECT_EQ(summary->written, static_cast<int>(files.size()));
 }
 
 TEST(OriginalVerdata, ExtractSkipsUndecodableEntriesAndGoesOn)

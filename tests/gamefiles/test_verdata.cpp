@@ -209,16 +209,16 @@ TEST(VerdataReader, RoundTripOfEveryFileNumber)
             EXPECT_EQ(got.extra, cases[i].fileId * 1000);
             ASSERT_TRUE(got.content);
             EXPECT_EQ(got.content->GetRuntimeClass(), cases[i].contentClass);
-            EXPECT_EQ(got.content->bytes(), want.content->bytes());
+            EXPECT_EQ(*got.content->ReadBytes(), want.content->bytes());
             EXPECT_EQ(got.content->position, want.position);
             EXPECT_EQ(got.content->extra, got.extra);
         }
-        // The tiledata group is decoded as it is read and knows its items.
+        // The tiledata group knows its items and decodes them when locked.
         auto *section = dynamic_cast<CBlockTileDataSection *>((*read)[6]->content.get());
         ASSERT_NE(section, nullptr);
         EXPECT_EQ(section->firstId, 4096);
         EXPECT_EQ(section->lastId, 4127);
-        EXPECT_TRUE(section->isLocked());
+        ASSERT_TRUE(section->Lock());
         ASSERT_NE(section->Tile(3), nullptr);
         EXPECT_EQ(section->Tile(3)->name, "tile3");
     }
@@ -234,8 +234,47 @@ TEST(VerdataReader, DataInAnyOrderIsReadFromItsPosition)
     w.bytes(Bytes{7, 8, 9, 5, 6});
     auto read = ReadVerdataBytes(file);
     ASSERT_TRUE(read.ok()) << read.error();
-    EXPECT_EQ((*read)[0]->content->bytes(), (Bytes{5, 6}));
-    EXPECT_EQ((*read)[1]->content->bytes(), (Bytes{7, 8, 9}));
+    EXPECT_EQ(*(*read)[0]->content->ReadBytes(), (Bytes{5, 6}));
+    EXPECT_EQ(*(*read)[1]->content->ReadBytes(), (Bytes{7, 8, 9}));
+}
+
+TEST(VerdataReader, EntriesSharingBytesAreRead)
+{
+    // Two entries on the same four bytes and a third on the last two of them.
+    Bytes file;
+    ByteWriter w(file);
+    w.i32(3);
+    for (std::int32_t v : {99, 1, 64, 4, 0}) w.i32(v);
+    for (std::int32_t v : {99, 2, 64, 4, 0}) w.i32(v);
+    for (std::int32_t v : {99, 3, 66, 2, 0}) w.i32(v);
+    w.bytes(Bytes{1, 2, 3, 4});
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "Verdata.mul", file);
+    for (bool fromBytes : {false, true}) {
+        SCOPED_TRACE(fromBytes ? "from bytes" : "from file");
+        auto read = fromBytes ? ReadVerdataBytes(file) : ReadVerdataFile(dir / "Verdata.mul");
+        ASSERT_TRUE(read.ok()) << read.error();
+        ASSERT_EQ(read->size(), 3u);
+        EXPECT_EQ(*(*read)[0]->content->ReadBytes(), (Bytes{1, 2, 3, 4}));
+        EXPECT_EQ(*(*read)[1]->content->ReadBytes(), (Bytes{1, 2, 3, 4}));
+        EXPECT_EQ(*(*read)[2]->content->ReadBytes(), (Bytes{3, 4}));
+        // Locking reads the bytes; unlocking lets them go until the next lock.
+        CBlock &shared = *(*read)[1]->content;
+        ASSERT_TRUE(shared.Lock());
+        EXPECT_EQ(shared.bytes(), (Bytes{1, 2, 3, 4}));
+        shared.Unlock();
+        EXPECT_FALSE(shared.hasData());
+        // Written back, each entry gets bytes of its own.
+        std::vector<CVerdata *> entries;
+        for (auto &e : *read) entries.push_back(e.get());
+        auto written = WriteVerdataBytes(entries);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->size(), 64u + 4 + 4 + 2);
+        auto again = ReadVerdataBytes(*written);
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(*(*again)[1]->content->ReadBytes(), (Bytes{1, 2, 3, 4}));
+        EXPECT_EQ((*again)[1]->position, 68);
+    }
 }
 
 TEST(VerdataReader, DamagedFilesAreRefused)
@@ -263,8 +302,6 @@ TEST(VerdataReader, DamagedFilesAreRefused)
         {"size beyond the end", header(1, {{99, 0, 24, 5, 0}}, 4)},
         {"negative position", header(1, {{99, 0, -1, 1, 0}}, 4)},
         {"negative size", header(1, {{99, 0, 24, -4, 0}}, 4)},
-        {"entries sharing more bytes than the file has",
-         header(3, {{99, 0, 0, 60, 0}, {99, 1, 0, 60, 0}, {99, 2, 0, 60, 0}}, 0)},
     };
     test::TempDir dir;
     for (const auto &c : cases) {
@@ -277,6 +314,33 @@ TEST(VerdataReader, DamagedFilesAreRefused)
         EXPECT_FALSE(fromFile.ok());
         EXPECT_NE(fromFile.error().find("damaged"), std::string::npos) << fromFile.error();
     }
+}
+
+TEST(VerdataReader, HeadersAloneInFileOrder)
+{
+    Bytes file;
+    ByteWriter w(file);
+    w.i32(2);
+    for (std::int32_t v : {4, 0x4000 + 7, 44, 2, 1}) w.i32(v);
+    for (std::int32_t v : {30, 512 + 3, 44, 2, 9}) w.i32(v);
+    w.bytes(Bytes{1, 2});
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "Verdata.mul", file);
+    std::vector<std::array<std::int32_t, 6>> seen;
+    auto visit = [&](const VerdataHeader &h) {
+        seen.push_back({h.fileId, h.storedBlockNumber, h.blockId, h.position, h.size, h.extra});
+    };
+    ASSERT_TRUE(ForEachVerdataHeader(dir / "Verdata.mul", visit));
+    EXPECT_EQ(seen, (std::vector<std::array<std::int32_t, 6>>{{4, 0x4007, 7, 44, 2, 1}, {30, 515, 96, 44, 2, 9}}));
+
+    // A damaged header anywhere shows nothing.
+    seen.clear();
+    file[4 + 20 + 12] = 0x7F; // the second entry's size runs past the end
+    test::WriteFileBytes(dir / "Verdata.mul", file);
+    auto status = ForEachVerdataHeader(dir / "Verdata.mul", visit);
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.error().find("entry 1"), std::string::npos) << status.error();
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST(VerdataReader, MissingFileGivesTheFileError)

@@ -195,6 +195,18 @@ TEST_F(BatchFolder, LandTilesAsADupeList)
     EXPECT_EQ(TileAt(single, 0)->script, "[ITEMDEF 00013]\r\nTYPE=t_normal\r\nDUPELIST=");
 }
 
+TEST_F(BatchFolder, TheCommonScriptIsStoredWithCrLfLineEnds)
+{
+    Write("a.bmp");
+    LandTileBatch batch;
+    batch.commonScript = "A=1\nB=2\r\nC=3\rD=4\n\n";
+    batch.startId = "1";
+    BatchFileList files = AllTicked({"a.bmp"});
+    CArrayCompleteLandTile tiles;
+    ASSERT_EQ(batch.CreateAndRemove(files, tiles), 1);
+    EXPECT_EQ(TileAt(tiles, 0)->script, "[ITEMDEF 00001]\r\nA=1\r\nB=2\r\nC=3\r\nD=4\r\n\r\n");
+}
+
 TEST_F(BatchFolder, NothingTickedCreatesNothing)
 {
     Write("a.bmp");
