@@ -1,6 +1,7 @@
 #pragma once
 // What every image decoder target checks: any bytes end in a picture or in a
-// reason, and a small decoded picture survives a PNG and a BMP round trip.
+// reason, and a small decoded picture survives a PNG and a BMP round trip, as
+// does a picture of its size in its first colour (the one-colour PNG form).
 
 #include "imaging/image_file.h"
 
@@ -23,6 +24,15 @@ inline int CheckDecoder(const std::uint8_t *data, std::size_t size, ImageFormat 
         if (!again.ok() || again.picture.pixels() != picture.pixels()) std::abort();
         if (target == ImageFormat::Png && again.picture.alpha() != picture.alpha()) std::abort();
     }
+
+    Picture uniform(picture.width(), picture.height());
+    uniform.Fill(picture.GetPixel(0, 0));
+    if (picture.hasAlpha()) uniform.FillAlpha(picture.GetAlpha(0, 0));
+    auto encoded = EncodeImage(uniform, ImageFormat::Png);
+    if (!encoded) std::abort();
+    const LoadedImage again = DecodeImage(*encoded, ImageFormat::Png);
+    if (!again.ok() || again.picture.pixels() != uniform.pixels() || again.picture.alpha() != uniform.alpha())
+        std::abort();
     return 0;
 }
 

@@ -55,20 +55,15 @@ Result<Picture> DecodeArt(std::span<const std::uint8_t> data)
     if (reader.failed()) return Fail("The art data is too short to hold a picture.");
 
     // Land tiles have no header: the client's 44 x 44 tile is 2024 bytes of
-    // pixel words. The art original reads only item art, so a land tile can
-    // only come from data whose first word pair is not an item art header and
-    // whose size is exactly that of a tile.
-    if (header == 0 || header > ItemArt::kMaxHeader) {
-        if (data.size() == LandTile::kDataSize) return DecodeLandTile(data);
-        return Fail("The art data is neither item art nor a land tile.");
-    }
+    // pixel words, and its first word pair is never an item art header. A
+    // tile of another size is filled as far as its words go.
+    if (header == 0 || header > ItemArt::kMaxHeader) return DecodeLandTile(data);
 
     const int width = reader.u16();
     const int height = reader.u16();
     if (reader.failed()) return Fail("The art data is too short to hold a picture.");
     if (width == 0 || height == 0) return Fail("The art has a width or height of 0.");
-    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxDecodedPixels)
-        return Fail("The art is too large to show.");
+    if (std::string error; !CheckImageSize(width, height, error)) return Fail("The art is too large: " + error + ".");
     const auto rows = static_cast<std::size_t>(height);
     auto table = reader.view(2 * rows);
     if (reader.failed()) return Fail("The art's row table runs past the end of its data.");
@@ -106,6 +101,9 @@ Result<Picture> DecodeArt(std::span<const std::uint8_t> data)
 Result<Bytes> EncodeItemArt(const Picture &picture)
 {
     if (!picture.isValid()) return Fail("The picture has a width or height of 0.");
+    if (std::string error; !CheckImageSize(static_cast<std::uint64_t>(picture.width()),
+                                           static_cast<std::uint64_t>(picture.height()), error))
+        return Fail("The picture is too large for item art: " + error + ".");
     const int width = picture.width();
     const int height = picture.height();
 

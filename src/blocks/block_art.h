@@ -33,16 +33,13 @@ inline constexpr int kSide = 44;
 inline constexpr std::size_t kDataSize = 2024;
 } // namespace LandTile
 
-// Largest picture the decoders build from client data, so that a damaged
-// width or height cannot ask for gigabytes.
-inline constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 24;
-
 // Decodes the raw data of an art block: item art runs, or a land tile.
 // Item art whose runs turn corrupt keeps the pixels drawn before.
 Result<Picture> DecodeArt(std::span<const std::uint8_t> data);
 // Encodes a picture as item art; black pixels are left out.
 Result<Bytes> EncodeItemArt(const Picture &picture);
-// A land tile of exactly LandTile::kDataSize bytes.
+// A 44 x 44 land tile filled with the data's words as far as they go:
+// shorter data leaves the rest see-through, longer data has words to spare.
 Picture DecodeLandTile(std::span<const std::uint8_t> data);
 
 // Loads an image file as the editors choose it: by its extension, lower case

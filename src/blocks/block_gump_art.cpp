@@ -1,6 +1,7 @@
 #include "blocks/block_gump_art.h"
 
 #include "blocks/block_art.h"
+#include "imaging/image_file.h"
 
 #include <algorithm>
 #include <limits>
@@ -20,8 +21,7 @@ Result<Picture> DecodeGump(std::span<const std::uint8_t> data, std::int32_t extr
     const int width = static_cast<int>((static_cast<std::uint32_t>(extra) >> 16) & 0xFFFF);
     const int height = static_cast<int>(static_cast<std::uint32_t>(extra) & 0xFFFF);
     if (width == 0 || height == 0) return Fail("The gump has a width or height of 0.");
-    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxDecodedPixels)
-        return Fail("The gump is too large to show.");
+    if (std::string error; !CheckImageSize(width, height, error)) return Fail("The gump is too large: " + error + ".");
 
     const auto rows = static_cast<std::size_t>(height);
     ByteReader reader(data);
@@ -130,6 +130,9 @@ Status CBlockGumpArt::Commit()
     }
     // An empty picture would give rows of zero-length runs.
     if (!picture->isValid()) return Fail("The picture has a width or height of 0.");
+    if (std::string error; !CheckImageSize(static_cast<std::uint64_t>(picture->width()),
+                                           static_cast<std::uint64_t>(picture->height()), error))
+        return Fail("The picture is too large for a gump: " + error + ".");
     EncodedGump encoded = EncodeGump(*picture);
     if (encoded.data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return Fail("The picture is too large for a gump.");

@@ -1,6 +1,7 @@
 // Batch imports: many picture files into land tiles, gear items, or art and
 // gump patch entries at once.
 
+#include "base/file_io.h"
 #include "base/text.h"
 #include "blocks/block.h"
 #include "blocks/block_tiledata.h"
@@ -15,7 +16,6 @@
 #include "project/project_file.h"
 
 #include <filesystem>
-#include <functional>
 #include <ostream>
 
 namespace quarnel::cli {
@@ -29,23 +29,31 @@ Result<BatchFileList> TickedFiles(const std::vector<std::string> &names)
     BatchFileList list;
     for (const auto &name : names) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(name, ec)) return Fail(name + ": no such file.");
-        list.Add(name, true);
+        const auto status = std::filesystem::status(name, ec);
+        switch (status.type()) {
+        case std::filesystem::file_type::regular:
+            list.Add(name, true);
+            continue;
+        case std::filesystem::file_type::not_found:
+            return Fail(name + ": no such file.");
+        case std::filesystem::file_type::directory:
+            return Fail(name + ": is a folder, not a picture file.");
+        case std::filesystem::file_type::fifo:
+            return Fail(name + ": is a pipe, not a picture file.");
+        default:
+            if (ec) return Fail(FileErrorMessage(name, ec.value()));
+            return Fail(name + ": is not a regular file (a device or a socket), not a picture file.");
+        }
     }
     return list;
 }
 
-// Warns about the objects made from files that did not decode: they were
-// created with an empty picture, as the batch dialogs do.
-void WarnEmptyPictures(const CArrayFlashObj &list, int first, const std::vector<std::string> &files,
-                       const std::function<const CBlock *(CFlashObj *)> &pictureOf, std::ostream &err)
+// Warns about the objects created with an empty picture, as the batch dialogs
+// create them, and says why.
+void WarnEmptyPictures(const std::vector<BatchProblem> &problems, std::ostream &err)
 {
-    for (int i = first; i < list.size(); ++i) {
-        const CBlock *block = pictureOf(list.at(i));
-        const auto k = static_cast<std::size_t>(i - first);
-        if ((!block || block->size == 0) && k < files.size())
-            err << "quarnel-cli: warning: " << files[k] << " did not decode; its picture is empty\n";
-    }
+    for (const BatchProblem &problem : problems)
+        err << "quarnel-cli: warning: " << problem.reason << "; its picture is empty\n";
 }
 
 // The project (first argument) and the picture files (the rest) of a batch.
@@ -108,11 +116,8 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
     auto &[path, files, list, project] = *input;
 
     CArrayCompleteLandTile &target = *project->landTiles;
-    const int first = target.size();
     const int created = batch.CreateAndRemove(list, target);
-    WarnEmptyPictures(
-        target, first, files,
-        [](CFlashObj *o) -> const CBlock * { return static_cast<CCompleteLandTile *>(o)->art.get(); }, err);
+    WarnEmptyPictures(batch.problems, err);
     if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
     out << "created " << created << " land tiles; the next start number is " << batch.startId << "\n";
     return 0;
@@ -144,7 +149,6 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
 
     CArrayVerdata &target = kind == PictureBatch::Kind::Art ? static_cast<CArrayVerdata &>(*project->artEntries)
                                                             : static_cast<CArrayVerdata &>(*project->gumpEntries);
-    const int first = target.size();
     int created = 0;
     if (parsed->has("--start"))
         created = batch.CreateAndRemove(list, target);
@@ -152,9 +156,7 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
         created = batch.CreateFromDecimalNames(list, target);
     else
         created = batch.CreateFromHexNames(list, target);
-    WarnEmptyPictures(
-        target, first, files, [](CFlashObj *o) -> const CBlock * { return static_cast<CVerdata *>(o)->content.get(); },
-        err);
+    WarnEmptyPictures(batch.problems, err);
     if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
     out << "created " << created << (kind == PictureBatch::Kind::Art ? " art" : " gump") << " entries";
     if (parsed->has("--start")) out << "; the next start number is " << batch.startAt;
@@ -184,11 +186,9 @@ int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::
     std::vector<std::filesystem::path> paths;
     for (const BatchFile &file : list.files) paths.push_back(file.path);
     CArrayCompleteGear &target = *project->gears;
-    const int first = target.size();
-    const int created = ImportGearPictures(target, paths);
-    WarnEmptyPictures(
-        target, first, files, [](CFlashObj *o) -> const CBlock * { return static_cast<CCompleteGear *>(o)->art.get(); },
-        err);
+    std::vector<BatchProblem> problems;
+    const int created = ImportGearPictures(target, paths, &problems);
+    WarnEmptyPictures(problems, err);
     if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
     out << "created " << created << " gear items\n";
     return 0;

@@ -346,7 +346,8 @@ bool DecodeRle(std::span<const std::uint8_t> data, const Header &header, const s
             data, header, [&](int, int, unsigned) { ++set; }, error))
         return false;
     picture.Create(static_cast<int>(header.width), static_cast<int>(header.height));
-    if (set < picture.pixels().size()) picture.CreateAlpha();
+    if (set < static_cast<std::uint64_t>(picture.width()) * static_cast<std::uint64_t>(picture.height()))
+        picture.CreateAlpha();
     return WalkRle(
         data, header,
         [&](int x, int y, unsigned index) {

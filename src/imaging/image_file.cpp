@@ -17,7 +17,7 @@ bool CheckImageSize(std::uint64_t width, std::uint64_t height, std::string &erro
     }
     if (width * height > kMaxImagePixels) {
         error = "the picture size " + std::to_string(width) + " x " + std::to_string(height) +
-                " is over the limit of " + std::to_string(kMaxImagePixels) + " pixels";
+                " is over the limit of " + std::to_string(kMaxImagePixels) + " pixels (4096 x 4096)";
         return false;
     }
     return true;

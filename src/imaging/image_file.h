@@ -16,10 +16,12 @@ namespace quarnel {
 
 enum class ImageFormat { Bmp, Gif, Jpeg, Png };
 
-// The largest picture the decoders accept, in pixels (8192 x 8192, or 65535
-// wide and 1024 high). A file declaring more is refused before anything is
-// allocated: a few bytes of header must not cost gigabytes.
-inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{1} << 26;
+// The largest picture, in pixels (4096 x 4096, or 65535 wide and 256 high),
+// for every path a picture takes: loading an image file, encoding it as item
+// art or a gump, and decoding those again. One limit, so that nothing can be
+// imported and compiled that cannot be shown afterwards. A file declaring
+// more is refused before anything is allocated.
+inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{1} << 24;
 
 // The outcome of loading: a picture of width or height 0 when the file could
 // not be decoded, with the reason.

@@ -10,42 +10,88 @@ void Picture::Create(int width, int height)
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return;
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Rgb{});
 }
 
 void Picture::Clear()
 {
     width_ = height_ = 0;
     pixels_.clear();
+    pixels_.shrink_to_fit();
     alpha_.clear();
+    alpha_.shrink_to_fit();
+    background_ = Rgb{};
+    backgroundAlpha_ = 0;
+    hasAlpha_ = false;
     transparent_.reset();
     sourceBits_ = 24;
 }
 
+void Picture::StorePixels() const { pixels_.assign(PixelCount(), background_); }
+
+void Picture::StoreAlpha() const { alpha_.assign(PixelCount(), backgroundAlpha_); }
+
 void Picture::FillBlack() { Fill(Rgb{}); }
 
-void Picture::Fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Picture::Fill(Rgb colour)
+{
+    background_ = colour;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
 
-void Picture::CreateAlpha() { alpha_.assign(pixels_.size(), 0); }
+void Picture::CreateAlpha() { FillAlpha(0); }
 
 void Picture::FillAlpha(std::uint8_t value)
 {
-    if (alpha_.size() != pixels_.size()) alpha_.resize(pixels_.size());
-    std::fill(alpha_.begin(), alpha_.end(), value);
+    if (!isValid()) return;
+    hasAlpha_ = true;
+    backgroundAlpha_ = value;
+    alpha_.clear();
+    alpha_.shrink_to_fit();
+}
+
+void Picture::DropAlpha()
+{
+    hasAlpha_ = false;
+    alpha_.clear();
+    alpha_.shrink_to_fit();
+}
+
+const std::vector<Rgb> &Picture::pixels() const
+{
+    if (pixels_.empty() && isValid()) StorePixels();
+    return pixels_;
+}
+
+const std::vector<std::uint8_t> &Picture::alpha() const
+{
+    if (alpha_.empty() && hasAlpha_) StoreAlpha();
+    return alpha_;
+}
+
+bool operator==(const Picture &a, const Picture &b)
+{
+    if (a.width_ != b.width_ || a.height_ != b.height_ || a.hasAlpha_ != b.hasAlpha_ ||
+        a.transparent_ != b.transparent_ || a.sourceBits_ != b.sourceBits_)
+        return false;
+    for (int y = 0; y < a.height_; ++y)
+        for (int x = 0; x < a.width_; ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y) || a.GetAlpha(x, y) != b.GetAlpha(x, y)) return false;
+    return true;
 }
 
 void Picture::FlipVertically()
 {
     const auto w = static_cast<std::size_t>(width_);
-    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(top * w),
-                         pixels_.begin() + static_cast<std::ptrdiff_t>((top + 1) * w),
-                         pixels_.begin() + static_cast<std::ptrdiff_t>(bottom * w));
-        if (!alpha_.empty())
-            std::swap_ranges(alpha_.begin() + static_cast<std::ptrdiff_t>(top * w),
-                             alpha_.begin() + static_cast<std::ptrdiff_t>((top + 1) * w),
-                             alpha_.begin() + static_cast<std::ptrdiff_t>(bottom * w));
-    }
+    auto flip = [&](auto &plane) {
+        if (plane.empty()) return;
+        for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(plane.begin() + static_cast<std::ptrdiff_t>(top * w),
+                             plane.begin() + static_cast<std::ptrdiff_t>((top + 1) * w),
+                             plane.begin() + static_cast<std::ptrdiff_t>(bottom * w));
+    };
+    flip(pixels_);
+    flip(alpha_);
 }
 
 void IndexedPicture::Create(int width, int height)

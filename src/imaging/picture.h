@@ -16,7 +16,9 @@ public:
     Picture(int width, int height) { Create(width, height); }
 
     // A width x height picture, every pixel black, no alpha plane. Sizes
-    // outside 0..65535 give an empty picture.
+    // outside 0..65535 give an empty picture. The pixels are held as one
+    // colour until the first write, so a picture nothing is drawn on costs
+    // nothing per pixel (decoding an empty entry of a large declared size).
     void Create(int width, int height);
     void Clear();
 
@@ -27,26 +29,39 @@ public:
     // Pixels outside the picture are ignored on writes and read as black.
     void SetPixel(int x, int y, Rgb colour)
     {
-        if (Contains(x, y)) pixels_[Index(x, y)] = colour;
+        if (!Contains(x, y)) return;
+        if (pixels_.empty()) StorePixels();
+        pixels_[Index(x, y)] = colour;
     }
-    Rgb GetPixel(int x, int y) const { return Contains(x, y) ? pixels_[Index(x, y)] : Rgb{}; }
+    Rgb GetPixel(int x, int y) const
+    {
+        if (!Contains(x, y)) return Rgb{};
+        return pixels_.empty() ? background_ : pixels_[Index(x, y)];
+    }
     void FillBlack();
     void Fill(Rgb colour);
 
-    bool hasAlpha() const { return !alpha_.empty(); }
+    bool hasAlpha() const { return hasAlpha_; }
     void CreateAlpha(); // all 0
     void FillAlpha(std::uint8_t value);
-    void DropAlpha() { alpha_.clear(); }
+    void DropAlpha();
     void SetAlpha(int x, int y, std::uint8_t value)
     {
-        if (hasAlpha() && Contains(x, y)) alpha_[Index(x, y)] = value;
+        if (!hasAlpha_ || !Contains(x, y)) return;
+        if (alpha_.empty()) StoreAlpha();
+        alpha_[Index(x, y)] = value;
     }
     // 255 when there is no alpha plane.
     std::uint8_t GetAlpha(int x, int y) const
     {
         if (!Contains(x, y)) return 0;
-        return hasAlpha() ? alpha_[Index(x, y)] : 255;
+        if (!hasAlpha_) return 255;
+        return alpha_.empty() ? backgroundAlpha_ : alpha_[Index(x, y)];
     }
+
+    // True while every pixel has the same colour and alpha, as after Create,
+    // Fill and FillAlpha with no pixel written since.
+    bool isUniform() const { return pixels_.empty() && alpha_.empty(); }
 
     const std::optional<Rgb> &transparentColour() const { return transparent_; }
     void SetTransparentColour(std::optional<Rgb> colour) { transparent_ = colour; }
@@ -59,10 +74,12 @@ public:
 
     void FlipVertically();
 
-    const std::vector<Rgb> &pixels() const { return pixels_; }
-    const std::vector<std::uint8_t> &alpha() const { return alpha_; }
+    // Every pixel, row by row; these give up the single-colour form.
+    const std::vector<Rgb> &pixels() const;
+    // Empty without an alpha plane.
+    const std::vector<std::uint8_t> &alpha() const;
 
-    friend bool operator==(const Picture &, const Picture &) = default;
+    friend bool operator==(const Picture &a, const Picture &b);
 
 private:
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -70,11 +87,20 @@ private:
     {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
     }
+    std::size_t PixelCount() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
+    void StorePixels() const;
+    void StoreAlpha() const;
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<Rgb> pixels_;
-    std::vector<std::uint8_t> alpha_;
+    // Empty while every pixel is background_ (or, with hasAlpha_, every
+    // alpha byte backgroundAlpha_). Filled in on demand, also from const
+    // readers of the whole plane.
+    mutable std::vector<Rgb> pixels_;
+    mutable std::vector<std::uint8_t> alpha_;
+    Rgb background_{};
+    std::uint8_t backgroundAlpha_ = 0;
+    bool hasAlpha_ = false;
     std::optional<Rgb> transparent_;
     int sourceBits_ = 24;
 };

@@ -111,10 +111,31 @@ bool ReadPng(png_structp png, png_infop info, PngState &state, Picture &picture,
     return true;
 }
 
+// A picture of one colour (an empty entry of a large declared size, say) is
+// written as one bit per pixel over a palette of that colour: the same pixels
+// for every reader, without building and compressing rows of full pixels.
+bool WriteUniformPng(png_structp png, png_infop info, const Picture &picture, Bytes &row)
+{
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()), 1,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const Rgb c = picture.GetPixel(0, 0);
+    png_color colour{c.r, c.g, c.b};
+    png_set_PLTE(png, info, &colour, 1);
+    // Kept even when opaque, so that the picture reads back with its plane.
+    png_byte alpha = picture.GetAlpha(0, 0);
+    if (picture.hasAlpha()) png_set_tRNS(png, info, &alpha, 1, nullptr);
+    png_write_info(png, info);
+    row.assign((static_cast<std::size_t>(picture.width()) + 7) / 8, 0);
+    for (int y = 0; y < picture.height(); ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    return true;
+}
+
 bool WritePng(png_structp png, png_infop info, PngState &state, const Picture &picture, Bytes &row)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &state, WriteData, FlushData);
+    if (picture.isUniform()) return WriteUniformPng(png, info, picture, row);
     const bool alpha = picture.hasAlpha();
     const int channels = alpha ? 4 : 3;
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()), 8,

@@ -64,25 +64,27 @@ bool MatchesPattern(std::string_view name, std::string_view pattern)
     return pi == p.size();
 }
 
-// The file decoded as format and reduced to 24 bits; an invalid picture when
-// it does not decode.
-Picture LoadBatchPicture(const std::filesystem::path &path, ImageFormat format)
+// Decodes the file as format, reduced to 24 bits, makes it the block's working
+// picture and encodes it; the block is left unlocked. A file that does not
+// decode, or whose picture the block's format cannot hold, leaves the block
+// empty and is noted in problems with the reason.
+template <class Block>
+void SetBlockPicture(Block &block, const std::filesystem::path &path, ImageFormat format,
+                     std::vector<BatchProblem> *problems)
 {
+    auto note = [&](std::string reason) {
+        if (problems) problems->push_back({path, std::move(reason)});
+    };
     LoadedImage loaded = LoadImageFile(path, format);
-    if (!loaded.ok()) return {};
+    if (!loaded.ok()) {
+        note(loaded.error.empty() ? path.string() + ": the picture could not be decoded" : loaded.error);
+        return;
+    }
     loaded.picture.ConvertTo24Bits();
-    return std::move(loaded.picture);
-}
-
-// Makes picture the block's working picture and encodes it; the block is left
-// unlocked. A file that did not decode leaves the block empty.
-template <class Block> void SetBlockPicture(Block &block, Picture picture)
-{
-    if (!picture.isValid()) return;
     if (block.isLocked()) block.Unlock();
     block.locked = true;
-    block.picture = std::make_unique<Picture>(std::move(picture));
-    (void)block.Commit();
+    block.picture = std::make_unique<Picture>(std::move(loaded.picture));
+    if (auto status = block.Commit(); !status) note(path.string() + ": " + status.error());
     block.Unlock();
 }
 
@@ -144,7 +146,8 @@ void BatchFileList::RemoveTicked()
 
 // ---------------------------------------------------------------- gear pictures
 
-int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesystem::path> &paths)
+int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesystem::path> &paths,
+                       std::vector<BatchProblem> *problems)
 {
     int created = 0;
     for (const auto &path : paths) {
@@ -159,7 +162,7 @@ int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesy
         gear->name.clear();
         gear->script = SphereItemDefHeader(number);
         gear->itemId = number;
-        if (gear->art) SetBlockPicture(*gear->art, LoadBatchPicture(path, ImageFormat::Bmp));
+        if (gear->art) SetBlockPicture(*gear->art, path, ImageFormat::Bmp, problems);
         target.Add(std::move(gear));
         ++created;
     }
@@ -193,6 +196,7 @@ bool LandTileBatch::ApplyCommonPreset(std::string_view presetName)
 int LandTileBatch::CreateAndRemove(BatchFileList &files, CArrayCompleteLandTile &target)
 {
     (void)commonTileData->Lock();
+    problems.clear();
     const std::int32_t a0 = ParseLeadingInt(startId);
     const int ticked = files.TickedCount();
     const std::string dupeItem = SphereDupeItemLine(a0);
@@ -215,7 +219,7 @@ int LandTileBatch::CreateAndRemove(BatchFileList &files, CArrayCompleteLandTile 
         tile->name = commonTileData->name;
         tile->script = std::move(text);
         tile->itemId = a;
-        if (tile->art) SetBlockPicture(*tile->art, LoadBatchPicture(file.path, ImageFormat::Bmp));
+        if (tile->art) SetBlockPicture(*tile->art, file.path, ImageFormat::Bmp, &problems);
         if (tile->tileData) tile->tileData->CopyFrom(*commonTileData);
         tile->radarColor = static_cast<std::int32_t>(radarColor & 0xFFFFFF);
         target.Add(std::move(tile));
@@ -231,16 +235,16 @@ int LandTileBatch::CreateAndRemove(BatchFileList &files, CArrayCompleteLandTile 
 
 std::int32_t PictureBatch::fileId() const { return kind_ == Kind::Art ? VerdataFile::Art : VerdataFile::GumpArt; }
 
-void PictureBatch::CreateEntry(const std::filesystem::path &file, std::int32_t blockId, CArrayVerdata &target) const
+void PictureBatch::CreateEntry(const std::filesystem::path &file, std::int32_t blockId, CArrayVerdata &target)
 {
     auto entry = std::make_unique<CVerdata>(fileId());
     entry->blockId = blockId;
     if (kind_ == Kind::Art) {
         if (auto *art = dynamic_cast<CBlockArt *>(entry->content.get()))
-            SetBlockPicture(*art, LoadBatchPicture(file, ImageFormat::Bmp));
+            SetBlockPicture(*art, file, ImageFormat::Bmp, &problems);
     } else {
         if (auto *gump = dynamic_cast<CBlockGumpArt *>(entry->content.get()))
-            SetBlockPicture(*gump, LoadBatchPicture(file, GumpFormatOf(file)));
+            SetBlockPicture(*gump, file, GumpFormatOf(file), &problems);
     }
     target.Add(std::move(entry));
 }
@@ -248,6 +252,7 @@ void PictureBatch::CreateEntry(const std::filesystem::path &file, std::int32_t b
 int PictureBatch::CreateAndRemove(BatchFileList &files, CArrayVerdata &target)
 {
     const std::int32_t a0 = ParseLeadingInt(startAt);
+    problems.clear();
     int created = 0;
     for (const BatchFile &file : files.files) {
         if (!file.ticked) continue;
@@ -261,6 +266,7 @@ int PictureBatch::CreateAndRemove(BatchFileList &files, CArrayVerdata &target)
 
 int PictureBatch::CreateFromNames(BatchFileList &files, CArrayVerdata &target, bool hex)
 {
+    problems.clear();
     int created = 0;
     for (const BatchFile &file : files.files) {
         if (!file.ticked) continue;

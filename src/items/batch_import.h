@@ -48,14 +48,23 @@ public:
 Result<std::vector<std::filesystem::path>> ListBatchFolder(const std::filesystem::path &folder,
                                                            std::string_view pattern);
 
+// A file whose object was created with an empty picture, and why: it did not
+// decode, or it decoded but cannot be encoded as the block's format.
+struct BatchProblem {
+    std::filesystem::path file;
+    std::string reason; // names the file
+};
+
 // ---------------------------------------------------------------- gear pictures
 
 // Creates one gear item per file, in the given order: the number is the
 // decimal value of the five characters before the file name's last four
 // ("robe01234.bmp" gives 1234), the name is empty, the script
 // "[ITEMDEF %05X]" of the number, and the art the file decoded as BMP (empty
-// art when it does not decode). Returns the number of items created.
-int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesystem::path> &paths);
+// art when it does not decode or encode; problems, when given, receives why).
+// Returns the number of items created.
+int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesystem::path> &paths,
+                       std::vector<BatchProblem> *problems = nullptr);
 
 // ---------------------------------------------------------------- land tiles
 
@@ -85,6 +94,8 @@ public:
     std::string startId = "0";
     bool createDupeList = false;
     std::uint32_t radarColor = 0; // 0x00BBGGRR
+    // The files of the last creation whose tiles got an empty picture.
+    std::vector<BatchProblem> problems;
 };
 
 // ---------------------------------------------------------------- art and gumps
@@ -110,10 +121,12 @@ public:
 
     // "Start At:" as typed in its decimal field.
     std::string startAt = "0";
+    // The files of the last creation whose entries got an empty picture.
+    std::vector<BatchProblem> problems;
 
 private:
     int CreateFromNames(BatchFileList &files, CArrayVerdata &target, bool hex);
-    void CreateEntry(const std::filesystem::path &file, std::int32_t blockId, CArrayVerdata &target) const;
+    void CreateEntry(const std::filesystem::path &file, std::int32_t blockId, CArrayVerdata &target);
 
     Kind kind_;
 };

@@ -104,10 +104,38 @@ TEST(ItemArtCodec, HeaderDecidesBetweenItemArtAndLandTile)
         ASSERT_TRUE(land.ok()) << land.error();
         EXPECT_EQ(land->width(), 44);
         EXPECT_EQ(land->height(), 44);
+    }
+}
 
-        // The same header on data of any other size is neither.
-        tile.push_back(0);
-        EXPECT_FALSE(DecodeArt(tile).ok());
+TEST(ItemArtCodec, LandTileOfAnyLengthIsFilledAsFarAsItsWordsGo)
+{
+    struct Case {
+        std::size_t bytes;
+        int opaque; // pixels drawn, in the tile's row order
+    };
+    // 4 bytes: the two pixels of the top row. An odd byte is no word. Past
+    // 2024 bytes the tile is full and the rest is ignored.
+    for (const Case c : {Case{4, 2}, {11, 5}, {100, 50}, {2023, 1011}, {2024, 1012}, {2030, 1012}, {5000, 1012}}) {
+        SCOPED_TRACE(c.bytes);
+        Bytes tile(c.bytes, 0);
+        for (std::size_t i = 0; i + 1 < tile.size(); i += 2) tile[i + 1] = 0x80 | 0x7C; // red, bit 15 set
+        auto land = DecodeArt(tile);
+        ASSERT_TRUE(land.ok()) << land.error();
+        ASSERT_EQ(land->width(), 44);
+        ASSERT_EQ(land->height(), 44);
+        int opaque = 0;
+        int seen = 0;
+        for (int y = 0; y < 44; ++y) {
+            const int width = y < 22 ? 2 * (y + 1) : 2 * (44 - y);
+            const int left = 22 - width / 2;
+            for (int x = left; x < left + width; ++x, ++seen) {
+                const bool drawn = seen < c.opaque;
+                EXPECT_EQ(land->GetAlpha(x, y), drawn ? 255 : 64) << x << "," << y;
+                EXPECT_EQ(land->GetPixel(x, y), drawn ? kRed : kBlack) << x << "," << y;
+                opaque += land->GetAlpha(x, y) == 255;
+            }
+        }
+        EXPECT_EQ(opaque, c.opaque);
     }
 }
 
@@ -209,6 +237,100 @@ TEST(ItemArtCodec, EncoderRespectsTheFormatsLimits)
     late.SetPixel(2099, 0, kRed);
     EXPECT_FALSE(EncodeItemArt(late).ok());
     EXPECT_FALSE(EncodeItemArt(Picture()).ok());
+}
+
+TEST(ItemArtCodec, EmptyEntryOfALargeDeclaredSizeCostsNoPixels)
+{
+    // 524 bytes declaring 65535 x 256: every row points at one row end.
+    std::vector<std::uint16_t> words(256, 0);
+    words.push_back(0);
+    words.push_back(0);
+    Bytes entry = ItemArtBytes(1, 65535, 256, {});
+    ByteWriter w(entry);
+    for (std::uint16_t word : words) w.u16(word);
+    entry.resize(524, 0);
+
+    auto decoded = DecodeArt(entry);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(decoded->width(), 65535);
+    EXPECT_EQ(decoded->height(), 256);
+    EXPECT_TRUE(decoded->isUniform());
+    EXPECT_EQ(decoded->GetAlpha(65534, 255), 64);
+
+    // Written as one bit per pixel: a few kilobytes, not tens, and the same
+    // pixels when read back.
+    auto png = EncodeImage(*decoded, ImageFormat::Png);
+    ASSERT_TRUE(png.ok()) << png.error();
+    EXPECT_LT(png->size(), 8192u);
+    const LoadedImage back = DecodeImage(*png, ImageFormat::Png);
+    ASSERT_TRUE(back.ok()) << back.error;
+    EXPECT_EQ(back.picture.width(), 65535);
+    EXPECT_EQ(back.picture.height(), 256);
+    for (auto [x, y] : {std::pair{0, 0}, {65534, 0}, {30000, 128}, {65534, 255}}) {
+        EXPECT_EQ(back.picture.GetPixel(x, y), kBlack);
+        EXPECT_EQ(back.picture.GetAlpha(x, y), 64);
+    }
+
+    // A gump whose rows hold no pairs is as cheap: nothing reaches its pixels.
+    auto gump = DecodeGump(Bytes(4 * 256, 0), GumpExtra(65535, 256));
+    ASSERT_TRUE(gump.ok()) << gump.error();
+    EXPECT_TRUE(gump->isUniform());
+    EXPECT_EQ(gump->GetAlpha(100, 100), 0);
+}
+
+TEST(PictureBlocks, OneSizeLimitForImportEncodingAndDecoding)
+{
+    // 4096 x 4096 is exactly the limit; one more column is over it. Black
+    // pictures, so that the files stay small.
+    test::TempDir dir;
+    ASSERT_EQ(kMaxImagePixels, 4096u * 4096u);
+    ASSERT_TRUE(SavePicture(Picture(4096, 4096), dir / "limit.png", ImageFormat::Png).ok());
+    ASSERT_TRUE(SavePicture(Picture(4097, 4096), dir / "over.png", ImageFormat::Png).ok());
+
+    CBlockArt art;
+    ASSERT_TRUE(art.LoadImageFile(dir / "limit.png", "png").ok());
+    art.Unlock();
+    ASSERT_TRUE(art.Lock().ok());
+    EXPECT_EQ(art.picture->width(), 4096);
+    EXPECT_EQ(art.picture->height(), 4096);
+
+    CBlockGumpArt gump;
+    ASSERT_TRUE(gump.LoadImageFile(dir / "limit.png", "png").ok());
+    gump.Unlock();
+    ASSERT_TRUE(gump.Lock().ok());
+    EXPECT_EQ(gump.picture->height(), 4096);
+
+    // Over the limit: refused at import with the limit in the message, the
+    // blocks keep what they had.
+    const Bytes artBefore = art.bytes();
+    auto refused = art.LoadImageFile(dir / "over.png", "png");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("4097 x 4096"), std::string::npos) << refused.error();
+    EXPECT_NE(refused.error().find("16777216 pixels"), std::string::npos) << refused.error();
+    EXPECT_EQ(art.bytes(), artBefore);
+    EXPECT_FALSE(gump.LoadImageFile(dir / "over.png", "png").ok());
+
+    // The encoders refuse what the decoders would refuse.
+    EXPECT_FALSE(EncodeItemArt(Picture(4097, 4096)).ok());
+    CBlockGumpArt big;
+    big.picture = std::make_unique<Picture>(4096, 4097);
+    EXPECT_FALSE(big.Commit().ok());
+    EXPECT_FALSE(big.hasData());
+
+    // Decoding: the same sizes, declared by the data.
+    std::vector<std::uint16_t> rows(4096, 0);
+    Bytes atLimit = ItemArtBytes(1, 4096, 4096, {});
+    Bytes overLimit = ItemArtBytes(1, 4097, 4096, {});
+    for (Bytes *data : {&atLimit, &overLimit}) {
+        ByteWriter w(*data);
+        for (std::uint16_t word : rows) w.u16(word);
+        w.u16(0);
+        w.u16(0);
+    }
+    EXPECT_TRUE(DecodeArt(atLimit).ok());
+    EXPECT_FALSE(DecodeArt(overLimit).ok());
+    EXPECT_TRUE(DecodeGump(Bytes(4 * 4096, 0), GumpExtra(4096, 4096)).ok());
+    EXPECT_FALSE(DecodeGump(Bytes(4 * 4096, 0), GumpExtra(4097, 4096)).ok());
 }
 
 TEST(BlockArt, LockCommitAndUnlock)

@@ -24,7 +24,7 @@ grep -qx 'created 3 land tiles; the next start number is 259' out.txt || fail "i
 "$cli" import-gumps p.qnl --start 5 9.bmp robe01234.png > out.txt || fail "import-gumps"
 grep -qx 'created 2 gump entries; the next start number is 7' out.txt || fail "import-gumps summary"
 "$cli" import-gear p.qnl robe00200.bmp robe01234.png > out.txt 2> err.txt || fail "import-gear"
-grep -q 'robe01234.png did not decode' err.txt || fail "no warning for a gear picture that is not a BMP"
+grep -q 'robe01234.png: .*; its picture is empty' err.txt || fail "no warning for a gear picture that is not a BMP"
 
 "$cli" tree --full p.qnl > tree.txt || fail "tree"
 for line in '      00256, Grass' '      00258, Grass' '      00200, ' '      01234, ' '          Block:427(1AB)' \
@@ -63,8 +63,16 @@ grep -qx '\[ITEMDEF 004D2\]' scp.txt || fail "gear script"
 [ "$(grep -c $'\r$' outq/Verdata.scp)" = "$(wc -l < outq/Verdata.scp)" ] || fail "Verdata.scp mixes line ends"
 grep -q 'WEIGHT=1' outq/Verdata.scp || fail "the imported script is missing"
 
-# Failures leave the project as it was.
+# Failures leave the project as it was, and say what is wrong with a name.
+mkdir folder.bmp
+mkfifo pipe.bmp
 cp p.qnl before.qnl
+for case in 'missing.bmp|no such file' 'folder.bmp|is a folder' 'pipe.bmp|is a pipe'; do
+  name="${case%%|*}"
+  if "$cli" import-art p.qnl --start 1 9.bmp "$name" > /dev/null 2> err.txt; then fail "import of $name succeeded"; fi
+  grep -qF "$name: ${case#*|}" err.txt || fail "message for $name: $(cat err.txt)"
+  cmp -s p.qnl before.qnl || fail "import of $name changed the project"
+done
 while IFS='|' read -r what args; do
   # shellcheck disable=SC2086
   if "$cli" $args > /dev/null 2> err.txt; then fail "$what succeeded"; fi

@@ -333,5 +333,48 @@ TEST_F(BatchFolder, GumpEntriesChooseTheDecoderByExtension)
     EXPECT_EQ(static_cast<CVerdata *>(entries.at(2))->blockId, 9);
 }
 
+TEST_F(BatchFolder, ProblemsSayWhyAPictureIsEmpty)
+{
+    // 253 opaque pixels a row need 257 words: 256 rows are too many for the
+    // run area of item art, not for a gump.
+    Picture big(253, 256);
+    big.Fill(Rgb{255, 0, 0});
+    test::WriteBmp(dir / "big.bmp", big);
+    Garbage("bad.bmp");
+    Write("ok.bmp");
+
+    PictureBatch art(PictureBatch::Kind::Art);
+    CArrayVerdataArt entries;
+    BatchFileList files = AllTicked({"big.bmp", "bad.bmp", "ok.bmp"});
+    EXPECT_EQ(art.CreateAndRemove(files, entries), 3);
+    ASSERT_EQ(art.problems.size(), 2u);
+    EXPECT_EQ(art.problems[0].file, dir / "big.bmp");
+    EXPECT_NE(art.problems[0].reason.find("big.bmp"), std::string::npos) << art.problems[0].reason;
+    EXPECT_NE(art.problems[0].reason.find("too large for item art"), std::string::npos) << art.problems[0].reason;
+    EXPECT_EQ(art.problems[1].file, dir / "bad.bmp");
+    EXPECT_NE(art.problems[1].reason.find("bad.bmp"), std::string::npos) << art.problems[1].reason;
+    EXPECT_EQ(art.problems[1].reason.find("too large"), std::string::npos) << art.problems[1].reason;
+
+    PictureBatch gumps(PictureBatch::Kind::Gump);
+    CArrayVerdataGumpArt gumpEntries;
+    BatchFileList again = AllTicked({"big.bmp"});
+    EXPECT_EQ(gumps.CreateAndRemove(again, gumpEntries), 1);
+    EXPECT_TRUE(gumps.problems.empty());
+    EXPECT_TRUE(static_cast<CVerdata *>(gumpEntries.at(0))->content->hasData());
+
+    LandTileBatch tiles;
+    CArrayCompleteLandTile tileList;
+    BatchFileList tileFiles = AllTicked({"ok.bmp", "big.bmp"});
+    EXPECT_EQ(tiles.CreateAndRemove(tileFiles, tileList), 2);
+    ASSERT_EQ(tiles.problems.size(), 1u);
+    EXPECT_EQ(tiles.problems[0].file, dir / "big.bmp");
+
+    CArrayCompleteGear gear;
+    std::vector<BatchProblem> problems;
+    EXPECT_EQ(ImportGearPictures(gear, {dir / "robe00001.bmp", dir / "ok.bmp"}, &problems), 2);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].reason.find("robe00001.bmp"), std::string::npos) << problems[0].reason;
+}
+
 } // namespace
 } // namespace quarnel
