@@ -14,6 +14,7 @@
 #include "items/complete_lists.h"
 #include "project/library_doc.h"
 #include "project/project_file.h"
+#include "project/project_lock.h"
 
 #include <filesystem>
 #include <ostream>
@@ -62,6 +63,7 @@ struct BatchInput {
     std::vector<std::string> files;
     BatchFileList list;
     std::unique_ptr<CLibraryDoc> project;
+    ProjectLock lock; // held from the read to the save
 };
 
 Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
@@ -72,6 +74,9 @@ Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
     auto list = TickedFiles(input.files);
     if (!list) return Fail(list.error());
     input.list = std::move(*list);
+    auto lock = ProjectLock::Acquire(input.projectPath, kProjectLockWait);
+    if (!lock) return Fail(lock.error());
+    input.lock = std::move(*lock);
     auto project = ReadProject(input.projectPath);
     if (!project) return Fail(project.error());
     input.project = std::move(*project);
@@ -113,7 +118,7 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
 
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
-    auto &[path, files, list, project] = *input;
+    auto &[path, files, list, project, lock] = *input;
 
     CArrayCompleteLandTile &target = *project->landTiles;
     const int created = batch.CreateAndRemove(list, target);
@@ -145,7 +150,7 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
 
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
-    auto &[path, files, list, project] = *input;
+    auto &[path, files, list, project, lock] = *input;
 
     CArrayVerdata &target = kind == PictureBatch::Kind::Art ? static_cast<CArrayVerdata &>(*project->artEntries)
                                                             : static_cast<CArrayVerdata &>(*project->gumpEntries);
@@ -182,7 +187,7 @@ int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
-    auto &[path, files, list, project] = *input;
+    auto &[path, files, list, project, lock] = *input;
     std::vector<std::filesystem::path> paths;
     for (const BatchFile &file : list.files) paths.push_back(file.path);
     CArrayCompleteGear &target = *project->gears;

@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "project/import_project.h"
 #include "project/project_file.h"
+#include "project/project_lock.h"
 
 #include <ostream>
 #include <sstream>
@@ -31,12 +32,16 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
     if (!parsed) return UsageFailure(err, "merge", parsed.error());
     if (parsed->positional.size() != 2) return UsageFailure(err, "merge", "a project and a source project are needed");
     const std::string &path = parsed->positional[0];
+    const bool listing = parsed->has("--list") || (!parsed->has("--all") && !parsed->has("--rows"));
+    Result<ProjectLock> lock = ProjectLock{};
+    if (!listing) lock = ProjectLock::Acquire(path, kProjectLockWait);
+    if (!lock) return Failure(err, lock.error());
     auto project = ReadProject(path);
     if (!project) return Failure(err, project.error());
     ImportSession session;
     if (auto loaded = session.Load(parsed->positional[1]); !loaded) return Failure(err, loaded.error());
 
-    if (parsed->has("--list") || (!parsed->has("--all") && !parsed->has("--rows"))) {
+    if (listing) {
         for (std::size_t i = 0; i < session.rows().size(); ++i)
             out << i << "\t" << session.rows()[i].description << "\t" << session.rows()[i].type << "\n";
         return 0;
@@ -68,6 +73,8 @@ int RunVersion(const std::vector<std::string> &args, std::ostream &out, std::ost
     if (commands != 1 || parsed->positional.size() != expected)
         return UsageFailure(err, "version", "give the project and one of --assign N, --change A B, --max N");
     const std::string &path = parsed->positional[0];
+    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
+    if (!lock) return Failure(err, lock.error());
     auto project = ReadProject(path);
     if (!project) return Failure(err, project.error());
     if (parsed->has("--assign")) VersionAddToUnassigned(**project, parsed->option("--assign"));
