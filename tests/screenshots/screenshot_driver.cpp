@@ -70,7 +70,6 @@ int main(int argc, char *argv[])
     {
         QSettings settings(QStringLiteral("Brenholt"), QStringLiteral("Quarnel"));
         settings.setValue("Config/OriginalFolder", client);
-        settings.setValue("Config/CompileFolder", out + "/compiled/");
         settings.setValue("Config/ProjectFolder", QFileInfo(project).absolutePath() + "/");
     }
 
@@ -117,8 +116,10 @@ int main(int argc, char *argv[])
                          CloseModal();
                      }});
     // The compile: the folder dialog is answered as a user would (path field,
-    // "Select"), then the progress window is photographed while it shows.
-    const QString compiled = out + "/compiled/";
+    // "Select"), then the progress window is photographed while it shows; the
+    // files go to a temporary folder.
+    QTemporaryDir compileDir;
+    const QString compiled = compileDir.path() + "/";
     QDir().mkpath(compiled);
     bool compileShot = false;
     QTimer poll;
@@ -139,7 +140,6 @@ int main(int argc, char *argv[])
             return;
         }
         if (qobject_cast<QMessageBox *>(modal)) {
-            Shoot(out + "/compile-outcome.png");
             modal->close();
             poll.stop();
         }
