@@ -266,4 +266,12 @@ std::filesystem::path FindFileNoCase(const std::filesystem::path &folder, const 
     return exact;
 }
 
+Status CreateFolders(const std::filesystem::path &folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (std::filesystem::is_directory(folder)) return {};
+    return Fail(FileErrorMessage(folder, ec ? ec.value() : ENOTDIR));
+}
+
 } // namespace quarnel

@@ -85,6 +85,10 @@ private:
     std::filesystem::path path_;
 };
 
+// Creates a folder and any missing parents; an existing folder is fine. The
+// error names the folder.
+Status CreateFolders(const std::filesystem::path &folder);
+
 // Finds name in folder without regard to case (clients copied to Linux come
 // as art.mul, Art.mul or ART.MUL). Returns folder / name when nothing matches,
 // so that the caller's error names the file it looked for.

@@ -245,16 +245,6 @@ void ApplyTileData(CBlockTileData *tileData, const std::string &itemName, const 
     (void)tileData->Commit();
 }
 
-// The records of a range in the part of Anim.idx that holds it.
-AnimRange IndexRangeFor(const AnimEntryRange &entries)
-{
-    for (AnimRange range : {AnimRange::High, AnimRange::Low, AnimRange::Gear}) {
-        const AnimRangeBounds bounds = BoundsOf(range);
-        if (entries.begin >= bounds.first && entries.end <= bounds.last) return range;
-    }
-    return AnimRange::All;
-}
-
 // ">> As TYPE" of the body's entries, taken from a client folder, a patch
 // file or a .uop file.
 Status ImportAnims(CArrayBlockAnim *anims, const std::filesystem::path &from, const AnimEntryRange &entries,
@@ -262,16 +252,7 @@ Status ImportAnims(CArrayBlockAnim *anims, const std::filesystem::path &from, co
 {
     if (!anims) return Fail("the item has no animation list");
     AnimImporter importer(*anims);
-    std::error_code ec;
-    Status opened;
-    if (std::filesystem::is_directory(from, ec))
-        opened = importer.OpenClientFiles(FindFileNoCase(from, "Anim.mul"), FindFileNoCase(from, "Anim.idx"),
-                                          IndexRangeFor(entries));
-    else if (LowerExtension(from) == "uop")
-        opened = importer.OpenUopFile(from);
-    else
-        opened = importer.OpenPatchFile(from);
-    if (!opened) return WithPath(from, opened);
+    if (auto opened = importer.OpenSource(from, AnimIndexRangeHolding(entries)); !opened) return WithPath(from, opened);
     importer.RebuildList(entries.begin, entries.end, 1);
     if (importer.rows().empty())
         return Fail(Format("%s holds no animation of body %d (entries %d to %d)", from.string().c_str(), body,

@@ -1,13 +1,17 @@
-// extract: the pictures of a client file as image files under a folder.
+// extract: the pictures of a client file as image files under a folder;
+// anim-export: the frames of one body from any animation source.
 
 #include "base/text.h"
 #include "cli/command.h"
+#include "gamefiles/anim_importer.h"
 #include "gamefiles/original_anim.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_files.h"
 #include "gamefiles/original_verdata.h"
 
 #include <chrono>
+#include <limits>
+#include <numeric>
 #include <ostream>
 
 namespace quarnel::cli {
@@ -69,7 +73,51 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
     return 0;
 }
 
+int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    constexpr const char *kName = "anim-export";
+    auto parsed = ParseArgs(args, {"--body", "--out"}, {});
+    if (!parsed) return UsageFailure(err, kName, parsed.error());
+    if (parsed->positional.size() != 1) return UsageFailure(err, kName, "one source is needed");
+    if (!parsed->has("--body") || !parsed->has("--out"))
+        return UsageFailure(err, kName, "--body N and --out DIR are needed");
+    const auto body = ParseNumber(parsed->option("--body"));
+    const auto entries = body ? AnimRangeOfBody(*body) : std::nullopt;
+    if (!entries)
+        return UsageFailure(err, kName,
+                            Format("--body takes a number from 0 to %d", std::numeric_limits<std::int32_t>::max()));
+    const std::filesystem::path source = parsed->positional[0];
+
+    // The importer's "To bmp" on the body's rows, as a window would select them.
+    CArrayBlockAnim unused;
+    AnimImporter importer(unused);
+    if (auto opened = importer.OpenSource(source, AnimIndexRangeHolding(*entries)); !opened) {
+        const std::string name = source.string();
+        const bool named = opened.error().find(name) != std::string::npos;
+        return Failure(err, named ? opened.error() : name + ": " + opened.error());
+    }
+    importer.RebuildList(entries->begin, entries->end, 1);
+    if (importer.rows().empty())
+        return Failure(err, Format("%s holds no animation of body %lld (entries %d to %d)", source.string().c_str(),
+                                   *body, entries->begin, entries->end));
+    std::vector<int> rows(importer.rows().size());
+    std::iota(rows.begin(), rows.end(), 0);
+    auto report = importer.ExportSelected(rows, parsed->option("--out"), ProgressLine(kName, err));
+    if (!report) return Failure(err, report.error());
+    out << Format("%d files written from %zu entries", report->written, rows.size()) << "\n";
+    return 0;
+}
+
 } // namespace
+
+QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR",
+                     "write the frames of body N from a client folder, patch file or .uop file as PNG files",
+                     RunAnimExport,
+                     "SOURCE is a client folder (Anim.mul, Anim.idx), a patch file or a .uop file. Body N is\n"
+                     "numbered as the importer's body edits: 0-199 high creatures, 200-399 low creatures, 400 and\n"
+                     "up people and gear (paperdoll gump g shows body g - 50000). Frames go to\n"
+                     "DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, where BODY is (entry - 35000) / 175 for people\n"
+                     "and gear (body 400 is 00000) and C followed by the body number for creatures.\n"});
 
 QUARNEL_CLI_COMMAND({"extract", "extract art|gump|anim|verdata --originals DIR --out DIR",
                      "write the pictures of a client file as image files under DIR", RunExtract});

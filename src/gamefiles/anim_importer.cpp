@@ -1,5 +1,6 @@
 #include "gamefiles/anim_importer.h"
 
+#include "base/file_io.h"
 #include "base/text.h"
 
 #include <algorithm>
@@ -88,6 +89,22 @@ AnimEntryRange AnimRangeOfLowBody(std::string_view decimalText)
     return RangeFrom(body * kLowEntriesPerBody + kLowEntryOffset, kLowEntriesPerBody);
 }
 
+std::optional<AnimEntryRange> AnimRangeOfBody(std::int64_t body)
+{
+    const auto first = AnimFirstEntry(body);
+    if (!first) return std::nullopt;
+    return RangeFrom(*first, AnimEntriesPerBody(*AnimGroupOfBody(body)));
+}
+
+AnimRange AnimIndexRangeHolding(const AnimEntryRange &entries)
+{
+    for (AnimRange range : {AnimRange::High, AnimRange::Low, AnimRange::Gear}) {
+        const AnimRangeBounds bounds = BoundsOf(range);
+        if (entries.begin >= bounds.first && entries.end <= bounds.last) return range;
+    }
+    return AnimRange::All;
+}
+
 AnimImporter::AnimImporter(CArrayBlockAnim &target) : target_(target) {}
 
 void AnimImporter::SetSource(std::unique_ptr<COriginalAnim> source)
@@ -123,6 +140,15 @@ Status AnimImporter::OpenUopFile(const std::filesystem::path &path)
     auto candidate = std::make_unique<COriginalAnim>();
     Status loaded = candidate->LoadFromUop(path);
     return OpenWith(std::move(candidate), std::move(loaded));
+}
+
+Status AnimImporter::OpenSource(const std::filesystem::path &path, AnimRange indexRange)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return OpenClientFiles(FindFileNoCase(path, "Anim.mul"), FindFileNoCase(path, "Anim.idx"), indexRange);
+    if (ToLowerAscii(path.extension().string()) == ".uop") return OpenUopFile(path);
+    return OpenPatchFile(path);
 }
 
 void AnimImporter::RebuildList(std::string_view beginText, std::string_view endText, std::string_view stepsText)
@@ -232,6 +258,43 @@ Status AnimImporter::AddAsType(std::int32_t base)
             target_.Add(CopyOf(rows_[static_cast<std::size_t>(row)].position, firstError));
     }
     return Outcome(firstError);
+}
+
+Result<ExtractReport> AnimImporter::ExportSelected(std::span<const int> selectedRows,
+                                                   const std::filesystem::path &chosenFolder,
+                                                   const ExtractProgress &progress)
+{
+    ExtractReport report;
+    report.folder = chosenFolder / "Anim";
+    if (auto created = CreateFolders(report.folder); !created) return Fail(created.error());
+    if (!source_) return report;
+
+    const std::vector<int> rows = ValidRows(selectedRows, rows_.size());
+    const int total = static_cast<int>(rows.size());
+    std::string firstError;
+    for (int done = 0; done < total; ++done) {
+        const AnimSourceRow &row = rows_[static_cast<std::size_t>(rows[static_cast<std::size_t>(done)])];
+        CBlockAnim *block = source_->GetBlock(row.position);
+        if (!block) {
+            ++report.skipped;
+            if (firstError.empty()) {
+                firstError = Format("Entry %d could not be read.", row.entry);
+                if (!source_->lastError().empty()) firstError += " " + source_->lastError();
+            }
+        } else {
+            const auto entryFolder = report.folder / AnimExportEntryFolder(row.entry);
+            if (auto created = CreateFolders(entryFolder); !created) return Fail(created.error());
+            // A thumbnail may have decoded it already.
+            if (!block->isLocked()) (void)block->Lock();
+            for (int k = 0; k < block->frameCount(); ++k) {
+                if (auto saved = SaveAnimFrame(*block, k, entryFolder); !saved) return Fail(saved.error());
+                ++report.written;
+            }
+        }
+        if (progress && !progress(done + 1, total)) break;
+    }
+    if (!firstError.empty()) return Fail(Format("%d files written; ", report.written) + firstError);
+    return report;
 }
 
 void AnimImporter::AddNoAnim() { target_.AddOwned(nullptr); }

@@ -7,11 +7,13 @@
 
 #include "base/result.h"
 #include "blocks/array_block_anim.h"
+#include "gamefiles/extraction.h"
 #include "gamefiles/original_anim.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,13 @@ AnimEntryRange AnimRangeOfGearGump(std::string_view hexText);
 AnimEntryRange AnimRangeOfHighBody(std::string_view decimalText);
 // "Low from ID": b * 65 + 9000 to b * 65 + 9064.
 AnimEntryRange AnimRangeOfLowBody(std::string_view decimalText);
+
+// The entries of a body (Anim numbering: high, low or people); none for a
+// negative body or one past the 32-bit entry numbers.
+std::optional<AnimEntryRange> AnimRangeOfBody(std::int64_t body);
+// The smallest part of Anim.idx that holds the entries (All when they span
+// two groups).
+AnimRange AnimIndexRangeHolding(const AnimEntryRange &entries);
 
 // One row of the source list: the entry number it shows and the entry's
 // position in the source.
@@ -65,6 +74,10 @@ public:
                            AnimRange range);
     Status OpenPatchFile(const std::filesystem::path &path);
     Status OpenUopFile(const std::filesystem::path &path);
+    // Any of the three by what path is: a client folder (Anim.mul and
+    // Anim.idx, names matched without regard to case, loading the records of
+    // indexRange), a .uop file, or else a patch file.
+    Status OpenSource(const std::filesystem::path &path, AnimRange indexRange = AnimRange::All);
 
     // "Rebuild List" with the texts of Begin, End and Steps (decimal; a step
     // below 1 counts as 1). Does nothing while no source is loaded.
@@ -100,6 +113,15 @@ public:
     // patch file need not hold its entries in order, and a body may lack its
     // first entry), and stays empty when no row shows it.
     Status AddAsType(std::int32_t base);
+    // "To bmp": the frames of the selected rows' entries, in list order, as
+    // 128 x 128 PNG canvases under chosenFolder/"Anim", in the folders of
+    // AnimExportEntryFolder; files of the same name are replaced. A folder or
+    // file that cannot be written stops the export with an error naming it.
+    // An entry that cannot be read is left out; the export goes on and then
+    // fails naming the first such entry. progress counts rows.
+    Result<ExtractReport> ExportSelected(std::span<const int> selectedRows, const std::filesystem::path &chosenFolder,
+                                         const ExtractProgress &progress = {});
+
     // "Add a -No Anim-": an empty slot.
     void AddNoAnim();
     // "Selected <<": removes the elements at the selected rows of the target

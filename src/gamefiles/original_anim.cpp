@@ -92,6 +92,16 @@ std::optional<AnimEntryPlace> AnimPlaceOfEntry(std::int64_t entry)
     return place;
 }
 
+std::filesystem::path AnimExportEntryFolder(std::int32_t entry)
+{
+    const auto number = static_cast<std::uint32_t>(entry);
+    const auto firstPeople = static_cast<std::uint32_t>(AnimNumbering::kFirstPeopleEntry);
+    const std::string entryFolder = Format("A_%05u", number);
+    if (number >= firstPeople) return std::filesystem::path(Format("%05u", (number - firstPeople) / 175)) / entryFolder;
+    const std::int64_t body = AnimPlaceOfEntry(number)->body;
+    return std::filesystem::path(Format("C%05lld", static_cast<long long>(body))) / entryFolder;
+}
+
 AnimRangeBounds BoundsOf(AnimRange range)
 {
     switch (range) {
@@ -208,6 +218,14 @@ Status COriginalAnim::LoadFromUopBytes(std::span<const std::uint8_t> bytes)
     return {};
 }
 
+Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path &entryFolder)
+{
+    // One canvas at a time: an entry may hold many frames.
+    const Picture canvas =
+        block.RenderFrame(static_cast<std::size_t>(k), COriginalAnim::kExtractCanvas, COriginalAnim::kExtractCanvas);
+    return SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png, FileSync::Deferred);
+}
+
 void COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base, int &written, int &skipped) const
 {
     const std::int32_t index = entries[static_cast<std::size_t>(pos)]->index;
@@ -225,15 +243,12 @@ void COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base, int
     }
 
     std::error_code ec;
-    const auto bodyFolder = base / Format("%05d", (index - kExtractFirst) / 175);
-    const auto entryFolder = bodyFolder / Format("A_%05d", index);
+    const auto entryFolder = base / AnimExportEntryFolder(index);
     std::filesystem::create_directories(entryFolder, ec); // an existing folder is fine
 
     (void)block->Lock();
     for (int k = 0; k < block->frameCount(); ++k) {
-        // One canvas at a time: an entry may hold many frames.
-        const Picture canvas = block->RenderFrame(static_cast<std::size_t>(k), kExtractCanvas, kExtractCanvas);
-        if (SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png, FileSync::Deferred))
+        if (SaveAnimFrame(*block, k, entryFolder))
             ++written;
         else
             ++skipped;
@@ -245,10 +260,7 @@ Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosen
 {
     ExtractReport report;
     report.folder = chosenFolder / "Anim";
-    std::error_code ec;
-    std::filesystem::create_directories(report.folder, ec);
-    if (!std::filesystem::is_directory(report.folder))
-        return Fail(FileErrorMessage(report.folder, ec ? ec.value() : ENOTDIR));
+    if (auto created = CreateFolders(report.folder); !created) return Fail(created.error());
 
     std::vector<int> positions;
     for (std::size_t pos = 0; pos < entries.size(); ++pos) {

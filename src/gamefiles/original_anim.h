@@ -62,6 +62,13 @@ constexpr std::int64_t AnimGearFirstEntry(std::int64_t gump)
            (gump - AnimNumbering::kGearGumpBase - AnimNumbering::kFirstPeopleBody) * 175;
 }
 
+// Where the frames of an entry go under the "Anim" folder of an export,
+// relative to it: "<body>/A_<entry %05u>". People and gear entries (35000 and
+// up, as unsigned numbers) take the body folder "%05u" of (entry - 35000) /
+// 175, so body 400 is 00000; creature entries take "C%05d" of their body
+// number, so that they neither collide with those nor land in huge numbers.
+std::filesystem::path AnimExportEntryFolder(std::int32_t entry);
+
 // ---------------------------------------------------------------------------
 
 // Which records of Anim.idx an original keeps.
@@ -72,6 +79,10 @@ struct AnimRangeBounds {
     std::int32_t last = 0;
 };
 AnimRangeBounds BoundsOf(AnimRange range);
+
+// Writes frame k of a locked block as a 128 x 128 canvas to
+// entryFolder/"%03d.png" (through a temporary file); the error names the file.
+Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path &entryFolder);
 
 class COriginalAnim : public COriginalIndexed {
     QUARNEL_DECLARE_CLASS(COriginalAnim)

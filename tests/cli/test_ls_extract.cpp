@@ -166,6 +166,62 @@ TEST_F(ClientFolder, ExtractWritesWhatTheMenuCommandsWrite)
     EXPECT_EQ(gump.picture.GetPixel(2, 2), (Rgb{0, 0, 255}));
 }
 
+TEST_F(ClientFolder, AnimExportWritesOneBodyFromAnySource)
+{
+    // A .uop file holding the same entry and one of another body.
+    Bytes uop;
+    ByteWriter w(uop);
+    w.bytes(Bytes{'U', 'O', 'P', 0});
+    w.u32(2);
+    w.u32(0);
+    for (std::int32_t entry : {35000, 35175}) {
+        w.u8(6);
+        w.i32(entry);
+        w.u32(static_cast<std::uint32_t>(anim_.size()));
+        w.u32(0);
+        w.bytes(anim_);
+    }
+    test::WriteFileBytes(dir_ / "patch.UOP", uop);
+
+    for (const char *source : {"", "verdata.MUL", "patch.UOP"}) {
+        SCOPED_TRACE(source);
+        const auto out = dir_ / "out" / (std::string(source) + "x");
+        auto r = Cli({"anim-export", (dir_ / source).string(), "--body", "400", "--out", out.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "2 files written from 1 entries\n");
+        // Only body 400: entry 35175 belongs to body 401.
+        EXPECT_FALSE(std::filesystem::exists(out / "Anim/00001"));
+        // Frame 1: 2 x 2 of palette index 20 above the reference point (64, 103).
+        const LoadedImage frame = LoadImageFile(out / "Anim/00000/A_35000/001.png", ImageFormat::Png);
+        ASSERT_TRUE(frame.ok()) << frame.error;
+        EXPECT_EQ(frame.picture.width(), 128);
+        EXPECT_EQ(frame.picture.GetAlpha(63, 101), 255);
+        EXPECT_EQ(frame.picture.GetPixel(63, 101), Color16::FromWord(test::TestPalette()[20]).ToRgb());
+        EXPECT_EQ(frame.picture.GetAlpha(62, 101), 0);
+    }
+
+    // Errors: no entries of the body, a bad body, a source that cannot be
+    // read, a file where a folder must go.
+    test::WriteFileBytes(dir_ / "blocked", {0});
+    const std::vector<std::vector<std::string>> failures = {
+        {"anim-export", Dir(), "--body", "401", "--out", (dir_ / "o").string()},
+        {"anim-export", Dir(), "--body", "-1", "--out", (dir_ / "o").string()},
+        {"anim-export", Dir(), "--body", "x", "--out", (dir_ / "o").string()},
+        {"anim-export", Dir(), "--out", (dir_ / "o").string()},
+        {"anim-export", (dir_ / "missing.uop").string(), "--body", "400", "--out", (dir_ / "o").string()},
+        {"anim-export", Dir(), "--body", "400", "--out", (dir_ / "blocked").string()},
+    };
+    for (const auto &args : failures) {
+        auto r = Cli(args);
+        EXPECT_EQ(r.status, 1) << args[1] << " " << args[3];
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_NE(Cli(failures[0]).err.find("no animation of body 401 (entries 35175 to 35349)"), std::string::npos);
+    EXPECT_NE(Cli(failures[4]).err.find("missing.uop"), std::string::npos);
+    EXPECT_NE(Cli(failures[5]).err.find("blocked"), std::string::npos);
+}
+
 TEST_F(ClientFolder, ErrorsExitWithStatusOne)
 {
     const std::vector<std::vector<std::string>> cases = {

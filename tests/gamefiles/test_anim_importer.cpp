@@ -1,5 +1,7 @@
 #include "gamefiles/anim_importer.h"
 
+#include "blocks/anim_test_data.h"
+#include "imaging/image_file.h"
 #include "support/fakes.h"
 #include "support/test_support.h"
 
@@ -311,6 +313,158 @@ TEST(AnimImporter, FailedOpenKeepsTheOldSource)
     EXPECT_TRUE(importer.rows().empty());
     importer.RebuildList(0, 10, 1);
     EXPECT_EQ(importer.rows().size(), 2u);
+}
+
+TEST(AnimExport, EntryFolders)
+{
+    struct Case {
+        std::int32_t entry;
+        const char *folder;
+    };
+    const Case cases[] = {
+        {35000, "00000/A_35000"},
+        {35174, "00000/A_35174"},
+        {35175, "00001/A_35175"},
+        {1000000, "05514/A_1000000"},
+        // Creatures by their body number: high, then low from body 200.
+        {0, "C00000/A_00000"},
+        {1320, "C00012/A_01320"},
+        {21999, "C00199/A_21999"},
+        {22000, "C00200/A_22000"},
+        {34999, "C00399/A_34999"},
+        // A negative number read from a patch file counts as unsigned.
+        {-1, "24542470/A_4294967295"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(AnimExportEntryFolder(c.entry).generic_string(), c.folder) << c.entry;
+}
+
+// A .uop source whose records hold real entries of the given frames.
+std::unique_ptr<COriginalAnim> FramesSource(const std::vector<std::pair<std::int32_t, Bytes>> &entries)
+{
+    Bytes bytes;
+    ByteWriter w(bytes);
+    w.bytes(Bytes{'U', 'O', 'P', 0});
+    w.u32(static_cast<std::uint32_t>(entries.size()));
+    w.u32(0);
+    for (const auto &[entry, data] : entries) {
+        w.u8(6);
+        w.i32(entry);
+        w.u32(static_cast<std::uint32_t>(data.size()));
+        w.u32(0);
+        w.bytes(data);
+    }
+    auto source = std::make_unique<COriginalAnim>();
+    EXPECT_TRUE(source->LoadFromUopBytes(bytes));
+    return source;
+}
+
+TEST(AnimExport, WritesTheSelectedRowsFrames)
+{
+    std::vector<std::uint16_t> palette(256, 0);
+    palette[5] = 0x7C00; // red
+    palette[6] = 0x001F; // blue
+    CArrayBlockAnim target;
+    AnimImporter importer(target);
+    importer.SetSource(FramesSource({
+        {35175, test::BuildAnimEntry({test::SolidFrame(4, 3, 5), test::SolidFrame(2, 2, 6)}, palette)},
+        {1320, test::BuildAnimEntry({test::SolidFrame(1, 1, 6)}, palette)},
+        {35000, test::BuildAnimEntry({test::SolidFrame(1, 1, 5)}, palette)},
+        {22000, test::BuildAnimEntry({}, palette)}, // no frames: its folder only
+    }));
+    importer.RebuildList(0, 999999, 1);
+    ASSERT_EQ(importer.rows().size(), 4u);
+
+    test::TempDir out;
+    // A stale file of the same name is replaced.
+    std::filesystem::create_directories(out / "Anim/00001/A_35175");
+    test::WriteFileBytes(out / "Anim/00001/A_35175/000.png", {1, 2, 3});
+    std::vector<int> progress;
+    const int selected[] = {3, 0, 1, 0, 9};
+    auto report = importer.ExportSelected(selected, out.path(), [&](int done, int total) {
+        progress.push_back(done * 100 + total);
+        return true;
+    });
+    ASSERT_TRUE(report) << report.error();
+    EXPECT_EQ(report->folder, out / "Anim");
+    EXPECT_EQ(report->written, 3);
+    EXPECT_EQ(report->skipped, 0);
+    EXPECT_EQ(progress, (std::vector<int>{103, 203, 303}));
+
+    for (const char *file : {"Anim/00001/A_35175/000.png", "Anim/00001/A_35175/001.png", "Anim/C00012/A_01320/000.png"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(out / file)) << file;
+    EXPECT_TRUE(std::filesystem::is_directory(out / "Anim/C00200/A_22000"));
+    EXPECT_TRUE(std::filesystem::is_empty(out / "Anim/C00200/A_22000"));
+    EXPECT_FALSE(std::filesystem::exists(out / "Anim/00000")); // row 2 was not selected
+
+    // Frame 0 of 35175 as the extraction draws it: 4 x 3 red above the
+    // reference point (64, 103), the marker at (64, 102).
+    const LoadedImage image = LoadImageFile(out / "Anim/00001/A_35175/000.png", ImageFormat::Png);
+    ASSERT_TRUE(image.ok()) << image.error;
+    ASSERT_EQ(image.picture.width(), 128);
+    ASSERT_EQ(image.picture.height(), 128);
+    EXPECT_EQ(image.picture.GetPixel(62, 100), (Rgb{255, 0, 0}));
+    EXPECT_EQ(image.picture.GetAlpha(62, 100), 255);
+    EXPECT_EQ(image.picture.GetAlpha(61, 100), 0);
+    EXPECT_EQ(image.picture.GetAlpha(62, 99), 0);
+    const LoadedImage second = LoadImageFile(out / "Anim/00001/A_35175/001.png", ImageFormat::Png);
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second.picture.GetPixel(63, 101), (Rgb{0, 0, 255}));
+
+    // No source: the "Anim" folder and nothing else.
+    CArrayBlockAnim other;
+    AnimImporter empty(other);
+    test::TempDir none;
+    const int first[] = {0};
+    auto nothing = empty.ExportSelected(first, none.path());
+    ASSERT_TRUE(nothing);
+    EXPECT_EQ(nothing->written, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(none / "Anim"));
+}
+
+TEST(AnimExport, FailuresNameTheFileOrEntry)
+{
+    CArrayBlockAnim target;
+    AnimImporter importer(target);
+    importer.SetSource(FramesSource({{35000, test::BuildAnimEntry({test::SolidFrame(2, 2, 1)})},
+                                     {35001, test::BuildAnimEntry({test::SolidFrame(2, 2, 1)})}}));
+    importer.RebuildList(0, 999999, 1);
+    const int both[] = {0, 1};
+
+    // A frame file that cannot be written stops the export.
+    test::TempDir out;
+    std::filesystem::create_directories(out / "Anim/00000/A_35000/000.png");
+    auto blocked = importer.ExportSelected(both, out.path());
+    ASSERT_FALSE(blocked);
+    EXPECT_NE(blocked.error().find("000.png"), std::string::npos) << blocked.error();
+    EXPECT_FALSE(std::filesystem::exists(out / "Anim/00000/A_35001"));
+
+    // So does a folder in the way.
+    test::TempDir file;
+    test::WriteFileBytes(file / "Anim", {0});
+    auto noFolder = importer.ExportSelected(both, file.path());
+    ASSERT_FALSE(noFolder);
+    EXPECT_NE(noFolder.error().find("Anim"), std::string::npos) << noFolder.error();
+
+    // An entry that cannot be read is named; the others are still written.
+    auto source = std::make_unique<COriginalAnim>();
+    for (std::int32_t i : {35000, 35001}) {
+        auto entry = std::make_unique<CIndexAnim>();
+        entry->index = i;
+        entry->size = 10;
+        source->entries.push_back(std::move(entry));
+    }
+    source->blocks.emplace_back();
+    auto readable = std::make_unique<CBlockAnim>();
+    readable->SetData(test::BuildAnimEntry({test::SolidFrame(2, 2, 1)}));
+    source->blocks.push_back(std::move(readable));
+    importer.SetSource(std::move(source));
+    importer.RebuildList(0, 999999, 1);
+    test::TempDir partial;
+    auto unread = importer.ExportSelected(both, partial.path());
+    ASSERT_FALSE(unread);
+    EXPECT_NE(unread.error().find("Entry 35000"), std::string::npos) << unread.error();
+    EXPECT_NE(unread.error().find("1 files written"), std::string::npos) << unread.error();
+    EXPECT_TRUE(std::filesystem::is_regular_file(partial / "Anim/00000/A_35001/000.png"));
 }
 
 } // namespace
