@@ -32,16 +32,20 @@ CCompleteCritterHigh::CCompleteCritterHigh() : CCompleteCritter(CArrayBlockAnim:
 
 CCompleteCritterLow::CCompleteCritterLow() : CCompleteCritter(CArrayBlockAnim::kLowCreature) {}
 
-CritterBlockRange CCompleteCritterHigh::BlockRange() const
+CritterBlockRange CCompleteCritterHigh::BlockRangeOf(std::int32_t body) const
 {
-    return {Format("%05lld", static_cast<long long>(AnimBase())), Format("%05X", Hex32(AnimBase())),
-            Format("%05lld", static_cast<long long>(AnimLast())), Format("%05X", Hex32(AnimLast()))};
+    const std::int64_t first = AnimBaseOf(body);
+    const std::int64_t last = first + SlotCount() - 1;
+    return {Format("%05lld", static_cast<long long>(first)), Format("%05X", Hex32(first)),
+            Format("%05lld", static_cast<long long>(last)), Format("%05X", Hex32(last))};
 }
 
-CritterBlockRange CCompleteCritterLow::BlockRange() const
+CritterBlockRange CCompleteCritterLow::BlockRangeOf(std::int32_t body) const
 {
-    return {Format("%lld", static_cast<long long>(AnimBase())), Format("%X", Hex32(AnimBase())),
-            Format("%lld", static_cast<long long>(AnimLast())), Format("%X", Hex32(AnimLast()))};
+    const std::int64_t first = AnimBaseOf(body);
+    const std::int64_t last = first + SlotCount() - 1;
+    return {Format("%lld", static_cast<long long>(first)), Format("%X", Hex32(first)),
+            Format("%lld", static_cast<long long>(last)), Format("%X", Hex32(last))};
 }
 
 void CCompleteCritter::Serialize(Archive &ar)

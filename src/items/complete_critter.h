@@ -45,12 +45,16 @@ public:
     int LabelNumber() const override { return itemId; }
 
     // Animation entry of slot 0; slot k belongs to AnimBase() + k.
-    virtual std::int64_t AnimBase() const = 0;
+    std::int64_t AnimBase() const { return AnimBaseOf(critterId); }
+    // The same for another body number (the page shows the range of the
+    // number being typed).
+    virtual std::int64_t AnimBaseOf(std::int32_t body) const = 0;
     // 110 or 65.
     virtual std::int32_t SlotCount() const = 0;
     std::int64_t AnimLast() const { return AnimBase() + SlotCount() - 1; }
     // High pages pad the numbers to five digits, low pages do not.
-    virtual CritterBlockRange BlockRange() const = 0;
+    CritterBlockRange BlockRange() const { return BlockRangeOf(critterId); }
+    virtual CritterBlockRange BlockRangeOf(std::int32_t body) const = 0;
 
     std::string npcScript;
     std::unique_ptr<CBlockArt> art;
@@ -75,9 +79,9 @@ public:
     int GetImageIndex() const override { return Icon::RedCreature; }
     const char *TabLabel() const override { return "Critter High"; }
 
-    std::int64_t AnimBase() const override { return std::int64_t{110} * critterId; }
+    std::int64_t AnimBaseOf(std::int32_t body) const override { return std::int64_t{110} * body; }
     std::int32_t SlotCount() const override { return CArrayBlockAnim::kHighCreature; }
-    CritterBlockRange BlockRange() const override;
+    CritterBlockRange BlockRangeOf(std::int32_t body) const override;
 };
 
 class CCompleteCritterLow : public CCompleteCritter {
@@ -89,9 +93,9 @@ public:
     int GetImageIndex() const override { return Icon::BlueCreature; }
     const char *TabLabel() const override { return "Critter Low"; }
 
-    std::int64_t AnimBase() const override { return 9000 + std::int64_t{65} * critterId; }
+    std::int64_t AnimBaseOf(std::int32_t body) const override { return 9000 + std::int64_t{65} * body; }
     std::int32_t SlotCount() const override { return CArrayBlockAnim::kLowCreature; }
-    CritterBlockRange BlockRange() const override;
+    CritterBlockRange BlockRangeOf(std::int32_t body) const override;
 };
 
 } // namespace quarnel

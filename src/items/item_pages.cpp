@@ -5,8 +5,12 @@
 #include "blocks/block_gump_art.h"
 #include "blocks/block_tiledata.h"
 #include "imaging/image_file.h"
+#include "items/complete_critter.h"
 #include "items/complete_gear.h"
 #include "items/complete_landtile.h"
+#include "items/sphere_critter_multi.h"
+
+#include <algorithm>
 
 namespace quarnel {
 
@@ -184,6 +188,131 @@ void StoreGearAnimPage(const GearPageFields &fields, CCompleteGearAnim &gear)
 {
     StoreGearFields(fields, gear);
     gear.replacementId = ParseLeadingInt(fields.replacementId);
+}
+
+// ---------------------------------------------------------------- creature pages
+
+CritterPage::CritterPage(CCompleteCritter &critter) : critter_(critter) {}
+
+const std::string &CritterPage::Text(CritterField field) const { return texts_[static_cast<std::size_t>(field)]; }
+
+CritterPageChange CritterPage::Load()
+{
+    CritterPageChange change;
+    // What the page shows once every field's reaction has run: the numbers
+    // with their partners and the block range, then the stored script over
+    // the generated one.
+    Set(CritterField::Name, critter_.name, change);
+    Set(CritterField::ItemId, Dec(critter_.itemId), change);
+    Set(CritterField::ItemIdHex, Hex(critter_.itemId), change);
+    Set(CritterField::CritterId, Dec(critter_.critterId), change);
+    Set(CritterField::CritterIdHex, Hex(critter_.critterId), change);
+    ShowBlockRange(change);
+    Set(CritterField::ShrinkScript, critter_.script, change);
+    Set(CritterField::NpcScript, critter_.npcScript, change);
+    if (critter_.art) (void)critter_.art->Lock();
+    return change;
+}
+
+void CritterPage::Store()
+{
+    critter_.name = Text(CritterField::Name);
+    critter_.itemId = ParseLeadingInt(Text(CritterField::ItemId));
+    critter_.critterId = ParseLeadingInt(Text(CritterField::CritterId));
+    critter_.script = Text(CritterField::ShrinkScript);
+    critter_.npcScript = Text(CritterField::NpcScript);
+}
+
+void CritterPage::Set(CritterField field, std::string text, CritterPageChange &change)
+{
+    TextRef(field) = std::move(text);
+    if (std::find(change.fields.begin(), change.fields.end(), field) == change.fields.end())
+        change.fields.push_back(field);
+}
+
+CritterPageChange CritterPage::Edited(CritterField field, std::string_view text)
+{
+    CritterPageChange change;
+    switch (field) {
+    case CritterField::FirstBlock:
+    case CritterField::FirstBlockHex:
+    case CritterField::LastBlock:
+    case CritterField::LastBlockHex:
+        return change;
+    default:
+        break;
+    }
+    if (Text(field) == text) return change;
+    TextRef(field) = std::string(text);
+    React(field, change);
+    return change;
+}
+
+void CritterPage::React(CritterField field, CritterPageChange &change)
+{
+    auto writer = [this, &change](CritterField partner) {
+        return [this, &change, partner](const std::string &t) {
+            Set(partner, t, change);
+            React(partner, change);
+        };
+    };
+    switch (field) {
+    case CritterField::Name:
+        RegenerateScript(change);
+        CopyNameToTileData(critter_.tileData.get(), Text(CritterField::Name));
+        change.reloadOtherPages = true;
+        break;
+    case CritterField::ItemId:
+        guard_.DecimalChanged(Text(field), writer(CritterField::ItemIdHex));
+        RegenerateScript(change);
+        break;
+    case CritterField::ItemIdHex:
+        guard_.HexChanged(Text(field), writer(CritterField::ItemId));
+        break;
+    case CritterField::CritterId:
+        guard_.DecimalChanged(Text(field), writer(CritterField::CritterIdHex));
+        ShowBlockRange(change);
+        RegenerateScript(change);
+        break;
+    case CritterField::CritterIdHex:
+        guard_.HexChanged(Text(field), writer(CritterField::CritterId));
+        break;
+    default:
+        break;
+    }
+}
+
+void CritterPage::RegenerateScript(CritterPageChange &change)
+{
+    Set(CritterField::ShrinkScript,
+        CritterShrinkScript(ParseLeadingInt(Text(CritterField::ItemId)), Text(CritterField::Name),
+                            ParseLeadingInt(Text(CritterField::CritterId))),
+        change);
+}
+
+void CritterPage::ShowBlockRange(CritterPageChange &change)
+{
+    const CritterBlockRange range = critter_.BlockRangeOf(ParseLeadingInt(Text(CritterField::CritterId)));
+    Set(CritterField::FirstBlock, range.first, change);
+    Set(CritterField::FirstBlockHex, range.firstHex, change);
+    Set(CritterField::LastBlock, range.last, change);
+    Set(CritterField::LastBlockHex, range.lastHex, change);
+}
+
+const Picture *CritterPage::artPicture() const { return critter_.art ? critter_.art->picture.get() : nullptr; }
+
+Result<CritterPageChange> CritterPage::LoadArt(const std::filesystem::path &path)
+{
+    Store();
+    if (auto loaded = LoadArtPicture(critter_.art.get(), path); !loaded) return Fail(loaded.error());
+    CritterPageChange change = Load();
+    change.reloadOtherPages = true;
+    return change;
+}
+
+Status CritterPage::SaveArt(const std::filesystem::path &path) const
+{
+    return SaveArtPicture(critter_.art.get(), path);
 }
 
 // ---------------------------------------------------------------- pictures

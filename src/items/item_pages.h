@@ -1,9 +1,10 @@
 #pragma once
-// What the edit pages of land tiles, gear and animated gear do to the item
-// they edit (always the editor's working copy): fill and store their fields,
-// keep decimal and hexadecimal number pairs in step, copy the name and the
-// body number into the tiledata record, and load or save pictures. The
-// windows only move texts between these functions and their controls.
+// What the edit pages of land tiles, gear, animated gear and creatures do to
+// the item they edit (always the editor's working copy): fill and store their
+// fields, keep decimal and hexadecimal number pairs in step, copy the name and
+// the body number into the tiledata record, regenerate the creature's shrink
+// script, and load or save pictures. The windows only move texts between
+// these functions and their controls.
 
 #include "base/result.h"
 #include "imaging/picture.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel {
 
@@ -22,6 +24,7 @@ class CBlockTileData;
 class CCompleteLandTile;
 class CCompleteGear;
 class CCompleteGearAnim;
+class CCompleteCritter;
 
 // The picture file dialogs of the item pages.
 inline constexpr const char *kPictureFileFilter =
@@ -117,6 +120,82 @@ GearPageFields LoadGearPage(CCompleteGear &gear);
 void StoreGearPage(const GearPageFields &fields, CCompleteGear &gear);
 GearPageFields LoadGearAnimPage(CCompleteGearAnim &gear);
 void StoreGearAnimPage(const GearPageFields &fields, CCompleteGearAnim &gear);
+
+// ---------------------------------------------------------------- creature pages
+
+// The fields of the high and low creature pages.
+enum class CritterField {
+    Name,
+    ItemId,
+    ItemIdHex,
+    CritterId,
+    CritterIdHex,
+    FirstBlock, // read-only: the block range
+    FirstBlockHex,
+    LastBlock,
+    LastBlockHex,
+    ShrinkScript,
+    NpcScript,
+};
+inline constexpr int kCritterFieldCount = 11;
+
+// What a change did beyond the field typed in.
+struct CritterPageChange {
+    // Fields whose texts were rewritten: the page shows Text() of each.
+    std::vector<CritterField> fields;
+    // The item changed outside the page's fields (the tiledata name, the
+    // picture): the editor reloads its other pages.
+    bool reloadOtherPages = false;
+};
+
+// The logic of a creature page on the editor's working copy. The page holds
+// the texts of its fields here; any edit of the name or of either number
+// replaces the shrink script with a freshly generated one.
+class CritterPage {
+public:
+    // critter must outlive the page.
+    explicit CritterPage(CCompleteCritter &critter);
+    CritterPage(const CritterPage &) = delete;
+    CritterPage &operator=(const CritterPage &) = delete;
+
+    // LoadFromObject: the name and numbers with their partners and block
+    // range, then the stored shrink script (not the generated one) and the
+    // NPC script; locks the art to show its picture. Loading changes nothing
+    // in the item: the tiledata name is copied only when the author edits the
+    // name, so a tiledata name set on its own page survives reopening.
+    CritterPageChange Load();
+    // StoreToObject: name, numbers (leading decimal digits, 0 when none) and
+    // both scripts.
+    void Store();
+
+    const std::string &Text(CritterField field) const;
+    // The author changed a field to text. The number pairs update each other
+    // under one guard so that neither echoes; the name and the numbers
+    // regenerate the shrink script, the body number the block range, and the
+    // name is copied into the tiledata record. Text equal to what the field
+    // holds changes nothing, so a control set from Text() may report its
+    // change back harmlessly. Read-only fields ignore edits.
+    CritterPageChange Edited(CritterField field, std::string_view text);
+
+    // The figurine picture to show (borrowed from the art block), if any.
+    const Picture *artPicture() const;
+    // "Load": stores the page, lets the art load the file by its extension,
+    // loads the page again. The change lists every field.
+    Result<CritterPageChange> LoadArt(const std::filesystem::path &path);
+    // "Save": the figurine picture as BMP.
+    Status SaveArt(const std::filesystem::path &path) const;
+
+private:
+    void Set(CritterField field, std::string text, CritterPageChange &change);
+    void React(CritterField field, CritterPageChange &change);
+    void RegenerateScript(CritterPageChange &change);
+    void ShowBlockRange(CritterPageChange &change);
+    std::string &TextRef(CritterField field) { return texts_[static_cast<std::size_t>(field)]; }
+
+    CCompleteCritter &critter_;
+    NumberPairGuard guard_; // one for the page, as both pairs share it
+    std::string texts_[kCritterFieldCount];
+};
 
 // ---------------------------------------------------------------- pictures
 

@@ -1,5 +1,6 @@
 #include "items/item_pages.h"
 
+#include "items/complete_critter.h"
 #include "items/complete_gear.h"
 #include "items/complete_landtile.h"
 #include "support/test_support.h"
@@ -7,6 +8,8 @@
 #include "items/items_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace quarnel {
 namespace {
@@ -224,6 +227,170 @@ TEST(ItemPagesPictures, LoadByExtensionAndSaveAsBmp)
     EXPECT_FALSE(SaveArtPicture(empty.art.get(), dir / "none.bmp").ok());
     EXPECT_FALSE(std::filesystem::exists(dir / "none.bmp"));
     EXPECT_FALSE(LoadArtPicture(nullptr, dir / "TILE.BMP").ok());
+}
+
+// ---------------------------------------------------------------- creature pages
+
+using F = CritterField;
+
+// A creature page's controls: every text the logic rewrites is written back
+// into its control, whose change notification reaches the logic again, as
+// with controls whose signals are not blocked.
+struct CritterControls {
+    explicit CritterControls(CCompleteCritter &critter) : page(critter) { Show(page.Load()); }
+
+    void Type(F field, const std::string &text)
+    {
+        texts[field] = text;
+        Show(page.Edited(field, text));
+    }
+    void Show(const CritterPageChange &change)
+    {
+        reloads += change.reloadOtherPages;
+        for (F f : change.fields) {
+            texts[f] = page.Text(f);
+            ++writes[f];
+            Show(page.Edited(f, texts[f])); // the control's own notification
+        }
+    }
+
+    CritterPage page;
+    std::map<F, std::string> texts;
+    std::map<F, int> writes;
+    int reloads = 0;
+};
+
+std::string TileDataName(CCompleteCritter &critter)
+{
+    EXPECT_TRUE(critter.tileData->Lock().ok());
+    return critter.tileData->name;
+}
+
+TEST(CritterPage, LoadShowsTheStoredScriptAndTheBlockRange)
+{
+    CCompleteCritterHigh high;
+    high.name = "Dragon";
+    high.itemId = 8250;
+    high.critterId = 5;
+    high.script = "edited by hand";
+    high.npcScript = "[CHARDEF 05]";
+    test::GiveTileData(*high.tileData, "dragon statuette", 0);
+    test::GivePicture(*high.art, test::DiagonalPicture(3, 5));
+
+    CritterControls controls(high);
+    const std::map<F, std::string> expected = {
+        {F::Name, "Dragon"},
+        {F::ItemId, "8250"},
+        {F::ItemIdHex, "203A"},
+        {F::CritterId, "5"},
+        {F::CritterIdHex, "5"},
+        {F::FirstBlock, "00550"},
+        {F::FirstBlockHex, "00226"},
+        {F::LastBlock, "00659"},
+        {F::LastBlockHex, "00293"},
+        {F::ShrinkScript, "edited by hand"},
+        {F::NpcScript, "[CHARDEF 05]"},
+    };
+    EXPECT_EQ(controls.texts, expected);
+    EXPECT_EQ(controls.reloads, 0);
+    for (const auto &[field, count] : controls.writes) EXPECT_EQ(count, 1) << static_cast<int>(field);
+    ASSERT_NE(controls.page.artPicture(), nullptr);
+    EXPECT_EQ(controls.page.artPicture()->height(), 5);
+    // Opening the page leaves the tiledata name set on its own page alone.
+    EXPECT_EQ(TileDataName(high), "dragon statuette");
+
+    // The low page does not pad.
+    CCompleteCritterLow low;
+    low.critterId = 210;
+    CritterControls lowControls(low);
+    EXPECT_EQ(lowControls.texts[F::FirstBlock], "22650");
+    EXPECT_EQ(lowControls.texts[F::FirstBlockHex], "587A");
+    EXPECT_EQ(lowControls.texts[F::LastBlock], "22714");
+    EXPECT_EQ(lowControls.texts[F::LastBlockHex], "58BA");
+    EXPECT_EQ(lowControls.page.artPicture(), nullptr);
+}
+
+TEST(CritterPage, EditsRegenerateTheScriptAndTheRange)
+{
+    CCompleteCritterHigh high;
+    CritterControls c(high);
+
+    c.Type(F::ItemId, "8250");
+    EXPECT_EQ(c.texts[F::ItemIdHex], "203A");
+    c.Type(F::CritterIdHex, "0c");
+    EXPECT_EQ(c.texts[F::CritterIdHex], "0c"); // not rewritten by its partner
+    EXPECT_EQ(c.texts[F::CritterId], "12");
+    EXPECT_EQ(c.texts[F::FirstBlock], "01320");
+    EXPECT_EQ(c.texts[F::LastBlockHex], "00595");
+    const int reloadsBefore = c.reloads;
+    c.Type(F::Name, "Dragon");
+    EXPECT_EQ(c.texts[F::ShrinkScript], "[ITEMDEF 203a]\r\nNAME=Dragon\r\nTYPE=T_FIGURINE\r\nTDATA3=c\r\n"
+                                        "CATEGORY=Miscellaneous\r\nSUBSECTION=Character Icons\r\nDESCRIPTION=Dragon");
+    EXPECT_EQ(c.reloads, reloadsBefore + 1);
+    EXPECT_EQ(TileDataName(high), "Dragon");
+
+    // A hand edit of the script lasts until the next edit of the name or a
+    // number, which replaces the whole text.
+    c.Type(F::ShrinkScript, "by hand");
+    c.Type(F::NpcScript, "[CHARDEF 0c]");
+    EXPECT_EQ(c.texts[F::ShrinkScript], "by hand");
+    c.Type(F::ItemIdHex, "1a");
+    EXPECT_EQ(c.texts[F::ItemId], "26");
+    EXPECT_EQ(c.texts[F::ShrinkScript].rfind("[ITEMDEF 1a]\r\nNAME=Dragon\r\n", 0), 0u);
+
+    // Non-numeric text counts as 0; read-only fields take no edits.
+    c.Type(F::CritterId, "abc");
+    EXPECT_EQ(c.texts[F::CritterIdHex], "0");
+    EXPECT_EQ(c.texts[F::FirstBlock], "00000");
+    EXPECT_EQ(c.texts[F::LastBlock], "00109");
+    EXPECT_NE(c.texts[F::ShrinkScript].find("TDATA3=0\r\n"), std::string::npos);
+    EXPECT_TRUE(c.page.Edited(F::FirstBlock, "123").fields.empty());
+    EXPECT_EQ(c.page.Text(F::FirstBlock), "00000");
+
+    // The name goes into the tiledata record cut to 20 characters.
+    c.Type(F::Name, "Ancient Wyrm of the Northern Wastes");
+    EXPECT_EQ(TileDataName(high), "Ancient Wyrm of the ");
+
+    // Nothing reaches the item before Store.
+    EXPECT_EQ(high.itemId, 0);
+    EXPECT_EQ(high.name, "New Creature");
+    c.Type(F::CritterId, "12xyz");
+    c.page.Store();
+    EXPECT_EQ(high.name, "Ancient Wyrm of the Northern Wastes");
+    EXPECT_EQ(high.itemId, 26);
+    EXPECT_EQ(high.critterId, 12);
+    EXPECT_EQ(high.script, c.texts[F::ShrinkScript]);
+    EXPECT_EQ(high.npcScript, "[CHARDEF 0c]");
+}
+
+TEST(CritterPage, LoadingAPictureKeepsWhatWasTyped)
+{
+    test::TempDir dir;
+    test::WriteBmp(dir / "FIG.BMP", test::DiagonalPicture(6, 4));
+    test::WriteBmp(dir / "fig.tga", test::DiagonalPicture(6, 4));
+
+    CCompleteCritterLow low;
+    CritterControls c(low);
+    c.Type(F::Name, "Imp");
+    c.Type(F::ShrinkScript, "kept");
+    auto refused = c.page.LoadArt(dir / "fig.tga");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "Unsupported Format!");
+    EXPECT_FALSE(low.art->hasData());
+
+    auto loaded = c.page.LoadArt(dir / "FIG.BMP");
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_TRUE(loaded->reloadOtherPages);
+    c.Show(*loaded);
+    EXPECT_EQ(c.texts[F::Name], "Imp");
+    EXPECT_EQ(c.texts[F::ShrinkScript], "kept");
+    ASSERT_NE(c.page.artPicture(), nullptr);
+    EXPECT_EQ(c.page.artPicture()->width(), 6);
+
+    ASSERT_TRUE(c.page.SaveArt(dir / "out.png"));
+    const Bytes saved = test::ReadFileBytes(dir / "out.png");
+    ASSERT_GE(saved.size(), 2u);
+    EXPECT_EQ(saved[0], 'B');
 }
 
 } // namespace
