@@ -1,7 +1,9 @@
 // Indexed originals: the input's first two bytes give the length of an index,
 // the index follows and the rest is the data file. The index is read as the
-// item part of ArtIdx.mul (after 16384 empty land records) and as GumpIdx.mul;
-// every entry's block is fetched, decoded and drawn as a thumbnail.
+// item part of ArtIdx.mul (after 16384 empty land records), as GumpIdx.mul
+// and as Anim.idx; every entry's block is fetched, decoded and drawn as a
+// thumbnail, and is either refused with a reason or holds exactly its size.
+#include "gamefiles/original_anim.h"
 #include "gamefiles/original_art.h"
 
 #include <unistd.h>
@@ -79,7 +81,7 @@ void Exercise(COriginalIndexed &original)
             continue;
         }
         if (original.GetBlock(pos) != block) std::abort();
-        if (block->bytes().size() > static_cast<std::size_t>(std::max(block->size, 0))) std::abort();
+        if (block->bytes().size() != static_cast<std::size_t>(std::max(block->size, 0))) std::abort();
         NullSurface surface;
         const Size cell = block->GetThumbnailSize();
         surface.cell = {0, 0, cell.width, cell.height};
@@ -113,5 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     COriginalGumpArt gumps;
     if (gumps.LoadIndexFromBytes({data, indexSize}, DataPath()).ok()) Exercise(gumps);
+
+    COriginalAnim anims;
+    if (anims.LoadIndexFromBytes({data, indexSize}, DataPath()).ok()) Exercise(anims);
     return 0;
 }

@@ -1,7 +1,8 @@
 // Multi original: the input's first two bytes give the length of the index,
 // the index follows and the rest is Multi.mul (kept in memory). Any pair
-// loads or fails with a reason, and every multi block locks and commits to
-// whole records.
+// loads or fails with a reason, nothing is read at load, and every multi
+// either fails with a reason or reads whole and locks and commits to whole
+// records.
 #include "blocks/block_multi.h"
 #include "gamefiles/original_multi.h"
 
@@ -47,9 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     if (original.blocks.size() != original.entries.size()) std::abort();
-    for (auto &block : original.blocks) {
-        auto *multi = static_cast<CBlockMulti *>(block.get());
-        if (!multi || !multi->Lock()) std::abort();
+    // Nothing is read before it is asked for.
+    for (auto &block : original.blocks)
+        if (block) std::abort();
+    for (int pos = 0; pos < original.entryCount(); ++pos) {
+        auto *multi = static_cast<CBlockMulti *>(original.GetBlock(pos));
+        if (!multi) {
+            if (original.lastError().empty()) std::abort();
+            continue;
+        }
+        if (multi->bytes().size() != static_cast<std::size_t>(multi->size)) std::abort();
+        if (!multi->Lock()) std::abort();
         auto components = multi->components;
         if (!multi->Commit() || multi->size % 12 != 0 || !multi->Lock() || multi->components != components)
             std::abort();

@@ -1,5 +1,6 @@
 #include "blocks/block.h"
 
+#include "base/text.h"
 #include "model/archive.h"
 
 #include <algorithm>
@@ -69,19 +70,20 @@ void CBlock::DrawPreview(DrawSurface &, const Rect &) {}
 Status CBlock::LoadData(const RandomAccessFile &file)
 {
     data.reset();
-    if (size <= 0 || position < 0) {
+    // An empty entry reads nothing, wherever its record points.
+    if (size == 0) {
         data = Bytes{};
         return {};
     }
-    const auto start = static_cast<std::uint64_t>(position);
-    std::size_t want = static_cast<std::size_t>(size);
-    if (start >= file.size()) {
-        data = Bytes{};
-        return {};
-    }
-    std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(want, file.size() - start));
+    if (size < 0 || position < 0 ||
+        static_cast<std::uint64_t>(position) + static_cast<std::uint64_t>(size) > file.size())
+        return Fail(Format("%s: %d bytes at offset %d do not lie inside the file (%llu bytes)",
+                           file.path().filename().string().c_str(), size, position,
+                           static_cast<unsigned long long>(file.size())));
     Bytes buffer;
-    if (auto status = file.ReadAt(start, available, buffer); !status) return status;
+    if (auto status = file.ReadAt(static_cast<std::uint64_t>(position), static_cast<std::size_t>(size), buffer);
+        !status)
+        return status;
     data = std::move(buffer);
     return {};
 }

@@ -32,9 +32,9 @@ public:
 
     // Operations added by blocks.
     virtual void DrawPreview(DrawSurface &surface, const Rect &rect);
-    // Reads size bytes at position from the open data file. A range past the
-    // end of the file gives the bytes that are there (the block receives
-    // fewer bytes than its size) and fails only when nothing can be read.
+    // Reads size bytes at position from the open data file. A range that does
+    // not lie inside the file fails before anything is allocated: a block
+    // never holds fewer bytes than its size.
     virtual Status LoadData(const RandomAccessFile &file);
     virtual Status Lock();
     virtual Status Commit();

@@ -183,15 +183,22 @@ CBlockAnim *AnimImporter::RowBlock(int row)
 
 std::unique_ptr<CBlockAnim> AnimImporter::CopyOf(int pos, std::string &firstError)
 {
-    const CBlockAnim *block = source_->GetBlock(pos);
-    if (!block) {
-        if (firstError.empty()) firstError = source_->lastError();
-        if (firstError.empty()) firstError = Format("The entry at position %d could not be read.", pos);
+    auto failed = [&](const std::string &reason) -> std::unique_ptr<CBlockAnim> {
+        if (firstError.empty())
+            firstError = reason.empty() ? Format("The entry at position %d could not be read.", pos) : reason;
         return nullptr;
+    };
+    if (pos < 0 || pos >= source_->entryCount()) return failed({});
+    // A block the source already holds is copied; any other is read for the
+    // target alone, so that importing does not keep each entry twice.
+    if (const CBlock *cached = source_->blocks[static_cast<std::size_t>(pos)].get(); cached && cached->hasData()) {
+        auto copy = std::make_unique<CBlockAnim>();
+        copy->CopyFrom(*cached);
+        return copy;
     }
-    auto copy = std::make_unique<CBlockAnim>();
-    copy->CopyFrom(*block);
-    return copy;
+    auto read = source_->ReadBlock(pos);
+    if (!read) return failed(read.error());
+    return std::unique_ptr<CBlockAnim>(static_cast<CBlockAnim *>(read->release()));
 }
 
 Status AnimImporter::AddSelected(std::span<const int> selectedRows)

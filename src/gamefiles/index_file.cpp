@@ -74,17 +74,8 @@ Status COriginalIndexed::LoadIndexFromBytes(std::span<const std::uint8_t> index,
         entry->index = number++;
         entry->LoadData(reader);
         if (entry->position == -1 || !KeepsRecord(entry->index)) continue;
-        std::unique_ptr<CBlock> block;
-        if (ReadsBlocksAtLoad()) {
-            block = CreateBlock(*entry);
-            if (block) {
-                block->size = entry->size;
-                block->position = entry->position;
-                if (auto status = block->LoadData(dataFile_); !status) return status;
-            }
-        }
         entries.push_back(std::move(entry));
-        blocks.push_back(std::move(block));
+        blocks.push_back(nullptr);
     }
     if (auto status = FinishLoad(); !status) {
         entries.clear();
@@ -109,31 +100,62 @@ CBlock *COriginalIndexed::GetBlock(int pos)
         return nullptr;
     }
     auto &cached = blocks[static_cast<std::size_t>(pos)];
-    if (cached) return cached.get();
+    if (cached && cached->hasData()) return cached.get();
     auto block = ReadBlock(pos);
     if (!block) {
         lastError_ = block.error();
         return nullptr;
     }
-    cached = std::move(*block);
+    // A node of the tree may already show the unread block: fill that one.
+    if (cached)
+        cached->CopyFrom(**block);
+    else
+        cached = std::move(*block);
     return cached.get();
+}
+
+CBlock *COriginalIndexed::UnreadBlock(int pos)
+{
+    if (pos < 0 || pos >= entryCount()) return nullptr;
+    auto &cached = blocks[static_cast<std::size_t>(pos)];
+    if (!cached) {
+        cached = CreateBlock(*entries[static_cast<std::size_t>(pos)]);
+        if (cached) cached->position = entries[static_cast<std::size_t>(pos)]->position;
+    }
+    return cached.get();
+}
+
+int COriginalIndexed::PositionOf(const CBlock *block) const
+{
+    for (std::size_t pos = 0; pos < blocks.size(); ++pos)
+        if (block && blocks[pos].get() == block) return static_cast<int>(pos);
+    return -1;
+}
+
+std::string COriginalIndexed::EntryProblem(const CIndexAnim &entry) const
+{
+    const std::uint64_t fileSize = dataFile_.isOpen() ? dataFile_.size() : 0;
+    if (entry.size == 0) return {};
+    if (entry.size > 0 && entry.position >= 0 &&
+        static_cast<std::uint64_t>(entry.position) + static_cast<std::uint64_t>(entry.size) <= fileSize)
+        return {};
+    return Format("%s: entry %d claims %d bytes at offset %d, outside the file (%llu bytes)",
+                  std::filesystem::path(dataPath).filename().string().c_str(), entry.index, entry.size, entry.position,
+                  static_cast<unsigned long long>(fileSize));
 }
 
 Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadBlock(int pos) const
 {
     if (pos < 0 || pos >= entryCount()) return Fail(Format("no entry at position %d", pos));
     const CIndexAnim &entry = *entries[static_cast<std::size_t>(pos)];
+    if (!dataFile_.isOpen()) return Fail("the data file is not open");
+    // Checked before any block or buffer exists.
+    if (std::string problem = EntryProblem(entry); !problem.empty()) return Fail(problem);
     auto block = CreateBlock(entry);
     if (!block) return Fail("this file keeps only its index");
     block->size = entry.size;
     block->position = entry.position;
-    if (!dataFile_.isOpen()) {
-        RandomAccessFile file;
-        if (auto status = file.Open(dataPath); !status) return Fail(status.error());
-        if (auto status = block->LoadData(file); !status) return Fail(status.error());
-    } else if (auto status = block->LoadData(dataFile_); !status) {
-        return Fail(status.error());
-    }
+    if (auto status = block->LoadData(dataFile_); !status) return Fail(status.error());
     if (auto status = PrepareBlock(*block); !status) return Fail(status.error());
     return block;
 }

@@ -59,7 +59,9 @@ public:
     int GetImageIndex() const override { return Icon::MulFile; }
 
     // Reads every record from FirstRecord() on; entries with offset -1 are
-    // skipped but still counted. The data file is kept open for GetBlock.
+    // skipped but still counted. The data file is kept open for GetBlock;
+    // no entry is read here, so the cost follows the index, not the sizes
+    // its records claim.
     Status LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataPath);
     // The same from an index already in memory (tests, fuzzing).
     Status LoadIndexFromBytes(std::span<const std::uint8_t> index, const std::filesystem::path &dataPath);
@@ -67,6 +69,13 @@ public:
     // The block of the entry at position pos of entries, read on first use and
     // cached; null (with the reason in lastError()) when it cannot be read.
     CBlock *GetBlock(int pos);
+    // The cached block of that entry, created empty (size 0, no data) when
+    // none is there yet, for tree nodes that must exist before the entry is
+    // read; GetBlock later fills this same object. Null past the entries or
+    // for an original that keeps only its index.
+    CBlock *UnreadBlock(int pos);
+    // The position whose cached block is block; -1 when none.
+    int PositionOf(const CBlock *block) const;
     // A fresh block of that entry, not cached; safe to call from several
     // threads at once (for extraction).
     Result<std::unique_ptr<CBlock>> ReadBlock(int pos) const;
@@ -88,19 +97,19 @@ protected:
     // A new, empty block of the original's class for an entry; null when the
     // original keeps only the index.
     virtual std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const = 0;
-    // Whether blocks are read while the index is loaded (multis).
-    virtual bool ReadsBlocksAtLoad() const { return false; }
     // Whether the present record with this number becomes an entry (the
     // animation original keeps one body group only).
     virtual bool KeepsRecord(std::int32_t /*number*/) const { return true; }
-    // Runs once every record has been read (and, for ReadsBlocksAtLoad, every
-    // block); a failure empties the original and is LoadIndex's result.
+    // Runs once every record has been read; a failure empties the original
+    // and is LoadIndex's result.
     virtual Status FinishLoad() { return {}; }
     // Runs on a block that ReadBlock has just read from the data file.
     virtual Status PrepareBlock(CBlock &) const { return {}; }
 
 private:
     Status OpenData();
+    // Why the entry cannot be read from the data file; empty when it can.
+    std::string EntryProblem(const CIndexAnim &entry) const;
 
     RandomAccessFile dataFile_;
     std::string lastError_;

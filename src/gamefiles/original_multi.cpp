@@ -23,8 +23,8 @@ std::size_t DetectMultiRecordSize(std::span<const std::int32_t> lengths)
 void COriginalMulti::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
     TreeItem node = tree.InsertItem(parent, "Multi.mul", Icon::Sword, Icon::Sword, this);
-    for (const auto &block : blocks)
-        if (block) block->InsertTreeItem(tree, node);
+    for (int pos = 0; pos < entryCount(); ++pos)
+        if (CBlock *block = UnreadBlock(pos)) block->InsertTreeItem(tree, node);
 }
 
 std::unique_ptr<CBlock> COriginalMulti::CreateBlock(const CIndexAnim &) const
@@ -38,9 +38,6 @@ Status COriginalMulti::FinishLoad()
     lengths.reserve(entries.size());
     for (const auto &entry : entries) lengths.push_back(entry->size);
     recordSize = DetectMultiRecordSize(lengths);
-    for (const auto &block : blocks)
-        if (block)
-            if (auto status = PrepareBlock(*block); !status) return status;
     return {};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// COriginalMulti: the client's Multi.mul read through Multi.idx, every multi
-// read as a CBlockMulti when the index is loaded.
+// COriginalMulti: the client's Multi.mul read through Multi.idx; each multi
+// is read as a CBlockMulti when it is first asked for.
 
 #include "gamefiles/index_file.h"
 
@@ -21,7 +21,8 @@ class COriginalMulti : public COriginalIndexed {
 public:
     COriginalMulti() = default;
 
-    // "Multi.mul", then the node of every multi block under it.
+    // "Multi.mul", then a node for every multi under it; the nodes carry the
+    // entries' blocks unread (UnreadBlock) until GetBlock reads them.
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     // Multis are opened from the tree; the original has no window.
     const char *GetViewClass() const override { return nullptr; }
@@ -35,7 +36,6 @@ public:
 
 protected:
     std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const override;
-    bool ReadsBlocksAtLoad() const override { return true; }
     Status FinishLoad() override;
     Status PrepareBlock(CBlock &block) const override;
 };

@@ -31,6 +31,9 @@ for e in 110:1 111:2 113:3 35000:4 35001:5; do
   le32 $offset "$len" 0 | dd of="$work/client/ANIM.IDX" bs=12 seek="${e%:*}" conv=notrunc 2>/dev/null
   offset=$((offset + len))
 done
+# The same folder whose record 111 claims 256 MB of the 15-byte Anim.mul.
+cp -r "$work/client" "$work/bigclient"
+le32 0 $((256 * 1024 * 1024)) 0 | dd of="$work/bigclient/ANIM.IDX" bs=12 seek=111 conv=notrunc 2>/dev/null
 # A patch file holding low body 200 out of order (22003, then 22000), an
 # entry of the next body and a non-animation entry.
 {
@@ -157,6 +160,7 @@ landtile $p --art $work/pic.tga|Unsupported Format!
 multi $p --components $work/missing.txt|missing.txt
 critterhigh $p --art $images/bmp24.bmp --anims-from $work/client --body 7|no animation of body 7
 critterlow $p --anims-from $work/missing|missing
+critterhigh $p --anims-from $work/bigclient --body 1|anim.mul: entry 111 claims 268435456 bytes
 gearanim $p --anims-from $work/client --body 401|no animation of body 401
 multi $p --art $images/bmp24.bmp|--art does not apply to multi
 chair $p|unknown kind

@@ -263,6 +263,61 @@ TEST(AnimImporter, UnreadableEntriesAreReported)
     EXPECT_EQ(target.size(), 65);
 }
 
+// Records that claim more than Anim.mul holds, as a damaged or random
+// Anim.idx does: the claim is refused before anything is allocated, the
+// error names the entry, and no zero-filled block reaches the target.
+TEST(AnimImporter, ClientEntriesOutsideAnimMulAreErrors)
+{
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "Anim.mul", Bytes(537, 0x11));
+    Bytes index;
+    ByteWriter w(index);
+    const std::int32_t records[][2] = {{0, 100}, {0, 256 * 1024 * 1024}, {500, 38}, {-2, 4}, {537, 0}};
+    for (const auto &r : records) {
+        w.i32(r[0]);
+        w.i32(r[1]);
+        w.i32(0);
+    }
+    // Then random records, most pointing anywhere.
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        w.u32(seed);
+    }
+    test::WriteFileBytes(dir / "Anim.idx", index);
+
+    CArrayBlockAnim target;
+    target.layoutType = CArrayBlockAnim::kHighCreature;
+    AnimImporter importer(target);
+    ASSERT_TRUE(importer.OpenClientFiles(dir / "Anim.mul", dir / "Anim.idx", AnimRange::High));
+    importer.RebuildList(0, 109, 1);
+    const Status status = importer.AddAsType(0);
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.error().find("entry 1 "), std::string::npos) << status.error();
+    ASSERT_EQ(target.size(), 110);
+    EXPECT_EQ(target.blockAt(0)->bytes(), Bytes(100, 0x11));
+    EXPECT_EQ(target.at(1), nullptr);
+    EXPECT_EQ(target.at(2), nullptr);
+    EXPECT_EQ(target.at(3), nullptr);
+    ASSERT_NE(target.at(4), nullptr);
+    EXPECT_EQ(target.blockAt(4)->size, 0);
+    for (int i = 0; i < target.size(); ++i)
+        if (const CBlock *block = target.blockAt(i))
+            EXPECT_EQ(block->bytes().size(), static_cast<std::size_t>(block->size)) << i;
+
+    // Every random record of the whole index either reads inside the file
+    // or fails.
+    importer.RebuildList(0, 1000000, 1);
+    COriginalAnim &source = *importer.source();
+    for (int pos = 0; pos < source.entryCount(); ++pos) {
+        const CIndexAnim &entry = *source.entries[static_cast<std::size_t>(pos)];
+        const bool inside = entry.size >= 0 && entry.position >= 0 && std::int64_t{entry.position} + entry.size <= 537;
+        auto read = source.ReadBlock(pos);
+        EXPECT_EQ(read.ok(), inside || entry.size == 0) << pos;
+        if (read) EXPECT_EQ((*read)->bytes().size(), static_cast<std::size_t>(entry.size));
+    }
+}
+
 TEST(AnimImporter, RemovingFromTheTarget)
 {
     CArrayBlockAnim target;

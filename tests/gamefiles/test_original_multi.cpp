@@ -45,10 +45,12 @@ void PutComponent(Bytes &out, const MultiComponent &c, std::size_t recordSize)
 
 CBlockMulti *MultiAt(COriginalMulti &original, int pos)
 {
-    return static_cast<CBlockMulti *>(original.blocks.at(static_cast<std::size_t>(pos)).get());
+    CBlock *block = original.GetBlock(pos);
+    EXPECT_TRUE(block) << original.lastError();
+    return static_cast<CBlockMulti *>(block);
 }
 
-TEST(OriginalMulti, ReadsEveryPresentMultiAtLoad)
+TEST(OriginalMulti, ReadsEachMultiWhenAskedFor)
 {
     test::TempDir dir;
     Bytes data;
@@ -65,24 +67,29 @@ TEST(OriginalMulti, ReadsEveryPresentMultiAtLoad)
     ASSERT_EQ(original.entryCount(), 2);
     EXPECT_EQ(original.entries[0]->index, 0);
     EXPECT_EQ(original.entries[1]->index, 2);
-    ASSERT_TRUE(original.blocks[0] && original.blocks[1]);
-    EXPECT_EQ(original.GetBlock(0), original.blocks[0].get());
+    EXPECT_TRUE(!original.blocks[0] && !original.blocks[1]);
 
-    CBlockMulti *multi = MultiAt(original, 0);
-    ASSERT_TRUE(multi->Lock());
-    EXPECT_EQ(multi->components, first);
-    EXPECT_EQ(multi->position, 0);
-    EXPECT_EQ(MultiAt(original, 1)->size, 24);
-    EXPECT_EQ(MultiAt(original, 1)->position, 36);
-
+    // The tree's nodes exist before the multis are read; reading fills the
+    // very blocks the nodes carry.
     FakeTree tree;
     original.InsertTreeItem(tree, kTreeRoot);
     EXPECT_EQ(tree.Lines(), (std::vector<std::string>{"Multi.mul", "  Multi", "  Multi"}));
     const auto &root = tree.node(tree.roots()[0]);
     EXPECT_EQ(root.image, 5);
     EXPECT_EQ(root.data, &original);
-    EXPECT_EQ(tree.node(root.children[1]).data, original.blocks[1].get());
+    const CFlashObj *node1 = tree.node(root.children[1]).data;
+    ASSERT_TRUE(node1 && !original.blocks[1]->hasData());
+    EXPECT_EQ(original.PositionOf(original.blocks[1].get()), 1);
     EXPECT_EQ(tree.node(root.children[1]).image, 16);
+
+    CBlockMulti *multi = MultiAt(original, 0);
+    EXPECT_EQ(original.GetBlock(0), multi);
+    ASSERT_TRUE(multi->Lock());
+    EXPECT_EQ(multi->components, first);
+    EXPECT_EQ(multi->position, 0);
+    EXPECT_EQ(MultiAt(original, 1), node1);
+    EXPECT_EQ(MultiAt(original, 1)->size, 24);
+    EXPECT_EQ(MultiAt(original, 1)->position, 36);
     EXPECT_EQ(original.GetImageIndex(), 11);
     EXPECT_EQ(original.GetViewClass(), nullptr);
 }
@@ -151,20 +158,40 @@ TEST(OriginalMulti, NewerClientFixture)
     EXPECT_EQ(first->components[5], (MultiComponent{16044, 0, -2, 0, 1}));
 }
 
-TEST(OriginalMulti, EntryPastTheEndOfTheDataFileGetsWhatIsThere)
+// Records that overlap or leave the data file: loading reads none of them,
+// whatever sizes they claim, and an entry outside the file is an error that
+// names it, never a block padded with zeros.
+TEST(OriginalMulti, EntriesAreCheckedAgainstTheDataFile)
 {
     test::TempDir dir;
     Bytes data;
     PutComponent(data, {5, 0, 0, 0, 1}, 12);
     test::WriteFileBytes(dir / "Multi.mul", data);
-    test::WriteFileBytes(dir / "Multi.idx", IndexBytes({{0, 1200, 0}, {5000, 12, 0}}));
+    std::vector<Record> records(1000, {0, 12, 0});
+    records[3] = {0, 1200, 0};
+    records[4] = {5000, 12, 0};
+    records[5] = {-7, 12, 0};
+    records[6] = {0, -12, 0};
+    records[7] = {4, 0x7FFFFFFF, 0};
+    test::WriteFileBytes(dir / "Multi.idx", IndexBytes(records));
     COriginalMulti original;
     ASSERT_TRUE(original.LoadIndex(dir / "Multi.idx", dir / "Multi.mul"));
-    ASSERT_EQ(original.entryCount(), 2);
-    ASSERT_TRUE(MultiAt(original, 0)->Lock());
-    EXPECT_EQ(MultiAt(original, 0)->components.size(), 1u);
-    ASSERT_TRUE(MultiAt(original, 1)->Lock());
-    EXPECT_TRUE(MultiAt(original, 1)->components.empty());
+    ASSERT_EQ(original.entryCount(), 1000);
+    for (const auto &block : original.blocks) EXPECT_EQ(block, nullptr);
+
+    EXPECT_EQ(MultiAt(original, 0)->size, 12);
+    for (int pos : {3, 4, 5, 6, 7}) {
+        EXPECT_EQ(original.GetBlock(pos), nullptr) << pos;
+        EXPECT_NE(original.lastError().find("Multi.mul: entry " + std::to_string(pos)), std::string::npos)
+            << original.lastError();
+        EXPECT_FALSE(original.ReadBlock(pos));
+    }
+    // A node made before the failed read stays an empty block.
+    CBlock *unread = original.UnreadBlock(4);
+    ASSERT_TRUE(unread);
+    EXPECT_EQ(original.GetBlock(4), nullptr);
+    EXPECT_FALSE(unread->hasData());
+    EXPECT_EQ(unread->size, 0);
 }
 
 TEST(OriginalSound, KeepsOnlyThePresentIndexEntries)
