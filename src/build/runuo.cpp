@@ -5,6 +5,8 @@
 #include "items/complete_multi.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 #include <array>
 #include <optional>
 #include <span>
@@ -221,6 +223,35 @@ std::string CommentSafe(std::string_view text)
     return out;
 }
 
+std::vector<std::string> RunUOClassNames(const std::vector<std::string_view> &names)
+{
+    // House and deed classes share one set of names: the deed namespace sits
+    // inside the house namespace, so a house named like another's deed
+    // would be shadowed there.
+    std::set<std::string> taken;
+    auto free = [&](const std::string &house) { return !taken.count(house) && !taken.count(house + "Deed"); };
+    auto take = [&](std::string &slot, std::string house) {
+        taken.insert(house + "Deed");
+        taken.insert(house);
+        slot = std::move(house);
+    };
+    std::vector<std::string> classes(names.size());
+    // Names that are valid identifiers come first, so that they stay as they
+    // are wherever they stand in the list.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string id = CSharpIdentifier(names[i]);
+        if (id == names[i] && free(id)) take(classes[i], id);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!classes[i].empty()) continue;
+        const std::string id = CSharpIdentifier(names[i]);
+        std::string candidate = id;
+        for (int n = 2; !free(candidate); ++n) candidate = id + "_" + std::to_string(n);
+        take(classes[i], candidate);
+    }
+    return classes;
+}
+
 RunUOScripts MakeRunUOScripts(const CArrayFlashObj &multis)
 {
     RunUOScripts files;
@@ -240,13 +271,20 @@ RunUOScripts MakeRunUOScripts(const CArrayFlashObj &multis)
                     "using Server.Items;\n"
                     "namespace Server.Multis.Deeds\n"
                     "{\n");
+    std::vector<const CCompleteMulti *> list;
+    std::vector<std::string_view> names;
     for (const CFlashObj *element : multis) {
-        const auto *multi = dynamic_cast<const CCompleteMulti *>(element);
-        if (!multi) continue;
-        const std::string house = CSharpIdentifier(multi->name);
+        if (const auto *multi = dynamic_cast<const CCompleteMulti *>(element)) {
+            list.push_back(multi);
+            names.push_back(multi->name);
+        }
+    }
+    const std::vector<std::string> classes = RunUOClassNames(names);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string &house = classes[i];
         const std::string deed = house + "Deed";
-        PutHouse(files.house, *multi, house, deed);
-        PutDeed(files.deed, *multi, house, deed);
+        PutHouse(files.house, *list[i], house, deed);
+        PutDeed(files.deed, *list[i], house, deed);
     }
     Put(files.deed, "}\n");
     Put(files.house, "}\n");

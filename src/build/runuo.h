@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel {
 
@@ -25,6 +26,12 @@ struct RunUOScripts {
 // letter, digit or underscore becomes an underscore, and a name that then
 // starts with a digit, is empty or is a C# keyword gets a leading underscore.
 std::string CSharpIdentifier(std::string_view name);
+
+// The house class name of each multi name, in order: CSharpIdentifier of
+// the name, unique among the houses and their deeds (house name + "Deed").
+// A valid identifier that is not taken yet stays as it is; any other name
+// whose identifier is taken gets the first free suffix "_2", "_3"...
+std::vector<std::string> RunUOClassNames(const std::vector<std::string_view> &names);
 
 // Text that can sit inside a /* */ comment without ending it: every "*/"
 // becomes "* /".

@@ -266,6 +266,36 @@ TEST(RunUO, NamesBecomeIdentifiers)
     EXPECT_NE(files.deed.find("return My_House.Area;"), std::string::npos);
 }
 
+// Names that would give the same class get a numeric suffix; names that are
+// valid and unique keep theirs wherever they stand in the list.
+TEST(RunUO, ClassNamesAreUnique)
+{
+    struct Case {
+        std::vector<std::string_view> names;
+        std::vector<std::string> classes;
+    };
+    const Case cases[] = {
+        {{"a b", "a_b"}, {"a_b_2", "a_b"}},
+        {{"a_b", "a b", "a-b"}, {"a_b", "a_b_2", "a_b_3"}},
+        {{"Tower", "Tower"}, {"Tower", "Tower_2"}},
+        {{"Tower", "TowerDeed"}, {"Tower", "TowerDeed_2"}},
+        {{"a b", "a_b_2", "a_b"}, {"a_b_3", "a_b_2", "a_b"}},
+        {{"Keep", "Hut", "My House"}, {"Keep", "Hut", "My_House"}},
+        {{"", ""}, {"_", "__2"}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(RunUOClassNames(c.names), c.classes) << testing::PrintToString(c.classes);
+
+    CArrayCompleteMulti multis;
+    AddMulti(multis, "a b", 1, {});
+    AddMulti(multis, "a_b", 2, {});
+    const RunUOScripts files = MakeRunUOScripts(multis);
+    EXPECT_EQ(Count(files.house, "\tpublic class a_b_2 : BaseHouse\r\n"), 1u);
+    EXPECT_EQ(Count(files.house, "\tpublic class a_b : BaseHouse\r\n"), 1u);
+    EXPECT_EQ(Count(files.deed, "\tpublic class a_b_2Deed : HouseDeed\r\n"), 1u);
+    EXPECT_EQ(Count(files.deed, "\t\t\treturn new a_b_2( owner, 0x1 );\r\n"), 1u);
+    EXPECT_EQ(Count(files.deed, "\tpublic class a_bDeed : HouseDeed\r\n"), 1u);
+}
+
 TEST(RunUO, ComponentScriptCannotEndItsComment)
 {
     EXPECT_EQ(CommentSafe("a */ b **/ c */*/"), "a * / b ** / c * /* /");
