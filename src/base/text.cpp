@@ -110,6 +110,35 @@ std::string Cp1252ToUtf8(std::string_view text)
     return out;
 }
 
+std::string EscapeControls(std::string_view utf8, bool keepLineBreaks)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += keepLineBreaks ? "\n" : "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7F)
+            out += Format("\\x%02X", c);
+        else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // U+0080 to U+009F: the C1 controls, CSI among them.
+            out += Format("\\u%04X", next);
+            ++i;
+        } else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
+std::string TerminalText(std::string_view cp1252) { return EscapeControls(Cp1252ToUtf8(cp1252)); }
+
 std::string Utf8ToCp1252(std::string_view text)
 {
     std::string out;

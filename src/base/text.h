@@ -24,4 +24,14 @@ char Utf16UnitToCp1252(std::uint16_t unit);
 
 std::string ToLowerAscii(std::string_view text);
 
+// UTF-8 text with every control character written as an escape ("\t",
+// "\n", "\r", "\x1B", "\u0085") and every backslash doubled, so that
+// printing it cannot move a terminal's cursor, change its colours or retitle
+// its window. keepLineBreaks leaves "\n" as it is (for messages of several
+// lines).
+std::string EscapeControls(std::string_view utf8, bool keepLineBreaks = false);
+// Text read from a file (names, labels, scripts: Windows-1252) as it may be
+// printed: converted to UTF-8 and escaped as above.
+std::string TerminalText(std::string_view cp1252);
+
 } // namespace quarnel

@@ -3,6 +3,7 @@
 // runs. The data does not repeat the size: it travels in extra as
 // width << 16 | height.
 
+#include "base/number_range.h"
 #include "blocks/block.h"
 #include "imaging/picture.h"
 
@@ -13,6 +14,9 @@
 #include <string_view>
 
 namespace quarnel {
+
+// Gump numbers are 16-bit in the client.
+inline constexpr NumberRange kGumpNumbers{0, 0xFFFF, "gump number"};
 
 namespace GumpArt {
 // Row table entries and pair lengths are counted in these units.

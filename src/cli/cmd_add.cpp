@@ -155,16 +155,30 @@ std::string ScriptText(const std::string &utf8)
     return out;
 }
 
-Result<std::int32_t> Number(const ParsedArgs &parsed, const std::string &name, long long low)
+// "--version": a version, or -1 for none.
+constexpr NumberRange kVersionOption{-1, std::numeric_limits<std::int32_t>::max(), "version"};
+
+// What the number options of a kind name, for their ranges.
+const NumberRange &IdRange(KindBit kind)
+{
+    return kind == kLandTile ? kLandTileNumbers : kind == kMulti ? kMultiNumbers : kItemNumbers;
+}
+
+NumberRange BodyRange(KindBit kind)
+{
+    return AnimBodyNumbers(kind == kCritterHigh  ? AnimBodyGroup::HighCreature
+                           : kind == kCritterLow ? AnimBodyGroup::LowCreature
+                                                 : AnimBodyGroup::People);
+}
+
+Result<std::int32_t> Number(const ParsedArgs &parsed, const std::string &name, const NumberRange &range)
 {
     auto n = ParseNumber(parsed.option(name));
-    if (!n || *n < low || *n > std::numeric_limits<std::int32_t>::max())
-        return Fail(
-            Format("%s takes a number from %lld to %d", name.c_str(), low, std::numeric_limits<std::int32_t>::max()));
+    if (!n || !range.Contains(*n)) return Fail(name + " takes " + range.Describe());
     return static_cast<std::int32_t>(*n);
 }
 
-Result<AddOptions> ReadOptions(const ParsedArgs &parsed)
+Result<AddOptions> ReadOptions(const ParsedArgs &parsed, KindBit kind)
 {
     AddOptions o;
     auto text = [&](const char *name, std::optional<std::string> &out, bool script) {
@@ -174,9 +188,9 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed)
         if (parsed.has(name)) out = std::filesystem::path(parsed.option(name));
     };
     std::string problem;
-    auto number = [&](const char *name, std::optional<std::int32_t> &out, long long low = 0) {
+    auto number = [&](const char *name, std::optional<std::int32_t> &out, const NumberRange &range) {
         if (!parsed.has(name) || !problem.empty()) return;
-        auto n = Number(parsed, name, low);
+        auto n = Number(parsed, name, range);
         if (n)
             out = *n;
         else
@@ -194,15 +208,16 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed)
     path("--female", o.female);
     path("--anims-from", o.animsFrom);
     path("--components", o.components);
-    number("--version", o.version, -1);
-    number("--id", o.id);
-    number("--gump", o.gump);
-    number("--replacement", o.replacement);
-    number("--critter", o.critter);
-    number("--body", o.body);
+    if (parsed.has("--body") && !parsed.has("--anims-from")) return Fail("--body needs --anims-from");
+    number("--version", o.version, kVersionOption);
+    number("--id", o.id, IdRange(kind));
+    number("--gump", o.gump, kind == kGearAnim ? kAnimatedGearGumpNumbers : kGearGumpNumbers);
+    number("--replacement", o.replacement, kReplacementNumbers);
+    number("--critter", o.critter, BodyRange(kind));
+    number("--body", o.body, BodyRange(kind));
     if (!problem.empty()) return Fail(problem);
 
-    if (parsed.has("--flags") && parsed.has("--preset")) return Fail("--flags and --preset exclude each other");
+    if (auto exclusive = ExclusiveOptions(parsed, {"--flags", "--preset"}); !exclusive) return Fail(exclusive.error());
     if (parsed.has("--flags")) {
         o.flags = ParseHexWord(parsed.option("--flags"), 8);
         if (!o.flags) return Fail("--flags takes a hexadecimal word (up to 8 digits)");
@@ -215,7 +230,6 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed)
         o.radar = ParseRgbColour(parsed.option("--radar"));
         if (!o.radar) return Fail("--radar takes a colour RRGGBB in hexadecimal");
     }
-    if (parsed.has("--body") && !parsed.has("--anims-from")) return Fail("--body needs --anims-from");
     o.autoComponents = parsed.has("--auto");
     o.generate = parsed.has("--generate");
     return o;
@@ -446,7 +460,7 @@ int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream
     for (const OptionSpec &spec : kOptions)
         if (parsed->has(spec.name) && !(spec.kinds & kind->kind))
             return UsageFailure(err, kCommand, std::string(spec.name) + " does not apply to " + kind->name);
-    auto options = ReadOptions(*parsed);
+    auto options = ReadOptions(*parsed, kind->kind);
     if (!options) return UsageFailure(err, kCommand, options.error());
 
     const std::string &path = parsed->positional[1];
@@ -460,7 +474,7 @@ int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream
     if (options->version) item->version = *options->version;
 
     if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
-    out << "added " << kind->name << " " << Cp1252ToUtf8(item->TreeLabel()) << summary << "\n";
+    out << "added " << kind->name << " " << TerminalText(item->TreeLabel()) << summary << "\n";
     return 0;
 }
 

@@ -76,7 +76,7 @@ int RunHueList(const std::vector<std::string> &args, std::ostream &out, std::ost
     const CGeneratorHue &hues = *(*project)->hueGenerator;
     for (std::size_t i = 0; i < hues.hues.size(); ++i) {
         const CBlockHue &hue = *hues.hues[i];
-        out << i << "\t" << Cp1252ToUtf8(hue.name) << "\t" << hue.start << "\t" << hue.end << "\n";
+        out << i << "\t" << TerminalText(hue.name) << "\t" << hue.start << "\t" << hue.end << "\n";
     }
     return 0;
 }
@@ -87,8 +87,8 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
     auto parsed = ParseArgs(args, {"--name", "--start", "--end", "--gradient"}, {"--reset"});
     if (!parsed) return UsageFailure(err, name, parsed.error());
     if (parsed->positional.size() != 2) return UsageFailure(err, name, "a project and a hue index are needed");
-    if (parsed->has("--reset") && parsed->has("--gradient"))
-        return UsageFailure(err, name, "--reset and --gradient exclude each other");
+    if (auto exclusive = ExclusiveOptions(*parsed, {"--reset", "--gradient"}); !exclusive)
+        return UsageFailure(err, name, exclusive.error());
     auto index = ParseNumber(parsed->positional[1]);
     if (!index || *index < 0) return UsageFailure(err, name, "the hue index is a number from 0");
     const std::string &path = parsed->positional[0];
@@ -117,7 +117,7 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
     else
         HuePage::SaveFields(hue, fields);
     if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
-    out << *index << "\t" << Cp1252ToUtf8(hue.name) << "\t" << hue.start << "\t" << hue.end << "\n";
+    out << *index << "\t" << TerminalText(hue.name) << "\t" << hue.start << "\t" << hue.end << "\n";
     return 0;
 }
 

@@ -48,6 +48,12 @@ void WarnEmptyPictures(const CArrayFlashObj &list, int first, const std::vector<
     }
 }
 
+// Why a batch was refused before anything was made.
+std::string NumbersProblem(const Status &checked, const std::vector<std::string> &files)
+{
+    return Format("%s; nothing was imported from the %zu files", checked.error().c_str(), files.size());
+}
+
 // The project (first argument) and the picture files (the rest) of a batch.
 struct BatchInput {
     std::string projectPath;
@@ -77,12 +83,13 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
     if (!parsed) return UsageFailure(err, name, parsed.error());
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
     if (!parsed->has("--start")) return UsageFailure(err, name, "--start N is needed");
-    if (parsed->has("--flags") && parsed->has("--preset"))
-        return UsageFailure(err, name, "--flags and --preset exclude each other");
+    if (auto exclusive = ExclusiveOptions(*parsed, {"--flags", "--preset"}); !exclusive)
+        return UsageFailure(err, name, exclusive.error());
 
     LandTileBatch batch;
     auto start = ParseNumber(parsed->option("--start"));
-    if (!start || *start < 0 || *start > 0x7FFFFFFF) return UsageFailure(err, name, "--start takes an item number");
+    if (!start || !kLandTileNumbers.Contains(*start))
+        return UsageFailure(err, name, "--start takes " + kLandTileNumbers.Describe());
     batch.startId = Format("%d", static_cast<int>(*start));
     batch.createDupeList = parsed->has("--dupelist");
     batch.commonScript = Utf8ToCp1252(parsed->option("--script"));
@@ -106,6 +113,7 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
     auto &[path, files, list, project] = *input;
+    if (auto checked = batch.CheckNumbers(list); !checked) return Failure(err, NumbersProblem(checked, files));
 
     CArrayCompleteLandTile &target = *project->landTiles;
     const int first = target.size();
@@ -124,7 +132,9 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
     auto parsed = ParseArgs(args, {"--start", "--numbers"}, {});
     if (!parsed) return UsageFailure(err, name, parsed.error());
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
-    if (parsed->has("--start") == parsed->has("--numbers"))
+    if (auto exclusive = ExclusiveOptions(*parsed, {"--start", "--numbers"}); !exclusive)
+        return UsageFailure(err, name, exclusive.error());
+    if (!parsed->has("--start") && !parsed->has("--numbers"))
         return UsageFailure(err, name, "give either --start N or --numbers decimal|hex");
     const std::string numbers = parsed->option("--numbers");
     if (parsed->has("--numbers") && numbers != "decimal" && numbers != "hex")
@@ -133,14 +143,16 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
     PictureBatch batch(kind);
     if (parsed->has("--start")) {
         auto start = ParseNumber(parsed->option("--start"));
-        if (!start || *start < 0 || *start > 0x7FFFFFFF)
-            return UsageFailure(err, name, "--start takes an entry number");
+        if (!start || !batch.Numbers().Contains(*start))
+            return UsageFailure(err, name, "--start takes " + batch.Numbers().Describe());
         batch.startAt = Format("%d", static_cast<int>(*start));
     }
 
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
     auto &[path, files, list, project] = *input;
+    const Status checked = parsed->has("--start") ? batch.CheckStart(list) : batch.CheckNames(list, numbers == "hex");
+    if (!checked) return Failure(err, NumbersProblem(checked, files));
 
     CArrayVerdata &target = kind == PictureBatch::Kind::Art ? static_cast<CArrayVerdata &>(*project->artEntries)
                                                             : static_cast<CArrayVerdata &>(*project->gumpEntries);
@@ -183,6 +195,7 @@ int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::
     auto &[path, files, list, project] = *input;
     std::vector<std::filesystem::path> paths;
     for (const BatchFile &file : list.files) paths.push_back(file.path);
+    if (auto checked = CheckGearPictureNumbers(paths); !checked) return Failure(err, checked.error());
     CArrayCompleteGear &target = *project->gears;
     const int first = target.size();
     const int created = ImportGearPictures(target, paths);

@@ -21,29 +21,6 @@ namespace quarnel::cli {
 
 namespace {
 
-// Client names carry stray control bytes; escape them so that every entry
-// stays one line of tab-separated fields.
-std::string Field(const std::string &text)
-{
-    std::string out;
-    for (char c : Cp1252ToUtf8(text)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (u < 0x20 || u == 0x7F)
-            out += Format("\\x%02X", u);
-        else
-            out += c;
-    }
-    return out;
-}
-
 // Keeps the cell texts of the rows an original adds to a list view.
 class RowCollector : public ReportList {
 public:
@@ -71,7 +48,7 @@ public:
     void Print(std::ostream &out) const
     {
         for (const auto &cells : rows) {
-            for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << Field(cells[i]);
+            for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << TerminalText(cells[i]);
             out << "\n";
         }
     }
@@ -144,7 +121,7 @@ int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream 
             for (int k = 0; k < 32; ++k) {
                 const CBlockTileData *tile = section->Tile(k);
                 if (!tile) continue;
-                out << section->firstId + k << "\t" << Field(tile->name) << "\t"
+                out << section->firstId + k << "\t" << TerminalText(tile->name) << "\t"
                     << Format("%08X", static_cast<unsigned>(tile->flags)) << "\n";
             }
         }

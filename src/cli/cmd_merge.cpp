@@ -1,6 +1,7 @@
 // Project commands that change a project: merge (import from another
 // project) and version.
 
+#include "base/text.h"
 #include "cli/command.h"
 #include "project/import_project.h"
 #include "project/project_file.h"
@@ -30,6 +31,8 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
     auto parsed = ParseArgs(args, {"--rows"}, {"--all", "--list"});
     if (!parsed) return UsageFailure(err, "merge", parsed.error());
     if (parsed->positional.size() != 2) return UsageFailure(err, "merge", "a project and a source project are needed");
+    if (auto exclusive = ExclusiveOptions(*parsed, {"--list", "--all", "--rows"}); !exclusive)
+        return UsageFailure(err, "merge", exclusive.error());
     const std::string &path = parsed->positional[0];
     auto project = ReadProject(path);
     if (!project) return Failure(err, project.error());
@@ -38,7 +41,8 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
 
     if (parsed->has("--list") || (!parsed->has("--all") && !parsed->has("--rows"))) {
         for (std::size_t i = 0; i < session.rows().size(); ++i)
-            out << i << "\t" << session.rows()[i].description << "\t" << session.rows()[i].type << "\n";
+            out << i << "\t" << TerminalText(session.rows()[i].description) << "\t"
+                << TerminalText(session.rows()[i].type) << "\n";
         return 0;
     }
     int added = 0;
@@ -64,9 +68,25 @@ int RunVersion(const std::vector<std::string> &args, std::ostream &out, std::ost
     if (!parsed) return UsageFailure(err, "version", parsed.error());
     const bool change = parsed->has("--change");
     const std::size_t expected = change ? 3 : 1;
+    if (auto exclusive = ExclusiveOptions(*parsed, {"--assign", "--change", "--max"}); !exclusive)
+        return UsageFailure(err, "version", exclusive.error());
     const int commands = int(parsed->has("--assign")) + int(parsed->has("--max")) + int(change);
     if (commands != 1 || parsed->positional.size() != expected)
         return UsageFailure(err, "version", "give the project and one of --assign N, --change A B, --max N");
+    // The dialog reads "abc" as 0; a command line says what it means.
+    auto checked = [&](const std::string &option, const std::string &text, const NumberRange &range) {
+        auto n = ParseNumber(text);
+        return n && range.Contains(*n) ? Status{}
+                                       : Fail(option + " takes " + range.Describe() + ", not \"" + text + "\"");
+    };
+    Status numbers;
+    if (parsed->has("--assign")) numbers = checked("--assign", parsed->option("--assign"), kVersionNumbers);
+    if (parsed->has("--max")) numbers = checked("--max", parsed->option("--max"), kVersionNumbers);
+    if (change) {
+        numbers = checked("--change", parsed->positional[1], kChangeableVersions);
+        if (numbers) numbers = checked("--change", parsed->positional[2], kChangeableVersions);
+    }
+    if (!numbers) return UsageFailure(err, "version", numbers.error());
     const std::string &path = parsed->positional[0];
     auto project = ReadProject(path);
     if (!project) return Failure(err, project.error());

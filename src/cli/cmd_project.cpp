@@ -27,15 +27,15 @@ int RunTree(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     auto parsed = ParseArgs(args, {}, {"--compact", "--full"});
     if (!parsed) return UsageFailure(err, "tree", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "tree", "one project file name is needed");
-    if (parsed->has("--compact") && parsed->has("--full"))
-        return UsageFailure(err, "tree", "--compact and --full exclude each other");
+    if (auto exclusive = ExclusiveOptions(*parsed, {"--compact", "--full"}); !exclusive)
+        return UsageFailure(err, "tree", exclusive.error());
     auto project = ReadProject(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
     TextTree tree;
     (*project)->FillTree(tree, parsed->has("--full"));
     std::ostringstream text;
     tree.Print(text);
-    out << Cp1252ToUtf8(text.str());
+    out << text.str();
     return 0;
 }
 

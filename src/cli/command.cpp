@@ -1,5 +1,6 @@
 #include "cli/command.h"
 
+#include "base/text.h"
 #include "blocks/block_tiledata.h"
 
 #include <algorithm>
@@ -43,11 +44,14 @@ Result<ParsedArgs> ParseArgs(const std::vector<std::string> &args, const std::se
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
+        if ((valueOptions.count(name) || flagOptions.count(name)) && parsed.has(name))
+            return Fail(name + " is given twice");
         if (valueOptions.count(name)) {
             if (!inlineValue) {
                 if (i + 1 >= args.size()) return Fail(name + " needs a value");
                 value = args[++i];
             }
+            if (value.empty() && !kTextOptions.count(name)) return Fail(name + " needs a value, not an empty text");
             parsed.options[name] = value;
         } else if (flagOptions.count(name) && !inlineValue) {
             parsed.flags.insert(name);
@@ -56,6 +60,17 @@ Result<ParsedArgs> ParseArgs(const std::vector<std::string> &args, const std::se
         }
     }
     return parsed;
+}
+
+Status ExclusiveOptions(const ParsedArgs &parsed, const std::vector<std::string> &names)
+{
+    const std::string *first = nullptr;
+    for (const auto &name : names) {
+        if (!parsed.has(name)) continue;
+        if (first) return Fail(*first + " and " + name + " exclude each other");
+        first = &name;
+    }
+    return {};
 }
 
 bool RegisterCommand(Command command)
@@ -70,7 +85,8 @@ const std::vector<Command> &Commands() { return Registry(); }
 
 int Failure(std::ostream &err, const std::string &message)
 {
-    err << "quarnel-cli: " << message << "\n";
+    // Messages quote names and paths that may hold control characters.
+    err << "quarnel-cli: " << EscapeControls(message, true) << "\n";
     return 1;
 }
 
@@ -95,12 +111,13 @@ Result<long long> ParseNumber(const std::string &text)
         base = 16;
         digits.erase(0, 2);
     }
-    if (digits.empty()) return Fail("\"" + text + "\" is not a number");
+    // strtoll would skip spaces and take a second sign.
+    const auto lead = static_cast<unsigned char>(digits.empty() ? '\0' : digits[0]);
+    if (base == 10 ? !std::isdigit(lead) : !std::isxdigit(lead)) return Fail("\"" + text + "\" is not a number");
     errno = 0;
     char *end = nullptr;
     long long value = std::strtoll(digits.c_str(), &end, base);
-    if (errno != 0 || end == nullptr || *end != '\0' || digits[0] == '+' || digits[0] == '-')
-        return Fail("\"" + text + "\" is not a number");
+    if (errno != 0 || end == nullptr || *end != '\0') return Fail("\"" + text + "\" is not a number");
     return negative ? -value : value;
 }
 

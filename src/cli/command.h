@@ -29,10 +29,19 @@ struct ParsedArgs {
 };
 
 // Splits args into positional arguments, options that take a value
-// ("--out DIR" or "--out=DIR") and flags. An unknown option or a missing
-// value is an error.
+// ("--out DIR" or "--out=DIR") and flags. An unknown option, a missing value,
+// an option given twice and an empty value (other than for the free texts
+// of kTextOptions) are errors.
 Result<ParsedArgs> ParseArgs(const std::vector<std::string> &args, const std::set<std::string> &valueOptions,
                              const std::set<std::string> &flagOptions);
+
+// Options whose value is free text and may be empty.
+inline const std::set<std::string> kTextOptions = {"--name",       "--script",           "--tile-name",
+                                                   "--npc-script", "--component-script", "--deed-script"};
+
+// Fails naming the first two of names that are both given: "--list and
+// --all exclude each other".
+Status ExclusiveOptions(const ParsedArgs &parsed, const std::vector<std::string> &names);
 
 struct Command {
     std::string name;

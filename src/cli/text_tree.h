@@ -1,7 +1,8 @@
 #pragma once
 // A tree control that keeps nodes in memory and prints them as indented text,
-// two spaces per level.
+// two spaces per level, each label as TerminalText.
 
+#include "base/text.h"
 #include "model/controls.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ private:
     }
     void Print(std::ostream &out, TreeItem item, int depth) const
     {
-        out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << nodes_[item - 1].label << "\n";
+        out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << TerminalText(nodes_[item - 1].label) << "\n";
         for (TreeItem c : nodes_[item - 1].children) Print(out, c, depth + 1);
     }
 

@@ -34,6 +34,19 @@ int AnimEntriesPerBody(AnimBodyGroup group)
     return 0;
 }
 
+NumberRange AnimBodyNumbers(AnimBodyGroup group)
+{
+    switch (group) {
+    case AnimBodyGroup::HighCreature:
+        return {0, AnimNumbering::kFirstLowBody - 1, "high creature body"};
+    case AnimBodyGroup::LowCreature:
+        return {AnimNumbering::kFirstLowBody, AnimNumbering::kFirstPeopleBody - 1, "low creature body"};
+    case AnimBodyGroup::People:
+        return {AnimNumbering::kFirstPeopleBody, 0xFFFF, "people body"};
+    }
+    return {};
+}
+
 int AnimActionsPerBody(AnimBodyGroup group) { return AnimEntriesPerBody(group) / AnimNumbering::kDirections; }
 
 namespace {

@@ -4,6 +4,7 @@
 // .uop file; entries are read into CBlockAnim on first use. Also the
 // numbering that turns body, action and direction into entry numbers.
 
+#include "base/number_range.h"
 #include "blocks/block_anim.h"
 #include "gamefiles/index_file.h"
 #include "gamefiles/original_art.h"
@@ -32,6 +33,11 @@ inline constexpr std::int32_t kFirstPeopleEntry = 35000;
 // A paperdoll gump g shows the gear of body g - 50000.
 inline constexpr std::int64_t kGearGumpBase = 50000;
 } // namespace AnimNumbering
+
+// The bodies of a group whose entries lie in that group's part of Anim.idx:
+// high creatures 0 to 199, low creatures 200 to 399, people from 400 (16-bit
+// bodies).
+NumberRange AnimBodyNumbers(AnimBodyGroup group);
 
 // The group of a body number (negative bodies have none).
 std::optional<AnimBodyGroup> AnimGroupOfBody(std::int64_t body);

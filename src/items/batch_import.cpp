@@ -2,6 +2,7 @@
 
 #include "base/file_io.h"
 #include "base/text.h"
+#include "blocks/block_gump_art.h"
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
 #include "gamefiles/verdata.h"
@@ -144,16 +145,39 @@ void BatchFileList::RemoveTicked()
 
 // ---------------------------------------------------------------- gear pictures
 
+namespace {
+
+// The five characters before the last four of the file name; a shorter name
+// gives what there is (never characters of the folder).
+std::int32_t GearNumberOf(const std::filesystem::path &path)
+{
+    const std::string text = path.filename().string();
+    const std::size_t end = text.size() >= kExtensionLength ? text.size() - kExtensionLength : 0;
+    const std::size_t begin = end >= kGearNumberLength ? end - kGearNumberLength : 0;
+    return LeadingDigitsValue(std::string_view(text).substr(begin, end - begin));
+}
+
+Status WithFileName(const std::filesystem::path &path, Status status)
+{
+    if (status) return status;
+    return Fail(path.filename().string() + ": " + status.error());
+}
+
+} // namespace
+
+Status CheckGearPictureNumbers(const std::vector<std::filesystem::path> &paths)
+{
+    for (const auto &path : paths)
+        if (auto checked = WithFileName(path, kItemNumbers.Check(GearNumberOf(path))); !checked) return checked;
+    return {};
+}
+
 int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesystem::path> &paths)
 {
+    if (!CheckGearPictureNumbers(paths)) return 0;
     int created = 0;
     for (const auto &path : paths) {
-        // The five characters before the last four of the file name; a
-        // shorter name gives what there is (never characters of the folder).
-        const std::string text = path.filename().string();
-        const std::size_t end = text.size() >= kExtensionLength ? text.size() - kExtensionLength : 0;
-        const std::size_t begin = end >= kGearNumberLength ? end - kGearNumberLength : 0;
-        const std::int32_t number = LeadingDigitsValue(std::string_view(text).substr(begin, end - begin));
+        const std::int32_t number = GearNumberOf(path);
 
         auto gear = std::make_unique<CCompleteGear>();
         gear->name.clear();
@@ -190,8 +214,14 @@ bool LandTileBatch::ApplyCommonPreset(std::string_view presetName)
     return false;
 }
 
+Status LandTileBatch::CheckNumbers(const BatchFileList &files) const
+{
+    return kLandTileNumbers.Check(ParseLeadingInt(startId), files.TickedCount());
+}
+
 int LandTileBatch::CreateAndRemove(BatchFileList &files, CArrayCompleteLandTile &target)
 {
+    if (!CheckNumbers(files)) return 0;
     (void)commonTileData->Lock();
     const std::int32_t a0 = ParseLeadingInt(startId);
     const int ticked = files.TickedCount();
@@ -244,8 +274,25 @@ void PictureBatch::CreateEntry(const std::filesystem::path &file, std::int32_t b
     target.Add(std::move(entry));
 }
 
+const NumberRange &PictureBatch::Numbers() const { return kind_ == Kind::Art ? kItemNumbers : kGumpNumbers; }
+
+Status PictureBatch::CheckStart(const BatchFileList &files) const
+{
+    return Numbers().Check(ParseLeadingInt(startAt), files.TickedCount());
+}
+
+Status PictureBatch::CheckNames(const BatchFileList &files, bool hex) const
+{
+    for (const BatchFile &file : files.files)
+        if (file.ticked)
+            if (auto checked = WithFileName(file.path, Numbers().Check(NumberFromFileName(file.path, hex))); !checked)
+                return checked;
+    return {};
+}
+
 int PictureBatch::CreateAndRemove(BatchFileList &files, CArrayVerdata &target)
 {
+    if (!CheckStart(files)) return 0;
     const std::int32_t a0 = ParseLeadingInt(startAt);
     int created = 0;
     for (const BatchFile &file : files.files) {
@@ -260,6 +307,7 @@ int PictureBatch::CreateAndRemove(BatchFileList &files, CArrayVerdata &target)
 
 int PictureBatch::CreateFromNames(BatchFileList &files, CArrayVerdata &target, bool hex)
 {
+    if (!CheckNames(files, hex)) return 0;
     int created = 0;
     for (const BatchFile &file : files.files) {
         if (!file.ticked) continue;

@@ -5,6 +5,7 @@
 // files with tick marks (BatchFileList); only ticked files are imported, and
 // imported files leave the list.
 
+#include "base/number_range.h"
 #include "base/result.h"
 #include "blocks/block_tiledata.h"
 
@@ -56,6 +57,9 @@ Result<std::vector<std::filesystem::path>> ListBatchFolder(const std::filesystem
 // "[ITEMDEF %05X]" of the number, and the art the file decoded as BMP (empty
 // art when it does not decode). Returns the number of items created.
 int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesystem::path> &paths);
+// Whether every file's number is an item number; the message names the
+// first file whose number is not.
+Status CheckGearPictureNumbers(const std::vector<std::filesystem::path> &paths);
 
 // ---------------------------------------------------------------- land tiles
 
@@ -75,8 +79,11 @@ public:
 
     // "Create and remove": one land tile per ticked file, numbered from the
     // start number on, appended to target; the ticked files leave the list and
-    // startId becomes the number after the last tile. Returns the count.
+    // startId becomes the number after the last tile. Returns the count;
+    // creates nothing when CheckNumbers fails.
     int CreateAndRemove(BatchFileList &files, CArrayCompleteLandTile &target);
+    // Whether every ticked file would get a land tile number.
+    Status CheckNumbers(const BatchFileList &files) const;
 
     // The common record; it lives as long as the batch.
     std::unique_ptr<CBlockTileData> commonTileData;
@@ -98,12 +105,21 @@ public:
 
     // "Create && Remove": entries numbered from the start number on, one per
     // ticked file in list order; startAt becomes the number after the last.
+    // Creates nothing when CheckStart fails.
     int CreateAndRemove(BatchFileList &files, CArrayVerdata &target);
     // "Decimal (123.bmp)" and "Hexa (1ab.bmp)": each ticked file's number is
     // read from its name without the folder and its last four characters;
     // startAt is left as it is.
     int CreateFromDecimalNames(BatchFileList &files, CArrayVerdata &target);
     int CreateFromHexNames(BatchFileList &files, CArrayVerdata &target);
+
+    // The numbers the entries take: item numbers (art) or gump numbers.
+    const NumberRange &Numbers() const;
+    // Whether every ticked file gets a number of that range, numbered from
+    // startAt or from its name (the message names the file); the creating
+    // functions create nothing otherwise.
+    Status CheckStart(const BatchFileList &files) const;
+    Status CheckNames(const BatchFileList &files, bool hex) const;
 
     Kind kind() const { return kind_; }
     std::int32_t fileId() const;

@@ -4,6 +4,7 @@
 // hooks and helpers below let the item classes share tree labels, tabs, list
 // rows and captioned thumbnails.
 
+#include "base/number_range.h"
 #include "model/flash_obj.h"
 
 #include <initializer_list>
@@ -15,6 +16,10 @@ namespace quarnel {
 
 class CBlockArt;
 class CBlockTileData;
+
+// Item numbers: the client's item ids are 16-bit (multi components, tiledata
+// and the art entries 16384 + n all hold them so).
+inline constexpr NumberRange kItemNumbers{0, 0xFFFF, "item number", true};
 
 class CComplete : public CFlashObj {
     QUARNEL_DECLARE_CLASS(CComplete)

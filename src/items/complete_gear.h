@@ -17,6 +17,15 @@
 
 namespace quarnel {
 
+// A gear item's gump number: its female gump, 10000 further on, must be a
+// gump number too.
+inline constexpr NumberRange kGearGumpNumbers{0, 0xFFFF - 10000, "gear gump number"};
+// Animated gear shows body gump - 50000, which must be a people body (400
+// on) for its animations to be people entries.
+inline constexpr NumberRange kAnimatedGearGumpNumbers{50400, 0xFFFF - 10000, "animated gear gump number"};
+// "Remplacement ID": body + 50000 of a 16-bit body.
+inline constexpr NumberRange kReplacementNumbers{50000, 50000 + 0xFFFF, "replacement number"};
+
 class CCompleteGear : public CComplete {
     QUARNEL_DECLARE_CLASS(CCompleteGear)
 public:

@@ -12,6 +12,9 @@
 
 namespace quarnel {
 
+// Land tiles are the first 16384 art entries.
+inline constexpr NumberRange kLandTileNumbers{0, 0x3FFF, "land tile number", true};
+
 class CCompleteLandTile : public CComplete {
     QUARNEL_DECLARE_CLASS(CCompleteLandTile)
 public:

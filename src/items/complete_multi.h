@@ -28,6 +28,9 @@ MultiArea ComputeMultiArea(const std::vector<MultiComponent> &records);
 // The records of a multi block as its raw data holds them (null: none).
 std::vector<MultiComponent> RecordsOf(const CBlockMulti *block);
 
+// Multi numbers: the entries of Multi.idx, 16-bit in the client.
+inline constexpr NumberRange kMultiNumbers{0, 0xFFFF, "multi number", true};
+
 class CCompleteMulti : public CComplete {
     QUARNEL_DECLARE_CLASS(CCompleteMulti)
 public:

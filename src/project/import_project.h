@@ -2,6 +2,7 @@
 // Importing items and patch entries from another project, and the version
 // commands.
 
+#include "base/number_range.h"
 #include "base/result.h"
 #include "project/library_doc.h"
 
@@ -52,6 +53,11 @@ private:
     std::vector<std::unique_ptr<CLibraryDoc>> sources_;
     std::vector<ImportRow> rows_;
 };
+
+// Content versions an object can be given (-1, unassigned, is what they
+// replace) and the ones "Change" accepts on both sides.
+inline constexpr NumberRange kVersionNumbers{0, 0x7FFFFFFF, "version"};
+inline constexpr NumberRange kChangeableVersions{-1, 0x7FFFFFFF, "version"};
 
 // The version dialog's three commands; numbers are read as typed in a field
 // (leading blanks, a sign and decimal digits; no digits reads as 0).

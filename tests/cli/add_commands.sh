@@ -164,7 +164,7 @@ critterhigh $p --anims-from $work/bigclient --body 1|anim.mul: entry 111 claims 
 gearanim $p --anims-from $work/client --body 401|no animation of body 401
 multi $p --art $images/bmp24.bmp|--art does not apply to multi
 chair $p|unknown kind
-gear $p --id 12abc|--id takes a number
+gear $p --id 12abc|--id takes an item number
 landtile $p --radar 12345|--radar takes
 gear $p --flags 1 --preset wall|exclude each other
 critterlow $p --body 3|--body needs --anims-from

@@ -63,6 +63,11 @@ bad colour|import-tiles p.qnl --start 1 --color red 9.bmp
 start and numbers|import-art p.qnl --start 1 --numbers hex 9.bmp
 neither start nor numbers|import-gumps p.qnl 9.bmp
 bad numbers|import-art p.qnl --numbers octal 9.bmp
+art number too big|import-art p.qnl --start 0x10000 9.bmp
+gumps run past 0xFFFF|import-gumps p.qnl --start 0xFFFF 9.bmp 10.bmp
+tiles run past 0x3FFF|import-tiles p.qnl --start 0x3FFF 9.bmp 10.bmp
+start at the largest int|import-art p.qnl --start 0x7FFFFFFF 9.bmp 10.bmp
+start given twice|import-art p.qnl --start 1 --start 2 9.bmp
 no pictures|import-gear p.qnl
 not a project|import-gear 9.bmp 10.bmp
 CASES

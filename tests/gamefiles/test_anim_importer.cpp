@@ -314,7 +314,9 @@ TEST(AnimImporter, ClientEntriesOutsideAnimMulAreErrors)
         const bool inside = entry.size >= 0 && entry.position >= 0 && std::int64_t{entry.position} + entry.size <= 537;
         auto read = source.ReadBlock(pos);
         EXPECT_EQ(read.ok(), inside || entry.size == 0) << pos;
-        if (read) EXPECT_EQ((*read)->bytes().size(), static_cast<std::size_t>(entry.size));
+        if (read) {
+            EXPECT_EQ((*read)->bytes().size(), static_cast<std::size_t>(entry.size));
+        }
     }
 }
 

@@ -296,6 +296,55 @@ TEST_F(BatchFolder, EntriesNumberedByTheirFileNames)
     EXPECT_EQ(NumberFromFileName("ab", true), 0);
 }
 
+// A batch whose numbers would run past what the client holds creates
+// nothing at all, rather than numbers that overflow or wrap.
+TEST_F(BatchFolder, NumbersOutsideTheirRangeCreateNothing)
+{
+    Write("a.bmp");
+    Write("b.bmp");
+    Write("10000.bmp");
+    Write("robe99999.bmp");
+    struct Case {
+        PictureBatch::Kind kind;
+        const char *start;
+        bool ok;
+    } starts[] = {
+        {PictureBatch::Kind::Art, "65534", true},        {PictureBatch::Kind::Art, "65535", false},
+        {PictureBatch::Kind::Art, "65536", false},       {PictureBatch::Kind::Gump, "65535", false},
+        {PictureBatch::Kind::Gump, "2147483647", false}, {PictureBatch::Kind::Gump, "-3", false},
+    };
+    for (const Case &c : starts) {
+        PictureBatch batch(c.kind);
+        batch.startAt = c.start;
+        BatchFileList files = AllTicked({"a.bmp", "b.bmp"});
+        CArrayVerdataGumpArt entries;
+        EXPECT_EQ(batch.CheckStart(files).ok(), c.ok) << c.start;
+        EXPECT_EQ(batch.CreateAndRemove(files, entries), c.ok ? 2 : 0) << c.start;
+        EXPECT_EQ(files.files.size(), c.ok ? 0u : 2u) << c.start;
+    }
+
+    PictureBatch art(PictureBatch::Kind::Art);
+    BatchFileList named = AllTicked({"a.bmp", "10000.bmp"});
+    CArrayVerdataArt entries;
+    const Status hex = art.CheckNames(named, true);
+    EXPECT_EQ(hex.error(), "10000.bmp: 0x10000 is not an item number from 0 to 0xFFFF");
+    EXPECT_EQ(art.CreateFromHexNames(named, entries), 0);
+    EXPECT_TRUE(art.CheckNames(named, false));
+
+    LandTileBatch tiles;
+    tiles.startId = "16383";
+    BatchFileList two = AllTicked({"a.bmp", "b.bmp"});
+    CArrayCompleteLandTile landTiles;
+    EXPECT_EQ(tiles.CheckNumbers(two).error(), "0x4000 is not a land tile number from 0 to 0x3FFF");
+    EXPECT_EQ(tiles.CreateAndRemove(two, landTiles), 0);
+    EXPECT_EQ(tiles.startId, "16383");
+
+    CArrayCompleteGear gears;
+    EXPECT_FALSE(CheckGearPictureNumbers({dir / "a.bmp", dir / "robe99999.bmp"}));
+    EXPECT_EQ(ImportGearPictures(gears, {dir / "a.bmp", dir / "robe99999.bmp"}), 0);
+    EXPECT_EQ(gears.size(), 0);
+}
+
 TEST_F(BatchFolder, GumpEntriesChooseTheDecoderByExtension)
 {
     const Picture picture = test::DiagonalPicture(6, 2);

@@ -1,0 +1,96 @@
+// Argument parsing shared by the commands: repeated, conflicting and empty
+// options, and numbers that must be whole numbers.
+
+#include "base/text.h"
+#include "cli/command.h"
+
+#include <gtest/gtest.h>
+
+namespace quarnel::cli {
+namespace {
+
+TEST(CommandArgs, RepeatedAndEmptyOptionsAreErrors)
+{
+    const std::set<std::string> values = {"--out", "--rows", "--name"};
+    const std::set<std::string> flags = {"--all", "--list"};
+    struct Case {
+        std::vector<std::string> args;
+        const char *error; // empty: accepted
+    } cases[] = {
+        {{"a", "--out", "x"}, ""},
+        {{"--out", "x", "--out", "y"}, "--out is given twice"},
+        {{"--out=x", "--out", "x"}, "--out is given twice"},
+        {{"--all", "--all"}, "--all is given twice"},
+        {{"--out", ""}, "--out needs a value, not an empty text"},
+        {{"--out="}, "--out needs a value, not an empty text"},
+        {{"--name", ""}, ""}, // a free text may be empty
+        {{"--out"}, "--out needs a value"},
+        {{"--", "--out", "--out"}, ""},
+    };
+    for (const Case &c : cases) {
+        auto parsed = ParseArgs(c.args, values, flags);
+        const std::string label = testing::PrintToString(c.args);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(parsed) << label << ": " << parsed.error();
+        } else {
+            ASSERT_FALSE(parsed) << label;
+            EXPECT_EQ(parsed.error(), c.error) << label;
+        }
+    }
+}
+
+TEST(CommandArgs, ExclusiveOptionsNameTheConflict)
+{
+    auto parsed = ParseArgs({"--rows", "1", "--all"}, {"--rows"}, {"--all", "--list"});
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(ExclusiveOptions(*parsed, {"--list", "--all", "--rows"}).error(), "--all and --rows exclude each other");
+    EXPECT_TRUE(ExclusiveOptions(*parsed, {"--list", "--all"}));
+}
+
+TEST(CommandArgs, NumbersAreWholeNumbers)
+{
+    struct Case {
+        const char *text;
+        bool ok;
+        long long value;
+    } cases[] = {
+        {"5", true, 5},       {"-5", true, -5},   {"0x1F", true, 31},
+        {"-0x10", true, -16}, {" 5", false, 0},   {"5 ", false, 0},
+        {"+5", false, 0},     {"--5", false, 0},  {"0x", false, 0},
+        {"0x 5", false, 0},   {"0x-5", false, 0}, {"abc", false, 0},
+        {"", false, 0},       {"1e3", false, 0},  {"99999999999999999999", false, 0},
+    };
+    for (const Case &c : cases) {
+        auto n = ParseNumber(c.text);
+        EXPECT_EQ(n.ok(), c.ok) << '"' << c.text << '"';
+        if (n && c.ok) EXPECT_EQ(*n, c.value) << c.text;
+    }
+}
+
+// What a file holds reaches the terminal with its control characters
+// escaped: no colour change, no new window title, one line per field.
+TEST(TerminalText, EscapesControlCharacters)
+{
+    struct Case {
+        std::string in; // Windows-1252
+        std::string out;
+    } cases[] = {
+        {"Tower", "Tower"},
+        {"\x1b[31mred", "\\x1B[31mred"},
+        {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},
+        {"a\tb\r\nc", "a\\tb\\r\\nc"},
+        {"back\\slash", "back\\\\slash"},
+        {"del\x7f", "del\\x7F"},
+        {"Maison \xe9t\xe9 \x80", "Maison \xc3\xa9t\xc3\xa9 \xe2\x82\xac"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(TerminalText(c.in), c.out) << c.in;
+    // UTF-8 text (messages) keeps its characters; the C1 controls are escaped.
+    EXPECT_EQ(EscapeControls("\xc2\x9b"
+                             "2J \xc3\xa9"),
+              "\\u009B2J \xc3\xa9");
+    EXPECT_EQ(EscapeControls("one\ntwo\x1b", true), "one\ntwo\\x1B");
+}
+
+} // namespace
+} // namespace quarnel::cli
