@@ -1,12 +1,14 @@
 #include "base/file_io.h"
 
+#include "base/temporary_files.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,13 +23,21 @@ std::string Lower(std::string text)
     return text;
 }
 
-std::filesystem::path TemporaryNameFor(const std::filesystem::path &target)
+std::string NotRegularMessage(const std::filesystem::path &path) { return path.string() + " is not a regular file."; }
+
+std::string ExistsMessage(const std::filesystem::path &path) { return path.string() + " already exists."; }
+
+// Renames without replacing: renameat2 where the file system has it, else a
+// hard link (which fails on an existing name) and the removal of the old one.
+int RenameNoReplace(const char *from, const char *to)
 {
-    static std::atomic<unsigned> counter{0};
-    std::random_device rd;
-    auto name = "." + target.filename().string() + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                "-" + std::to_string(rd() % 1000000) + ".tmp";
-    return target.parent_path() / name;
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    if (::link(from, to) != 0) return errno;
+    ::unlink(from);
+    return 0;
 }
 
 } // namespace
@@ -60,10 +70,29 @@ Result<Bytes> ReadWholeFile(const std::filesystem::path &path)
     return file.ReadAt(0, static_cast<std::size_t>(file.size()));
 }
 
-Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> data, FileSync sync)
+Result<std::filesystem::path> ResolveFileLinks(const std::filesystem::path &path)
+{
+    std::filesystem::path current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (errno == ENOENT) return current;
+            return Fail(FileErrorMessage(path, errno));
+        }
+        if (!S_ISLNK(st.st_mode)) return current;
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(current, ec);
+        if (ec) return Fail(FileErrorMessage(path, ec.value()));
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return Fail(FileErrorMessage(path, ELOOP));
+}
+
+Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> data, FileSync sync,
+                       FileReplace replace)
 {
     AtomicFileWriter writer;
-    if (auto status = writer.Open(path); !status) return status;
+    if (auto status = writer.Open(path, replace); !status) return status;
     if (auto status = writer.Write(data); !status) return status;
     return writer.Commit(sync);
 }
@@ -71,8 +100,9 @@ Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::u
 AtomicFileWriter::~AtomicFileWriter() { Abort(); }
 
 AtomicFileWriter::AtomicFileWriter(AtomicFileWriter &&other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), target_(std::move(other.target_)), temp_(std::move(other.temp_)),
-      written_(std::exchange(other.written_, 0)), flushStarted_(std::exchange(other.flushStarted_, 0))
+    : fd_(std::exchange(other.fd_, -1)), shown_(std::move(other.shown_)), target_(std::move(other.target_)),
+      temp_(std::move(other.temp_)), replace_(other.replace_), written_(std::exchange(other.written_, 0)),
+      flushStarted_(std::exchange(other.flushStarted_, 0))
 {}
 
 AtomicFileWriter &AtomicFileWriter::operator=(AtomicFileWriter &&other) noexcept
@@ -80,28 +110,53 @@ AtomicFileWriter &AtomicFileWriter::operator=(AtomicFileWriter &&other) noexcept
     if (this != &other) {
         Abort();
         fd_ = std::exchange(other.fd_, -1);
+        shown_ = std::move(other.shown_);
         target_ = std::move(other.target_);
         temp_ = std::move(other.temp_);
+        replace_ = other.replace_;
         written_ = std::exchange(other.written_, 0);
         flushStarted_ = std::exchange(other.flushStarted_, 0);
     }
     return *this;
 }
 
-Status AtomicFileWriter::Open(const std::filesystem::path &path)
+Status AtomicFileWriter::Open(const std::filesystem::path &path, FileReplace replace)
 {
     Abort();
-    target_ = path;
+    shown_ = path;
+    replace_ = replace;
     written_ = flushStarted_ = 0;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return Fail(FileErrorMessage(path, EISDIR));
-    temp_ = TemporaryNameFor(path);
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    auto target = ResolveFileLinks(path);
+    if (!target) return Fail(target.error());
+    target_ = std::move(*target);
+
+    // One look at the file being replaced: what it is and its permissions.
+    struct stat st {};
+    bool exists = false;
+    if (::lstat(target_.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return Fail(FileErrorMessage(path, EISDIR));
+        if (!S_ISREG(st.st_mode)) return Fail(NotRegularMessage(path));
+        if (replace == FileReplace::Refuse) return Fail(ExistsMessage(path));
+        exists = true;
+    } else if (errno != ENOENT) {
+        return Fail(FileErrorMessage(path, errno));
+    }
+
+    const auto folder = target_.parent_path();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp_ = folder / TemporaryName(TemporaryKind::File);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd_ >= 0 || errno != EEXIST) break;
+    }
     if (fd_ < 0) {
         int err = errno;
         temp_.clear();
         return Fail(FileErrorMessage(path, err));
     }
+    // The lock tells a later run's clean-up that this file is still being
+    // written, also where the process id cannot (another machine).
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    if (exists) ::fchmod(fd_, st.st_mode & 07777);
     return {};
 }
 
@@ -116,7 +171,7 @@ Status AtomicFileWriter::Write(std::span<const std::uint8_t> data)
             if (errno == EINTR) continue;
             int err = errno;
             Abort();
-            return Fail(FileErrorMessage(target_, err));
+            return Fail(FileErrorMessage(shown_, err));
         }
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -138,26 +193,25 @@ Status AtomicFileWriter::Write(std::span<const std::uint8_t> data)
 Status AtomicFileWriter::Commit(FileSync sync)
 {
     if (fd_ < 0) return Fail("Failed to save document.");
-    // Keep the permissions of the file being replaced.
-    struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
     if (sync == FileSync::Durable && ::fsync(fd_) != 0 && errno != EINVAL) {
         int err = errno;
         Abort();
-        return Fail(FileErrorMessage(target_, err));
+        return Fail(FileErrorMessage(shown_, err));
     }
     if (::close(fd_) != 0) {
         int err = errno;
         fd_ = -1;
         Abort();
-        return Fail(FileErrorMessage(target_, err));
+        return Fail(FileErrorMessage(shown_, err));
     }
     fd_ = -1;
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        int err = errno;
+    const int err = replace_ == FileReplace::Refuse                 ? RenameNoReplace(temp_.c_str(), target_.c_str())
+                    : ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0
+                                                                    : errno;
+    if (err != 0) {
         ::unlink(temp_.c_str());
         temp_.clear();
-        return Fail(FileErrorMessage(target_, err));
+        return Fail(err == EEXIST ? ExistsMessage(shown_) : FileErrorMessage(shown_, err));
     }
     temp_.clear();
     return {};
@@ -195,7 +249,9 @@ RandomAccessFile &RandomAccessFile::operator=(RandomAccessFile &&other) noexcept
 Status RandomAccessFile::Open(const std::filesystem::path &path)
 {
     Close();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a named pipe must not wait for a writer. Reads of
+    // regular files are not affected by it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return Fail(FileErrorMessage(path, errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -206,6 +262,10 @@ Status RandomAccessFile::Open(const std::filesystem::path &path)
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         return Fail(FileErrorMessage(path, EISDIR));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Fail(NotRegularMessage(path));
     }
     fd_ = fd;
     size_ = static_cast<std::uint64_t>(st.st_size);

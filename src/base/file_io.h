@@ -26,10 +26,21 @@ Result<Bytes> ReadWholeFile(const std::filesystem::path &path);
 // pictures) skip the flush: one per file costs more than the work itself.
 enum class FileSync { Durable, Deferred };
 
-// Writes data to a temporary file in the same folder, then renames it over
-// path. On failure the old file is untouched and no temporary file is left.
+// Whether a write may replace a file that is already there.
+enum class FileReplace { Allow, Refuse };
+
+// The file a path names once symbolic links in its last part are followed (a
+// link to a missing file gives the missing file's path). Writers replace the
+// link's target, not the link.
+Result<std::filesystem::path> ResolveFileLinks(const std::filesystem::path &path);
+
+// Writes data to a temporary file in the same folder as the real file (links
+// followed), then renames it over that file, keeping its permissions. On
+// failure the old file is untouched and no temporary file is left. Other hard
+// links to the old file keep the old content. Only regular files are
+// replaced.
 Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> data,
-                       FileSync sync = FileSync::Durable);
+                       FileSync sync = FileSync::Durable, FileReplace replace = FileReplace::Allow);
 
 // Streamed form of WriteFileAtomic for large outputs.
 class AtomicFileWriter {
@@ -41,25 +52,31 @@ public:
     AtomicFileWriter(AtomicFileWriter &&other) noexcept;
     AtomicFileWriter &operator=(AtomicFileWriter &&other) noexcept;
 
-    Status Open(const std::filesystem::path &path);
+    // With FileReplace::Refuse an existing file fails here and, if one
+    // appears meanwhile, at Commit.
+    Status Open(const std::filesystem::path &path, FileReplace replace = FileReplace::Allow);
     Status Write(std::span<const std::uint8_t> data);
     // Flushes (unless Deferred) and renames the temporary file into place.
     Status Commit(FileSync sync = FileSync::Durable);
     // Drops the temporary file; the target is left as it was.
     void Abort();
+    // The real file written (links followed).
     const std::filesystem::path &target() const { return target_; }
     const std::filesystem::path &temporary() const { return temp_; }
 
 private:
     int fd_ = -1;
+    std::filesystem::path shown_; // as given, for messages
     std::filesystem::path target_;
     std::filesystem::path temp_;
+    FileReplace replace_ = FileReplace::Allow;
     // Bytes written, and how far the disk has been asked to start writing.
     std::uint64_t written_ = 0;
     std::uint64_t flushStarted_ = 0;
 };
 
-// A read-only file read at positions on demand.
+// A read-only file read at positions on demand. Only regular files open:
+// a named pipe or a device fails at once instead of blocking.
 class RandomAccessFile {
 public:
     RandomAccessFile() = default;

@@ -1,6 +1,7 @@
 #include "build/compile.h"
 
 #include "base/file_io.h"
+#include "base/temporary_files.h"
 #include "base/text.h"
 #include "blocks/array_block_anim.h"
 #include "blocks/block_anim.h"
@@ -23,12 +24,9 @@
 #include "items/sphere_critter_multi.h"
 #include "project/library_doc.h"
 
-#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <unordered_set>
-
-#include <unistd.h>
 
 namespace quarnel {
 
@@ -335,20 +333,6 @@ Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &sum
     return {};
 }
 
-// A hidden folder beside the outputs, so that the final renames stay on one
-// file system.
-Result<std::filesystem::path> MakeStaging(const std::filesystem::path &folder)
-{
-    static std::atomic<int> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        auto path = folder / (".quarnel-compile-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::error_code ec;
-        if (std::filesystem::create_directory(path, ec)) return path;
-        if (ec && ec != std::errc::file_exists) return Fail(FileErrorMessage(folder, ec.value()));
-    }
-    return Fail(folder.string() + ": cannot create a temporary folder");
-}
-
 } // namespace
 
 Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
@@ -364,15 +348,19 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
         if (std::filesystem::is_directory(outputFolder / name, ec))
             return Fail(FileErrorMessage(outputFolder / name, EISDIR));
 
-    auto staging = MakeStaging(outputFolder);
-    if (!staging) return Fail(staging.error());
+    // The files are made in a hidden folder beside the outputs, so that the
+    // final renames stay on one file system. Folders and files that killed
+    // runs left there go first.
+    CleanStaleTemporaries(outputFolder);
+    TemporaryFolder staging;
+    if (auto made = staging.Create(outputFolder); !made) return Fail(made.error());
 
     CompileSummary summary;
     CompileRun run(project, verdata, tileData, radarCol, progress);
-    Status status = run.Run(*staging, summary);
+    Status status = run.Run(staging.path(), summary);
     if (status) {
         for (const char *name : {kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol}) {
-            std::filesystem::rename(*staging / name, outputFolder / name, ec);
+            std::filesystem::rename(staging.path() / name, outputFolder / name, ec);
             if (ec) {
                 status = Fail(FileErrorMessage(outputFolder / name, ec.value()));
                 break;
@@ -380,11 +368,11 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
             summary.files.push_back(outputFolder / name);
         }
     }
-    std::filesystem::remove_all(*staging, ec);
+    const std::string stagingText = staging.path().string();
+    staging.Remove();
     if (!status) {
         // Staged files carry the temporary folder's name; name the output.
         std::string message = status.error();
-        const std::string stagingText = staging->string();
         if (auto at = message.find(stagingText); at != std::string::npos)
             message.replace(at, stagingText.size(), outputFolder.string());
         return Fail(message);

@@ -18,6 +18,7 @@
 #include "items/sphere_critter_multi.h"
 #include "project/library_doc.h"
 #include "project/project_file.h"
+#include "project/project_lock.h"
 
 #include <cctype>
 #include <cstdint>
@@ -464,6 +465,8 @@ int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream
     if (!options) return UsageFailure(err, kCommand, options.error());
 
     const std::string &path = parsed->positional[1];
+    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
+    if (!lock) return Failure(err, lock.error());
     auto project = ReadProject(path);
     if (!project) return Failure(err, project.error());
 

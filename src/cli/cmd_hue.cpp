@@ -8,6 +8,7 @@
 #include "items/hue_page.h"
 #include "project/library_doc.h"
 #include "project/project_file.h"
+#include "project/project_lock.h"
 
 #include <ostream>
 #include <sstream>
@@ -56,6 +57,8 @@ int RunHueLoad(const std::vector<std::string> &args, std::ostream &out, std::ost
     if (!parsed) return UsageFailure(err, "hue-load", parsed.error());
     if (parsed->positional.size() != 2) return UsageFailure(err, "hue-load", "a project and a hues file are needed");
     const std::string &path = parsed->positional[0];
+    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
+    if (!lock) return Failure(err, lock.error());
     auto project = ReadProject(path);
     if (!project) return Failure(err, project.error());
     CGeneratorHue &hues = *(*project)->hueGenerator;
@@ -92,6 +95,8 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
     auto index = ParseNumber(parsed->positional[1]);
     if (!index || *index < 0) return UsageFailure(err, name, "the hue index is a number from 0");
     const std::string &path = parsed->positional[0];
+    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
+    if (!lock) return Failure(err, lock.error());
     auto project = ReadProject(path);
     if (!project) return Failure(err, project.error());
     CGeneratorHue &hues = *(*project)->hueGenerator;

@@ -13,6 +13,7 @@
 #include "items/complete_lists.h"
 #include "project/library_doc.h"
 #include "project/project_file.h"
+#include "project/project_lock.h"
 
 #include <filesystem>
 #include <functional>
@@ -60,6 +61,7 @@ struct BatchInput {
     std::vector<std::string> files;
     BatchFileList list;
     std::unique_ptr<CLibraryDoc> project;
+    ProjectLock lock; // held from the read to the save
 };
 
 Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
@@ -70,6 +72,9 @@ Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
     auto list = TickedFiles(input.files);
     if (!list) return Fail(list.error());
     input.list = std::move(*list);
+    auto lock = ProjectLock::Acquire(input.projectPath, kProjectLockWait);
+    if (!lock) return Fail(lock.error());
+    input.lock = std::move(*lock);
     auto project = ReadProject(input.projectPath);
     if (!project) return Fail(project.error());
     input.project = std::move(*project);
@@ -112,7 +117,7 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
 
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
-    auto &[path, files, list, project] = *input;
+    auto &[path, files, list, project, lock] = *input;
     if (auto checked = batch.CheckNumbers(list); !checked) return Failure(err, NumbersProblem(checked, files));
 
     CArrayCompleteLandTile &target = *project->landTiles;
@@ -150,7 +155,7 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
 
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
-    auto &[path, files, list, project] = *input;
+    auto &[path, files, list, project, lock] = *input;
     const Status checked = parsed->has("--start") ? batch.CheckStart(list) : batch.CheckNames(list, numbers == "hex");
     if (!checked) return Failure(err, NumbersProblem(checked, files));
 
@@ -192,7 +197,7 @@ int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
-    auto &[path, files, list, project] = *input;
+    auto &[path, files, list, project, lock] = *input;
     std::vector<std::filesystem::path> paths;
     for (const BatchFile &file : list.files) paths.push_back(file.path);
     if (auto checked = CheckGearPictureNumbers(paths); !checked) return Failure(err, checked.error());

@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "project/import_project.h"
 #include "project/project_file.h"
+#include "project/project_lock.h"
 
 #include <ostream>
 #include <sstream>
@@ -34,12 +35,16 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
     if (auto exclusive = ExclusiveOptions(*parsed, {"--list", "--all", "--rows"}); !exclusive)
         return UsageFailure(err, "merge", exclusive.error());
     const std::string &path = parsed->positional[0];
+    const bool listing = parsed->has("--list") || (!parsed->has("--all") && !parsed->has("--rows"));
+    Result<ProjectLock> lock = ProjectLock{};
+    if (!listing) lock = ProjectLock::Acquire(path, kProjectLockWait);
+    if (!lock) return Failure(err, lock.error());
     auto project = ReadProject(path);
     if (!project) return Failure(err, project.error());
     ImportSession session;
     if (auto loaded = session.Load(parsed->positional[1]); !loaded) return Failure(err, loaded.error());
 
-    if (parsed->has("--list") || (!parsed->has("--all") && !parsed->has("--rows"))) {
+    if (listing) {
         for (std::size_t i = 0; i < session.rows().size(); ++i)
             out << i << "\t" << TerminalText(session.rows()[i].description) << "\t"
                 << TerminalText(session.rows()[i].type) << "\n";
@@ -88,6 +93,8 @@ int RunVersion(const std::vector<std::string> &args, std::ostream &out, std::ost
     }
     if (!numbers) return UsageFailure(err, "version", numbers.error());
     const std::string &path = parsed->positional[0];
+    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
+    if (!lock) return Failure(err, lock.error());
     auto project = ReadProject(path);
     if (!project) return Failure(err, project.error());
     if (parsed->has("--assign")) VersionAddToUnassigned(**project, parsed->option("--assign"));

@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/text_tree.h"
 #include "project/project_file.h"
+#include "project/project_lock.h"
 
 #include <ostream>
 #include <sstream>
@@ -12,14 +13,28 @@ namespace quarnel::cli {
 
 namespace {
 
+// Writes project to path under the project's lock; an existing file is
+// replaced only with --force.
+int SaveNewFile(const std::string &path, CLibraryDoc &project, bool force, std::ostream &err)
+{
+    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
+    if (!lock) return Failure(err, lock.error());
+    const FileReplace replace = force ? FileReplace::Allow : FileReplace::Refuse;
+    if (auto status = WriteProject(path, project, replace); !status) {
+        if (!force && FileStamp::Of(path).exists)
+            return Failure(err, path + " already exists; give --force to replace it.");
+        return Failure(err, status.error());
+    }
+    return 0;
+}
+
 int RunNew(const std::vector<std::string> &args, std::ostream &, std::ostream &err)
 {
-    auto parsed = ParseArgs(args, {}, {});
+    auto parsed = ParseArgs(args, {}, {"--force"});
     if (!parsed) return UsageFailure(err, "new", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "new", "one project file name is needed");
     auto project = NewProject();
-    if (auto status = WriteProject(parsed->positional[0], *project); !status) return Failure(err, status.error());
-    return 0;
+    return SaveNewFile(parsed->positional[0], *project, parsed->has("--force"), err);
 }
 
 int RunTree(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
@@ -41,20 +56,20 @@ int RunTree(const std::vector<std::string> &args, std::ostream &out, std::ostrea
 
 int RunSave(const std::vector<std::string> &args, std::ostream &, std::ostream &err)
 {
-    auto parsed = ParseArgs(args, {}, {});
+    auto parsed = ParseArgs(args, {}, {"--force"});
     if (!parsed) return UsageFailure(err, "save", parsed.error());
     if (parsed->positional.size() != 2) return UsageFailure(err, "save", "an input and an output file are needed");
     auto project = ReadProject(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
-    if (auto status = WriteProject(parsed->positional[1], **project); !status) return Failure(err, status.error());
-    return 0;
+    return SaveNewFile(parsed->positional[1], **project, parsed->has("--force"), err);
 }
 
 } // namespace
 
-QUARNEL_CLI_COMMAND({"new", "new FILE.qnl", "write a new, empty project", RunNew});
+QUARNEL_CLI_COMMAND({"new", "new FILE.qnl [--force]", "write a new, empty project (--force replaces a file)", RunNew});
 QUARNEL_CLI_COMMAND({"tree", "tree FILE.qnl [--compact|--full]", "print the project tree (compact by default)",
                      RunTree});
-QUARNEL_CLI_COMMAND({"save", "save IN.qnl OUT.qnl", "open a project and save it under a new name", RunSave});
+QUARNEL_CLI_COMMAND({"save", "save IN.qnl OUT.qnl [--force]",
+                     "open a project and save it under a new name (--force replaces OUT)", RunSave});
 
 } // namespace quarnel::cli

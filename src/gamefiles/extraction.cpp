@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace quarnel {
@@ -14,6 +15,8 @@ ExtractCounts RunExtraction(int total, unsigned threads, const ExtractProgress &
     std::atomic<int> written{0};
     std::atomic<int> skipped{0};
     std::atomic<bool> stop{false};
+    std::mutex errorMutex;
+    std::string firstError;
     auto work = [&](bool reports) {
         for (;;) {
             if (stop.load(std::memory_order_relaxed)) return;
@@ -22,6 +25,12 @@ ExtractCounts RunExtraction(int total, unsigned threads, const ExtractProgress &
             const ExtractCounts counts = extractOne(i);
             written.fetch_add(counts.written);
             skipped.fetch_add(counts.skipped);
+            if (!counts.error.empty()) {
+                std::lock_guard guard(errorMutex);
+                if (firstError.empty()) firstError = counts.error;
+                stop = true;
+                return;
+            }
             const int finished = done.fetch_add(1) + 1;
             if (reports && progress && !progress(finished, total)) stop = true;
         }
@@ -36,7 +45,7 @@ ExtractCounts RunExtraction(int total, unsigned threads, const ExtractProgress &
     for (auto &worker : workers) worker.join();
 
     if (progress && !stop) progress(done.load(), total);
-    return {written.load(), skipped.load()};
+    return {written.load(), skipped.load(), firstError};
 }
 
 } // namespace quarnel

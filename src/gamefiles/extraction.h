@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace quarnel {
@@ -11,7 +12,7 @@ namespace quarnel {
 struct ExtractReport {
     std::filesystem::path folder; // where the files went
     int written = 0;
-    int skipped = 0; // entries that could not be read, decoded or written
+    int skipped = 0; // entries that could not be read or decoded
 };
 
 // Called on the calling thread with the number of entries done and the total;
@@ -24,16 +25,19 @@ inline unsigned DefaultExtractThreads()
     return n > 0 ? n : 1;
 }
 
-// Files written and skipped.
+// Files written and entries skipped; error is set when a file could not be
+// written (the disk is full, the folder is read-only), which ends the run.
 struct ExtractCounts {
     int written = 0;
     int skipped = 0;
+    std::string error = {};
 };
 
 // Runs extractOne for 0 .. total - 1 on up to `threads` threads, the calling
 // thread among them and the only one that reports progress. Each call's files
 // must depend on its own entry alone, as the order in which entries finish is
-// not fixed. Returns the summed counts.
+// not fixed. Returns the summed counts; after the first error no new entry
+// is started and the first error is returned.
 ExtractCounts RunExtraction(int total, unsigned threads, const ExtractProgress &progress,
                             const std::function<ExtractCounts(int)> &extractOne);
 

@@ -1,5 +1,6 @@
 #include "gamefiles/original_anim.h"
 
+#include "base/temporary_files.h"
 #include "base/text.h"
 #include "imaging/image_file.h"
 
@@ -239,8 +240,9 @@ Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path
     return SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png, FileSync::Deferred);
 }
 
-void COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base, int &written, int &skipped) const
+ExtractCounts COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base) const
 {
+    ExtractCounts counts;
     const std::int32_t index = entries[static_cast<std::size_t>(pos)]->index;
     // A cached block may be shown in a viewer: decode a copy of it instead.
     auto block = std::make_unique<CBlockAnim>();
@@ -249,23 +251,30 @@ void COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base, int
     } else {
         auto read = ReadBlock(pos);
         if (!read) {
-            ++skipped;
-            return;
+            ++counts.skipped;
+            return counts;
         }
         block->CopyFrom(**read);
     }
 
     std::error_code ec;
     const auto entryFolder = base / AnimExportEntryFolder(index);
-    std::filesystem::create_directories(entryFolder, ec); // an existing folder is fine
+    const bool made = std::filesystem::create_directories(entryFolder, ec);
+    if (ec) {
+        counts.error = FileErrorMessage(entryFolder, ec.value());
+        return counts;
+    }
+    if (!made) CleanStaleTemporaries(entryFolder); // a run before may have been killed here
 
     (void)block->Lock();
     for (int k = 0; k < block->frameCount(); ++k) {
-        if (SaveAnimFrame(*block, k, entryFolder))
-            ++written;
-        else
-            ++skipped;
+        if (auto saved = SaveAnimFrame(*block, k, entryFolder); !saved) {
+            counts.error = saved.error();
+            return counts;
+        }
+        ++counts.written;
     }
+    return counts;
 }
 
 Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosenFolder, const ExtractProgress &progress,
@@ -282,10 +291,9 @@ Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosen
     }
 
     const ExtractCounts counts = RunExtraction(static_cast<int>(positions.size()), threads, progress, [&](int i) {
-        ExtractCounts entry;
-        ExtractEntry(positions[static_cast<std::size_t>(i)], report.folder, entry.written, entry.skipped);
-        return entry;
+        return ExtractEntry(positions[static_cast<std::size_t>(i)], report.folder);
     });
+    if (!counts.error.empty()) return Fail(counts.error);
     report.written = counts.written;
     report.skipped = counts.skipped;
     return report;

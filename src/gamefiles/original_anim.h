@@ -133,8 +133,8 @@ public:
     // body being (entry - 35000) / 175. Other entries are skipped. Cached
     // blocks are decoded from a copy and left as they are. written counts the
     // files written; skipped counts the entries in the range that could not
-    // be read and the frames whose file could not be written. progress counts
-    // entries of the range. The files do not depend on the number of threads.
+    // be read. A file or folder that cannot be written ends the run with its
+    // error. progress counts entries of the range. The files do not depend on the number of threads.
     Result<ExtractReport> Extract(const std::filesystem::path &chosenFolder, const ExtractProgress &progress = {},
                                   unsigned threads = DefaultExtractThreads()) const;
 
@@ -150,8 +150,8 @@ protected:
     bool KeepsRecord(std::int32_t number) const override;
 
 private:
-    // Writes the frames of entry pos; adds to written and skipped.
-    void ExtractEntry(int pos, const std::filesystem::path &base, int &written, int &skipped) const;
+    // Writes the frames of entry pos.
+    ExtractCounts ExtractEntry(int pos, const std::filesystem::path &base) const;
     void Append(std::int32_t index, std::unique_ptr<CBlockAnim> block);
     void AddPatchEntries(const VerdataEntries &patchEntries);
     void AddUopRecords(std::vector<UopRecord> &records);

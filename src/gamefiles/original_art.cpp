@@ -1,5 +1,6 @@
 #include "gamefiles/original_art.h"
 
+#include "base/temporary_files.h"
 #include "base/text.h"
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
@@ -20,7 +21,7 @@ void COriginalPictures::InsertTreeItem(TreeControl &tree, TreeItem parent)
     tree.InsertItem(parent, NodeLabel(), Icon::Sword, Icon::Sword, this);
 }
 
-bool COriginalPictures::ExtractEntry(int pos, const std::filesystem::path &folder) const
+ExtractCounts COriginalPictures::ExtractEntry(int pos, const std::filesystem::path &folder) const
 {
     // A cached block may be open in a viewer: decode from its bytes without
     // locking it. Other entries get a block of their own that dies here.
@@ -28,14 +29,17 @@ bool COriginalPictures::ExtractEntry(int pos, const std::filesystem::path &folde
     const CBlock *block = blocks[static_cast<std::size_t>(pos)].get();
     if (!block) {
         auto read = ReadBlock(pos);
-        if (!read) return false;
+        if (!read) return {0, 1};
         own = std::move(*read);
         block = own.get();
     }
     auto picture = DecodeBlock(*block);
     own.reset();
-    if (!picture) return false;
-    return SavePicture(*picture, folder / Format("%06d.png", pos), ImageFormat::Png, FileSync::Deferred).ok();
+    if (!picture) return {0, 1};
+    if (auto saved = SavePicture(*picture, folder / Format("%06d.png", pos), ImageFormat::Png, FileSync::Deferred);
+        !saved)
+        return {0, 0, saved.error()};
+    return {1, 0};
 }
 
 Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &chosenFolder,
@@ -47,10 +51,11 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
     std::filesystem::create_directories(report.folder, ec);
     if (ec || !std::filesystem::is_directory(report.folder))
         return Fail(FileErrorMessage(report.folder, ec ? ec.value() : ENOTDIR));
+    CleanStaleTemporaries(report.folder);
 
-    const ExtractCounts counts = RunExtraction(entryCount(), threads, progress, [&](int pos) {
-        return ExtractEntry(pos, report.folder) ? ExtractCounts{1, 0} : ExtractCounts{0, 1};
-    });
+    const ExtractCounts counts =
+        RunExtraction(entryCount(), threads, progress, [&](int pos) { return ExtractEntry(pos, report.folder); });
+    if (!counts.error.empty()) return Fail(counts.error);
     report.written = counts.written;
     report.skipped = counts.skipped;
     return report;

@@ -18,7 +18,9 @@ public:
 
     // Writes entry i as "%06d.png" (i is the entry's position, not its number)
     // into the folder named SubFolder() under chosenFolder, creating it when
-    // missing. Entries that cannot be decoded or written are skipped. Cached
+    // missing. Entries that cannot be decoded are skipped; a file that cannot
+    // be written ends the run with its error (files already written stay,
+    // none is left half written). Cached
     // blocks are decoded from their raw data and left untouched; every other
     // entry is read, decoded and dropped. The files do not depend on the
     // number of threads.
@@ -31,8 +33,8 @@ public:
     virtual const char *SubFolder() const = 0;
 
 private:
-    // Decodes and writes entry pos; true when the file was written.
-    bool ExtractEntry(int pos, const std::filesystem::path &folder) const;
+    // Decodes and writes entry pos.
+    ExtractCounts ExtractEntry(int pos, const std::filesystem::path &folder) const;
 };
 
 class COriginalArt : public COriginalPictures {

@@ -1,5 +1,6 @@
 #include "gamefiles/original_verdata.h"
 
+#include "base/temporary_files.h"
 #include "base/text.h"
 #include "blocks/block_anim.h"
 #include "blocks/block_art.h"
@@ -109,11 +110,13 @@ int COriginalVerdata::entryCount() const
 
 namespace {
 
+// Makes folder, and clears what a killed run before left in it.
 Status MakeFolder(const std::filesystem::path &folder)
 {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    const bool made = std::filesystem::create_directories(folder, ec);
     if (ec) return Fail(FileErrorMessage(folder, ec.value()));
+    if (!made) CleanStaleTemporaries(folder);
     return {};
 }
 
@@ -122,33 +125,48 @@ std::string EntryName(const char *format, std::int32_t blockId)
     return Format(format, blockId, static_cast<unsigned>(blockId));
 }
 
-// Locks the content, saves its picture as BMP, unlocks.
-template <class BlockClass> bool ExtractPicture(CVerdata &entry, const std::filesystem::path &file)
+// Locks the content, saves its picture as BMP, unlocks. False: the entry
+// does not decode; a failure: the file could not be written.
+template <class BlockClass> Result<bool> ExtractPicture(CVerdata &entry, const std::filesystem::path &file)
 {
     auto *block = dynamic_cast<BlockClass *>(entry.content.get());
     if (!block) return false;
-    bool written = block->Lock().ok() && block->picture && block->picture->isValid() &&
-                   SavePicture(*block->picture, file, ImageFormat::Bmp, FileSync::Deferred).ok();
+    Result<bool> written = false;
+    if (block->Lock().ok() && block->picture && block->picture->isValid()) {
+        if (auto saved = SavePicture(*block->picture, file, ImageFormat::Bmp, FileSync::Deferred); saved)
+            written = true;
+        else
+            written = Fail(saved.error());
+    }
     block->Unlock();
     return written;
 }
 
 // Every frame as "%03d.bmp" in folder; the frames are palette pictures and
-// GIF keeps them exact, whatever the name says.
-bool ExtractFrames(CVerdata &entry, const std::filesystem::path &folder, int &written)
+// GIF keeps them exact, whatever the name says. As ExtractPicture; written
+// counts the frames.
+Result<bool> ExtractFrames(CVerdata &entry, const std::filesystem::path &folder, int &written)
 {
     auto *block = dynamic_cast<CBlockAnim *>(entry.content.get());
     if (!block) return false;
-    bool ok = block->Lock().ok() && MakeFolder(folder).ok();
-    for (std::size_t k = 0; ok && k < block->frames.size(); ++k) {
+    Result<bool> result = block->Lock().ok();
+    if (*result) {
+        if (auto made = MakeFolder(folder); !made) result = Fail(made.error());
+    }
+    for (std::size_t k = 0; result && *result && k < block->frames.size(); ++k) {
         Picture picture = block->frames[k]->picture.ToPicture();
-        ok = picture.isValid() && SavePicture(picture, folder / Format("%03d.bmp", static_cast<int>(k)),
-                                              ImageFormat::Gif, FileSync::Deferred)
-                                      .ok();
-        if (ok) ++written;
+        if (!picture.isValid()) {
+            result = false;
+        } else if (auto saved = SavePicture(picture, folder / Format("%03d.bmp", static_cast<int>(k)), ImageFormat::Gif,
+                                            FileSync::Deferred);
+                   !saved) {
+            result = Fail(saved.error());
+        } else {
+            ++written;
+        }
     }
     block->Unlock();
-    return ok;
+    return result;
 }
 
 } // namespace
@@ -170,26 +188,29 @@ Result<ExtractReport> COriginalVerdata::ExtractImages(const std::filesystem::pat
     if (auto status = MakeFolder(gumpFolder); !status) return Fail(status.error());
     for (CFlashObj *object : *gumpList) {
         auto &entry = *static_cast<CVerdata *>(object);
-        bool ok = ExtractPicture<CBlockGumpArt>(entry, gumpFolder / EntryName("G_%05d-%05x.bmp", entry.blockId));
-        if (ok) ++report.written;
-        if (!step(ok)) return report;
+        auto ok = ExtractPicture<CBlockGumpArt>(entry, gumpFolder / EntryName("G_%05d-%05x.bmp", entry.blockId));
+        if (!ok) return Fail(ok.error());
+        if (*ok) ++report.written;
+        if (!step(*ok)) return report;
     }
 
     const auto artFolder = folder / "Art";
     if (auto status = MakeFolder(artFolder); !status) return Fail(status.error());
     for (CFlashObj *object : *artList) {
         auto &entry = *static_cast<CVerdata *>(object);
-        bool ok = ExtractPicture<CBlockArt>(entry, artFolder / EntryName("S_%05d-%05x.bmp", entry.blockId));
-        if (ok) ++report.written;
-        if (!step(ok)) return report;
+        auto ok = ExtractPicture<CBlockArt>(entry, artFolder / EntryName("S_%05d-%05x.bmp", entry.blockId));
+        if (!ok) return Fail(ok.error());
+        if (*ok) ++report.written;
+        if (!step(*ok)) return report;
     }
 
     const auto animFolder = folder / "Anim";
     if (auto status = MakeFolder(animFolder); !status) return Fail(status.error());
     for (CFlashObj *object : *animList) {
         auto &entry = *static_cast<CVerdata *>(object);
-        bool ok = ExtractFrames(entry, animFolder / EntryName("A_%05d-%05x", entry.blockId), report.written);
-        if (!step(ok)) return report;
+        auto ok = ExtractFrames(entry, animFolder / EntryName("A_%05d-%05x", entry.blockId), report.written);
+        if (!ok) return Fail(ok.error());
+        if (!step(*ok)) return report;
     }
     return report;
 }

@@ -43,7 +43,8 @@ public:
     // Writes the gumps (Gump/G_%05d-%05x.bmp), the item art (Art/S_...bmp)
     // and the animation frames (Anim/A_%05d-%05x/%03d.bmp, GIF data) under
     // folder. Existing files are overwritten; an entry that does not decode
-    // or cannot be written is skipped. progress counts entries.
+    // is skipped, a file that cannot be written ends the run with its error.
+    // progress counts entries.
     Result<ExtractReport> ExtractImages(const std::filesystem::path &folder, const ExtractProgress &progress = {});
 
     int entryCount() const;

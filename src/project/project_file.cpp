@@ -1,6 +1,7 @@
 #include "project/project_file.h"
 
 #include "base/file_io.h"
+#include "base/temporary_files.h"
 #include "model/archive.h"
 #include "project/classes.h"
 
@@ -38,10 +39,11 @@ Bytes WriteProjectToBytes(CLibraryDoc &project)
     return ar.TakeBuffer();
 }
 
-Status WriteProject(const std::filesystem::path &path, CLibraryDoc &project)
+Status WriteProject(const std::filesystem::path &path, CLibraryDoc &project, FileReplace replace)
 {
+    if (auto real = ResolveFileLinks(path)) CleanStaleTemporaries(real->parent_path());
     Bytes data = WriteProjectToBytes(project);
-    if (auto status = WriteFileAtomic(path, data); !status)
+    if (auto status = WriteFileAtomic(path, data, FileSync::Durable, replace); !status)
         return Fail(status.error().empty() ? "Failed to save document." : status.error());
     return {};
 }

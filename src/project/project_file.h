@@ -3,6 +3,7 @@
 // as an object record.
 
 #include "base/byte_io.h"
+#include "base/file_io.h"
 #include "base/result.h"
 #include "project/library_doc.h"
 
@@ -20,8 +21,11 @@ inline constexpr const char *kUnexpectedFileFormat = "Unexpected file format.";
 Result<std::unique_ptr<CLibraryDoc>> ReadProject(const std::filesystem::path &path);
 Result<std::unique_ptr<CLibraryDoc>> ReadProjectFromBytes(std::span<const std::uint8_t> data);
 
-// The file is replaced only once the new one is completely written.
-Status WriteProject(const std::filesystem::path &path, CLibraryDoc &project);
+// The file is replaced only once the new one is completely written; with
+// FileReplace::Refuse an existing file is left alone and the save fails.
+// Stale temporary files of killed saves in the folder are removed first.
+// Callers that read, change and save hold the project's lock (ProjectLock).
+Status WriteProject(const std::filesystem::path &path, CLibraryDoc &project, FileReplace replace = FileReplace::Allow);
 Bytes WriteProjectToBytes(CLibraryDoc &project);
 
 // A new project: every member created empty.

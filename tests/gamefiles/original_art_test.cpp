@@ -313,6 +313,21 @@ TEST(OriginalArtExtract, ProgressCanStopAndFolderErrorsAreReported)
     EXPECT_NE(failed.error().find("file"), std::string::npos);
 }
 
+// A file that cannot be written is a failure that names it, not a skipped
+// entry, and no entry after it is started.
+TEST(OriginalArtExtract, AFileThatCannotBeWrittenEndsTheRun)
+{
+    ArtFixture f;
+    std::filesystem::create_directories(f.dir / "out" / "Art" / "000003.png");
+    auto failed = f.art.Extract(f.dir / "out", {}, 1);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find("000003.png"), std::string::npos) << failed.error();
+    EXPECT_TRUE(std::filesystem::exists(f.dir / "out" / "Art" / "000001.png"));
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "out" / "Art" / "000004.png"));
+    for (const auto &e : std::filesystem::directory_iterator(f.dir / "out" / "Art"))
+        EXPECT_NE(e.path().filename().string().rfind(".qn-", 0), 0u) << e.path();
+}
+
 TEST(OriginalGumpArtExtract, WritesTheSizeFromTheRecord)
 {
     TempDir dir;

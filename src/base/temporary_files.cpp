@@ -1,0 +1,127 @@
+#include "base/temporary_files.h"
+
+#include "base/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <regex>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quarnel {
+
+namespace {
+
+constexpr const char *kFileSuffix = ".tmp";
+constexpr const char *kFolderSuffix = ".dir";
+
+// One generator per thread: extraction makes thousands of names.
+std::uint32_t RandomWord()
+{
+    thread_local std::mt19937 generator{std::random_device{}()};
+    return static_cast<std::uint32_t>(generator());
+}
+
+// The process id a name of ours carries, or -1 when the name is not ours.
+// Older versions named temporary files ".TARGET.PID-N-R.tmp" and staging
+// folders ".quarnel-compile-PID-N"; what they left is cleaned up as well.
+long OwnerOf(const std::string &name, bool isFolder)
+{
+    static const std::regex current(R"(\.qn-([0-9a-f]{8})-[0-9a-f]{8}\.(tmp|dir))");
+    static const std::regex oldFile(R"(\..+\.([0-9]{1,10})-[0-9]{1,10}-[0-9]{1,6}\.tmp)");
+    static const std::regex oldFolder(R"(\.quarnel-compile-([0-9]{1,10})-[0-9]{1,10})");
+    std::smatch match;
+    if (std::regex_match(name, match, current)) {
+        if ((match[2] == "dir") != isFolder) return -1;
+        return std::stol(match[1].str(), nullptr, 16);
+    }
+    if (!isFolder && std::regex_match(name, match, oldFile)) return std::stol(match[1].str());
+    if (isFolder && std::regex_match(name, match, oldFolder)) return std::stol(match[1].str());
+    return -1;
+}
+
+bool ProcessGone(long pid)
+{
+    if (pid <= 0 || pid > 0x7FFFFFFF) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Whether nobody holds the lock of the file or folder (opened without
+// following links and without blocking on a pipe).
+bool Unlocked(const std::filesystem::path &path, bool isFolder)
+{
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (isFolder ? O_DIRECTORY : 0);
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+} // namespace
+
+std::string TemporaryName(TemporaryKind kind)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, ".qn-%08x-%08x%s", static_cast<unsigned>(::getpid()), RandomWord(),
+                  kind == TemporaryKind::Folder ? kFolderSuffix : kFileSuffix);
+    return name;
+}
+
+int CleanStaleTemporaries(const std::filesystem::path &folder)
+{
+    int removed = 0;
+    std::error_code ec;
+    const auto dir = folder.empty() ? std::filesystem::path(".") : folder;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 2 || name[0] != '.') continue;
+        std::error_code typeError;
+        const auto status = it->symlink_status(typeError);
+        if (typeError) continue;
+        const bool isFolder = std::filesystem::is_directory(status);
+        if (!isFolder && !std::filesystem::is_regular_file(status)) continue;
+        const long owner = OwnerOf(name, isFolder);
+        if (owner < 0 || !ProcessGone(owner) || !Unlocked(it->path(), isFolder)) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove_all(it->path(), removeError) > 0 && !removeError) ++removed;
+    }
+    return removed;
+}
+
+TemporaryFolder::~TemporaryFolder() { Remove(); }
+
+Status TemporaryFolder::Create(const std::filesystem::path &parent)
+{
+    Remove();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto path = parent / TemporaryName(TemporaryKind::Folder);
+        if (::mkdir(path.c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            return Fail(FileErrorMessage(parent, errno));
+        }
+        fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
+        path_ = std::move(path);
+        return {};
+    }
+    return Fail(parent.string() + ": cannot create a temporary folder");
+}
+
+void TemporaryFolder::Remove()
+{
+    if (!path_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        path_.clear();
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+} // namespace quarnel

@@ -1,0 +1,125 @@
+#include "base/file_io.h"
+
+#include "base/temporary_files.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quarnel {
+namespace {
+
+using test::TempDir;
+
+const Bytes kData = {1, 2, 3};
+
+TEST(FileIo, ReadersOpenOnlyRegularFilesAndNeverWait)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    auto pipe = ReadWholeFile(dir / "pipe");
+    ASSERT_FALSE(pipe.ok());
+    EXPECT_EQ(pipe.error(), (dir / "pipe").string() + " is not a regular file.");
+    EXPECT_FALSE(ReadWholeFile("/dev/zero").ok());
+    EXPECT_FALSE(ReadWholeFile(dir.path()).ok());
+}
+
+TEST(FileIo, WritesGoThroughLinksToTheRealFile)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "real");
+    test::WriteFileText(dir / "real" / "p.qnl", "old");
+    ::chmod((dir / "real" / "p.qnl").c_str(), 0600);
+    std::filesystem::create_symlink("real/p.qnl", dir / "one");
+    std::filesystem::create_symlink(dir / "one", dir / "two"); // a link to a link
+    ASSERT_TRUE(WriteFileAtomic(dir / "two", kData));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "one"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "two"));
+    EXPECT_EQ(test::ReadFileBytes(dir / "real" / "p.qnl"), kData);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "real" / "p.qnl").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the permissions of the replaced file are kept";
+
+    // A link to a missing file creates the file it names.
+    std::filesystem::create_symlink("real/new.qnl", dir / "dangling");
+    ASSERT_TRUE(WriteFileAtomic(dir / "dangling", kData));
+    EXPECT_EQ(test::ReadFileBytes(dir / "real" / "new.qnl"), kData);
+
+    std::filesystem::create_symlink("loop", dir / "loop");
+    EXPECT_FALSE(WriteFileAtomic(dir / "loop", kData).ok());
+}
+
+TEST(FileIo, OnlyRegularFilesAreReplacedAndRefuseKeepsWhatIsThere)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    auto pipe = WriteFileAtomic(dir / "pipe", kData);
+    ASSERT_FALSE(pipe.ok());
+    EXPECT_EQ(pipe.error(), (dir / "pipe").string() + " is not a regular file.");
+
+    test::WriteFileText(dir / "there", "old");
+    auto refused = WriteFileAtomic(dir / "there", kData, FileSync::Deferred, FileReplace::Refuse);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), (dir / "there").string() + " already exists.");
+
+    // A file that appears while the new one is written is not replaced.
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(dir / "late", FileReplace::Refuse));
+    ASSERT_TRUE(writer.Write(kData));
+    test::WriteFileText(dir / "late", "theirs");
+    EXPECT_FALSE(writer.Commit(FileSync::Deferred).ok());
+    EXPECT_EQ(test::ReadFileText(dir / "late"), "theirs");
+    EXPECT_EQ(test::ReadFileText(dir / "there"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << "no temporary file is left";
+}
+
+TEST(FileIo, TemporaryNamesAreShortWhateverTheTarget)
+{
+    TempDir dir;
+    const std::string longest(255, 'n');
+    ASSERT_TRUE(WriteFileAtomic(dir / longest, kData));
+    EXPECT_EQ(test::ReadFileBytes(dir / longest), kData);
+    EXPECT_EQ(TemporaryName(TemporaryKind::File).size(), TemporaryName(TemporaryKind::Folder).size());
+    EXPECT_NE(TemporaryName(TemporaryKind::File), TemporaryName(TemporaryKind::File));
+}
+
+// Only temporary files and folders of ours go, and only those whose process
+// is gone and whose lock is free.
+TEST(FileIo, CleanUpRemovesOnlyStaleTemporariesOfOurs)
+{
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    char dead[16], live[16];
+    std::snprintf(dead, sizeof dead, "%08x", static_cast<unsigned>(child));
+    std::snprintf(live, sizeof live, "%08x", static_cast<unsigned>(::getpid()));
+    const std::string deadTmp = std::string(".qn-") + dead + "-00000001.tmp";
+    const std::string deadDir = std::string(".qn-") + dead + "-00000002.dir";
+    const std::string lockedTmp = std::string(".qn-") + dead + "-00000003.tmp";
+    const std::string liveTmp = std::string(".qn-") + live + "-00000004.tmp";
+    const std::string oldTmp = ".p.qnl." + std::to_string(child) + "-3-123.tmp";
+    const std::string oldDir = ".quarnel-compile-" + std::to_string(child) + "-0";
+    const std::string dirNamedAsFile = std::string(".qn-") + dead + "-00000005.tmp";
+    const std::string notOurs = ".qn-notours.tmp";
+    for (const auto &name : {deadTmp, lockedTmp, liveTmp, oldTmp, notOurs}) test::WriteFileText(dir / name, "x");
+    for (const auto &name : {deadDir + "/inner", oldDir, dirNamedAsFile})
+        std::filesystem::create_directories(dir / name);
+    const int held = ::open((dir / lockedTmp).c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    EXPECT_EQ(CleanStaleTemporaries(dir.path()), 4);
+    ::close(held);
+    for (const auto &name : {deadTmp, deadDir, oldTmp, oldDir})
+        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const auto &name : {lockedTmp, liveTmp, dirNamedAsFile, notOurs})
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+}
+
+} // namespace
+} // namespace quarnel
