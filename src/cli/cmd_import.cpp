@@ -63,12 +63,6 @@ std::string NumbersProblem(const Status &checked, const std::vector<std::string>
     return Format("%s; nothing was imported from the %zu files", checked.error().c_str(), files.size());
 }
 
-// Why a batch was refused before anything was made.
-std::string NumbersProblem(const Status &checked, const std::vector<std::string> &files)
-{
-    return Format("%s; nothing was imported from the %zu files", checked.error().c_str(), files.size());
-}
-
 // The project (first argument) and the picture files (the rest) of a batch.
 struct BatchInput {
     std::string projectPath;

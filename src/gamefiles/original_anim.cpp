@@ -187,8 +187,13 @@ void COriginalAnim::AddPatchEntries(const VerdataEntries &patchEntries)
 {
     for (const auto &entry : patchEntries) {
         if (entry->fileId != VerdataFile::Anim || !entry->content) continue;
+        // The patch file is not kept open as this original's data file: the
+        // entry takes its bytes now, and one that cannot be read is left out.
+        auto bytes = entry->content->ReadBytes();
+        if (!bytes) continue;
         auto block = std::make_unique<CBlockAnim>();
         block->CopyFrom(*entry->content);
+        block->SetData(std::move(*bytes));
         Append(entry->blockId, std::move(block));
     }
 }
