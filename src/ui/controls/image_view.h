@@ -1,0 +1,51 @@
+#pragma once
+// CxImageCtrl: one picture centred on a plain, checkered or picture
+// background; the picture area of the art, gump, item and creature pages.
+
+#include "imaging/picture.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+
+namespace quarnel::ui {
+
+enum class BackgroundMode { Plain = 0, Checkered = 1, Picture = 2 };
+
+class CxImageCtrl : public QWidget {
+    Q_OBJECT
+public:
+    enum DrawMode { Normal = 0, Transparent = 1 };
+
+    explicit CxImageCtrl(QWidget *parent = nullptr);
+
+    // A copy of the picture; none shows the placeholder picture.
+    void SetPicture(const Picture *picture);
+    void SetDrawMode(int mode);
+    void SetBackgroundMode(int mode);
+    void SetBackgroundPicture(const Picture &picture);
+
+    bool hasPicture() const { return hasPicture_; }
+    int drawMode() const { return drawMode_; }
+    int backgroundMode() const { return backgroundMode_; }
+    // The rectangle the picture is drawn into: its natural size centred in
+    // the client area, clipped to it.
+    QRect pictureRect() const;
+
+    QSize sizeHint() const override { return {160, 160}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<Picture> picture_;
+    QImage image_;            // the picture as drawn in normal mode
+    QImage transparentImage_; // the same with black see-through
+    bool hasPicture_ = false;
+    QImage background_;
+    int drawMode_ = Normal;
+    int backgroundMode_ = 0;
+};
+
+} // namespace quarnel::ui

@@ -1,0 +1,105 @@
+// The colour swatch button and CColorButton with its palette.
+#include "ui/controls/colour_button.h"
+#include "ui/controls/colour_swatch.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace quarnel::ui {
+namespace {
+
+// Answers the colour dialog in place of the user; restores it afterwards.
+class FakeChooser {
+public:
+    explicit FakeChooser(std::optional<QColor> answer)
+    {
+        SetColourChooser([this, answer](const QColor &initial, QWidget *) {
+            asked.push_back(initial);
+            return answer;
+        });
+    }
+    ~FakeChooser() { SetColourChooser({}); }
+    std::vector<QColor> asked;
+};
+
+TEST(ColourButton, PaletteHoldsTheFortyNamedColoursInOrder)
+{
+    ASSERT_EQ(kColourPalette.size(), 40u);
+    struct Spot {
+        std::size_t at;
+        const char *name;
+        QColor colour;
+    };
+    for (const Spot &s : {Spot{0, "Black", QColor(0, 0, 0)}, Spot{1, "Brown", QColor(165, 42, 0)},
+                          Spot{9, "Orange", QColor(255, 104, 32)}, Spot{15, "Grey - 40", QColor(102, 102, 102)},
+                          Spot{29, "Skyblue", QColor(192, 255, 255)}, Spot{35, "Pale green ", QColor(152, 251, 152)},
+                          Spot{39, "White", QColor(255, 255, 255)}}) {
+        const NamedColour &c = kColourPalette[s.at];
+        EXPECT_STREQ(c.name, s.name);
+        EXPECT_EQ(QColor(c.red, c.green, c.blue), s.colour) << s.name;
+    }
+}
+
+TEST(ColourButton, PopupChoosesANamedColourAutomaticOrMoreColors)
+{
+    CColorButton button;
+    button.setAutomaticColour(QColor(10, 20, 30));
+    button.show();
+    QSignalSpy changed(&button, &CColorButton::colourChanged);
+    EXPECT_TRUE(button.isAutomatic());
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ColourPopup *popup = button.popup();
+    ASSERT_NE(popup, nullptr);
+    auto *teal = popup->findChild<QToolButton *>(QStringLiteral("colour12"));
+    ASSERT_NE(teal, nullptr);
+    EXPECT_EQ(teal->toolTip(), QStringLiteral("Teal"));
+    teal->click();
+    EXPECT_EQ(button.colour(), QColor(56, 142, 142));
+    EXPECT_FALSE(button.isAutomatic());
+    ASSERT_EQ(changed.count(), 1);
+
+    button.ShowPopup();
+    auto *automatic = button.popup()->findChild<QPushButton *>(QStringLiteral("automatic"));
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_EQ(automatic->text(), QStringLiteral("Automatic"));
+    automatic->click();
+    EXPECT_TRUE(button.isAutomatic());
+    EXPECT_EQ(button.colour(), QColor(10, 20, 30));
+
+    FakeChooser chooser(QColor(1, 2, 3));
+    button.ShowPopup();
+    auto *more = button.popup()->findChild<QPushButton *>(QStringLiteral("moreColors"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->text(), QStringLiteral("More Colors..."));
+    more->click();
+    ASSERT_EQ(chooser.asked.size(), 1u);
+    EXPECT_EQ(chooser.asked[0], QColor(10, 20, 30)) << "the dialog starts from the current colour";
+    EXPECT_EQ(button.colour(), QColor(1, 2, 3));
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(ColourSwatch, ClickAsksForAColourAndKeepsItsOwnOnCancel)
+{
+    ColourSwatchButton swatch;
+    swatch.setColour(QColor(200, 100, 0));
+    swatch.show();
+    {
+        FakeChooser cancel(std::nullopt);
+        QTest::mouseClick(&swatch, Qt::LeftButton);
+        ASSERT_EQ(cancel.asked.size(), 1u);
+        EXPECT_EQ(cancel.asked[0], QColor(200, 100, 0));
+        EXPECT_EQ(swatch.colour(), QColor(200, 100, 0));
+    }
+    FakeChooser ok(QColor(0, 0, 90));
+    QSignalSpy changed(&swatch, &ColourSwatchButton::colourChanged);
+    QTest::mouseClick(&swatch, Qt::LeftButton);
+    EXPECT_EQ(swatch.colour(), QColor(0, 0, 90));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+} // namespace
+} // namespace quarnel::ui
