@@ -15,7 +15,7 @@
 namespace quarnel::ui {
 namespace {
 
-using test::SizeViewport;
+using quarnel::test::SizeViewport;
 
 class CountingObject : public CFlashObj {
 public:

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
-namespace quarnel::ui::test {
+namespace quarnel::test {
 
 // Shows the control and sizes it so that its viewport (client area) is
 // exactly width x height.
@@ -29,4 +29,4 @@ inline QImage Render(QWidget &widget)
     return image;
 }
 
-} // namespace quarnel::ui::test
+} // namespace quarnel::test

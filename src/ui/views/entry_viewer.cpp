@@ -1,0 +1,121 @@
+#include "ui/views/entry_viewer.h"
+
+#include "base/text.h"
+#include "gamefiles/index_file.h"
+#include "gamefiles/original_anim.h"
+
+#include <QMessageBox>
+#include <QTreeView>
+
+namespace quarnel::ui {
+
+namespace {
+
+std::function<void(QWidget *, const QString &)> &NoticeHook()
+{
+    static std::function<void(QWidget *, const QString &)> hook;
+    return hook;
+}
+
+} // namespace
+
+CFormViewOriginalEntries::CFormViewOriginalEntries(COriginalIndexed &original, bool showText, bool showImage,
+                                                   QWidget *parent)
+    : ListFormBase(parent), original_(original), thumbnailSource_(original)
+{
+    setWindowTitle(QString::fromStdString(Cp1252ToUtf8(original.GetWindowTitle())));
+    reportModel()->SetFullRowSelect(true);
+    thumbnailList()->SetSource(&thumbnailSource_);
+    connect(&thumbnailSource_, &EntryThumbnails::cellReady, thumbnailList(), &CVorpObjListCtrl::RefreshCell);
+    Refill();
+    SetShowImage(showImage);
+    SetShowText(showText);
+    LayOut();
+}
+
+void CFormViewOriginalEntries::Refill()
+{
+    ReportListModel &model = *reportModel();
+    model.BeginFill();
+    model.Clear();
+    // The animation original compares its numbers as unsigned ones.
+    if (auto *anim = dynamic_cast<COriginalAnim *>(&original_))
+        anim->FillEntryList(model, kFirstEntry, kLastEntry, 1);
+    else
+        original_.FillEntryList(model, kFirstEntry, kLastEntry, 1);
+    model.EndFill();
+    model.ApplyTo(*reportList());
+
+    std::vector<int> positions;
+    positions.reserve(static_cast<std::size_t>(model.RowCount()));
+    for (int row = 0; row < model.RowCount(); ++row) positions.push_back(static_cast<int>(model.ValueAt(row)));
+    thumbnailSource_.SetPositions(std::move(positions));
+    thumbnailList()->SetSource(&thumbnailSource_);
+}
+
+void CFormViewOriginalEntries::DefaultCellSize()
+{
+    const int pos = thumbnailSource_.PositionOf(0);
+    if (pos < 0) return;
+    // A block read for the question only; the original does not keep it.
+    auto block = original_.ReadBlock(pos);
+    if (!block) return;
+    const Size size = (*block)->GetThumbnailSize();
+    thumbnailList()->SetCellSize(size.width, size.height);
+}
+
+void CFormViewOriginalEntries::ReportDoubleClicked()
+{
+    for (int row : SelectedRows()) {
+        CBlock *block = original_.GetBlock(static_cast<int>(reportModel()->ValueAt(row)));
+        if (!block) continue;
+        (void)block->Lock();
+        emit openObject(block, false);
+    }
+}
+
+void CFormViewOriginalEntries::ThumbnailDoubleClicked()
+{
+    const int pos = thumbnailSource_.PositionOf(thumbnailList()->selectedIndex());
+    if (pos < 0) return;
+    CBlock *block = original_.GetBlock(pos);
+    if (!block) return;
+    // The list draws its blocks locked; an editor expects the same.
+    if (!block->isLocked()) (void)block->Lock();
+    emit openObject(block, true);
+}
+
+void CFormViewOriginalEntries::SetNoticeHook(std::function<void(QWidget *, const QString &)> hook)
+{
+    NoticeHook() = std::move(hook);
+}
+
+void CFormViewOriginalEntries::ShowNotice(QWidget *parent)
+{
+    const QString text = QString::fromLatin1(kNotice);
+    if (NoticeHook())
+        NoticeHook()(parent, text);
+    else
+        QMessageBox::information(parent, QStringLiteral("Quarnel"), text);
+}
+
+CFormViewOriginalArt::CFormViewOriginalArt(COriginalIndexed &original, bool showText, bool showImage, QWidget *parent)
+    : CFormViewOriginalEntries(original, showText, showImage, parent)
+{
+    setObjectName(QStringLiteral("244"));
+}
+
+CFormViewOriginalGumpArt::CFormViewOriginalGumpArt(COriginalIndexed &original, bool showText, bool showImage,
+                                                   QWidget *parent)
+    : CFormViewOriginalEntries(original, showText, showImage, parent)
+{
+    setObjectName(QStringLiteral("245"));
+}
+
+CFormViewOriginalAnim::CFormViewOriginalAnim(COriginalIndexed &original, bool showText, bool showImage, QWidget *parent)
+    : CFormViewOriginalEntries(original, showText, showImage, parent)
+{
+    setObjectName(QStringLiteral("243"));
+}
+
+} // namespace quarnel::ui

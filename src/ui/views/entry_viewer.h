@@ -1,0 +1,77 @@
+#pragma once
+// The read-only viewers of the client's art, gumps and animations: every
+// entry of the original as a row and as a thumbnail. Both lists are views
+// over the original's index; thumbnails are read and drawn only for the
+// cells on screen (EntryThumbnails).
+
+#include "model/flash_obj.h"
+#include "ui/views/entry_thumbnails.h"
+#include "ui/views/list_form.h"
+
+#include <functional>
+
+namespace quarnel {
+class COriginalIndexed;
+}
+
+namespace quarnel::ui {
+
+class CFormViewOriginalEntries : public ListFormBase {
+    Q_OBJECT
+public:
+    static constexpr int kFirstEntry = 0;
+    static constexpr int kLastEntry = 999999;
+    static constexpr const char *kNotice =
+        "This version of Quarnel was not created to be a Viewer. \n\nThis dialog was created for test and is not "
+        "optimised for memory economy.\n\nTo view files, we recommand you to use InsideUO.";
+
+    // showText, showImage: the "ListText" and "ListImage" settings.
+    CFormViewOriginalEntries(COriginalIndexed &original, bool showText, bool showImage, QWidget *parent = nullptr);
+
+    // Removes every row and thumbnail and lists the entries again.
+    void Refill();
+
+    COriginalIndexed &original() const { return original_; }
+    EntryThumbnails &thumbnailSource() { return thumbnailSource_; }
+
+    // Shows the viewer's opening notice (an information box); tests replace
+    // it.
+    static void SetNoticeHook(std::function<void(QWidget *parent, const QString &text)> hook);
+    static void ShowNotice(QWidget *parent);
+
+signals:
+    // An entry's block to open in an object window; withProject: in the
+    // window's project, when it has one.
+    void openObject(quarnel::CFlashObj *object, bool withProject);
+
+protected:
+    void DefaultCellSize() override;
+    void ReportDoubleClicked() override;
+    void ThumbnailDoubleClicked() override;
+
+private:
+    COriginalIndexed &original_;
+    EntryThumbnails thumbnailSource_;
+};
+
+class CFormViewOriginalArt : public CFormViewOriginalEntries {
+    Q_OBJECT
+public:
+    CFormViewOriginalArt(COriginalIndexed &original, bool showText, bool showImage, QWidget *parent = nullptr);
+};
+
+class CFormViewOriginalGumpArt : public CFormViewOriginalEntries {
+    Q_OBJECT
+public:
+    CFormViewOriginalGumpArt(COriginalIndexed &original, bool showText, bool showImage, QWidget *parent = nullptr);
+};
+
+class CFormViewOriginalAnim : public CFormViewOriginalEntries {
+    Q_OBJECT
+public:
+    CFormViewOriginalAnim(COriginalIndexed &original, bool showText, bool showImage, QWidget *parent = nullptr);
+};
+
+} // namespace quarnel::ui
+
+Q_DECLARE_METATYPE(quarnel::CFlashObj *)
