@@ -10,6 +10,7 @@
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
 #include "gamefiles/original_art.h"
+#include "synthetic_art.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,25 +27,7 @@
 namespace {
 
 using namespace quarnel;
-
-// An item-like picture: a rounded shape with a see-through margin and a few
-// holes, so rows hold one to three runs.
-Picture ItemPicture(int width, int height, int seed)
-{
-    Picture picture(width, height);
-    const int cx = width / 2, cy = height / 2;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int dx = (x - cx) * 100 / (cx + 1), dy = (y - cy) * 100 / (cy + 1);
-            if (dx * dx + dy * dy > 9000) continue;
-            if ((x + seed) % 17 == 0 && y % 3 == 0) continue;
-            picture.SetPixel(x, y,
-                             Rgb{static_cast<std::uint8_t>(40 + (x * 7 + seed) % 200),
-                                 static_cast<std::uint8_t>(40 + (y * 5) % 200),
-                                 static_cast<std::uint8_t>(40 + (x ^ y) % 200)});
-        }
-    return picture;
-}
+using namespace quarnel::bench;
 
 // A gump-like picture: bands of a few colours on a black background.
 Picture GumpPicture(int width, int height)
@@ -97,59 +80,6 @@ void BM_DecodeGump(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeGump)->Arg(100)->Arg(640);
 
-// A synthetic client folder with `entries` item entries, written entry by
-// entry so that building it does not raise the process's peak memory.
-struct ArtFolder {
-    std::filesystem::path dir;
-    std::uint64_t dataBytes = 0;
-};
-
-const ArtFolder &SyntheticArt(int entries)
-{
-    static std::map<int, ArtFolder> folders;
-    auto it = folders.find(entries);
-    if (it != folders.end()) return it->second;
-
-    ArtFolder folder;
-    folder.dir = std::filesystem::temp_directory_path() /
-                 ("quarnel-bench-art-" + std::to_string(getpid()) + "-" + std::to_string(entries));
-    std::filesystem::create_directories(folder.dir);
-    // A handful of distinct pictures, 32 to 80 pixels, used in turn.
-    std::vector<Bytes> samples;
-    for (int k = 0; k < 12; ++k) samples.push_back(*EncodeItemArt(ItemPicture(32 + 4 * k, 40 + 3 * k, k)));
-
-    std::ofstream data(folder.dir / "Art.mul", std::ios::binary);
-    Bytes index;
-    ByteWriter w(index);
-    for (int i = 0; i < 16384; ++i) {
-        w.i32(-1);
-        w.i32(0);
-        w.i32(0);
-    }
-    for (int i = 0; i < entries; ++i) {
-        const Bytes &entry = samples[static_cast<std::size_t>(i) % samples.size()];
-        w.i32(static_cast<std::int32_t>(folder.dataBytes));
-        w.i32(static_cast<std::int32_t>(entry.size()));
-        w.i32(0);
-        data.write(reinterpret_cast<const char *>(entry.data()), static_cast<std::streamsize>(entry.size()));
-        folder.dataBytes += entry.size();
-    }
-    data.close();
-    std::ofstream(folder.dir / "ArtIdx.mul", std::ios::binary)
-        .write(reinterpret_cast<const char *>(index.data()), static_cast<std::streamsize>(index.size()));
-    return folders.emplace(entries, folder).first->second;
-}
-
-// Resets the kernel's peak resident size of this process; false where that
-// is not possible.
-bool ResetPeakRss()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.close();
-    return static_cast<bool>(clear);
-}
-
 // User and system time of the whole process (every thread), in seconds.
 double ProcessCpuSeconds()
 {
@@ -159,17 +89,6 @@ double ProcessCpuSeconds()
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double PeakRssMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void BM_ExtractArt(benchmark::State &state)

@@ -10,13 +10,17 @@ filter="${1:-}"
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DQUARNEL_BUILD_BENCH=ON -DQUARNEL_BUILD_GUI=OFF -DQUARNEL_BUILD_TESTS=OFF
+    -DQUARNEL_BUILD_BENCH=ON -DQUARNEL_BUILD_GUI=ON -DQUARNEL_BUILD_TESTS=OFF
 fi
 
 targets=()
 for source in "$root"/bench/bench_*.cpp; do
   [ -e "$source" ] || continue
   name="$(basename "$source" .cpp)"
+  # The viewer benchmark needs a build with the desktop program.
+  if [ "$name" = bench_art_viewer ] && ! grep -q '^QUARNEL_BUILD_GUI:BOOL=ON' "$build/CMakeCache.txt"; then
+    continue
+  fi
   if [ -z "$filter" ] || [[ "$name" == *"$filter"* ]]; then
     targets+=("$name")
   fi

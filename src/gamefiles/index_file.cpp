@@ -140,12 +140,25 @@ Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadBlock(int pos) const
 
 void COriginalIndexed::FillEntryList(ReportList &list, int first, int last, int step) const
 {
+    for (int pos : EntryPositions(first, last, step)) list.InsertValueRow(EntryRowText(pos), -1, pos);
+}
+
+std::vector<int> COriginalIndexed::EntryPositions(std::int32_t first, std::int32_t last, int step) const
+{
+    std::vector<int> positions;
     if (step < 1) step = 1;
     for (std::size_t pos = 0; pos < entries.size(); pos += static_cast<std::size_t>(step)) {
         const auto &entry = *entries[pos];
         if (entry.index < first || entry.index > last) continue;
-        list.InsertValueRow(Format("%5d", entry.index), -1, static_cast<std::int64_t>(pos));
+        positions.push_back(static_cast<int>(pos));
     }
+    return positions;
+}
+
+std::string COriginalIndexed::EntryRowText(int pos) const
+{
+    if (pos < 0 || pos >= entryCount()) return {};
+    return Format("%5d", entries[static_cast<std::size_t>(pos)]->index);
 }
 
 Result<std::vector<IndexRecord>> ReadIndexRecords(std::span<const std::uint8_t> index)

@@ -74,6 +74,10 @@ public:
     // Rows "%5d" of index for every step-th entry whose index lies in
     // first..last; the item data is the entry's position.
     void FillEntryList(ReportList &list, int first, int last, int step) const;
+    // The positions of the rows FillEntryList adds, and the text of such a
+    // row: viewers of big originals list through these without a row each.
+    virtual std::vector<int> EntryPositions(std::int32_t first, std::int32_t last, int step) const;
+    std::string EntryRowText(int pos) const;
 
     int entryCount() const { return static_cast<int>(entries.size()); }
     const std::string &lastError() const { return lastError_; }

@@ -142,16 +142,18 @@ bool COriginalAnim::KeepsRecord(std::int32_t number) const
 
 std::unique_ptr<CBlock> COriginalAnim::CreateBlock(const CIndexAnim &) const { return std::make_unique<CBlockAnim>(); }
 
-void COriginalAnim::FillEntryList(ReportList &list, std::int32_t first, std::int32_t last, int step) const
+std::vector<int> COriginalAnim::EntryPositions(std::int32_t first, std::int32_t last, int step) const
 {
+    std::vector<int> positions;
     const auto low = static_cast<std::uint32_t>(first);
     const auto high = static_cast<std::uint32_t>(last);
     const std::size_t stride = step < 1 ? 1 : static_cast<std::size_t>(step);
     for (std::size_t pos = 0; pos < entries.size(); pos += stride) {
         const auto index = static_cast<std::uint32_t>(entries[pos]->index);
         if (index < low || index > high) continue;
-        list.InsertValueRow(Format("%5d", entries[pos]->index), -1, static_cast<std::int64_t>(pos));
+        positions.push_back(static_cast<int>(pos));
     }
+    return positions;
 }
 
 void COriginalAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)

@@ -105,10 +105,10 @@ public:
     // null (with the reason in lastError()) when it cannot be read.
     CBlockAnim *GetBlock(int pos) { return static_cast<CBlockAnim *>(COriginalIndexed::GetBlock(pos)); }
 
-    // Rows "%5d" of index, item data the position, for positions 0, step,
-    // 2 step... whose index lies in first..last, compared as unsigned 32-bit
-    // numbers. A step below 1 counts as 1.
-    void FillEntryList(ReportList &list, std::int32_t first, std::int32_t last, int step) const;
+    // FillEntryList lists positions 0, step, 2 step... whose index lies in
+    // first..last, compared as unsigned 32-bit numbers. A step below 1 counts
+    // as 1.
+    std::vector<int> EntryPositions(std::int32_t first, std::int32_t last, int step) const override;
 
     // Appends the animation entries (file number 6) of a patch file, each a
     // copy of the entry's block with the entry's block number as index. A

@@ -4,6 +4,7 @@
 #include "blocks/block_art.h"
 #include "gamefiles/original_anim.h"
 #include "gamefiles/original_art.h"
+#include "support/fakes.h"
 #include "support/test_support.h"
 #include "ui/controls/control_drawing.h"
 #include "ui/views/entry_viewer.h"
@@ -70,11 +71,19 @@ TEST(EntryViewer, ListsEveryEntryAsARowAndACell)
     ArtFolder folder(10);
     CFormViewOriginalArt view(folder.art, true, true);
     EXPECT_EQ(view.objectName(), QStringLiteral("244"));
-    ReportListModel &rows = *view.reportModel();
-    ASSERT_EQ(rows.RowCount(), 8);
-    EXPECT_EQ(rows.TextAt(0, 0), "    0");
-    EXPECT_EQ(rows.TextAt(4, 0), "    5") << "record 4 is empty";
-    EXPECT_EQ(rows.ValueAt(4), 4) << "the item data is the entry's position";
+    EntryListModel &rows = view.entryModel();
+    ASSERT_EQ(rows.rowCount(), 8);
+    EXPECT_EQ(rows.TextAt(0), "    0");
+    EXPECT_EQ(rows.TextAt(4), "    5") << "record 4 is empty";
+    EXPECT_EQ(rows.PositionAt(4), 4) << "the item data is the entry's position";
+    // The same rows as the original's own list.
+    test::FakeReportList list;
+    folder.art.FillEntryList(list, 0, 999999, 1);
+    ASSERT_EQ(static_cast<int>(list.rows.size()), rows.rowCount());
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        EXPECT_EQ(list.rows[static_cast<std::size_t>(r)].cells[0], rows.TextAt(r));
+        EXPECT_EQ(list.rows[static_cast<std::size_t>(r)].value, rows.PositionAt(r));
+    }
     EXPECT_EQ(view.thumbnailList()->itemCount(), 8);
     EXPECT_TRUE(folder.art.blocks[0] == nullptr) << "listing reads no entry";
 }
@@ -149,11 +158,11 @@ TEST(EntryViewer, DoubleClicksOpenTheLockedBlocksOfTheSelection)
     QSignalSpy opened(&view, &CFormViewOriginalEntries::openObject);
 
     QTreeView &report = *view.reportList();
-    report.selectionModel()->select(view.reportModel()->index(1, 0),
+    report.selectionModel()->select(view.entryModel().index(1, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    report.selectionModel()->select(view.reportModel()->index(4, 0),
+    report.selectionModel()->select(view.entryModel().index(4, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    emit report.doubleClicked(view.reportModel()->index(1, 0));
+    emit report.doubleClicked(view.entryModel().index(1, 0));
     ASSERT_EQ(opened.count(), 2);
     auto *first = dynamic_cast<CBlockArt *>(opened.at(0).at(0).value<CFlashObj *>());
     ASSERT_NE(first, nullptr);
@@ -180,8 +189,8 @@ TEST(EntryViewer, AnimationViewerListsItsEntriesAsFiveDigitNumbers)
     ASSERT_TRUE(anim.LoadIndexFromBytes(index, dir / "Anim.mul"));
     CFormViewOriginalAnim view(anim, true, true);
     EXPECT_EQ(view.objectName(), QStringLiteral("243"));
-    ASSERT_EQ(view.reportModel()->RowCount(), 1);
-    EXPECT_EQ(view.reportModel()->TextAt(0, 0), "   42");
+    ASSERT_EQ(view.entryModel().rowCount(), 1);
+    EXPECT_EQ(view.entryModel().TextAt(0), "   42");
 }
 
 TEST(EntryViewer, NoticeIsTheViewersOpeningText)

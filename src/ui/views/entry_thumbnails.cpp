@@ -29,7 +29,8 @@ struct EntryThumbnails::Shared {
 };
 
 EntryThumbnails::EntryThumbnails(COriginalIndexed &original, QObject *parent)
-    : QObject(parent), original_(original), shared_(std::make_shared<Shared>())
+    : QObject(parent), original_(original), positions_(std::make_shared<std::vector<int>>()),
+      shared_(std::make_shared<Shared>())
 {
     cache_.setMaxCost(kCacheBytes);
     pool_.setMaxThreadCount(kWorkers);
@@ -47,7 +48,7 @@ EntryThumbnails::~EntryThumbnails()
 
 void EntryThumbnails::SetPositions(std::vector<int> positions)
 {
-    positions_ = std::move(positions);
+    positions_ = std::make_shared<const std::vector<int>>(std::move(positions));
     cache_.clear();
     ++generation_;
     std::lock_guard lock(shared_->mutex);
@@ -57,7 +58,7 @@ void EntryThumbnails::SetPositions(std::vector<int> positions)
 
 int EntryThumbnails::PositionOf(int cell) const
 {
-    return cell >= 0 && cell < Count() ? positions_[static_cast<std::size_t>(cell)] : -1;
+    return cell >= 0 && cell < Count() ? (*positions_)[static_cast<std::size_t>(cell)] : -1;
 }
 
 void EntryThumbnails::PaintThumbnail(QPainter &painter, int index, const QRect &inner)
@@ -120,7 +121,7 @@ void EntryThumbnails::StartWorkers()
         EntryThumbnails *receiver = this;
         std::shared_ptr<Shared> shared = shared_;
         const COriginalIndexed &original = original_;
-        const std::vector<int> positions = positions_;
+        std::shared_ptr<const std::vector<int>> positions = positions_;
         pool_.start([receiver, shared, &original, positions] {
             for (;;) {
                 int cell = 0, generation = 0;
@@ -139,8 +140,8 @@ void EntryThumbnails::StartWorkers()
                 }
                 QImage image(size.expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
                 image.fill(Qt::transparent);
-                if (cell < static_cast<int>(positions.size())) {
-                    if (auto block = original.ReadBlock(positions[static_cast<std::size_t>(cell)])) {
+                if (cell < static_cast<int>(positions->size())) {
+                    if (auto block = original.ReadBlock((*positions)[static_cast<std::size_t>(cell)])) {
                         QPainter painter(&image);
                         PainterSurface surface(painter);
                         (*block)->DrawThumbnail(surface, Rect{0, 0, size.width(), size.height()});

@@ -35,7 +35,7 @@ public:
     void SetPositions(std::vector<int> positions);
     int PositionOf(int cell) const;
 
-    int Count() const override { return static_cast<int>(positions_.size()); }
+    int Count() const override { return static_cast<int>(positions_->size()); }
     void PaintThumbnail(QPainter &painter, int index, const QRect &inner) override;
     void Shown(int first, int last) override;
 
@@ -52,7 +52,8 @@ private:
     void StartWorkers();
 
     COriginalIndexed &original_;
-    std::vector<int> positions_;
+    // Shared with the workers, which keep the list they started with.
+    std::shared_ptr<const std::vector<int>> positions_;
     QSize size_;
     int generation_ = 0;
     int shownFirst_ = 0;

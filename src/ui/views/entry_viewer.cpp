@@ -2,7 +2,6 @@
 
 #include "base/text.h"
 #include "gamefiles/index_file.h"
-#include "gamefiles/original_anim.h"
 
 #include <QMessageBox>
 #include <QTreeView>
@@ -21,10 +20,12 @@ std::function<void(QWidget *, const QString &)> &NoticeHook()
 
 CFormViewOriginalEntries::CFormViewOriginalEntries(COriginalIndexed &original, bool showText, bool showImage,
                                                    QWidget *parent)
-    : ListFormBase(parent), original_(original), thumbnailSource_(original)
+    : ListFormBase(parent), original_(original), entries_(original), thumbnailSource_(original)
 {
     setWindowTitle(QString::fromStdString(Cp1252ToUtf8(original.GetWindowTitle())));
-    reportModel()->SetFullRowSelect(true);
+    // The rows have no column title.
+    reportList()->setHeaderHidden(true);
+    reportList()->setModel(&entries_);
     thumbnailList()->SetSource(&thumbnailSource_);
     connect(&thumbnailSource_, &EntryThumbnails::cellReady, thumbnailList(), &CVorpObjListCtrl::RefreshCell);
     Refill();
@@ -35,21 +36,8 @@ CFormViewOriginalEntries::CFormViewOriginalEntries(COriginalIndexed &original, b
 
 void CFormViewOriginalEntries::Refill()
 {
-    ReportListModel &model = *reportModel();
-    model.BeginFill();
-    model.Clear();
-    // The animation original compares its numbers as unsigned ones.
-    if (auto *anim = dynamic_cast<COriginalAnim *>(&original_))
-        anim->FillEntryList(model, kFirstEntry, kLastEntry, 1);
-    else
-        original_.FillEntryList(model, kFirstEntry, kLastEntry, 1);
-    model.EndFill();
-    model.ApplyTo(*reportList());
-
-    std::vector<int> positions;
-    positions.reserve(static_cast<std::size_t>(model.RowCount()));
-    for (int row = 0; row < model.RowCount(); ++row) positions.push_back(static_cast<int>(model.ValueAt(row)));
-    thumbnailSource_.SetPositions(std::move(positions));
+    entries_.Fill(kFirstEntry, kLastEntry, 1);
+    thumbnailSource_.SetPositions(entries_.positions());
     thumbnailList()->SetSource(&thumbnailSource_);
 }
 
@@ -67,7 +55,7 @@ void CFormViewOriginalEntries::DefaultCellSize()
 void CFormViewOriginalEntries::ReportDoubleClicked()
 {
     for (int row : SelectedRows()) {
-        CBlock *block = original_.GetBlock(static_cast<int>(reportModel()->ValueAt(row)));
+        CBlock *block = original_.GetBlock(entries_.PositionAt(row));
         if (!block) continue;
         (void)block->Lock();
         emit openObject(block, false);

@@ -5,6 +5,7 @@
 // cells on screen (EntryThumbnails).
 
 #include "model/flash_obj.h"
+#include "ui/views/entry_list_model.h"
 #include "ui/views/entry_thumbnails.h"
 #include "ui/views/list_form.h"
 
@@ -33,6 +34,7 @@ public:
 
     COriginalIndexed &original() const { return original_; }
     EntryThumbnails &thumbnailSource() { return thumbnailSource_; }
+    EntryListModel &entryModel() { return entries_; }
 
     // Shows the viewer's opening notice (an information box); tests replace
     // it.
@@ -51,6 +53,7 @@ protected:
 
 private:
     COriginalIndexed &original_;
+    EntryListModel entries_;
     EntryThumbnails thumbnailSource_;
 };
 

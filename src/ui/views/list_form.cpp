@@ -43,8 +43,6 @@ ListFormBase::ListFormBase(QWidget *parent) : QWidget(parent)
     report_->setSelectionBehavior(QAbstractItemView::SelectRows);
     report_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     report_->header()->setStretchLastSection(false);
-    model_ = new ReportListModel(this);
-    report_->setModel(model_);
 
     thumbnails_ = new CVorpObjListCtrl(this);
     thumbnails_->setObjectName(QStringLiteral("1154"));

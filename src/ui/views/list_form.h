@@ -4,7 +4,6 @@
 // boxes that show or hide them, and the cell size buttons.
 
 #include "ui/controls/object_list.h"
-#include "ui/views/report_list_model.h"
 
 #include <QWidget>
 
@@ -22,7 +21,6 @@ public:
 
     QTreeView *reportList() const { return report_; }
     CVorpObjListCtrl *thumbnailList() const { return thumbnails_; }
-    ReportListModel *reportModel() const { return model_; }
 
     // "Text" and "Image": which lists are shown.
     void SetShowText(bool on);
@@ -50,7 +48,6 @@ private:
     QHBoxLayout *buttons_;
     QWidget *buttonBar_;
     QTreeView *report_;
-    ReportListModel *model_;
     CVorpObjListCtrl *thumbnails_;
     QCheckBox *text_;
     QCheckBox *image_;
