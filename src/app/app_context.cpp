@@ -30,10 +30,12 @@ AppContext::AppContext(std::unique_ptr<SettingsStore> settings) : settings_(std:
     g_context = this;
     config_ = ReadConfig(*settings_);
     lastFolders_.ResetFrom(config_);
+    originals_.beforeDiscard = [this](CFlashObj &old) { emit originalDiscarding(&old); };
 }
 
 AppContext::~AppContext()
 {
+    originals_.beforeDiscard = nullptr;
     if (g_context == this) g_context = nullptr;
 }
 

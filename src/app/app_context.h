@@ -80,6 +80,8 @@ public:
 
 signals:
     void originalsChanged();
+    // A load is about to destroy this original: windows showing it close.
+    void originalDiscarding(quarnel::CFlashObj *original);
     void activeProjectChanged();
 
 private:

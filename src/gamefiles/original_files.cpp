@@ -84,21 +84,32 @@ void COriginalFiles::InsertTreeItem(TreeControl &tree, TreeItem root)
 namespace {
 
 // Reads a pair into a fresh original and installs it only on success.
+using DiscardHook = std::function<void(CFlashObj &)>;
+
+template <class Original>
+void Install(std::unique_ptr<Original> &member, std::unique_ptr<Original> fresh, const DiscardHook &beforeDiscard)
+{
+    if (member && beforeDiscard) beforeDiscard(*member);
+    member = std::move(fresh);
+}
+
 template <class Original>
 Status LoadIndexed(std::unique_ptr<Original> &member, const std::filesystem::path &dataPath,
-                   const std::filesystem::path &indexPath)
+                   const std::filesystem::path &indexPath, const DiscardHook &beforeDiscard)
 {
     auto fresh = std::make_unique<Original>();
     if (auto status = fresh->LoadIndex(indexPath, dataPath); !status) return status;
-    member = std::move(fresh);
+    Install(member, std::move(fresh), beforeDiscard);
     return {};
 }
 
-template <class Original> Status LoadSingle(std::unique_ptr<Original> &member, const std::filesystem::path &path)
+template <class Original>
+Status LoadSingle(std::unique_ptr<Original> &member, const std::filesystem::path &path,
+                  const DiscardHook &beforeDiscard)
 {
     auto fresh = std::make_unique<Original>();
     if (auto status = fresh->ReadFile(path); !status) return status;
-    member = std::move(fresh);
+    Install(member, std::move(fresh), beforeDiscard);
     return {};
 }
 
@@ -111,34 +122,46 @@ std::filesystem::path InFolder(const std::filesystem::path &folder, const char *
 
 Status COriginalFiles::LoadArt(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath)
 {
-    return LoadIndexed(art, dataPath, indexPath);
+    return LoadIndexed(art, dataPath, indexPath, beforeDiscard);
 }
 
 Status COriginalFiles::LoadGumpArt(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath)
 {
-    return LoadIndexed(gumpArt, dataPath, indexPath);
+    return LoadIndexed(gumpArt, dataPath, indexPath, beforeDiscard);
 }
 
 Status COriginalFiles::LoadSound(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath)
 {
-    return LoadIndexed(sound, dataPath, indexPath);
+    return LoadIndexed(sound, dataPath, indexPath, beforeDiscard);
 }
 
 Status COriginalFiles::LoadMulti(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath)
 {
-    return LoadIndexed(multi, dataPath, indexPath);
+    return LoadIndexed(multi, dataPath, indexPath, beforeDiscard);
 }
 
 Status COriginalFiles::LoadAnim(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath)
 {
-    return LoadIndexed(anim, dataPath, indexPath);
+    return LoadIndexed(anim, dataPath, indexPath, beforeDiscard);
 }
 
-Status COriginalFiles::LoadAnimData(const std::filesystem::path &path) { return LoadSingle(animData, path); }
-Status COriginalFiles::LoadTileData(const std::filesystem::path &path) { return LoadSingle(tileData, path); }
-Status COriginalFiles::LoadRadarCol(const std::filesystem::path &path) { return LoadSingle(radarCol, path); }
-Status COriginalFiles::LoadHue(const std::filesystem::path &path) { return LoadSingle(hue, path); }
-Status COriginalFiles::LoadVerdata(const std::filesystem::path &path) { return LoadSingle(verdata, path); }
+Status COriginalFiles::LoadAnimData(const std::filesystem::path &path)
+{
+    return LoadSingle(animData, path, beforeDiscard);
+}
+Status COriginalFiles::LoadTileData(const std::filesystem::path &path)
+{
+    return LoadSingle(tileData, path, beforeDiscard);
+}
+Status COriginalFiles::LoadRadarCol(const std::filesystem::path &path)
+{
+    return LoadSingle(radarCol, path, beforeDiscard);
+}
+Status COriginalFiles::LoadHue(const std::filesystem::path &path) { return LoadSingle(hue, path, beforeDiscard); }
+Status COriginalFiles::LoadVerdata(const std::filesystem::path &path)
+{
+    return LoadSingle(verdata, path, beforeDiscard);
+}
 
 Status COriginalFiles::ImportAllEssential(const std::filesystem::path &folder)
 {
@@ -151,7 +174,7 @@ Status COriginalFiles::ImportEssentialEmptyVerdata(const std::filesystem::path &
 {
     if (auto status = LoadTileData(InFolder(folder, "TileData.mul")); !status) return status;
     if (auto status = LoadRadarCol(InFolder(folder, "RadarCol.mul")); !status) return status;
-    verdata = std::make_unique<COriginalVerdata>();
+    Install(verdata, std::make_unique<COriginalVerdata>(), beforeDiscard);
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "model/flash_obj.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,10 @@ public:
     // Loads one kind from a client folder under its default file names.
     Status LoadFromFolder(OriginalKind kind, const std::filesystem::path &folder);
     bool IsLoaded(OriginalKind kind) const;
+
+    // Told of an original just before a load replaces and destroys it, so
+    // that windows still showing it let go of it first.
+    std::function<void(CFlashObj &discarded)> beforeDiscard;
 
     std::unique_ptr<COriginalVerdata> verdata;
     std::unique_ptr<COriginalTileData> tileData;

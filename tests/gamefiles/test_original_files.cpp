@@ -120,10 +120,17 @@ TEST(OriginalFiles, AFailedLoadKeepsThePreviousOriginal)
     test::WriteFileBytes(dir / "bad.mul", damaged);
 
     COriginalFiles files;
+    std::vector<CFlashObj *> discarded;
+    files.beforeDiscard = [&](CFlashObj &old) { discarded.push_back(&old); };
     ASSERT_TRUE(files.LoadVerdata(dir / "good.mul").ok());
+    EXPECT_TRUE(discarded.empty()) << "nothing was replaced";
     COriginalVerdata *first = files.verdata.get();
     auto status = files.LoadVerdata(dir / "bad.mul");
     EXPECT_FALSE(status.ok());
+    EXPECT_TRUE(discarded.empty()) << "a failed load discards nothing";
+    ASSERT_TRUE(files.LoadVerdata(dir / "good.mul").ok());
+    EXPECT_EQ(discarded, std::vector<CFlashObj *>{first}) << "told before the old one goes";
+    first = files.verdata.get();
     EXPECT_NE(status.error().find("damaged"), std::string::npos);
     EXPECT_EQ(files.verdata.get(), first);
     EXPECT_FALSE(files.LoadVerdata(dir / "missing.mul").ok());

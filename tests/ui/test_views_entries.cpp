@@ -193,16 +193,5 @@ TEST(EntryViewer, AnimationViewerListsItsEntriesAsFiveDigitNumbers)
     EXPECT_EQ(view.entryModel().TextAt(0), "   42");
 }
 
-TEST(EntryViewer, NoticeIsTheViewersOpeningText)
-{
-    QString shown;
-    CFormViewOriginalEntries::SetNoticeHook([&](QWidget *, const QString &text) { shown = text; });
-    CFormViewOriginalEntries::ShowNotice(nullptr);
-    CFormViewOriginalEntries::SetNoticeHook({});
-    EXPECT_EQ(shown, QStringLiteral("This version of Quarnel was not created to be a Viewer. \n\nThis dialog was "
-                                    "created for test and is not optimised for memory economy.\n\nTo view files, "
-                                    "we recommand you to use InsideUO."));
-}
-
 } // namespace
 } // namespace quarnel::ui

@@ -41,7 +41,12 @@ ObjectWindow *OpenObjectWindow(AppContext &context, CFlashObj *object, ProjectDo
     QObject::connect(view, &QWidget::windowTitleChanged, window, &QWidget::setWindowTitle);
     context.Window()->MdiArea()->addSubWindow(window);
     window->setGeometry(40, 40, 470, 520);
-    window->setFixedSize(470, 520);
+    // Viewers over whole client files ask for a sizing border and a maximise
+    // box; the other views keep the fixed window.
+    if (view->property(kSizableViewProperty).toBool())
+        window->setWindowFlags(window->windowFlags() | Qt::WindowMaximizeButtonHint);
+    else
+        window->setFixedSize(470, 520);
     window->show();
     context.Window()->MdiArea()->setActiveSubWindow(window);
     return window;

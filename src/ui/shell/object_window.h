@@ -26,6 +26,10 @@ private:
     QPointer<ProjectDocument> project_;
 };
 
+// A view with this property set to true gets a window with a sizing border
+// and a maximise box.
+inline constexpr const char *kSizableViewProperty = "quarnelSizableView";
+
 // Opens a window on object with the view its GetViewClass names; does
 // nothing for a null object, an object without a view, or a view nobody
 // registered. A window opened with a project closes with it.

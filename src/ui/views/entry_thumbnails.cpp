@@ -36,7 +36,9 @@ EntryThumbnails::EntryThumbnails(COriginalIndexed &original, QObject *parent)
     pool_.setMaxThreadCount(kWorkers);
 }
 
-EntryThumbnails::~EntryThumbnails()
+EntryThumbnails::~EntryThumbnails() { Stop(); }
+
+void EntryThumbnails::Stop()
 {
     {
         std::lock_guard lock(shared_->mutex);
@@ -44,6 +46,7 @@ EntryThumbnails::~EntryThumbnails()
         shared_->queue.clear();
     }
     pool_.waitForDone();
+    stopped_ = true;
 }
 
 void EntryThumbnails::SetPositions(std::vector<int> positions)
@@ -74,7 +77,7 @@ void EntryThumbnails::PaintThumbnail(QPainter &painter, int index, const QRect &
         shared_->queue.clear();
     }
     const int pos = PositionOf(index);
-    if (pos < 0) return;
+    if (pos < 0 || stopped_) return;
     if (CBlock *held = original_.blocks[static_cast<std::size_t>(pos)].get()) {
         PainterSurface surface(painter);
         held->DrawThumbnail(surface, ToRect(inner));
@@ -85,6 +88,7 @@ void EntryThumbnails::PaintThumbnail(QPainter &painter, int index, const QRect &
 
 void EntryThumbnails::Shown(int first, int last)
 {
+    if (stopped_) return;
     shownFirst_ = first;
     shownLast_ = last;
     std::vector<int> missing;

@@ -30,6 +30,9 @@ public:
     EntryThumbnails(COriginalIndexed &original, QObject *parent = nullptr);
     // Waits for the workers.
     ~EntryThumbnails() override;
+    // Ends reading for good: the queue is dropped and the running workers are
+    // waited for (before the original goes away).
+    void Stop();
 
     // Cell i shows the entry at position positions[i] of the original.
     void SetPositions(std::vector<int> positions);
@@ -58,6 +61,7 @@ private:
     int generation_ = 0;
     int shownFirst_ = 0;
     int shownLast_ = -1;
+    bool stopped_ = false;
     QCache<int, QImage> cache_;
     std::shared_ptr<Shared> shared_;
     QThreadPool pool_;

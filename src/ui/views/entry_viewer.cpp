@@ -2,21 +2,11 @@
 
 #include "base/text.h"
 #include "gamefiles/index_file.h"
+#include "ui/shell/prompts.h"
 
-#include <QMessageBox>
 #include <QTreeView>
 
 namespace quarnel::ui {
-
-namespace {
-
-std::function<void(QWidget *, const QString &)> &NoticeHook()
-{
-    static std::function<void(QWidget *, const QString &)> hook;
-    return hook;
-}
-
-} // namespace
 
 CFormViewOriginalEntries::CFormViewOriginalEntries(COriginalIndexed &original, bool showText, bool showImage,
                                                    QWidget *parent)
@@ -73,18 +63,9 @@ void CFormViewOriginalEntries::ThumbnailDoubleClicked()
     emit openObject(block, true);
 }
 
-void CFormViewOriginalEntries::SetNoticeHook(std::function<void(QWidget *, const QString &)> hook)
-{
-    NoticeHook() = std::move(hook);
-}
-
 void CFormViewOriginalEntries::ShowNotice(QWidget *parent)
 {
-    const QString text = QString::fromLatin1(kNotice);
-    if (NoticeHook())
-        NoticeHook()(parent, text);
-    else
-        QMessageBox::information(parent, QStringLiteral("Quarnel"), text);
+    ShowMessage(parent, QString::fromLatin1(kNotice), QMessageBox::Information);
 }
 
 CFormViewOriginalArt::CFormViewOriginalArt(COriginalIndexed &original, bool showText, bool showImage, QWidget *parent)

@@ -9,8 +9,6 @@
 #include "ui/views/entry_thumbnails.h"
 #include "ui/views/list_form.h"
 
-#include <functional>
-
 namespace quarnel {
 class COriginalIndexed;
 }
@@ -36,9 +34,7 @@ public:
     EntryThumbnails &thumbnailSource() { return thumbnailSource_; }
     EntryListModel &entryModel() { return entries_; }
 
-    // Shows the viewer's opening notice (an information box); tests replace
-    // it.
-    static void SetNoticeHook(std::function<void(QWidget *parent, const QString &text)> hook);
+    // The information box shown when a viewer opens.
     static void ShowNotice(QWidget *parent);
 
 signals:
@@ -76,5 +72,3 @@ public:
 };
 
 } // namespace quarnel::ui
-
-Q_DECLARE_METATYPE(quarnel::CFlashObj *)
