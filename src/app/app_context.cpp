@@ -3,6 +3,7 @@
 #include "ui/shell/main_window.h"
 
 #include <QAction>
+#include <QThread>
 #include <QSettings>
 
 namespace quarnel {
@@ -30,7 +31,15 @@ AppContext::AppContext(std::unique_ptr<SettingsStore> settings) : settings_(std:
     g_context = this;
     config_ = ReadConfig(*settings_);
     lastFolders_.ResetFrom(config_);
-    originals_.beforeDiscard = [this](CFlashObj &old) { emit originalDiscarding(&old); };
+    // Loads run on a worker: the windows must have let go before the worker
+    // goes on to destroy the original, so the worker waits for them.
+    originals_.beforeDiscard = [this](CFlashObj &old) {
+        if (QThread::currentThread() == thread())
+            emit originalDiscarding(&old);
+        else
+            QMetaObject::invokeMethod(
+                this, [this, &old] { emit originalDiscarding(&old); }, Qt::BlockingQueuedConnection);
+    };
 }
 
 AppContext::~AppContext()
