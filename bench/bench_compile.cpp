@@ -13,7 +13,7 @@
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
 #include "blocks/block_tiledata.h"
-#include "build/compile.h"
+#include "compile/compile.h"
 #include "gamefiles/original_radarcol.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/original_verdata.h"

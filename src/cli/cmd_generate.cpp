@@ -1,8 +1,8 @@
 // The "Generate" commands that need no originals: RunUO classes, the body
 // table addition and the hues file.
 
-#include "build/body_table.h"
-#include "build/runuo.h"
+#include "compile/body_table.h"
+#include "compile/runuo.h"
 #include "cli/command.h"
 #include "items/complete_lists.h"
 #include "items/generators.h"

@@ -3,9 +3,9 @@
 // their files into a chosen folder or file.
 
 #include "app/app_context.h"
-#include "build/body_table.h"
-#include "build/compile.h"
-#include "build/runuo.h"
+#include "compile/body_table.h"
+#include "compile/compile.h"
+#include "compile/runuo.h"
 #include "gamefiles/original_radarcol.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/original_verdata.h"

@@ -1,4 +1,4 @@
-#include "build/body_table.h"
+#include "compile/body_table.h"
 
 #include "base/file_io.h"
 #include "base/text.h"

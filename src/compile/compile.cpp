@@ -1,4 +1,4 @@
-#include "build/compile.h"
+#include "compile/compile.h"
 
 #include "base/file_io.h"
 #include "base/temporary_files.h"

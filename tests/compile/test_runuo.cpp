@@ -1,4 +1,4 @@
-#include "build/runuo.h"
+#include "compile/runuo.h"
 
 #include "items/complete_lists.h"
 #include "items/complete_multi.h"

@@ -16,7 +16,7 @@
 #include "blocks/block_gump_art.h"
 #include "blocks/block_multi.h"
 #include "blocks/block_tiledata.h"
-#include "build/compile.h"
+#include "compile/compile.h"
 #include "gamefiles/original_files.h"
 #include "gamefiles/original_radarcol.h"
 #include "gamefiles/original_tiledata.h"

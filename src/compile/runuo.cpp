@@ -1,4 +1,4 @@
-#include "build/runuo.h"
+#include "compile/runuo.h"
 
 #include "base/file_io.h"
 #include "base/text.h"

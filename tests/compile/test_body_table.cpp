@@ -1,4 +1,4 @@
-#include "build/body_table.h"
+#include "compile/body_table.h"
 
 #include "items/complete_gear.h"
 #include "items/complete_lists.h"
