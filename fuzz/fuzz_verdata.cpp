@@ -22,7 +22,8 @@ void CheckWriteBack(const std::vector<CVerdata *> &entries)
         blockIds.push_back(e->blockId);
         extras.push_back(e->extra);
         auto bytes = e->content->ReadBytes();
-        if (!bytes || bytes->size() != static_cast<std::size_t>(e->size)) std::abort();
+        // A tiledata group reads no further than its records.
+        if (!bytes || bytes->size() > static_cast<std::size_t>(e->size)) std::abort();
         contents.push_back(std::move(*bytes));
     }
 

@@ -7,6 +7,8 @@
 #include "imaging/image_file.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -21,25 +23,45 @@ void COriginalPictures::InsertTreeItem(TreeControl &tree, TreeItem parent)
     tree.InsertItem(parent, NodeLabel(), Icon::Sword, Icon::Sword, this);
 }
 
-ExtractCounts COriginalPictures::ExtractEntry(int pos, const std::filesystem::path &folder) const
+ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions,
+                                                const std::filesystem::path &folder) const
 {
     // A cached block may be open in a viewer: decode from its bytes without
     // locking it. Other entries get a block of their own that dies here.
+    const int pos = positions.front();
     std::unique_ptr<CBlock> own;
     const CBlock *block = blocks[static_cast<std::size_t>(pos)].get();
     if (!block) {
         auto read = ReadBlock(pos);
-        if (!read) return {0, 1};
+        if (!read) return {0, static_cast<int>(positions.size())};
         own = std::move(*read);
         block = own.get();
     }
     auto picture = DecodeBlock(*block);
     own.reset();
-    if (!picture) return {0, 1};
-    if (auto saved = SavePicture(*picture, folder / Format("%06d.png", pos), ImageFormat::Png, FileSync::Deferred);
-        !saved)
-        return {0, 0, saved.error()};
-    return {1, 0};
+    if (!picture) return {0, static_cast<int>(positions.size())};
+    auto encoded = EncodeImage(*picture, ImageFormat::Png);
+    if (!encoded) return {0, static_cast<int>(positions.size())};
+    ExtractCounts counts;
+    for (const int each : positions) {
+        if (auto saved = WriteFileAtomic(folder / Format("%06d.png", each), *encoded, FileSync::Deferred); !saved)
+            return {counts.written, counts.skipped, saved.error()};
+        ++counts.written;
+    }
+    return counts;
+}
+
+std::vector<std::vector<int>> COriginalPictures::SameEntryGroups() const
+{
+    std::vector<std::vector<int>> groups;
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::size_t> seen;
+    for (int pos = 0; pos < entryCount(); ++pos) {
+        const CIndexAnim &entry = *entries[static_cast<std::size_t>(pos)];
+        const auto [it, added] = seen.try_emplace({entry.position, entry.size, entry.extra}, groups.size());
+        if (added) groups.emplace_back();
+        groups[it->second].push_back(pos);
+    }
+    return groups;
 }
 
 Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &chosenFolder,
@@ -53,8 +75,12 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
         return Fail(FileErrorMessage(report.folder, ec ? ec.value() : ENOTDIR));
     CleanStaleTemporaries(report.folder);
 
-    const ExtractCounts counts =
-        RunExtraction(entryCount(), threads, progress, [&](int pos) { return ExtractEntry(pos, report.folder); });
+    // Records that point at the same bytes give the same file, decoded and
+    // encoded once: an index of many records for one entry costs one entry.
+    const auto groups = SameEntryGroups();
+    const ExtractCounts counts = RunExtraction(static_cast<int>(groups.size()), threads, progress, [&](int i) {
+        return ExtractEntries(groups[static_cast<std::size_t>(i)], report.folder);
+    });
     if (!counts.error.empty()) return Fail(counts.error);
     report.written = counts.written;
     report.skipped = counts.skipped;

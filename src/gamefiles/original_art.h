@@ -7,6 +7,8 @@
 #include "imaging/picture.h"
 
 #include <filesystem>
+#include <span>
+#include <vector>
 
 namespace quarnel {
 
@@ -33,8 +35,11 @@ public:
     virtual const char *SubFolder() const = 0;
 
 private:
-    // Decodes and writes entry pos.
-    ExtractCounts ExtractEntry(int pos, const std::filesystem::path &folder) const;
+    // Decodes the entry at positions.front() and writes its file under every
+    // position given (records with the same bytes).
+    ExtractCounts ExtractEntries(std::span<const int> positions, const std::filesystem::path &folder) const;
+    // Positions grouped by their record's place, size and extra, in order.
+    std::vector<std::vector<int>> SameEntryGroups() const;
 };
 
 class COriginalArt : public COriginalPictures {

@@ -284,6 +284,41 @@ TEST(OriginalArtExtract, TwoThreadsWriteTheSameFilesAsOne)
     EXPECT_EQ(compared, 59);
 }
 
+TEST(OriginalArtExtract, RecordsSharingAnEntryAreDecodedOnce)
+{
+    // Records 0, 2 and 3 point at one entry; record 1 at another. Each file
+    // is written, and progress counts the entries decoded.
+    TempDir dir;
+    ClientFiles files;
+    files.AddLandRecords();
+    const Bytes shared = ArtWithPixel(5, 4, 2, 1);
+    files.AddRecord(shared);
+    files.AddRecord(ArtWithPixel(3, 3, 0, 0));
+    ByteWriter w(files.index);
+    for (int i = 0; i < 2; ++i) {
+        w.i32(0);
+        w.i32(static_cast<std::int32_t>(shared.size()));
+        w.i32(0);
+    }
+    files.Write(dir / "ArtIdx.mul", dir / "Art.mul");
+    COriginalArt art;
+    ASSERT_TRUE(art.LoadIndex(dir / "ArtIdx.mul", dir / "Art.mul").ok());
+    ASSERT_EQ(art.entryCount(), 4);
+
+    int lastTotal = 0;
+    auto report = art.Extract(
+        dir / "out", [&](int, int total) { return (lastTotal = total), true; }, 2);
+    ASSERT_TRUE(report.ok()) << report.error();
+    EXPECT_EQ(report->written, 4);
+    EXPECT_EQ(report->skipped, 0);
+    EXPECT_EQ(lastTotal, 2);
+    const Bytes first = ReadFileBytes(dir / "out" / "Art" / "000000.png");
+    EXPECT_EQ(ReadFileBytes(dir / "out" / "Art" / "000002.png"), first);
+    EXPECT_EQ(ReadFileBytes(dir / "out" / "Art" / "000003.png"), first);
+    EXPECT_EQ(ReadPng(dir / "out" / "Art" / "000000.png").GetPixel(2, 1), kRed);
+    EXPECT_EQ(ReadPng(dir / "out" / "Art" / "000001.png").width(), 3);
+}
+
 TEST(OriginalArtExtract, ProgressCanStopAndFolderErrorsAreReported)
 {
     ArtFixture f(20);

@@ -287,6 +287,46 @@ TEST(ImageFile, SavedFilesLoadBackIdentical)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 
+TEST(ImageFile, PngOfFewColoursIsWrittenOverTheSmallestPalette)
+{
+    // Distinct colour and alpha pairs against the bit depth and colour type
+    // of the written file; odd widths leave part of each row's last byte.
+    struct Case {
+        int colours;
+        bool alpha;
+        int depth;
+        int colourType; // 3 palette, 2 RGB, 6 RGBA
+    };
+    for (const Case c : {Case{1, true, 1, 3},
+                         {2, false, 1, 3},
+                         {3, true, 2, 3},
+                         {4, false, 2, 3},
+                         {5, true, 4, 3},
+                         {16, false, 4, 3},
+                         {17, true, 8, 3},
+                         {256, false, 8, 3},
+                         {257, false, 8, 2},
+                         {257, true, 8, 6}}) {
+        SCOPED_TRACE(std::to_string(c.colours) + (c.alpha ? " with alpha" : ""));
+        Picture picture(13, 80);
+        if (c.alpha) picture.CreateAlpha();
+        for (int i = 0; i < 13 * 80; ++i) {
+            // Runs of three, so that repeated colours are met in between.
+            const int k = (i / 3) % c.colours;
+            picture.SetPixel(i % 13, i / 13, {static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k >> 8), 7});
+            if (c.alpha) picture.SetAlpha(i % 13, i / 13, static_cast<std::uint8_t>(k % 2 == 0 ? 255 : 64));
+        }
+        auto png = EncodeImage(picture, ImageFormat::Png);
+        ASSERT_TRUE(png.ok()) << png.error();
+        EXPECT_EQ((*png)[24], c.depth);
+        EXPECT_EQ((*png)[25], c.colourType);
+        const LoadedImage back = DecodeImage(*png, ImageFormat::Png);
+        ASSERT_TRUE(back.ok()) << back.error;
+        EXPECT_EQ(back.picture.pixels(), picture.pixels());
+        EXPECT_EQ(back.picture.alpha(), picture.alpha());
+    }
+}
+
 TEST(ImageFile, SavedBmpLayout)
 {
     Picture picture(3, 2);

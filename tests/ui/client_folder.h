@@ -31,7 +31,9 @@ inline void WriteEssentials(const std::filesystem::path &folder, const Essential
 
 // Art.mul and ArtIdx.mul holding count item pictures of size x size (the land
 // records before them empty); all records point at one shared picture.
-inline void WriteArt(const std::filesystem::path &folder, int count, int size = 44)
+// Records share one entry unless copies is set: then each has its own copy
+// (records of one entry are extracted as one).
+inline void WriteArt(const std::filesystem::path &folder, int count, int size = 44, bool copies = false)
 {
     std::filesystem::create_directories(folder);
     Picture picture(size, size);
@@ -46,13 +48,15 @@ inline void WriteArt(const std::filesystem::path &folder, int count, int size = 
         w.i32(0);
         w.i32(0);
     }
+    Bytes data;
     for (int i = 0; i < count; ++i) {
-        w.i32(0);
+        if (copies || data.empty()) data.insert(data.end(), encoded->begin(), encoded->end());
+        w.i32(static_cast<std::int32_t>(data.size() - encoded->size()));
         w.i32(static_cast<std::int32_t>(encoded->size()));
         w.i32(0);
     }
     WriteFileBytes(folder / "ArtIdx.mul", index);
-    WriteFileBytes(folder / "Art.mul", *encoded);
+    WriteFileBytes(folder / "Art.mul", data);
 }
 
 } // namespace quarnel::test

@@ -21,10 +21,10 @@ namespace {
 class ExtractCommandsTest : public CommandTest {
 protected:
     // Loads an art original of count pictures through the menu.
-    AppContext &StartWithArt(int count)
+    AppContext &StartWithArt(int count, int size = 44, bool copies = false)
     {
         AppContext &ctx = Start().Context();
-        WriteArt(Temp("client"), count);
+        WriteArt(Temp("client"), count, size, copies);
         files = {TempQ("client/Art.mul"), TempQ("client/ArtIdx.mul")};
         ActionOf(ctx, cmd::kImportArt)->trigger();
         WaitForJobs();
@@ -66,7 +66,7 @@ TEST_F(ExtractCommandsTest, ArtExtractionWritesEveryEntryAndSumsUp)
 TEST_F(ExtractCommandsTest, CancelStopsTheExtractionAndLeavesOnlyWholeFiles)
 {
     constexpr int kCount = 20000;
-    AppContext &ctx = StartWithArt(kCount);
+    AppContext &ctx = StartWithArt(kCount, 8, true);
     answers = {QMessageBox::Yes};
     folders = {TempQ("out") + "/"};
 
