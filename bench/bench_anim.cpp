@@ -59,7 +59,7 @@ void BM_AnimDecode(benchmark::State &state)
     CBlockAnim block;
     block.SetData(PersonEntry(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        (void)block.Lock();
+        if (!block.Lock()) state.SkipWithError("the entry does not decode");
         benchmark::DoNotOptimize(block.frames.data());
         block.Unlock();
     }
@@ -72,7 +72,7 @@ void BM_AnimRenderExportCanvases(benchmark::State &state)
 {
     CBlockAnim block;
     block.SetData(PersonEntry(10));
-    (void)block.Lock();
+    if (!block.Lock()) state.SkipWithError("the entry does not decode");
     for (auto _ : state) {
         std::vector<Picture> canvases;
         block.RenderFrames(canvases, 128, 128);

@@ -88,9 +88,9 @@ Bytes FullRadarCol()
 std::unique_ptr<CBlockTileData> Record(const std::string &name)
 {
     auto record = std::make_unique<CBlockTileData>();
-    (void)record->Lock();
+    if (!record->Lock()) std::abort();
     record->SetName(name);
-    (void)record->Commit();
+    if (!record->Commit()) std::abort();
     return record;
 }
 

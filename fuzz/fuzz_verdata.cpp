@@ -65,14 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // entry, tiledata groups included, one at a time.
     COriginalVerdata original;
     original.AddEntries(std::move(*read));
-    CArrayFlashObj borrowed;
-    original.CopyEntriesTo(borrowed);
-    for (CFlashObj *object : *original.sectionList) borrowed.AddOwned(object);
-    for (CFlashObj *object : borrowed) {
-        auto *entry = static_cast<CVerdata *>(object);
-        (void)entry->content->Lock();
+    std::vector<CVerdata *> lent = original.LendEntries();
+    for (CFlashObj *object : *original.sectionList) lent.push_back(static_cast<CVerdata *>(object));
+    for (CVerdata *entry : lent) {
+        // A failure must say what went wrong.
+        if (auto locked = entry->content->Lock(); !locked && locked.error().empty()) std::abort();
         entry->content->Unlock();
     }
-    borrowed.ReleaseAll();
     return 0;
 }

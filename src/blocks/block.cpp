@@ -22,8 +22,8 @@ void CBlock::Serialize(Archive &ar)
         ar.WriteInt(position);
         // size and the buffer agree by construction; write exactly size bytes.
         Bytes fetched;
-        if (!data && source_ && !ReadSource(fetched)) ar.Fail("the bytes of a patch entry could not be read");
-        const Bytes &raw = data ? *data : fetched;
+        if (!data_ && source_ && !ReadSource(fetched)) ar.Fail("the bytes of a patch entry could not be read");
+        const Bytes &raw = data_ ? *data_ : fetched;
         std::size_t n = size > 0 ? static_cast<std::size_t>(size) : 0;
         ar.WriteBytes({raw.data(), std::min(n, raw.size())});
         if (raw.size() < n) {
@@ -37,10 +37,10 @@ void CBlock::Serialize(Archive &ar)
         extra = ar.ReadInt();
         position = ar.ReadInt();
         if (size < 0) ar.Fail("a block with a negative size");
-        data = ar.ReadBytes(static_cast<std::size_t>(size));
+        data_ = ar.ReadBytes(static_cast<std::size_t>(size));
         source_.reset();
         if (schema >= 2) CFlashObj::Serialize(ar);
-        locked = false;
+        locked_ = false;
     }
 }
 
@@ -51,7 +51,7 @@ void CBlock::CopyFrom(const CFlashObj &other)
     size = o.size;
     extra = o.extra;
     position = o.position;
-    data = o.data;
+    data_ = o.data_;
     // The copy reads from the same source when it needs the bytes.
     source_ = o.source_;
 }
@@ -74,11 +74,11 @@ void CBlock::DrawPreview(DrawSurface &, const Rect &) {}
 
 Status CBlock::LoadData(const RandomAccessFile &file)
 {
-    data.reset();
+    data_.reset();
     source_.reset();
     // An empty entry reads nothing, wherever its record points.
     if (size == 0) {
-        data = Bytes{};
+        data_ = Bytes{};
         return {};
     }
     if (size < 0 || position < 0 ||
@@ -90,30 +90,30 @@ Status CBlock::LoadData(const RandomAccessFile &file)
     if (auto status = file.ReadAt(static_cast<std::uint64_t>(position), static_cast<std::size_t>(size), buffer);
         !status)
         return status;
-    data = std::move(buffer);
+    data_ = std::move(buffer);
     return {};
 }
 
 Status CBlock::Lock()
 {
-    if (locked) Unlock();
+    if (locked_) Unlock();
     Status fetched = FetchData();
-    locked = true;
+    locked_ = true;
     return fetched;
 }
 
 Status CBlock::Commit()
 {
-    data.reset();
+    data_.reset();
     source_.reset();
     return {};
 }
 
 void CBlock::Unlock()
 {
-    locked = false;
+    locked_ = false;
     // Unchanged bytes can be read again from the source.
-    if (source_) data.reset();
+    if (source_) data_.reset();
 }
 
 Status CBlock::ReadSource(Bytes &out) const
@@ -130,29 +130,27 @@ Status CBlock::ReadSource(Bytes &out) const
 
 void CBlock::SetSource(std::shared_ptr<const BlockSource> source)
 {
-    data.reset();
+    data_.reset();
     source_ = std::move(source);
 }
 
 Status CBlock::FetchData()
 {
-    if (data || !source_) return {};
+    if (data_ || !source_) return {};
     Bytes buffer;
     if (auto status = ReadSource(buffer); !status) return status;
-    data = std::move(buffer);
+    data_ = std::move(buffer);
     return {};
 }
 
-Status CBlock::Materialize()
+void CBlock::Materialize()
 {
-    if (auto status = FetchData(); !status) return status;
-    source_.reset();
-    return {};
+    if (FetchData()) source_.reset();
 }
 
 Result<Bytes> CBlock::ReadBytes() const
 {
-    if (data || !source_) return bytes();
+    if (data_ || !source_) return bytes();
     Bytes buffer;
     if (auto status = ReadSource(buffer); !status) return Fail(status.error());
     return buffer;
@@ -169,15 +167,25 @@ Bytes CBlock::PaddedBytes(std::size_t n) const
 void CBlock::SetData(Bytes bytes)
 {
     size = static_cast<std::int32_t>(bytes.size());
-    data = std::move(bytes);
+    data_ = std::move(bytes);
     source_.reset();
 }
 
 void CBlock::ClearData()
 {
-    data.reset();
+    data_.reset();
     source_.reset();
     size = 0;
+}
+
+BlockLock::BlockLock(CBlock &block) : block_(block), unlockAtEnd_(!block.isLocked())
+{
+    if (unlockAtEnd_) status_ = block.Lock();
+}
+
+BlockLock::~BlockLock()
+{
+    if (unlockAtEnd_) block_.Unlock();
 }
 
 } // namespace quarnel

@@ -7,6 +7,7 @@
 #include "base/byte_io.h"
 #include "base/file_io.h"
 #include "base/result.h"
+#include "imaging/picture.h"
 #include "model/flash_obj.h"
 
 #include <cstdint>
@@ -50,20 +51,23 @@ public:
     virtual Status Lock();
     virtual Status Commit();
     virtual void Unlock();
+    // Locks the block unless it is locked already: locking again would drop
+    // edits of its working form not yet committed.
+    Status EnsureLocked() { return locked_ ? Status{} : Lock(); }
 
     // Per-class constants.
     virtual const char *TreeLabel() const { return "Block"; }
     virtual const char *TabLabel() const { return nullptr; }
 
-    bool isLocked() const { return locked; }
-    bool hasData() const { return data.has_value(); }
+    bool isLocked() const { return locked_; }
+    bool hasData() const { return data_.has_value(); }
     // Replaces the raw data and its size.
     void SetData(Bytes bytes);
     void ClearData();
     const Bytes &bytes() const
     {
         static const Bytes kEmpty;
-        return data ? *data : kEmpty;
+        return data_ ? *data_ : kEmpty;
     }
     // The raw data cut or padded with zeros to exactly n bytes, for fixed-size
     // entries whose stored data may be short.
@@ -81,8 +85,6 @@ public:
     // source holds for it, read without keeping it.
     Result<Bytes> ReadBytes() const;
 
-    bool locked = false;
-    std::optional<Bytes> data;
     std::int32_t size = 0;
     std::int32_t extra = 0;
     std::int32_t position = 0;
@@ -91,13 +93,57 @@ protected:
     // The most bytes this block uses of its entry; a longer entry is read
     // only this far from a source.
     virtual std::size_t UsefulSize() const { return size > 0 ? static_cast<std::size_t>(size) : 0; }
-    // Reads the bytes from the source and keeps them as the block's own.
-    Status Materialize();
+    // Reads the bytes from the source and keeps them as the block's own;
+    // bytes that cannot be read now stay with the source, which is asked
+    // again when they are needed.
+    void Materialize();
 
 private:
     Status ReadSource(Bytes &out) const;
 
+    template <class Block> friend Status GivePicture(Block &block, Picture picture);
+
+    bool locked_ = false;
+    std::optional<Bytes> data_;
     std::shared_ptr<const BlockSource> source_;
 };
+
+// Locks a block for a scope. A block that was not locked is decoded and let
+// go again at the end of the scope; a block locked before is used as it is
+// (its working form may hold edits not yet committed) and stays locked.
+class [[nodiscard]] BlockLock {
+public:
+    explicit BlockLock(CBlock &block);
+    ~BlockLock();
+    BlockLock(const BlockLock &) = delete;
+    BlockLock &operator=(const BlockLock &) = delete;
+
+    // Whether the working form could be decoded.
+    const Status &status() const { return status_; }
+    bool ok() const { return status_.ok(); }
+    explicit operator bool() const { return ok(); }
+    // Encodes the working form back into the raw data.
+    [[nodiscard]] Status Commit() { return block_.Commit(); }
+
+private:
+    CBlock &block_;
+    bool unlockAtEnd_;
+    Status status_;
+};
+
+// Gives an art or gump block a picture: it becomes the working picture and is
+// encoded at once. A picture the block's format cannot hold leaves the block
+// unlocked, without a picture and with its raw data unchanged.
+template <class Block> Status GivePicture(Block &block, Picture picture)
+{
+    if (block.locked_) block.Unlock();
+    block.locked_ = true;
+    block.picture = std::make_unique<Picture>(std::move(picture));
+    if (auto status = block.Commit(); !status) {
+        block.Unlock();
+        return status;
+    }
+    return {};
+}
 
 } // namespace quarnel

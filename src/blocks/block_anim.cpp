@@ -99,16 +99,16 @@ void CBlockAnimFrame::DrawPreview(DrawSurface &surface, int k) const
 void CBlockAnim::CopyFrom(const CFlashObj &other)
 {
     CBlock::CopyFrom(other);
-    // A locked copy must show the data it now holds.
-    if (locked) (void)Lock();
+    // A locked copy must show the data it now holds; one whose data cannot
+    // be read is not locked.
+    if (isLocked() && !Lock()) Unlock();
 }
 
 Status CBlockAnim::Lock()
 {
-    (void)CBlock::Lock();
-    if (!data) return {};
+    if (auto status = CBlock::Lock(); !status || !hasData()) return status;
 
-    const Bytes &raw = *data;
+    const Bytes &raw = bytes();
     ByteReader stream(raw);
     for (auto &colour : palette) colour = Color16::FromWord(stream.u16());
     constexpr std::uint64_t P = AnimLayout::kFrameTableStart;
@@ -183,7 +183,7 @@ void CBlockAnim::RenderFrames(std::vector<Picture> &out, int width, int height) 
 
 void CBlockAnim::DrawThumbnail(DrawSurface &surface, const Rect &rect)
 {
-    if (!locked) (void)Lock();
+    if (!isLocked() && !Lock()) return;
     if (frames.empty()) return;
     const CBlockAnimFrame &frame = *frames.front();
     Picture picture = frame.picture.ToPicture();

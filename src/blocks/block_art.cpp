@@ -192,16 +192,16 @@ void DrawPictureThumbnail(const Picture &picture, DrawSurface &surface, const Re
 
 void CBlockArt::DrawThumbnail(DrawSurface &surface, const Rect &rect)
 {
-    if (!picture) (void)Lock();
+    if (!picture && !Lock()) return;
     if (picture) DrawPictureThumbnail(*picture, surface, rect);
 }
 
 Status CBlockArt::Lock()
 {
-    (void)CBlock::Lock();
+    Status status = CBlock::Lock();
     picture.reset();
-    if (!data) return {};
-    auto decoded = DecodeArt(*data);
+    if (!status || !hasData()) return status;
+    auto decoded = DecodeArt(bytes());
     if (!decoded) return Fail(decoded.error());
     picture = std::make_unique<Picture>(std::move(*decoded));
     return {};

@@ -58,14 +58,7 @@ Status LoadPictureIntoBlock(Block &block, const std::filesystem::path &path, std
     if (block.picture) block.Unlock();
     auto loaded = LoadPictureFile(path, extension);
     if (!loaded) return Fail(loaded.error());
-    if (block.locked) block.Unlock();
-    block.locked = true;
-    block.picture = std::make_unique<Picture>(std::move(*loaded));
-    if (auto status = block.Commit(); !status) {
-        block.Unlock();
-        return status;
-    }
-    return {};
+    return GivePicture(block, std::move(*loaded));
 }
 
 class CBlockArt : public CBlock {

@@ -26,7 +26,6 @@ Status CBlockArtAnim::Lock()
 
 Status CBlockArtAnim::Commit()
 {
-    static_cast<void>(CBlock::Commit());
     Bytes out;
     out.reserve(kEntrySize);
     ByteWriter writer(out);

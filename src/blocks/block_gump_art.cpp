@@ -93,7 +93,7 @@ EncodedGump EncodeGump(const Picture &picture)
 
 void CBlockGumpArt::DrawThumbnail(DrawSurface &surface, const Rect &rect)
 {
-    if (!picture) (void)Lock();
+    if (!picture && !Lock()) return;
     if (picture) DrawPictureThumbnail(*picture, surface, rect);
 }
 
@@ -113,10 +113,10 @@ void CBlockGumpArt::DrawPreview(DrawSurface &surface, const Rect &rect)
 
 Status CBlockGumpArt::Lock()
 {
-    (void)CBlock::Lock();
+    Status status = CBlock::Lock();
     picture.reset();
-    if (!data) return {};
-    auto decoded = DecodeGump(*data, extra);
+    if (!status || !hasData()) return status;
+    auto decoded = DecodeGump(bytes(), extra);
     if (!decoded) return Fail(decoded.error());
     picture = std::make_unique<Picture>(std::move(*decoded));
     return {};

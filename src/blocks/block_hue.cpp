@@ -23,7 +23,9 @@ void CBlockHue::Serialize(Archive &ar)
 {
     // Hues read from hues.mul hold their values in members only; storing
     // them as size bytes of nothing would lose them.
-    if (ar.IsStoring() && !data) (void)Commit();
+    if (ar.IsStoring() && !hasData()) {
+        if (auto status = Commit(); !status) ar.Fail(status.error());
+    }
     CBlock::Serialize(ar);
 }
 
@@ -36,8 +38,8 @@ void CBlockHue::UpdateTreeItem(TreeControl &tree, TreeItem item) { tree.SetItemT
 
 Status CBlockHue::Lock()
 {
-    (void)CBlock::Lock();
-    if (data) {
+    if (auto status = CBlock::Lock(); !status) return status;
+    if (hasData()) {
         // Missing bytes read as 0, also inside a field cut short.
         const Bytes entry = PaddedBytes(kEntrySize);
         ByteReader reader(entry);
@@ -48,7 +50,6 @@ Status CBlockHue::Lock()
 
 Status CBlockHue::Commit()
 {
-    (void)CBlock::Commit();
     SetData(EncodeEntry());
     const Bytes &raw = bytes();
     std::copy(raw.begin() + kNameOffset, raw.begin() + kNameOffset + kNameSize, nameField_.begin());

@@ -135,7 +135,6 @@ Status CBlockMulti::Lock()
 
 Status CBlockMulti::Commit()
 {
-    static_cast<void>(CBlock::Commit());
     SetData(EncodeMultiComponents(components));
     return {};
 }
@@ -161,7 +160,8 @@ Status CBlockMulti::ImportText(const std::filesystem::path &path)
 void CBlockMulti::ImportTextFromString(std::string_view text)
 {
     components = ParseMultiComponentText(text);
-    static_cast<void>(Commit());
+    // The records always encode; were they not to, the raw data stands.
+    if (!Commit()) Unlock();
 }
 
 } // namespace quarnel

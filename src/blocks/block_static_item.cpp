@@ -10,11 +10,11 @@ std::string StaticItem::Label() const { return Format("%d - %d - %d - %d - %d", 
 
 Status CBlockStaticItem::Lock()
 {
-    (void)CBlock::Lock();
+    Status status = CBlock::Lock();
     items.clear();
     trailing_.clear();
-    if (!data) return {};
-    ByteReader reader(*data);
+    if (!status || !hasData()) return status;
+    ByteReader reader(bytes());
     while (reader.remaining() >= StaticItem::kSize) {
         StaticItem item;
         item.id = reader.u16();
@@ -30,7 +30,7 @@ Status CBlockStaticItem::Lock()
 
 Status CBlockStaticItem::Commit()
 {
-    if (!locked) return Fail("There is no item list to write.");
+    if (!isLocked()) return Fail("There is no item list to write.");
     Bytes out;
     out.reserve(items.size() * StaticItem::kSize + trailing_.size());
     ByteWriter writer(out);

@@ -81,22 +81,24 @@ const std::array<const char *, 29> kTileDataLayerNames = {
 
 void CBlockTileData::FillListView(ReportList &list)
 {
-    (void)Lock();
+    // The stored name, decoded afresh; the block is left unlocked.
+    const Status decoded = Lock();
     const int row = list.RowCount() - 1;
     const int column = list.ColumnCount() - 1;
-    if (row >= 0 && column >= 0) list.SetCellText(row, column, name);
+    if (decoded && row >= 0 && column >= 0) list.SetCellText(row, column, name);
     Unlock();
 }
 
+// The label is the stored name; a record whose bytes cannot be read has none.
 void CBlockTileData::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    (void)Lock();
+    if (!Lock()) name.clear();
     CBlock::InsertTreeItem(tree, parent);
 }
 
 void CBlockTileData::UpdateTreeItem(TreeControl &tree, TreeItem item)
 {
-    (void)Lock();
+    if (!Lock()) name.clear();
     CBlock::UpdateTreeItem(tree, item);
 }
 
@@ -104,10 +106,10 @@ const char *CBlockTileData::TreeLabel() const { return name.empty() ? "(no name)
 
 Status CBlockTileData::Lock()
 {
-    (void)CBlock::Lock();
+    if (auto status = CBlock::Lock(); !status) return status;
     // No bytes means no record (a new block, or one saved with size 0), not
     // a record of zeros.
-    if (data && !data->empty()) {
+    if (!bytes().empty()) {
         // Missing bytes read as 0, also inside a field cut short.
         const Bytes entry = PaddedBytes(kEntrySize);
         ByteReader reader(entry);
@@ -118,10 +120,9 @@ Status CBlockTileData::Lock()
 
 Status CBlockTileData::Commit()
 {
-    (void)CBlock::Commit();
     flags = FlagsFromSet();
     SetData(EncodeEntry());
-    std::copy_n(data->begin() + kNameOffset, kNameSize, nameField_.begin());
+    std::copy_n(bytes().begin() + kNameOffset, kNameSize, nameField_.begin());
     return {};
 }
 
@@ -194,7 +195,7 @@ void CBlockTileDataSection::Serialize(Archive &ar)
     } else {
         firstId = ar.ReadInt();
         lastId = ar.ReadInt();
-        (void)Lock();
+        if (auto status = Lock(); !status) ar.Fail(status.error());
     }
 }
 
@@ -206,7 +207,7 @@ void CBlockTileDataSection::CopyFrom(const CFlashObj &other)
     firstId = o.firstId;
     lastId = o.lastId;
     // A table written from copies needs their bytes at hand.
-    (void)Materialize();
+    Materialize();
     // Entries decoded from the old data would no longer match it.
     Unlock();
 }
@@ -240,8 +241,7 @@ void CBlockTileDataSection::FillListView(ReportList &list)
     list.SetFullRowSelect(true);
     list.SetGridLines(true);
     InsertListColumns(list);
-    (void)Lock();
-    AddListRows(list);
+    if (Lock()) AddListRows(list);
 }
 
 std::string CBlockTileDataSection::Label() const { return Format("%04X-%04X", firstId, lastId); }
@@ -254,9 +254,9 @@ const char *CBlockTileDataSection::TreeLabel() const
 
 void CBlockTileDataSection::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    // A copy is not locked; its entries are what the node shows.
-    if (!locked) (void)Lock();
     TreeItem node = tree.InsertItem(parent, Label(), GetImageIndex(), GetImageIndex(), this);
+    // A copy is not locked; its entries are what the node shows.
+    if (!isLocked() && !Lock()) return;
     for (const auto &tile : tiles) tile->InsertTreeItem(tree, node);
 }
 
@@ -279,8 +279,7 @@ Status CBlockTileDataSection::LoadData(const RandomAccessFile &file)
 
 Status CBlockTileDataSection::Lock()
 {
-    (void)CBlock::Lock();
-    if (!data) return {};
+    if (auto status = CBlock::Lock(); !status || !hasData()) return status;
     // A group of another size (from a project or a patch file) is read as a
     // whole group: missing bytes are 0, excess bytes are ignored.
     const Bytes group = GroupBytes();
@@ -293,7 +292,7 @@ Status CBlockTileDataSection::Lock()
         tile->position = static_cast<std::int32_t>(offset);
         const auto begin = group.begin() + static_cast<std::ptrdiff_t>(offset);
         tile->SetData(Bytes(begin, begin + static_cast<std::ptrdiff_t>(kEntrySize)));
-        (void)tile->Lock();
+        if (auto status = tile->Lock(); !status) return status;
         tiles.push_back(std::move(tile));
     }
     return {};
@@ -302,13 +301,12 @@ Status CBlockTileDataSection::Lock()
 Status CBlockTileDataSection::Commit()
 {
     if (tiles.empty()) return {};
-    (void)CBlock::Commit();
     Bytes group;
     group.reserve(kGroupSize);
     ByteWriter writer(group);
     writer.u32(header);
     for (auto &tile : tiles) {
-        (void)tile->Commit();
+        if (auto status = tile->Commit(); !status) return status;
         writer.bytes(tile->bytes());
     }
     SetData(std::move(group));
@@ -321,10 +319,10 @@ void CBlockTileDataSection::Unlock()
     tiles.clear();
 }
 
-void CBlockTileDataSection::SetGroup(Bytes group)
+Status CBlockTileDataSection::SetGroup(Bytes group)
 {
     SetData(std::move(group));
-    (void)Lock();
+    return Lock();
 }
 
 CBlockTileData *CBlockTileDataSection::Tile(int k) const

@@ -157,7 +157,7 @@ public:
     // "%04X-%04X" of firstId and lastId.
     std::string Label() const;
     // Sets the raw group and decodes it.
-    void SetGroup(Bytes group);
+    Status SetGroup(Bytes group);
     // Entry k (item firstId + k); null while unlocked.
     CBlockTileData *Tile(int k) const;
     // What this section contributes to Tiledata.mul: the raw data cut or

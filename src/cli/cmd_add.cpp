@@ -243,10 +243,10 @@ void ApplyTileData(CBlockTileData *tileData, const std::string &itemName, const 
     if (!tileData) return;
     CopyNameToTileData(tileData, itemName);
     if (!o.tileName && !o.flags) return;
-    if (!tileData->isLocked()) (void)tileData->Lock();
+    if (!tileData->EnsureLocked()) return;
     if (o.tileName) tileData->SetName(*o.tileName);
     if (o.flags) tileData->SetFlags(*o.flags);
-    (void)tileData->Commit();
+    if (!tileData->Commit()) tileData->Unlock();
 }
 
 // ">> As TYPE" of the body's entries, taken from a client folder, a patch

@@ -119,7 +119,7 @@ int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream 
         break;
     case OriginalKind::TileData:
         for (const auto &section : files.tileData->sections) {
-            if (!section->isLocked()) (void)section->Lock();
+            if (!section->EnsureLocked()) continue;
             for (int k = 0; k < 32; ++k) {
                 const CBlockTileData *tile = section->Tile(k);
                 if (!tile) continue;

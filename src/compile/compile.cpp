@@ -106,8 +106,8 @@ private:
     void AddCritters(const std::vector<CCompleteCritter *> &critters);
     void IndexGroup(CVerdata *group);
     std::vector<CVerdata *> GroupsCovering(std::uint32_t n) const;
-    void MergeRecords(CompileSummary &summary);
-    void MergeInto(CVerdata &group, std::uint32_t n, const CVerdata &record);
+    Status MergeRecords(CompileSummary &summary);
+    Status MergeInto(CVerdata &group, std::uint32_t n, const CVerdata &record);
     void ApplyGroups(CompileSummary &summary);
     std::string Script() const;
 
@@ -158,18 +158,19 @@ void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
     }
 }
 
-void CompileRun::MergeInto(CVerdata &group, std::uint32_t n, const CVerdata &record)
+Status CompileRun::MergeInto(CVerdata &group, std::uint32_t n, const CVerdata &record)
 {
     auto &section = static_cast<CBlockTileDataSection &>(*group.content);
     if (isOpen_.insert(&section).second) {
-        (void)section.Lock();
+        if (auto status = section.Lock(); !status) return status;
         opened_.push_back(&section);
     }
     if (CBlockTileData *tile = section.Tile(static_cast<int>(n - static_cast<std::uint32_t>(section.firstId)))) {
         tile->CopyFrom(*record.content);
-        (void)tile->Lock();
+        if (auto status = tile->Lock(); !status) return status;
     }
     merged_[n].push_back(&group);
+    return {};
 }
 
 namespace {
@@ -209,7 +210,7 @@ std::vector<CVerdata *> CompileRun::GroupsCovering(std::uint32_t n) const
     return out;
 }
 
-void CompileRun::MergeRecords(CompileSummary &summary)
+Status CompileRun::MergeRecords(CompileSummary &summary)
 {
     for (CVerdata *group : groups_) IndexGroup(group);
     for (CVerdata *record : records_) {
@@ -237,14 +238,16 @@ void CompileRun::MergeRecords(CompileSummary &summary)
             IndexGroup(group);
             covering.push_back(group);
         }
-        for (CVerdata *group : covering) MergeInto(*group, n, *record);
+        for (CVerdata *group : covering)
+            if (auto status = MergeInto(*group, n, *record); !status) return status;
     }
     for (CBlockTileDataSection *section : opened_) {
-        (void)section->Commit();
+        if (auto status = section->Commit(); !status) return status;
         section->Unlock();
     }
     opened_.clear();
     isOpen_.clear();
+    return {};
 }
 
 // Copies every group into the working table in list order (a later copy of a
@@ -296,12 +299,7 @@ std::string CompileRun::Script() const
 Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &summary)
 {
     Step(0);
-    {
-        CArrayFlashObj loaded;
-        verdata_.CopyEntriesTo(loaded);
-        for (CFlashObj *e : loaded) output_.push_back(RecordOf(*static_cast<CVerdata *>(e)));
-        loaded.ReleaseAll();
-    }
+    for (CVerdata *e : verdata_.LendEntries()) output_.push_back(RecordOf(*e));
     Step(1);
     for (auto *e : Elements<CVerdata>(*project_.gumpEntries)) output_.push_back(RecordOf(*e));
     for (auto *e : Elements<CVerdata>(*project_.multiEntries)) output_.push_back(RecordOf(*e));
@@ -365,7 +363,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &sum
     Step(10);
     working_.CopyFrom(tileData_);
     Step(11);
-    MergeRecords(summary);
+    if (auto status = MergeRecords(summary); !status) return status;
     Step(12);
     ApplyGroups(summary);
 

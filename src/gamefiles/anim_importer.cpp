@@ -238,7 +238,7 @@ Status AnimImporter::AddAsType()
             target_.Add(CopyOf(rows_[r].position, firstError));
             ++r;
         } else {
-            target_.AddOwned(nullptr);
+            target_.Add(nullptr);
         }
     }
     return Outcome(firstError);
@@ -260,7 +260,7 @@ Status AnimImporter::AddAsType(std::int32_t base)
     std::string firstError;
     for (int row : rowOfSlot) {
         if (row < 0)
-            target_.AddOwned(nullptr);
+            target_.Add(nullptr);
         else
             target_.Add(CopyOf(rows_[static_cast<std::size_t>(row)].position, firstError));
     }
@@ -292,8 +292,8 @@ Result<ExtractReport> AnimImporter::ExportSelected(std::span<const int> selected
             const auto entryFolder = report.folder / AnimExportEntryFolder(row.entry);
             if (auto created = CreateFolders(entryFolder); !created) return Fail(created.error());
             // A thumbnail may have decoded it already.
-            if (!block->isLocked()) (void)block->Lock();
-            for (int k = 0; k < block->frameCount(); ++k) {
+            const int frames = block->EnsureLocked() ? block->frameCount() : 0;
+            for (int k = 0; k < frames; ++k) {
                 if (auto saved = SaveAnimFrame(*block, k, entryFolder); !saved) return Fail(saved.error());
                 ++report.written;
             }
@@ -304,25 +304,15 @@ Result<ExtractReport> AnimImporter::ExportSelected(std::span<const int> selected
     return report;
 }
 
-void AnimImporter::AddNoAnim() { target_.AddOwned(nullptr); }
+void AnimImporter::AddNoAnim() { target_.Add(nullptr); }
 
 void AnimImporter::RemoveSelected(std::span<const int> targetRows)
 {
     const std::vector<int> rows = ValidRows(targetRows, static_cast<std::size_t>(target_.size()));
     if (rows.empty()) return;
-    // Rebuild the list without the selected positions: removing by pointer
-    // would take every empty slot with it, not just the selected ones.
-    std::vector<CFlashObj *> elements = target_.elements();
-    target_.ReleaseAll();
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (next < rows.size() && static_cast<std::size_t>(rows[next]) == i) {
-            ++next;
-            delete elements[i];
-        } else {
-            target_.AddOwned(elements[i]);
-        }
-    }
+    // By position, from the last: removing by pointer would take every
+    // empty slot with it, not just the selected ones.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) target_.TakeAt(*row);
 }
 
 } // namespace quarnel

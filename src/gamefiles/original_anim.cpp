@@ -273,7 +273,7 @@ ExtractCounts COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &
     }
     if (!made) CleanStaleTemporaries(entryFolder); // a run before may have been killed here
 
-    (void)block->Lock();
+    if (!block->Lock()) return counts;
     for (int k = 0; k < block->frameCount(); ++k) {
         if (auto saved = SaveAnimFrame(*block, k, entryFolder); !saved) {
             counts.error = saved.error();

@@ -85,9 +85,9 @@ void COriginalArtAnim::ReadGroup(std::span<const std::uint8_t> group, std::uint6
             std::copy_n(group.begin() + static_cast<std::ptrdiff_t>(at), have, entry.begin());
         }
         block->SetData(std::move(entry));
-        static_cast<void>(block->Lock());
+        const bool decoded = block->Lock().ok();
         block->number = number++;
-        if (block->frameCount != 0) anims.push_back(std::move(block));
+        if (decoded && block->frameCount != 0) anims.push_back(std::move(block));
     }
 }
 
@@ -95,8 +95,7 @@ void COriginalArtAnim::FillInfoList(ReportList &list)
 {
     list.InsertColumn("Info", kInfoColumnWidth);
     for (const auto &anim : anims) {
-        static_cast<void>(anim->Lock());
-        list.InsertRow(anim->InfoLine(), -1, anim.get());
+        if (anim->Lock()) list.InsertRow(anim->InfoLine(), -1, anim.get());
     }
 }
 

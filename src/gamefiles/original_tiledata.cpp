@@ -86,9 +86,7 @@ void COriginalTileData::FillListView(ReportList &list)
     list.SetGridLines(true);
     CBlockTileDataSection::InsertListColumns(list);
     for (const auto &section : sections) {
-        // Locking a locked section would drop edits not yet committed.
-        if (!section->isLocked()) (void)section->Lock();
-        section->AddListRows(list);
+        if (section->EnsureLocked()) section->AddListRows(list);
     }
 }
 
@@ -112,8 +110,10 @@ Status COriginalTileData::ReadFromBytes(std::span<const std::uint8_t> bytes, con
         section->firstId = static_cast<std::int32_t>(k * kEntriesPerGroup);
         section->lastId = section->firstId + kEntriesPerGroup - 1;
         section->position = static_cast<std::int32_t>(offset);
-        section->SetGroup(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                                bytes.begin() + static_cast<std::ptrdiff_t>(offset + kGroupSize)));
+        if (auto status = section->SetGroup(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                                                  bytes.begin() + static_cast<std::ptrdiff_t>(offset + kGroupSize)));
+            !status)
+            return status;
         read.push_back(std::move(section));
     }
     landPart.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kLandPartSize));
@@ -143,10 +143,7 @@ Status COriginalTileData::WriteFile(const std::filesystem::path &path) const
 CBlockTileDataSection *COriginalTileData::GetSection(std::int32_t id)
 {
     for (const auto &section : sections) {
-        if (section->firstId <= id && id <= section->lastId) {
-            (void)section->Lock();
-            return section.get();
-        }
+        if (section->firstId <= id && id <= section->lastId) return section->Lock() ? section.get() : nullptr;
     }
     return nullptr;
 }
@@ -155,7 +152,7 @@ std::vector<COriginalTileData::ChangedItem> COriginalTileData::ClearLightSourceO
 {
     std::vector<ChangedItem> changed;
     for (const auto &section : sections) {
-        (void)section->Lock();
+        if (!section->Lock()) continue;
         for (int k = 0; k < static_cast<int>(section->tiles.size()); ++k) {
             CBlockTileData &tile = *section->tiles[static_cast<std::size_t>(k)];
             if (tile.flagSet[TileFlag::Window] && tile.flagSet[TileFlag::LightSource]) {
@@ -163,7 +160,8 @@ std::vector<COriginalTileData::ChangedItem> COriginalTileData::ClearLightSourceO
                 changed.push_back({std::int64_t{section->firstId} + k, tile.name});
             }
         }
-        (void)section->Commit();
+        // A section always encodes; were it not to, its stored group stands.
+        if (!section->Commit()) section->Unlock();
     }
     return changed;
 }

@@ -53,7 +53,8 @@ public:
     Status WriteFile(const std::filesystem::path &path) const;
     Bytes ToBytes() const;
 
-    // The section whose id range holds id, locked; null beyond the table.
+    // The section whose id range holds id, locked; null beyond the table or
+    // when its group cannot be read.
     CBlockTileDataSection *GetSection(std::int32_t id);
 
     // The "Tiledata Report" command: every item flagged "Window" loses

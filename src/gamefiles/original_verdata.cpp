@@ -93,14 +93,16 @@ void COriginalVerdata::AddEntries(VerdataEntries entries)
     }
 }
 
-void COriginalVerdata::CopyEntriesTo(CArrayFlashObj &list) const
+std::vector<CVerdata *> COriginalVerdata::LendEntries() const
 {
+    std::vector<CVerdata *> lent;
     for (const CArrayVerdata *source :
          {static_cast<const CArrayVerdata *>(gumpList.get()), static_cast<const CArrayVerdata *>(artList.get()),
           static_cast<const CArrayVerdata *>(animList.get()), static_cast<const CArrayVerdata *>(otherList.get()),
           static_cast<const CArrayVerdata *>(staticItemList.get()),
           static_cast<const CArrayVerdata *>(artAnimList.get())})
-        for (CFlashObj *entry : *source) list.AddOwned(entry);
+        for (CFlashObj *entry : *source) lent.push_back(static_cast<CVerdata *>(entry));
+    return lent;
 }
 
 int COriginalVerdata::entryCount() const

@@ -36,9 +36,9 @@ public:
     // to otherList).
     void AddEntries(VerdataEntries entries);
 
-    // Appends the entries (not copies) of every list but the tiledata ones to
-    // list, which must not own them (empty it with ReleaseAll).
-    void CopyEntriesTo(CArrayFlashObj &list) const;
+    // Lends the entries of every list but the tiledata ones, in list order;
+    // they stay in their lists.
+    std::vector<CVerdata *> LendEntries() const;
 
     // Writes the gumps (Gump/G_%05d-%05x.bmp), the item art (Art/S_...bmp)
     // and the animation frames (Anim/A_%05d-%05x/%03d.bmp, GIF data) under

@@ -82,10 +82,8 @@ void SetBlockPicture(Block &block, const std::filesystem::path &path, ImageForma
         return;
     }
     loaded.picture.ConvertTo24Bits();
-    if (block.isLocked()) block.Unlock();
-    block.locked = true;
-    block.picture = std::make_unique<Picture>(std::move(loaded.picture));
-    if (auto status = block.Commit(); !status) note(path.string() + ": " + status.error());
+    if (auto status = GivePicture(block, std::move(loaded.picture)); !status)
+        note(path.string() + ": " + status.error());
     block.Unlock();
 }
 
@@ -201,9 +199,9 @@ void LandTileBatch::SetCommonName(std::string_view name) { CopyNameToTileData(co
 
 void LandTileBatch::SetCommonFlags(std::uint32_t flags)
 {
-    if (!commonTileData->isLocked()) (void)commonTileData->Lock();
+    if (!commonTileData->EnsureLocked()) return;
     commonTileData->SetFlags(flags);
-    (void)commonTileData->Commit();
+    if (!commonTileData->Commit()) commonTileData->Unlock();
 }
 
 bool LandTileBatch::ApplyCommonPreset(std::string_view presetName)
@@ -225,7 +223,8 @@ Status LandTileBatch::CheckNumbers(const BatchFileList &files) const
 int LandTileBatch::CreateAndRemove(BatchFileList &files, CArrayCompleteLandTile &target)
 {
     if (!CheckNumbers(files)) return 0;
-    (void)commonTileData->Lock();
+    BlockLock common(*commonTileData);
+    if (!common) return 0;
     problems.clear();
     const std::int32_t a0 = ParseLeadingInt(startId);
     const int ticked = files.TickedCount();

@@ -115,10 +115,8 @@ void InsertTileDataColumns(ReportList &list)
 void FillTileDataCells(ReportList &list, int row, int firstColumn, CBlockTileData *tileData)
 {
     if (!tileData) return;
-    // A locked block already holds its members; locking again would drop
-    // edits not yet committed.
-    const bool wasLocked = tileData->isLocked();
-    if (!wasLocked) (void)tileData->Lock();
+    BlockLock lock(*tileData);
+    if (!lock) return;
     const CBlockTileData &t = *tileData;
     int column = firstColumn;
     list.SetCellText(row, column++, t.name);
@@ -131,7 +129,6 @@ void FillTileDataCells(ReportList &list, int row, int firstColumn, CBlockTileDat
     list.SetCellText(row, column++, "");
     for (int k = 0; k < TileFlag::Count; ++k)
         list.SetCellText(row, column++, t.flagSet[static_cast<std::size_t>(k)] ? "X" : "");
-    if (!wasLocked) tileData->Unlock();
 }
 
 } // namespace quarnel

@@ -97,14 +97,14 @@ void CArrayComplete::FillListView(ReportList &list)
     list.SetFullRowSelect(true);
     list.SetGridLines(true);
     InsertColumns(list);
-    for (CFlashObj *element : elements())
+    for (CFlashObj *element : *this)
         if (element) element->FillListView(list);
 }
 
 void CArrayComplete::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
     TreeItem node = tree.InsertItem(parent, TreeLabel(), Icon::Folder, Icon::Folder, this);
-    for (CFlashObj *element : elements())
+    for (CFlashObj *element : *this)
         if (element) element->InsertTreeItem(tree, node);
     tree.SortChildren(node);
 }
@@ -113,7 +113,7 @@ void CArrayComplete::UpdateTreeItem(TreeControl &tree, TreeItem item)
 {
     tree.SetItemText(item, TreeLabel());
     tree.DeleteChildren(item);
-    for (CFlashObj *element : elements())
+    for (CFlashObj *element : *this)
         if (element) element->InsertTreeItem(tree, item);
     tree.SortChildren(item);
 }

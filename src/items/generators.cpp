@@ -87,7 +87,7 @@ void CGeneratorHue::Serialize(Archive &ar)
         WriteHeaders(ar, groupHeaders);
         ar.WriteInt(static_cast<std::int32_t>(hues.size()));
         for (auto &hue : hues) {
-            (void)hue->Commit();
+            if (auto status = hue->Commit(); !status) ar.Fail(status.error());
             ar.WriteObject(hue.get());
         }
     } else {
@@ -97,7 +97,7 @@ void CGeneratorHue::Serialize(Archive &ar)
         for (std::int32_t i = 0; i < m; ++i) {
             auto hue = ar.ReadObjectOf<CBlockHue>();
             if (!hue) ar.Fail("a hue is missing");
-            (void)hue->Lock();
+            if (auto status = hue->Lock(); !status) ar.Fail(status.error());
             hues.push_back(std::move(hue));
         }
     }
@@ -127,7 +127,8 @@ void CGeneratorHue::ReadFromBytes(std::span<const std::uint8_t> data)
             auto hue = std::make_unique<CBlockHue>();
             hue->position = static_cast<std::int32_t>(reader.offset());
             hue->SetData(EntryBytes(reader, kHueSize));
-            (void)hue->Lock();
+            // A hue holds its own bytes, so it always decodes.
+            if (!hue->Lock()) hue->Unlock();
             hues.push_back(std::move(hue));
         }
     }
@@ -142,7 +143,8 @@ Bytes CGeneratorHue::WriteToBytes()
         for (std::size_t k = 0; k < kHuesPerGroup; ++k) {
             std::size_t i = g * kHuesPerGroup + k;
             if (i < hues.size()) {
-                (void)hues[i]->Commit();
+                // A hue always encodes; were it not to, its stored bytes stand.
+                if (!hues[i]->Commit()) hues[i]->Unlock();
                 Bytes raw = hues[i]->bytes();
                 raw.resize(kHueSize, 0);
                 writer.bytes(raw);
@@ -166,7 +168,7 @@ void CGeneratorArtAnim::Serialize(Archive &ar)
         WriteHeaders(ar, groupHeaders);
         ar.WriteInt(static_cast<std::int32_t>(anims.size()));
         for (auto &anim : anims) {
-            (void)anim->Commit();
+            if (auto status = anim->Commit(); !status) ar.Fail(status.error());
             ar.WriteObject(anim.get());
         }
     } else {
@@ -176,7 +178,7 @@ void CGeneratorArtAnim::Serialize(Archive &ar)
         for (std::int32_t i = 0; i < m; ++i) {
             auto anim = ar.ReadObjectOf<CBlockArtAnim>();
             if (!anim) ar.Fail("an animation entry is missing");
-            (void)anim->Lock();
+            if (auto status = anim->Lock(); !status) ar.Fail(status.error());
             anims.push_back(std::move(anim));
         }
     }
@@ -206,7 +208,7 @@ void CGeneratorArtAnim::ReadFromBytes(std::span<const std::uint8_t> data)
             anim->position = static_cast<std::int32_t>(reader.offset());
             anim->SetData(EntryBytes(reader, kArtAnimSize));
             anim->number = number++;
-            (void)anim->Lock();
+            if (!anim->Lock()) anim->Unlock();
             anims.push_back(std::move(anim));
         }
     }

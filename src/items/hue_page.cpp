@@ -67,7 +67,7 @@ void SaveFields(CBlockHue &hue, const HueFields &fields)
     hue.SetName(fields.name);
     hue.start = static_cast<std::uint16_t>(ParseLeadingInt(fields.start));
     hue.end = static_cast<std::uint16_t>(ParseLeadingInt(fields.end));
-    (void)hue.Commit();
+    if (!hue.Commit()) hue.Unlock();
 }
 
 } // namespace quarnel::HuePage

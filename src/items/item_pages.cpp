@@ -31,25 +31,19 @@ std::string Hex(std::int32_t v) { return Format("%X", static_cast<unsigned>(v));
 std::string Dec5(std::int32_t v) { return Format("%05d", v); }
 std::string Hex5(std::int32_t v) { return Format("%05X", static_cast<unsigned>(v)); }
 
-// Decodes a block for the page unless it is already decoded (locking again
-// would drop changes not yet committed).
-template <class Block> void EnsureLocked(Block *block)
+template <class Block> const Picture *PictureOf(Block *block)
 {
-    if (block && !block->isLocked()) (void)block->Lock();
+    if (!block || !block->Lock()) return nullptr;
+    return block->picture.get();
 }
 
-const Picture *PictureOf(CBlockArt *art)
+// Changes a tiledata record and encodes it at once. A record whose bytes
+// cannot be read is left as it was.
+template <class Change> void ChangeTileData(CBlockTileData *tileData, Change change)
 {
-    if (!art) return nullptr;
-    (void)art->Lock();
-    return art->picture.get();
-}
-
-const Picture *PictureOf(CBlockGumpArt *gump)
-{
-    if (!gump) return nullptr;
-    (void)gump->Lock();
-    return gump->picture.get();
+    if (!tileData || !tileData->EnsureLocked()) return;
+    change(*tileData);
+    if (!tileData->Commit()) tileData->Unlock();
 }
 
 } // namespace
@@ -87,18 +81,15 @@ bool NumberPairGuard::HexChanged(std::string_view text, const Writer &writeDecim
 
 void CopyNameToTileData(CBlockTileData *tileData, std::string_view name)
 {
-    if (!tileData) return;
-    EnsureLocked(tileData);
-    tileData->SetName(std::string(name.substr(0, TileDataLayout::kNameSize)));
-    (void)tileData->Commit();
+    ChangeTileData(tileData,
+                   [&](CBlockTileData &t) { t.SetName(std::string(name.substr(0, TileDataLayout::kNameSize))); });
 }
 
 void SetTileDataAnimation(CBlockTileData *tileData, std::int32_t gumpId)
 {
-    if (!tileData) return;
-    EnsureLocked(tileData);
-    tileData->animation = static_cast<std::uint16_t>(Add32(gumpId, -kBodyGumpOffset) & 0xFFFF);
-    (void)tileData->Commit();
+    ChangeTileData(tileData, [&](CBlockTileData &t) {
+        t.animation = static_cast<std::uint16_t>(Add32(gumpId, -kBodyGumpOffset) & 0xFFFF);
+    });
 }
 
 GearGumpTexts GearGumpTextsOf(std::int32_t gumpId)
@@ -210,7 +201,8 @@ CritterPageChange CritterPage::Load()
     ShowBlockRange(change);
     Set(CritterField::ShrinkScript, critter_.script, change);
     Set(CritterField::NpcScript, critter_.npcScript, change);
-    if (critter_.art) (void)critter_.art->Lock();
+    // The art page shows the stored picture; one that does not decode shows none.
+    if (critter_.art && !critter_.art->Lock()) critter_.art->Unlock();
     return change;
 }
 
@@ -339,7 +331,7 @@ Status LoadGumpPicture(CBlockGumpArt *gump, const std::filesystem::path &path)
 Status SaveArtPicture(CBlockArt *art, const std::filesystem::path &path)
 {
     if (!art) return Fail("The item has no art block.");
-    if (!art->picture) (void)art->Lock();
+    if (!art->picture && !art->Lock()) return Fail("The item has no picture to save.");
     if (!art->picture) return Fail("The item has no picture to save.");
     return SavePicture(*art->picture, path, ImageFormat::Bmp);
 }

@@ -29,17 +29,22 @@ constexpr std::uintmax_t kMaxTextFileSize = 64u * 1024 * 1024;
 // The ".txt" that the multi's name leaves off.
 constexpr std::size_t kExtensionLength = 4;
 
-// Decodes the block afresh from its raw data, so its records are current.
-void Refresh(CBlockMulti &block) { static_cast<void>(block.Lock()); }
+// Decodes the block afresh from its raw data, so its records are current;
+// false when its bytes cannot be read.
+bool Refresh(CBlockMulti &block) { return block.Lock().ok(); }
 
-void Store(CBlockMulti &block) { static_cast<void>(block.Commit()); }
+// Encodes the records; a block whose records cannot be encoded keeps its
+// raw data.
+void Store(CBlockMulti &block)
+{
+    if (!block.Commit()) block.Unlock();
+}
 
 bool MoveRecord(CBlockMulti *from, CBlockMulti *to, int row)
 {
-    if (!from || !to || row < 0) return false;
-    Refresh(*from);
+    if (!from || !to || row < 0 || !Refresh(*from)) return false;
     if (static_cast<std::size_t>(row) >= from->components.size()) return false;
-    Refresh(*to);
+    if (!Refresh(*to)) return false;
     const auto at = from->components.begin() + row;
     to->components.push_back(*at);
     from->components.erase(at);
@@ -90,7 +95,7 @@ void LoadTextFromString(CCompleteMulti &multi, std::string_view text, std::strin
     if (!multi.blocks) return;
     std::vector<MultiComponent> records = ParseMultiComponentText(text);
     CBlockMulti &blocks = *multi.blocks;
-    Refresh(blocks);
+    if (!Refresh(blocks)) return;
     blocks.components.insert(blocks.components.end(), records.begin(), records.end());
     multi.name =
         std::string(fileName.substr(0, fileName.size() > kExtensionLength ? fileName.size() - kExtensionLength : 0));
@@ -102,8 +107,7 @@ void AutoComponents(CCompleteMulti &multi)
     if (!multi.blocks || !multi.components) return;
     CBlockMulti &blocks = *multi.blocks;
     CBlockMulti &components = *multi.components;
-    Refresh(blocks);
-    Refresh(components);
+    if (!Refresh(blocks) || !Refresh(components)) return;
     for (std::size_t i = blocks.components.size(); i-- > 0;) {
         if (!IsAutoComponentId(blocks.components[i].id)) continue;
         components.components.push_back(blocks.components[i]);
@@ -127,7 +131,7 @@ void AddFirst(CCompleteMulti &multi)
 {
     if (!multi.blocks) return;
     CBlockMulti &blocks = *multi.blocks;
-    Refresh(blocks);
+    if (!Refresh(blocks)) return;
     MultiComponent first;
     first.id = 1;
     blocks.components.insert(blocks.components.begin(), first);

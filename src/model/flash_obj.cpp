@@ -50,7 +50,7 @@ void CArrayFlashObj::Serialize(Archive &ar)
     if (ar.IsStoring()) {
         ar.WriteInt(kArraySchema);
         ar.WriteInt(static_cast<std::int32_t>(elements_.size()));
-        for (CFlashObj *element : elements_) ar.WriteObject(element);
+        for (const auto &element : elements_) ar.WriteObject(element.get());
     } else {
         ar.ReadInt();
         std::int32_t count = ar.ReadInt();
@@ -70,28 +70,35 @@ CFlashObj *CArrayFlashObj::AddNew() { return nullptr; }
 
 void CArrayFlashObj::RemoveAndDelete(CFlashObj *element)
 {
-    for (std::size_t i = elements_.size(); i-- > 0;)
-        if (elements_[i] == element) elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(i));
-    delete element;
+    if (!element) return;
+    std::erase_if(elements_, [element](const auto &held) { return held.get() == element; });
 }
 
-void CArrayFlashObj::DeleteAll()
+void CArrayFlashObj::DeleteAll() { elements_.clear(); }
+
+void CArrayFlashObj::InsertAt(int i, std::unique_ptr<CFlashObj> element)
 {
-    for (CFlashObj *element : elements_) delete element;
-    elements_.clear();
+    elements_.insert(elements_.begin() + i, std::move(element));
+}
+
+std::unique_ptr<CFlashObj> CArrayFlashObj::TakeAt(int i)
+{
+    std::unique_ptr<CFlashObj> taken = std::move(elements_[static_cast<std::size_t>(i)]);
+    elements_.erase(elements_.begin() + i);
+    return taken;
 }
 
 void CArrayFlashObj::BatchImport() {}
 
 void CArrayFlashObj::AssignVersion(std::int32_t v)
 {
-    for (CFlashObj *element : elements_)
+    for (CFlashObj *element : *this)
         if (element && element->version == -1) element->version = v;
 }
 
 void CArrayFlashObj::ChangeVersion(std::int32_t from, std::int32_t to)
 {
-    for (CFlashObj *element : elements_)
+    for (CFlashObj *element : *this)
         if (element && element->version == from) element->version = to;
 }
 
@@ -100,7 +107,7 @@ void CArrayFlashObj::AddElementsToThumbnailList(ThumbnailList &list)
     if (elements_.empty()) return;
     Size cell = elements_.front()->GetThumbnailSize();
     list.SetCellSize(cell.width, cell.height);
-    for (CFlashObj *element : elements_) element->AddToThumbnailList(list);
+    for (CFlashObj *element : *this) element->AddToThumbnailList(list);
 }
 
 std::unique_ptr<CFlashObj> RuntimeClass::Create() const

@@ -6,7 +6,9 @@
 #include "model/controls.h"
 #include "model/runtime_class.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,7 +91,8 @@ public:
 
     // Operations added by lists.
     virtual CFlashObj *AddNew();
-    // Removes every occurrence of element, then destroys it (found or not).
+    // Removes element from the list and destroys it; an element the list
+    // does not hold belongs to someone else and is left alone.
     virtual void RemoveAndDelete(CFlashObj *element);
     virtual void DeleteAll();
     virtual void BatchImport();
@@ -97,18 +100,48 @@ public:
     void AssignVersion(std::int32_t v);
     void ChangeVersion(std::int32_t from, std::int32_t to);
 
-    // The list takes ownership.
-    void Add(std::unique_ptr<CFlashObj> element) { elements_.push_back(element.release()); }
-    void AddOwned(CFlashObj *element) { elements_.push_back(element); }
-    // Drops the pointers without destroying them (for non-owning work lists).
-    void ReleaseAll() { elements_.clear(); }
+    // The list takes ownership; a null element stands for an empty slot.
+    void Add(std::unique_ptr<CFlashObj> element) { elements_.push_back(std::move(element)); }
+    // Puts element before position i (0 to size()); the list takes ownership.
+    void InsertAt(int i, std::unique_ptr<CFlashObj> element);
+    // Takes element i out of the list and hands it to the caller.
+    std::unique_ptr<CFlashObj> TakeAt(int i);
 
     int size() const { return static_cast<int>(elements_.size()); }
     bool empty() const { return elements_.empty(); }
-    CFlashObj *at(int i) const { return elements_[static_cast<std::size_t>(i)]; }
-    const std::vector<CFlashObj *> &elements() const { return elements_; }
-    auto begin() const { return elements_.begin(); }
-    auto end() const { return elements_.end(); }
+    CFlashObj *at(int i) const { return elements_[static_cast<std::size_t>(i)].get(); }
+
+    // Walks the elements as plain pointers; the list keeps them.
+    class Iterator {
+    public:
+        using Base = std::vector<std::unique_ptr<CFlashObj>>::const_iterator;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CFlashObj *;
+        using difference_type = std::ptrdiff_t;
+        using pointer = CFlashObj *const *;
+        using reference = CFlashObj *;
+
+        Iterator() = default;
+        explicit Iterator(Base at) : at_(at) {}
+        CFlashObj *operator*() const { return at_->get(); }
+        Iterator &operator++()
+        {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++at_;
+            return before;
+        }
+        bool operator==(const Iterator &other) const = default;
+
+    private:
+        Base at_;
+    };
+    Iterator begin() const { return Iterator(elements_.begin()); }
+    Iterator end() const { return Iterator(elements_.end()); }
 
     // The element class that Serialize accepts on loading.
     virtual const RuntimeClass *ElementClass() const { return &CFlashObj::kClass; }
@@ -121,7 +154,7 @@ protected:
     void AddElementsToThumbnailList(ThumbnailList &list);
 
 private:
-    std::vector<CFlashObj *> elements_;
+    std::vector<std::unique_ptr<CFlashObj>> elements_;
 };
 
 // Typed view over a list whose elements are all of class T.

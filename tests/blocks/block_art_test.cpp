@@ -513,7 +513,7 @@ TEST(PictureBlocks, SerializeRoundTripKeepsRawDataOnly)
         block->extra = GumpExtra(3, 1);
         block->position = 1234;
         block->version = 5;
-        (void)block->Lock(); // being locked is not stored
+        ASSERT_TRUE(block->Lock().ok()); // being locked is not stored
 
         Archive ar;
         ar.WriteObject(block.get());

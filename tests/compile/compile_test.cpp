@@ -89,9 +89,9 @@ protected:
     static std::unique_ptr<CBlockTileData> Record(const std::string &name)
     {
         auto record = std::make_unique<CBlockTileData>();
-        (void)record->Lock();
+        EXPECT_TRUE(record->Lock().ok());
         record->SetName(name);
-        (void)record->Commit();
+        EXPECT_TRUE(record->Commit().ok());
         return record;
     }
 

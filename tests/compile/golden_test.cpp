@@ -105,13 +105,13 @@ void SetGump(CBlockGumpArt &block, int w, int h, int seed)
 std::unique_ptr<CBlockTileData> Record(const std::string &name, std::uint32_t flags, std::uint16_t animation = 0)
 {
     auto record = std::make_unique<CBlockTileData>();
-    (void)record->Lock();
+    EXPECT_TRUE(record->Lock().ok());
     record->SetName(name);
     record->SetFlags(flags);
     record->weight = 10;
     record->height = 2;
     record->animation = animation;
-    (void)record->Commit();
+    EXPECT_TRUE(record->Commit().ok());
     return record;
 }
 
@@ -125,7 +125,7 @@ void FillAnims(CArrayBlockAnim &anims, int slots, int every, std::uint8_t colour
     anims.DeleteAll();
     for (int k = 0; k < slots; ++k) {
         if (k % every != 0) {
-            anims.AddOwned(nullptr);
+            anims.Add(nullptr);
             continue;
         }
         auto slot = std::make_unique<CBlockAnim>();
@@ -235,7 +235,6 @@ std::unique_ptr<CLibraryDoc> BuildGoldenProject()
         auto *entry = addEntry(*project->multiEntries, 0x13, "hut");
         auto *block = static_cast<CBlockMulti *>(entry->content.get());
         block->ImportTextFromString("a\r\nb\r\nc\r\n2\r\n200 0 0 0 1\r\n201 1 0 0 1\r\n");
-        (void)block->Commit();
     }
     addEntry(*project->soundEntries, 0x1F, "chime")->content->SetData(Bytes(64, 0x11));
     {

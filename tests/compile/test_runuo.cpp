@@ -49,10 +49,10 @@ CCompleteMulti *AddMulti(CArrayCompleteMulti &list, const std::string &name, std
     multi->multiId = id;
     multi->componentScript = componentScript;
     multi->blocks->components = std::move(blocks);
-    (void)multi->blocks->Commit();
+    EXPECT_TRUE(multi->blocks->Commit().ok());
     multi->blocks->Unlock();
     multi->components->components = std::move(components);
-    (void)multi->components->Commit();
+    EXPECT_TRUE(multi->components->Commit().ok());
     multi->components->Unlock();
     CCompleteMulti *raw = multi.get();
     list.Add(std::move(multi));

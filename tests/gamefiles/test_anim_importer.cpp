@@ -169,7 +169,7 @@ TEST(AnimImporter, AddAsTypeLaysOutOneBody)
 {
     CArrayBlockAnim target;
     target.layoutType = CArrayBlockAnim::kLowCreature;
-    target.AddOwned(nullptr); // what the list held before stays in front
+    target.Add(nullptr); // what the list held before stays in front
     AnimImporter importer(target);
     importer.SetSource(SourceWith({22000, 22001, 22003, 22070}));
     importer.RebuildList("22000", "22064", "1");

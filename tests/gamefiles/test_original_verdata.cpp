@@ -99,13 +99,11 @@ TEST(OriginalVerdata, EntriesGoToTheListOfTheirFileNumber)
     EXPECT_EQ(ChildLabels(tree, unknown), (std::vector<std::string>{"00001,", "00002,", "00008,"}));
 
     // The compile borrows everything but the tiledata groups, in list order.
-    CArrayFlashObj borrowed;
-    original.CopyEntriesTo(borrowed);
+    const std::vector<CVerdata *> lent = original.LendEntries();
     std::vector<int> order;
-    for (CFlashObj *o : borrowed) order.push_back(static_cast<CVerdata *>(o)->blockId);
+    for (const CVerdata *entry : lent) order.push_back(entry->blockId);
     EXPECT_EQ(order, (std::vector<int>{4, 3, 9, 5, 1, 2, 8, 6, 7}));
-    EXPECT_EQ(borrowed.at(0), original.gumpList->at(0));
-    borrowed.ReleaseAll();
+    EXPECT_EQ(lent.at(0), original.gumpList->at(0));
 }
 
 TEST(OriginalVerdata, DamagedFileLeavesTheListsAsTheyWere)

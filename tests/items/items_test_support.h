@@ -29,23 +29,21 @@ inline Picture DiagonalPicture(int w, int h, Rgb colour = Rgb{255, 0, 0})
 // Gives an art or gump block the encoded form of picture, unlocked.
 template <class Block> void GivePicture(Block &block, const Picture &picture)
 {
-    block.locked = true;
-    block.picture = std::make_unique<Picture>(picture);
-    ASSERT_TRUE(block.Commit().ok());
+    ASSERT_TRUE(quarnel::GivePicture(block, picture).ok());
     block.Unlock();
 }
 
 // Gives a tiledata block a committed record.
 inline void GiveTileData(CBlockTileData &block, const std::string &name, std::uint32_t flags, std::uint16_t anim = 0)
 {
-    (void)block.Lock();
+    BlockLock lock(block);
+    ASSERT_TRUE(lock.ok());
     block.SetName(name);
     block.SetFlags(flags);
     block.animation = anim;
     block.height = 7;
     block.weight = 255;
-    (void)block.Commit();
-    block.Unlock();
+    ASSERT_TRUE(lock.Commit().ok());
 }
 
 inline void WriteBmp(const std::filesystem::path &path, const Picture &picture)

@@ -47,7 +47,7 @@ template <class T> std::unique_ptr<T> FilledCritter()
     c->art->SetData({1, 2, 3, 4});
     c->tileData->SetData(Bytes(37, 9));
     c->anims->Add(AnimWith({5, 6}));
-    c->anims->AddOwned(nullptr);
+    c->anims->Add(nullptr);
     c->anims->Add(AnimWith({7}));
     return c;
 }

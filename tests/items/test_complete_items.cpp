@@ -281,7 +281,7 @@ TEST_F(CompleteItems, CopyFromMakesAnIndependentDeepCopyWithTheVersion)
     CCompleteGear copy;
     // A stale decoded picture in the copy must not outlive the copy.
     test::GivePicture(*copy.art, test::DiagonalPicture(9, 9));
-    (void)copy.art->Lock();
+    ASSERT_TRUE(copy.art->Lock().ok());
     copy.CopyFrom(gear);
     EXPECT_EQ(copy.name, "Robe");
     EXPECT_EQ(copy.script, gear.script);

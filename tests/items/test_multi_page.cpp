@@ -23,10 +23,10 @@ std::unique_ptr<CCompleteMulti> MultiWith(Records blocks, Records components = {
 {
     auto m = std::make_unique<CCompleteMulti>();
     m->blocks->components = std::move(blocks);
-    (void)m->blocks->Commit();
+    EXPECT_TRUE(m->blocks->Commit().ok());
     m->blocks->Unlock();
     m->components->components = std::move(components);
-    (void)m->components->Commit();
+    EXPECT_TRUE(m->components->Commit().ok());
     m->components->Unlock();
     return m;
 }

@@ -25,36 +25,41 @@ TEST(ArrayFlashObj, VersionCommands)
 {
     int destroyed = 0;
     CArrayFlashObj list;
-    for (int v : {-1, 3, -1}) list.AddOwned(new Counted(&destroyed, v));
+    for (int v : {-1, 3, -1}) list.Add(std::make_unique<Counted>(&destroyed, v));
     list.AssignVersion(5);
     EXPECT_EQ(Versions(list), (std::vector<std::int32_t>{5, 3, 5}));
 
     CArrayFlashObj other;
-    for (int v : {-1, 3, -1}) other.AddOwned(new Counted(&destroyed, v));
+    for (int v : {-1, 3, -1}) other.Add(std::make_unique<Counted>(&destroyed, v));
     other.ChangeVersion(-1, 7);
     EXPECT_EQ(Versions(other), (std::vector<std::int32_t>{7, 3, 7}));
 }
 
-TEST(ArrayFlashObj, RemoveAndDeleteRemovesEveryOccurrenceAndDestroysOnce)
+TEST(ArrayFlashObj, OwnershipMovesOnlyWhereItIsHandedOver)
 {
     int destroyed = 0;
     CArrayFlashObj list;
-    auto *twice = new Counted(&destroyed);
-    auto *other = new Counted(&destroyed);
-    list.AddOwned(twice);
-    list.AddOwned(other);
-    list.AddOwned(twice);
-    list.RemoveAndDelete(twice);
-    EXPECT_EQ(list.size(), 1);
-    EXPECT_EQ(list.at(0), other);
+    for (int v : {0, 1, 2}) list.Add(std::make_unique<Counted>(&destroyed, v));
+
+    // Removing destroys exactly what the list held.
+    CFlashObj *middle = list.at(1);
+    list.RemoveAndDelete(middle);
+    EXPECT_EQ(Versions(list), (std::vector<std::int32_t>{0, 2}));
     EXPECT_EQ(destroyed, 1);
 
-    // Not in the list: the list is unchanged and the object still destroyed.
-    list.RemoveAndDelete(new Counted(&destroyed));
-    EXPECT_EQ(list.size(), 1);
-    EXPECT_EQ(destroyed, 2);
+    // An object the list does not hold belongs to its owner: left alone.
+    Counted outside(&destroyed);
+    list.RemoveAndDelete(&outside);
     list.RemoveAndDelete(nullptr);
-    EXPECT_EQ(list.size(), 1);
+    EXPECT_EQ(list.size(), 2);
+    EXPECT_EQ(destroyed, 1);
+
+    // Taking hands the element over; inserting hands it back.
+    std::unique_ptr<CFlashObj> taken = list.TakeAt(0);
+    EXPECT_EQ(Versions(list), (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(destroyed, 1);
+    list.InsertAt(1, std::move(taken));
+    EXPECT_EQ(Versions(list), (std::vector<std::int32_t>{2, 0}));
 
     list.DeleteAll();
     EXPECT_EQ(list.size(), 0);

@@ -47,7 +47,10 @@ void CFormViewOriginalEntries::ReportDoubleClicked()
     for (int row : SelectedRows()) {
         CBlock *block = original_.GetBlock(entries_.PositionAt(row));
         if (!block) continue;
-        (void)block->Lock();
+        if (auto locked = block->Lock(); !locked) {
+            ShowMessage(this, QString::fromStdString(locked.error()), QMessageBox::Warning);
+            continue;
+        }
         emit openObject(block, false);
     }
 }
@@ -59,7 +62,10 @@ void CFormViewOriginalEntries::ThumbnailDoubleClicked()
     CBlock *block = original_.GetBlock(pos);
     if (!block) return;
     // The list draws its blocks locked; an editor expects the same.
-    if (!block->isLocked()) (void)block->Lock();
+    if (auto locked = block->EnsureLocked(); !locked) {
+        ShowMessage(this, QString::fromStdString(locked.error()), QMessageBox::Warning);
+        return;
+    }
     emit openObject(block, true);
 }
 
