@@ -1,8 +1,21 @@
 // Drives the desktop program on a real X display for scripts/screenshots.sh:
 // opens the demo project, loads the demo client's files, opens a menu, the
-// configuration dialog and the compile, and saves a picture of the whole
-// screen at each step. Settings go to a temporary folder.
+// configuration dialog, a list window, a tabbed editor, a patch entry form,
+// the art viewer, the hue view and the compile, and saves a picture of the
+// whole screen at each step. Settings go to a temporary folder. The demo
+// client has no item art and no hues: small ones are made for the viewers.
 #include "app/application.h"
+#include "blocks/block_hue.h"
+#include "gamefiles/verdata_lists.h"
+#include "gamefiles/original_art.h"
+#include "gamefiles/original_hue.h"
+#include "items/complete_lists.h"
+#include "items/generators.h"
+#include "items/hue_page.h"
+#include "project/library_doc.h"
+#include "synthetic_art.h"
+#include "ui/shell/object_window.h"
+#include "ui/shell/project_document.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/originals_bar.h"
@@ -14,6 +27,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -49,6 +64,34 @@ void Shoot(const QString &file)
 void CloseModal()
 {
     if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
+}
+
+// A hues file of 64 hues, each a gradient from near black to a colour of its
+// own, written by the hue generator as its page would fill it.
+bool WriteHues(const std::filesystem::path &path)
+{
+    CGeneratorHue generator;
+    for (int i = 0; i < 64; ++i) {
+        CGradient gradient;
+        gradient.SetPositionCount(HuePage::kGradientPositions);
+        const std::uint32_t r = static_cast<std::uint32_t>((i * 37) % 256),
+                            g = static_cast<std::uint32_t>((i * 91) % 256),
+                            b = static_cast<std::uint32_t>(255 - (i * 23) % 256);
+        gradient.startColour = 0x101010;
+        gradient.endColour = r | (g << 8) | (b << 16);
+        auto hue = std::make_unique<CBlockHue>();
+        HuePage::Save(*hue, gradient, {"Hue " + std::to_string(i), "0", "0"});
+        generator.hues.push_back(std::move(hue));
+    }
+    generator.groupHeaders.assign(generator.hues.size() / 8, 0);
+    return static_cast<bool>(generator.WriteFile(path));
+}
+
+// Closes the object windows (not the project windows).
+void CloseObjectWindows(MainWindow &window)
+{
+    for (QMdiSubWindow *sub : window.MdiArea()->subWindowList())
+        if (qobject_cast<ObjectWindow *>(sub)) sub->close();
 }
 
 } // namespace
@@ -115,6 +158,67 @@ int main(int argc, char *argv[])
                          if (QApplication::activeModalWidget()) Shoot(out + "/configuration.png");
                          CloseModal();
                      }});
+    // Object windows: a list window with both lists, a tabbed editor and a
+    // patch entry form of the demo project, then the art viewer and the hue
+    // view over files made here.
+    const bench::ArtFolder &art = bench::SyntheticArt(400);
+    const std::filesystem::path hues = art.dir / "hues.mul";
+    ProjectDocument *document = nullptr;
+    // Beside the project window; wide windows take the rest of the area.
+    auto showObject = [&](CFlashObj *object, ProjectDocument *project, QSize size) {
+        CloseObjectWindows(window);
+        ObjectWindow *opened = object ? OpenObjectWindow(ctx, object, project) : nullptr;
+        if (!opened) return;
+        const QRect area = window.MdiArea()->rect();
+        const int left = 370;
+        opened->setGeometry(left, 10, size.width() > 0 ? size.width() : area.width() - left - 10, size.height());
+    };
+    steps.push_back({300, [&] {
+                         document = window.ActiveProject();
+                         if (!document && !window.ProjectWindows().isEmpty())
+                             document = &window.ProjectWindows().front()->Document();
+                         if (document) {
+                             CArrayFlashObj *gears = document->Project().gears.get();
+                             if (gears->empty()) gears = document->Project().landTiles.get();
+                             showObject(gears, document, {0, 600});
+                         }
+                     }});
+    steps.push_back({800, [&] { Shoot(out + "/list-window.png"); }});
+    steps.push_back({300, [&] {
+                         if (!document) return;
+                         CArrayFlashObj &gears = *document->Project().gears;
+                         CArrayFlashObj &tiles = *document->Project().landTiles;
+                         CFlashObj *item = !gears.empty() ? gears.at(0) : !tiles.empty() ? tiles.at(0) : nullptr;
+                         showObject(item, document, {470, 520});
+                     }});
+    steps.push_back({800, [&] { Shoot(out + "/tabbed-editor.png"); }});
+    steps.push_back({300, [&] {
+                         if (!document) return;
+                         CFlashObj *entry = nullptr;
+                         for (CArrayFlashObj *list : document->Project().Lists())
+                             if (!entry && dynamic_cast<CArrayVerdata *>(list) && !list->empty()) entry = list->at(0);
+                         showObject(entry, document, {470, 520});
+                     }});
+    steps.push_back({800, [&] { Shoot(out + "/patch-entry.png"); }});
+    steps.push_back({300, [&] {
+                         CloseObjectWindows(window);
+                         (void)ctx.Originals().LoadArt(art.dir / "Art.mul", art.dir / "ArtIdx.mul");
+                         if (WriteHues(hues)) (void)ctx.Originals().LoadHue(hues);
+                         ctx.NotifyOriginalsChanged();
+                         // The viewer's notice comes first, as a modal box.
+                         QTimer::singleShot(0, [&] { showObject(ctx.Originals().art.get(), nullptr, {0, 700}); });
+                     }});
+    steps.push_back({800, [&] {
+                         if (QApplication::activeModalWidget()) Shoot(out + "/art-viewer-notice.png");
+                         CloseModal();
+                     }});
+    steps.push_back({2500, [&] { Shoot(out + "/art-viewer.png"); }});
+    steps.push_back({300, [&] { showObject(ctx.Originals().hue.get(), nullptr, {470, 600}); }});
+    steps.push_back({800, [&] {
+                         Shoot(out + "/hue-view.png");
+                         CloseObjectWindows(window);
+                     }});
+
     // The compile: the folder dialog is answered as a user would (path field,
     // "Select"), then the progress window is photographed while it shows; the
     // files go to a temporary folder.

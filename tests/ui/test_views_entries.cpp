@@ -111,6 +111,21 @@ TEST(EntryViewer, DrawsOnlyTheCellsOnScreenAndKeepsNoBlocks)
     EXPECT_GT(lastFirst, 1000);
 }
 
+TEST(EntryViewer, FirstPaintGetsItsPicturesWithoutAnotherPaint)
+{
+    ArtFolder folder(50);
+    CFormViewOriginalArt view(folder.art, false, true);
+    view.resize(400, 300);
+    view.show();
+    // Only the window's own paints, as on a screen nobody touches.
+    bool ready = false;
+    for (int i = 0; i < 200 && !ready; ++i) {
+        QTest::qWait(10);
+        ready = view.thumbnailSource().ShownCellsReady() && view.thumbnailSource().cachedCount() > 0;
+    }
+    EXPECT_TRUE(ready);
+}
+
 TEST(EntryViewer, CellSizeButtonsAndBoxes)
 {
     ArtFolder folder(3);

@@ -9,10 +9,12 @@
 #include "support/test_support.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/object_window.h"
+#include "ui/editors/tab_form.h"
 #include "ui/views/entry_viewer.h"
 #include "ui/views/original_views.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace quarnel::test {
@@ -58,6 +60,31 @@ TEST_F(ViewerWindowsTest, ArtViewerOpensSizableAfterItsNoticeAndClosesWhenTheArt
     ASSERT_TRUE(ctx.Originals().LoadArt(dir / "Art.mul", dir / "ArtIdx.mul"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()) << "the window went before its original";
+}
+
+TEST_F(ViewerWindowsTest, AnEntrysEditorCannotSaveAndClosesWhenTheArtIsReloaded)
+{
+    Application &app = Start();
+    AppContext &ctx = app.Context();
+    TempDir dir;
+    WriteArt(dir);
+    ASSERT_TRUE(ctx.Originals().LoadArt(dir / "Art.mul", dir / "ArtIdx.mul"));
+    ASSERT_TRUE(ctx.Originals().LoadHue(std::filesystem::path(QUARNEL_FIXTURES_DIR) / "real-client" / "hues.mul"));
+    CBlock *block = ctx.Originals().art->GetBlock(1);
+    ASSERT_NE(block, nullptr);
+    ObjectWindow *window = OpenObjectWindow(ctx, block, nullptr);
+    ASSERT_NE(window, nullptr);
+    auto *editor = qobject_cast<ui::CTabFormView *>(window->widget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->findChild<QPushButton *>("1049")->isEnabled());
+
+    QPointer<ObjectWindow> alive(window);
+    ASSERT_TRUE(ctx.Originals().LoadHue(std::filesystem::path(QUARNEL_FIXTURES_DIR) / "real-client" / "hues.mul"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive.isNull()) << "another file's load leaves it";
+    ASSERT_TRUE(ctx.Originals().LoadArt(dir / "Art.mul", dir / "ArtIdx.mul"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
 }
 
 TEST_F(ViewerWindowsTest, HueWindowOpensFromTheOriginal)

@@ -44,7 +44,7 @@ void CVorpObjListCtrl::RemoveAt(int index)
     relayout();
 }
 
-void CVorpObjListCtrl::RemoveObject(CFlashObj *object)
+void CVorpObjListCtrl::RemoveObject(const CFlashObj *object)
 {
     for (int i = static_cast<int>(items_.size()) - 1; i >= 0; --i)
         if (items_[static_cast<std::size_t>(i)].object == object) {

@@ -41,7 +41,7 @@ public:
     void RemoveAll(bool unlock);
     void RemoveAt(int index);
     // Removes the last item showing object, if any, and clears the selection.
-    void RemoveObject(CFlashObj *object);
+    void RemoveObject(const CFlashObj *object);
 
     QSize cellSize() const { return pitch(); }
     const std::vector<Item> &items() const { return items_; }

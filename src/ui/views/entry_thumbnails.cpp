@@ -71,10 +71,16 @@ void EntryThumbnails::PaintThumbnail(QPainter &painter, int index, const QRect &
         size_ = inner.size();
         cache_.clear();
         ++generation_;
-        std::lock_guard lock(shared_->mutex);
-        shared_->generation = generation_;
-        shared_->size = size_;
-        shared_->queue.clear();
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->generation = generation_;
+            shared_->size = size_;
+            shared_->queue.clear();
+        }
+        // The cells on screen were asked for at the old size just before
+        // this paint: ask again, or they stay empty until the next paint.
+        QMetaObject::invokeMethod(
+            this, [this] { Shown(shownFirst_, shownLast_); }, Qt::QueuedConnection);
     }
     const int pos = PositionOf(index);
     if (pos < 0 || stopped_) return;

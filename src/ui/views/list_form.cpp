@@ -65,14 +65,14 @@ ListFormBase::ListFormBase(QWidget *parent) : QWidget(parent)
     connect(thumbnails_, &GridControl::doubleClicked, this, [this] { ThumbnailDoubleClicked(); });
 }
 
-QPushButton *ListFormBase::AddButton(const QString &text, const char *id)
+QPushButton *ListFormBase::AddButton(const QString &text, const char *id, int position)
 {
     auto *button = new QPushButton(text, buttonBar_);
     button->setObjectName(QString::fromLatin1(id));
-    // Narrow buttons, as wide as their text.
-    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(text) + 18);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    buttons_->addWidget(button);
+    // Narrow buttons, as wide as their text: the row must fit beside the
+    // lists of a small window.
+    button->setFixedWidth(std::max(32, button->fontMetrics().horizontalAdvance(text) + 20));
+    buttons_->insertWidget(position, button);
     return button;
 }
 

@@ -29,9 +29,9 @@ public:
     QSize sizeHint() const override { return {640, 480}; }
 
 protected:
-    // Buttons of the row, before the boxes.
+    // Buttons of the row: appended, or inserted at position (0 is the first).
     QHBoxLayout *buttonRow() const { return buttons_; }
-    QPushButton *AddButton(const QString &text, const char *id);
+    QPushButton *AddButton(const QString &text, const char *id, int position = -1);
     // "def": the first element's thumbnail size, nothing for an empty list.
     virtual void DefaultCellSize() = 0;
     // The report list's rows (the first when several are selected) were

@@ -1,0 +1,58 @@
+#pragma once
+// CTabDialog: the base of every edit page. A page edits one part of an
+// editor's working copy; the editors create pages by the class name the part
+// gives (GetDialogClass) and know them only through these operations.
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace quarnel {
+class CFlashObj;
+}
+
+namespace quarnel::ui {
+
+class CTabDialog : public QWidget {
+    Q_OBJECT
+public:
+    // Template of the base page: an empty page.
+    static constexpr int kEmptyTemplate = 103;
+
+    CTabDialog() = default;
+
+    // Builds the page's controls from its template as a child of parent.
+    void Create(int templateId, QWidget *parent);
+
+    virtual int GetTemplateId() const { return kEmptyTemplate; }
+    // The part object the page edits (borrowed from the editor's copy).
+    virtual void SetObject(CFlashObj *object) { object_ = object; }
+    virtual void LoadFromObject() {}
+    virtual void StoreToObject() {}
+
+    CFlashObj *object() const { return object_; }
+
+protected:
+    // Pages build their controls here; the base page has none.
+    virtual void CreateControls() {}
+
+private:
+    CFlashObj *object_ = nullptr;
+};
+
+using PageFactory = std::function<CTabDialog *()>;
+
+// Page classes register themselves by the name parts give in
+// GetDialogClass:
+//   QUARNEL_REGISTER_PAGE(CDialogBlockArt)
+bool RegisterPageClass(const std::string &dialogClass, PageFactory factory);
+// A new page of the named class, not yet created; the empty base page for a
+// null name or a class nobody registered.
+CTabDialog *NewPageOfClass(const char *dialogClass);
+
+} // namespace quarnel::ui
+
+#define QUARNEL_REGISTER_PAGE(ClassName)                                                                               \
+    [[maybe_unused]] static const bool ClassName##Registered =                                                         \
+        ::quarnel::ui::RegisterPageClass(#ClassName, []() -> ::quarnel::ui::CTabDialog * { return new ClassName(); })

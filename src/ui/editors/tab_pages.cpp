@@ -1,0 +1,134 @@
+#include "ui/editors/tab_pages.h"
+
+#include "model/flash_obj.h"
+#include "ui/editors/tab_dialog.h"
+#include "ui/shell/icons.h"
+#include "ui/shell/text_convert.h"
+
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace quarnel::ui {
+
+namespace {
+
+// The copy's tabs, in the order it adds them, with the part each edits.
+class TabCollector : public TabControl {
+public:
+    struct Tab {
+        std::string label;
+        int image = -1;
+        CFlashObj *part = nullptr;
+    };
+    void AddTab(std::string_view label, int image, CFlashObj *object) override
+    {
+        tabs.push_back({std::string(label), image, object});
+    }
+    std::vector<Tab> tabs;
+};
+
+} // namespace
+
+TabPages::TabPages(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("1053"));
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(true);
+    placeholder_ = new QStackedWidget(this);
+    placeholder_->setObjectName(QStringLiteral("1122"));
+    placeholder_->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(tabs_);
+    layout->addWidget(placeholder_, 1);
+    connect(tabs_, &QTabBar::currentChanged, this, &TabPages::ShowPage);
+}
+
+TabPages::~TabPages() { Close(); }
+
+void TabPages::Open(CFlashObj *object)
+{
+    Close();
+    if (!object) return;
+    copy_ = object->GetRuntimeClass()->Create();
+    if (!copy_) return;
+    copy_->CopyFrom(*object);
+    BuildPages();
+}
+
+void TabPages::BuildPages()
+{
+    TabCollector collected;
+    copy_->AddTabs(collected);
+    const QSignalBlocker quiet(tabs_);
+    for (const TabCollector::Tab &tab : collected.tabs) {
+        CTabDialog *page = NewPageOfClass(tab.part ? tab.part->GetDialogClass() : nullptr);
+        page->SetObject(tab.part);
+        page->Create(page->GetTemplateId(), placeholder_);
+        placeholder_->addWidget(page);
+        page->LoadFromObject();
+        pages_.push_back(page);
+        tabs_->addTab(tab.image >= 0 ? QIcon(IconPixmap(tab.image)) : QIcon(), ToQString(tab.label));
+    }
+    tabs_->setCurrentIndex(pages_.empty() ? -1 : 0);
+    ShowPage(tabs_->currentIndex());
+}
+
+void TabPages::DestroyPages()
+{
+    {
+        const QSignalBlocker quiet(tabs_);
+        while (tabs_->count() > 0) tabs_->removeTab(tabs_->count() - 1);
+    }
+    for (CTabDialog *page : pages_) delete page;
+    pages_.clear();
+}
+
+void TabPages::Close()
+{
+    // The pages edit parts of the copy: they go first.
+    DestroyPages();
+    copy_.reset();
+}
+
+void TabPages::Reload(const CFlashObj &object)
+{
+    if (!copy_) return;
+    copy_->CopyFrom(object);
+    TabCollector collected;
+    copy_->AddTabs(collected);
+    bool sameParts = collected.tabs.size() == pages_.size();
+    for (std::size_t i = 0; sameParts && i < pages_.size(); ++i)
+        sameParts = collected.tabs[i].part == pages_[i]->object();
+    if (sameParts) {
+        LoadPages();
+        return;
+    }
+    const int shown = tabs_->currentIndex();
+    DestroyPages();
+    BuildPages();
+    if (shown >= 0 && shown < tabs_->count()) tabs_->setCurrentIndex(shown);
+}
+
+void TabPages::StorePages()
+{
+    for (CTabDialog *page : pages_) page->StoreToObject();
+}
+
+void TabPages::LoadPages()
+{
+    for (CTabDialog *page : pages_) page->LoadFromObject();
+}
+
+CTabDialog *TabPages::currentPage() const { return qobject_cast<CTabDialog *>(placeholder_->currentWidget()); }
+
+void TabPages::ShowPage(int index)
+{
+    if (index >= 0 && index < static_cast<int>(pages_.size()))
+        placeholder_->setCurrentWidget(pages_[static_cast<std::size_t>(index)]);
+}
+
+} // namespace quarnel::ui

@@ -1,0 +1,212 @@
+#include "ui/editors/verdata_form.h"
+
+#include "gamefiles/verdata.h"
+#include "items/verdata_page.h"
+#include "model/update_hint.h"
+#include "ui/editors/tab_dialog.h"
+#include "ui/shell/icons.h"
+#include "ui/shell/project_document.h"
+#include "ui/shell/text_convert.h"
+#include "ui/views/view_window.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace quarnel::ui {
+
+namespace {
+
+void SetText(QLineEdit *edit, const std::string &text)
+{
+    const QSignalBlocker quiet(edit);
+    edit->setText(ToQString(text));
+}
+
+} // namespace
+
+CFormVerdata::CFormVerdata(CVerdata &object, ProjectDocument *project, QWidget *parent)
+    : QWidget(parent), object_(object), project_(project)
+{
+    setObjectName(QStringLiteral("133"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(6);
+    fields->setVerticalSpacing(3);
+    name_ = AddField("1052", true);
+    fields->addWidget(new QLabel(QStringLiteral("Name:")), 0, 0);
+    fields->addWidget(name_, 0, 1, 1, 2);
+    struct Row {
+        const char *label;
+        QLineEdit **decimal;
+        const char *decimalId;
+        QLineEdit **hex;
+        const char *hexId;
+        bool editable;
+    };
+    const Row rows[] = {
+        {"Block:", &blockDecimal_, "1000", &blockHex_, "1005", true},
+        {"File ID:", &fileIdDecimal_, "1002", &fileIdHex_, "1006", false},
+        {"Position:", &positionDecimal_, "1003", &positionHex_, "1007", false},
+        {"Extra:", &extraDecimal_, "1001", &extraHex_, "1008", false},
+        {"Size:", &sizeDecimal_, "1004", &sizeHex_, "1009", false},
+    };
+    int line = 1;
+    for (const Row &row : rows) {
+        *row.decimal = AddField(row.decimalId, row.editable);
+        *row.hex = AddField(row.hexId, row.editable);
+        fields->addWidget(new QLabel(QString::fromLatin1(row.label)), line, 0);
+        fields->addWidget(*row.decimal, line, 1);
+        fields->addWidget(*row.hex, line, 2);
+        ++line;
+    }
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(2, 1);
+
+    auto *buttons = new QHBoxLayout;
+    save_ = new QPushButton(QStringLiteral("Save"));
+    save_->setObjectName(QStringLiteral("1049"));
+    revert_ = new QPushButton(QStringLiteral("Revert"));
+    revert_->setObjectName(QStringLiteral("1055"));
+    buttons->addWidget(save_);
+    buttons->addWidget(revert_);
+    buttons->addStretch(1);
+
+    placeholder_ = new QStackedWidget(this);
+    placeholder_->setObjectName(QStringLiteral("1122"));
+    placeholder_->setFrameShape(QFrame::StyledPanel);
+
+    layout->addLayout(buttons);
+    layout->addLayout(fields);
+    layout->addWidget(placeholder_, 1);
+
+    // The pair rewrite each other through the guard, which stops the echo.
+    connect(blockDecimal_, &QLineEdit::textChanged, this, [this](const QString &text) {
+        blockPair_.DecimalChanged(ToCp1252(text),
+                                  [this](const std::string &hex) { blockHex_->setText(ToQString(hex)); });
+    });
+    connect(blockHex_, &QLineEdit::textChanged, this, [this](const QString &text) {
+        blockPair_.HexChanged(ToCp1252(text),
+                              [this](const std::string &decimal) { blockDecimal_->setText(ToQString(decimal)); });
+    });
+    connect(save_, &QPushButton::clicked, this, &CFormVerdata::Save);
+    connect(revert_, &QPushButton::clicked, this, &CFormVerdata::Revert);
+    if (project)
+        connect(project, &ProjectDocument::updated, this, [this](QWidget *sender, const UpdateHint *hint) {
+            if (sender != this) Update(hint);
+        });
+
+    // Entries of a loaded patch file are only looked at.
+    for (QWidget *edit : std::initializer_list<QWidget *>{save_, revert_, name_, blockDecimal_, blockHex_})
+        edit->setEnabled(project != nullptr);
+
+    copy_ = std::make_unique<CVerdata>();
+    copy_->CopyFrom(object_);
+    MakePage();
+    setWindowIcon(IconPixmap(copy_->GetImageIndex()));
+    setWindowTitle(ToQString(object_.GetWindowTitle()));
+    ShowFields();
+}
+
+CFormVerdata::~CFormVerdata()
+{
+    // The page edits the copy's block: it goes first.
+    delete page_;
+    page_ = nullptr;
+    copy_.reset();
+}
+
+QLineEdit *CFormVerdata::AddField(const char *id, bool editable)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(id));
+    edit->setReadOnly(!editable);
+    return edit;
+}
+
+void CFormVerdata::MakePage()
+{
+    CBlock *content = copy_->content.get();
+    if (page_ && page_->object() == content) return;
+    delete page_;
+    page_ = NewPageOfClass(content ? content->GetDialogClass() : nullptr);
+    page_->SetObject(content);
+    page_->Create(page_->GetTemplateId(), placeholder_);
+    placeholder_->addWidget(page_);
+    placeholder_->setCurrentWidget(page_);
+    page_->show();
+}
+
+void CFormVerdata::ShowFields()
+{
+    const VerdataFields f = VerdataFieldsOf(*copy_);
+    SetText(name_, f.name);
+    SetText(blockDecimal_, f.blockDecimal);
+    SetText(blockHex_, f.blockHex);
+    SetText(fileIdDecimal_, f.fileIdDecimal);
+    SetText(fileIdHex_, f.fileIdHex);
+    SetText(positionDecimal_, f.positionDecimal);
+    SetText(positionHex_, f.positionHex);
+    SetText(extraDecimal_, f.extraDecimal);
+    SetText(extraHex_, f.extraHex);
+    SetText(sizeDecimal_, f.sizeDecimal);
+    SetText(sizeHex_, f.sizeHex);
+    page_->LoadFromObject();
+}
+
+void CFormVerdata::Save()
+{
+    if (gone_ || !project_) return;
+    StoreVerdataFields(*copy_, ToCp1252(name_->text()), ToCp1252(blockDecimal_->text()));
+    page_->StoreToObject();
+    object_.CopyFrom(*copy_);
+    const UpdateHint hint = UpdateHint::Changed(&object_);
+    project_->SendUpdate(this, &hint);
+    setWindowTitle(ToQString(object_.GetWindowTitle()));
+}
+
+void CFormVerdata::Revert()
+{
+    if (gone_) return;
+    page_->StoreToObject();
+    copy_->CopyFrom(object_);
+    MakePage();
+    ShowFields();
+    setWindowTitle(ToQString(object_.GetWindowTitle()));
+}
+
+void CFormVerdata::Update(const UpdateHint *hint)
+{
+    if (gone_ || !hint) return;
+    if (hint->structural && hint->removed && hint->other == &object_) {
+        CloseWindow();
+        return;
+    }
+    if (hint->object != &object_) return;
+    if (hint->changed) {
+        copy_->CopyFrom(object_);
+        MakePage();
+        // The fields too: a later "Save" writes them back, and must not
+        // undo what the other window saved.
+        ShowFields();
+        setWindowTitle(ToQString(object_.GetWindowTitle()));
+    } else if (hint->removed) {
+        CloseWindow();
+    }
+}
+
+void CFormVerdata::CloseWindow()
+{
+    gone_ = true;
+    save_->setEnabled(false);
+    revert_->setEnabled(false);
+    CloseViewWindowLater(this);
+}
+
+} // namespace quarnel::ui

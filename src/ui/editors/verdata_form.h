@@ -1,0 +1,68 @@
+#pragma once
+// CFormVerdata: the form of one patch entry. Its name and block number are
+// edited here, the content block on the page below; the numbers show in
+// decimal and hexadecimal, and the block number can be typed in either.
+
+#include "items/item_pages.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace quarnel {
+class CVerdata;
+class ProjectDocument;
+struct UpdateHint;
+} // namespace quarnel
+
+namespace quarnel::ui {
+
+class CTabDialog;
+
+class CFormVerdata : public QWidget {
+    Q_OBJECT
+public:
+    // project null: an entry of a loaded patch file, which cannot be saved.
+    CFormVerdata(CVerdata &object, ProjectDocument *project, QWidget *parent = nullptr);
+    ~CFormVerdata() override;
+
+    CVerdata &object() const { return object_; }
+    CVerdata *copy() const { return copy_.get(); }
+    CTabDialog *page() const { return page_; }
+
+    void Save();
+    void Revert();
+    void Update(const UpdateHint *hint);
+
+    QSize sizeHint() const override { return {460, 480}; }
+
+private:
+    QLineEdit *AddField(const char *id, bool editable);
+    void ShowFields();
+    // The page for the copy's content block, made anew when the block is not
+    // the one the page holds.
+    void MakePage();
+    void CloseWindow();
+
+    CVerdata &object_;
+    QPointer<ProjectDocument> project_;
+    std::unique_ptr<CVerdata> copy_;
+    CTabDialog *page_ = nullptr;
+    QStackedWidget *placeholder_;
+    QLineEdit *name_;
+    QLineEdit *blockDecimal_, *blockHex_;
+    QLineEdit *fileIdDecimal_, *fileIdHex_;
+    QLineEdit *positionDecimal_, *positionHex_;
+    QLineEdit *extraDecimal_, *extraHex_;
+    QLineEdit *sizeDecimal_, *sizeHex_;
+    QPushButton *save_, *revert_;
+    NumberPairGuard blockPair_;
+    bool gone_ = false;
+};
+
+} // namespace quarnel::ui

@@ -1,0 +1,161 @@
+#include "ui/views/list_window.h"
+
+#include "model/flash_obj.h"
+#include "model/update_hint.h"
+#include "ui/shell/icons.h"
+#include "ui/shell/project_document.h"
+#include "ui/shell/text_convert.h"
+
+#include <QPushButton>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace quarnel::ui {
+
+CListFormView::CListFormView(CFlashObj &object, ProjectDocument *project, bool showText, bool showImage,
+                             QWidget *parent)
+    : ListFormBase(parent), object_(object), list_(dynamic_cast<CArrayFlashObj *>(&object)), project_(project)
+{
+    setObjectName(QStringLiteral("144"));
+    setWindowTitle(ToQString(object.GetWindowTitle()));
+    setWindowIcon(IconPixmap(object.GetImageIndex()));
+
+    QPushButton *add = AddButton(QStringLiteral("New"), "1059", 0);
+    QPushButton *remove = AddButton(QStringLiteral("Delete"), "1056", 1);
+    QPushButton *batch = AddButton(QStringLiteral("Batch Import"), "1068", 2);
+    // Client files belong to no project and stay as they are.
+    for (QPushButton *button : {add, remove, batch}) button->setEnabled(project != nullptr && list_ != nullptr);
+    connect(add, &QPushButton::clicked, this, &CListFormView::New);
+    connect(remove, &QPushButton::clicked, this, &CListFormView::Delete);
+    connect(batch, &QPushButton::clicked, this, &CListFormView::BatchImport);
+
+    rows_.SetIconProvider([](int image) { return QIcon(IconPixmap(image)); });
+    reportList()->setModel(&rows_);
+    if (project)
+        connect(project, &ProjectDocument::updated, this, [this](QWidget *sender, const UpdateHint *hint) {
+            if (sender != this) Update(hint);
+        });
+
+    Refill();
+    SetShowImage(showImage);
+    SetShowText(showText);
+    LayOut();
+}
+
+void CListFormView::Refill()
+{
+    rows_.BeginFill();
+    rows_.Clear();
+    object_.FillListView(rows_);
+    rows_.EndFill();
+    rows_.ApplyTo(*reportList());
+    // The elements may be gone already (a refresh after a removal): nothing
+    // shown is touched.
+    thumbnailList()->RemoveAll(false);
+    object_.AddToThumbnailList(*thumbnailList());
+}
+
+void CListFormView::New()
+{
+    if (!project_ || !list_) return;
+    CFlashObj *element = list_->AddNew();
+    if (!element) return;
+    element->FillListView(rows_);
+    element->AddToThumbnailList(*thumbnailList());
+    if (list_->size() == 1) {
+        const Size cell = element->GetThumbnailSize();
+        thumbnailList()->SetCellSize(cell.width, cell.height);
+    }
+    Send(UpdateHint::Added(list_, element));
+}
+
+void CListFormView::Delete()
+{
+    if (!project_ || !list_) return;
+    std::vector<CFlashObj *> elements;
+    for (int row : SelectedRows())
+        if (CFlashObj *element = rows_.ObjectAt(row))
+            if (std::find(elements.begin(), elements.end(), element) == elements.end()) elements.push_back(element);
+    for (CFlashObj *element : elements) {
+        RemoveElement(element);
+        list_->RemoveAndDelete(element);
+        Send(UpdateHint::Removed(list_, element));
+    }
+}
+
+void CListFormView::BatchImport()
+{
+    if (!project_ || !list_) return;
+    list_->BatchImport();
+    Refill();
+    Send(UpdateHint::Refresh(list_));
+}
+
+void CListFormView::Update(const UpdateHint *hint)
+{
+    if (!hint || !hint->object) {
+        Refill();
+        return;
+    }
+    if (!hint->structural) {
+        if (hint->removed) {
+            // The object is destroyed: its thumbnail must not be drawn again.
+            RemoveElement(hint->object);
+        } else if (hint->changed && rows_.RemoveRowsOf(hint->object) > 0) {
+            hint->object->FillListView(rows_);
+            hint->object->UnlockContent();
+        }
+        thumbnailList()->viewport()->update();
+        return;
+    }
+    if (hint->object != &object_ || !hint->other) return;
+    if (hint->added) {
+        hint->other->FillListView(rows_);
+        hint->other->AddToThumbnailList(*thumbnailList());
+    } else if (hint->removed) {
+        RemoveElement(hint->other);
+    }
+}
+
+void CListFormView::RemoveElement(const CFlashObj *element)
+{
+    CVorpObjListCtrl &thumbnails = *thumbnailList();
+    const auto &items = thumbnails.items();
+    const bool ownThumbnail =
+        std::any_of(items.begin(), items.end(), [element](const auto &item) { return item.object == element; });
+    std::vector<int> rows;
+    for (int row = 0; row < rows_.RowCount(); ++row)
+        if (rows_.ObjectAt(row) == element) rows.push_back(row);
+    rows_.RemoveRowsOf(element);
+    if (ownThumbnail) {
+        thumbnails.RemoveObject(element);
+        return;
+    }
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) thumbnails.RemoveAt(*row);
+}
+
+void CListFormView::DefaultCellSize()
+{
+    if (!list_ || list_->empty()) return;
+    const Size cell = list_->at(0)->GetThumbnailSize();
+    thumbnailList()->SetCellSize(cell.width, cell.height);
+}
+
+void CListFormView::ReportDoubleClicked()
+{
+    for (int row : SelectedRows())
+        if (CFlashObj *element = rows_.ObjectAt(row)) emit openObject(element);
+}
+
+void CListFormView::ThumbnailDoubleClicked()
+{
+    if (CFlashObj *element = thumbnailList()->selectedObject()) emit openObject(element);
+}
+
+void CListFormView::Send(const UpdateHint &hint)
+{
+    if (project_) project_->SendUpdate(this, &hint);
+}
+
+} // namespace quarnel::ui
