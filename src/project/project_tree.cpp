@@ -3,6 +3,8 @@
 #include "model/flash_obj.h"
 #include "project/library_doc.h"
 
+#include <unordered_set>
+
 namespace quarnel {
 
 void RebuildProjectTree(TreeControl &tree, CLibraryDoc &project, bool fullTree)
@@ -47,6 +49,38 @@ void ApplyUpdateHint(TreeControl &tree, CLibraryDoc &project, bool fullTree, con
         return;
     }
     VisitChildren(tree, kTreeRoot, *hint);
+}
+
+namespace {
+
+// A tree that only remembers which objects its nodes stand for.
+class ObjectsOfNodes : public TreeControl {
+public:
+    TreeItem InsertItem(TreeItem, std::string_view, int, int, CFlashObj *data) override
+    {
+        if (data) objects.insert(data);
+        return ++count;
+    }
+    void SetItemText(TreeItem, std::string_view) override {}
+    TreeItem FirstChild(TreeItem) const override { return kNoTreeItem; }
+    TreeItem NextSibling(TreeItem) const override { return kNoTreeItem; }
+    void Expand(TreeItem) override {}
+    void SortChildren(TreeItem) override {}
+    void DeleteItem(TreeItem) override {}
+    void DeleteAllItems() override { objects.clear(); }
+
+    std::unordered_set<const CFlashObj *> objects;
+    TreeItem count = 0;
+};
+
+} // namespace
+
+bool ProjectTreeShows(CLibraryDoc &project, const CFlashObj *object)
+{
+    if (!object) return false;
+    ObjectsOfNodes nodes;
+    RebuildProjectTree(nodes, project, true);
+    return nodes.objects.count(object) != 0;
 }
 
 } // namespace quarnel

@@ -16,4 +16,9 @@ void RebuildProjectTree(TreeControl &tree, CLibraryDoc &project, bool fullTree);
 // no node shows changes nothing.
 void ApplyUpdateHint(TreeControl &tree, CLibraryDoc &project, bool fullTree, const UpdateHint *hint);
 
+// Whether a node of the full project tree stands for object. Only pointers
+// are compared, so object may already be destroyed: an editor asks this to
+// learn that the item holding its block was removed.
+bool ProjectTreeShows(CLibraryDoc &project, const CFlashObj *object);
+
 } // namespace quarnel

@@ -229,12 +229,19 @@ TEST_F(ListWindowTest, DoubleClickOpensTheEditorAndDeletingTheItemClosesIt)
     ASSERT_NE(otherWindow, nullptr);
     EXPECT_EQ(&otherWindow->Object(), tiles.at(0));
 
+    // An editor of a block of the item, opened from the project tree.
+    auto *tile = static_cast<CCompleteLandTile *>(tiles.at(1));
+    ASSERT_NE(tile->art, nullptr);
+    QPointer<ObjectWindow> blockEditor(OpenObjectWindow(app.Context(), tile->art.get(), &doc));
+    ASSERT_FALSE(blockEditor.isNull());
+
     QPointer<ObjectWindow> editor(editorWindow), other(otherWindow);
     SelectRow(view, 1);
     Button(&view, "1056")->click();
     EXPECT_TRUE(editor.isNull() || !editor->isVisible()) << "hidden at once";
     Settle();
     EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(blockEditor.isNull()) << "its block went with the item";
     EXPECT_FALSE(other.isNull());
 }
 

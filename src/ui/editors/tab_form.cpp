@@ -29,7 +29,7 @@ QPushButton *AddButton(QHBoxLayout *row, const QString &text, const char *id)
 } // namespace
 
 CTabFormView::CTabFormView(CFlashObj &object, ProjectDocument *project, QWidget *parent)
-    : QWidget(parent), object_(object), project_(project)
+    : QWidget(parent), object_(object), project_(project), watch_(project, &object)
 {
     setObjectName(QStringLiteral("141"));
     auto *layout = new QVBoxLayout(this);
@@ -90,7 +90,7 @@ void CTabFormView::Revert()
 void CTabFormView::Update(const UpdateHint *hint)
 {
     if (gone_ || !hint) return;
-    if (hint->structural && hint->removed && hint->other == &object_) {
+    if ((hint->structural && hint->removed && hint->other == &object_) || watch_.Gone(hint)) {
         CloseWindow();
         return;
     }

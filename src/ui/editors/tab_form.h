@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/views/view_window.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -48,6 +50,7 @@ private:
     QLineEdit *version_;
     QPushButton *save_;
     QPushButton *revert_;
+    RemovalWatch watch_;
     // Set once the object was removed: nothing may touch it any more.
     bool gone_ = false;
 };

@@ -30,7 +30,7 @@ void SetText(QLineEdit *edit, const std::string &text)
 } // namespace
 
 CFormVerdata::CFormVerdata(CVerdata &object, ProjectDocument *project, QWidget *parent)
-    : QWidget(parent), object_(object), project_(project)
+    : QWidget(parent), object_(object), project_(project), watch_(project, &object)
 {
     setObjectName(QStringLiteral("133"));
     auto *layout = new QVBoxLayout(this);
@@ -184,7 +184,7 @@ void CFormVerdata::Revert()
 void CFormVerdata::Update(const UpdateHint *hint)
 {
     if (gone_ || !hint) return;
-    if (hint->structural && hint->removed && hint->other == &object_) {
+    if ((hint->structural && hint->removed && hint->other == &object_) || watch_.Gone(hint)) {
         CloseWindow();
         return;
     }

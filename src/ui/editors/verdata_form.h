@@ -4,6 +4,7 @@
 // decimal and hexadecimal, and the block number can be typed in either.
 
 #include "items/item_pages.h"
+#include "ui/views/view_window.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -62,6 +63,7 @@ private:
     QLineEdit *sizeDecimal_, *sizeHex_;
     QPushButton *save_, *revert_;
     NumberPairGuard blockPair_;
+    RemovalWatch watch_;
     bool gone_ = false;
 };
 

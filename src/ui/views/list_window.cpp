@@ -15,7 +15,8 @@ namespace quarnel::ui {
 
 CListFormView::CListFormView(CFlashObj &object, ProjectDocument *project, bool showText, bool showImage,
                              QWidget *parent)
-    : ListFormBase(parent), object_(object), list_(dynamic_cast<CArrayFlashObj *>(&object)), project_(project)
+    : ListFormBase(parent), object_(object), list_(dynamic_cast<CArrayFlashObj *>(&object)), project_(project),
+      watch_(project, &object)
 {
     setObjectName(QStringLiteral("144"));
     setWindowTitle(ToQString(object.GetWindowTitle()));
@@ -94,6 +95,13 @@ void CListFormView::BatchImport()
 
 void CListFormView::Update(const UpdateHint *hint)
 {
+    if (gone_) return;
+    if (watch_.Gone(hint)) {
+        // A list inside a removed item (a creature's animations).
+        gone_ = true;
+        CloseViewWindowLater(this);
+        return;
+    }
     if (!hint || !hint->object) {
         Refill();
         return;

@@ -6,6 +6,7 @@
 
 #include "ui/views/list_form.h"
 #include "ui/views/report_list_model.h"
+#include "ui/views/view_window.h"
 
 #include <QPointer>
 
@@ -60,6 +61,8 @@ private:
     CArrayFlashObj *list_;
     QPointer<ProjectDocument> project_;
     ReportListModel rows_;
+    RemovalWatch watch_;
+    bool gone_ = false;
 };
 
 } // namespace quarnel::ui

@@ -1,5 +1,9 @@
 #include "ui/views/view_window.h"
 
+#include "model/update_hint.h"
+#include "project/project_tree.h"
+#include "ui/shell/project_document.h"
+
 #include <QMdiSubWindow>
 #include <QMetaObject>
 
@@ -15,6 +19,16 @@ void CloseViewWindowLater(QWidget *view)
         }
     window->hide();
     QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+}
+
+RemovalWatch::RemovalWatch(ProjectDocument *project, const CFlashObj *object)
+    : project_(project), object_(object), watched_(project && ProjectTreeShows(project->Project(), object))
+{}
+
+bool RemovalWatch::Gone(const UpdateHint *hint) const
+{
+    if (!watched_ || !project_ || !hint || !hint->removed) return false;
+    return !ProjectTreeShows(project_->Project(), object_);
 }
 
 } // namespace quarnel::ui
