@@ -3,6 +3,8 @@
 // the original they show.
 #include "app/app_context.h"
 #include "blocks/block_art.h"
+#include "blocks/block_multi.h"
+#include "gamefiles/original_multi.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_hue.h"
 #include "shell_fixture.h"
@@ -85,6 +87,29 @@ TEST_F(ViewerWindowsTest, AnEntrysEditorCannotSaveAndClosesWhenTheArtIsReloaded)
     ASSERT_TRUE(ctx.Originals().LoadArt(dir / "Art.mul", dir / "ArtIdx.mul"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(ViewerWindowsTest, AMultiOpenedFromTheTreeIsReadFirst)
+{
+    Application &app = Start();
+    AppContext &ctx = app.Context();
+    TempDir dir;
+    const Bytes data = EncodeMultiComponents({{1, 0, 0, 0, 1}, {2, -1, 1, 0, 0}});
+    Bytes index;
+    ByteWriter w(index);
+    w.i32(0), w.i32(static_cast<std::int32_t>(data.size())), w.i32(0);
+    WriteFileBytes(dir / "Multi.mul", data);
+    WriteFileBytes(dir / "Multi.idx", index);
+    ASSERT_TRUE(ctx.Originals().LoadMulti(dir / "Multi.mul", dir / "Multi.idx"));
+    CBlock *node = ctx.Originals().multi->UnreadBlock(0);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->size, 0) << "the tree's node carries the block unread";
+
+    ObjectWindow *window = OpenObjectWindow(ctx, node, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(qobject_cast<ui::CTabFormView *>(window->widget()), nullptr);
+    EXPECT_EQ(node->size, static_cast<std::int32_t>(data.size()));
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(ViewerWindowsTest, HueWindowOpensFromTheOriginal)
