@@ -2,10 +2,12 @@
 // the cell size buttons, opening elements, and the update hints they send and
 // follow.
 #include "app/app_context.h"
+#include "gamefiles/original_sound.h"
 #include "items/complete_landtile.h"
 #include "items/complete_lists.h"
 #include "project/library_doc.h"
 #include "shell_fixture.h"
+#include "support/test_support.h"
 #include "ui/editors/tab_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/object_window.h"
@@ -167,6 +169,42 @@ TEST_F(ListWindowTest, NewAddsRowAndThumbnailSizesTheFirstCellAndTellsTheProject
     EXPECT_EQ(view.thumbnailList()->cellSize(), QSize(64, 64));
     Button(&view, "1060")->click();
     EXPECT_EQ(view.thumbnailList()->cellSize(), QSize(size.width, size.height));
+}
+
+TEST_F(ListWindowTest, BatchImportRefillsAndAsksTheOthersToRefresh)
+{
+    Application &app = Start();
+    ProjectDocument &doc = app.NewProject()->Document();
+    CArrayCompleteLandTile &tiles = *doc.Project().landTiles;
+    ui::CListFormView &view = *OpenList(app.Context(), &tiles, &doc).view;
+    std::vector<UpdateHint> hints;
+    QObject::connect(&doc, &ProjectDocument::updated,
+                     [&](QWidget *, const UpdateHint *hint) { hints.push_back(hint ? *hint : UpdateHint{}); });
+    // Elements the import would have made (no import host in tests).
+    tiles.AddNew();
+    tiles.AddNew();
+    Button(&view, "1068")->click();
+    EXPECT_EQ(view.rows().RowCount(), 2);
+    EXPECT_EQ(view.thumbnailList()->items().size(), 2u);
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_TRUE(hints[0].structural && hints[0].refresh);
+    EXPECT_EQ(hints[0].object, &tiles);
+}
+
+TEST_F(ListWindowTest, TheSoundFileOpensAnEmptyListWindowThatChangesNothing)
+{
+    Application &app = Start();
+    TempDir dir;
+    Bytes index;
+    ByteWriter w(index);
+    w.i32(0), w.i32(4), w.i32(0);
+    WriteFileBytes(dir / "soundidx.mul", index);
+    WriteFileBytes(dir / "sound.mul", Bytes(4, 0));
+    ASSERT_TRUE(app.Context().Originals().LoadSound(dir / "sound.mul", dir / "soundidx.mul"));
+    Opened opened = OpenList(app.Context(), app.Context().Originals().sound.get(), nullptr);
+    ASSERT_NE(opened.view, nullptr);
+    EXPECT_EQ(opened.view->rows().RowCount(), 0);
+    for (const char *id : {"1059", "1056", "1068"}) EXPECT_FALSE(Button(opened.view, id)->isEnabled()) << id;
 }
 
 TEST_F(ListWindowTest, TwoWindowsOfOneListFollowEachOthersAddsAndDeletes)
