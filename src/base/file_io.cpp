@@ -177,6 +177,63 @@ Status AtomicFileWriter::Write(std::span<const std::uint8_t> data)
         left -= static_cast<std::size_t>(n);
         written_ += static_cast<std::uint64_t>(n);
     }
+    StartFlush();
+    return {};
+}
+
+Status AtomicFileWriter::Append(const RandomAccessFile &source, std::uint64_t offset, std::uint64_t count)
+{
+    if (fd_ < 0 || source.fd_ < 0) return Fail("Failed to save document.");
+    if (offset > source.size() || count > source.size() - offset)
+        return Fail(source.path().string() + ": " + std::to_string(count) + " bytes at offset " +
+                    std::to_string(offset) + " run past the end of the file");
+    constexpr std::uint64_t kStep = std::uint64_t{8} << 20;
+    bool inKernel = true;
+    Bytes buffer;
+    while (count > 0) {
+        const auto chunk = static_cast<std::size_t>(std::min(count, kStep));
+        if (!inKernel) {
+            if (auto status = source.ReadAt(offset, chunk, buffer); !status) {
+                Abort();
+                return status;
+            }
+            if (auto status = Write(buffer); !status) return status;
+            offset += chunk;
+            count -= chunk;
+            continue;
+        }
+#ifdef __linux__
+        auto from = static_cast<off64_t>(offset);
+        const ssize_t n = ::copy_file_range(source.fd_, &from, fd_, nullptr, chunk, 0);
+#else
+        const ssize_t n = -1;
+        errno = ENOSYS;
+#endif
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            // Not offered between these files: copy through a buffer.
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+                inKernel = false;
+                continue;
+            }
+            int err = errno;
+            Abort();
+            return Fail(FileErrorMessage(shown_, err));
+        }
+        if (n == 0) {
+            Abort();
+            return Fail(source.path().string() + ": unexpected end of file at offset " + std::to_string(offset));
+        }
+        offset += static_cast<std::uint64_t>(n);
+        count -= static_cast<std::uint64_t>(n);
+        written_ += static_cast<std::uint64_t>(n);
+        StartFlush();
+    }
+    return {};
+}
+
+void AtomicFileWriter::StartFlush()
+{
 #ifdef __linux__
     // Large files: let the disk start on what is written while the rest is
     // produced, so that the flush in Commit has little left to wait for.
@@ -187,7 +244,6 @@ Status AtomicFileWriter::Write(std::span<const std::uint8_t> data)
         flushStarted_ = written_;
     }
 #endif
-    return {};
 }
 
 Status AtomicFileWriter::Commit(FileSync sync)

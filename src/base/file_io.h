@@ -13,6 +13,8 @@
 
 namespace quarnel {
 
+class RandomAccessFile;
+
 // The user-facing text for a failed file operation on path (errno taken as
 // the reason).
 std::string FileErrorMessage(const std::filesystem::path &path, int errorNumber);
@@ -56,6 +58,9 @@ public:
     // appears meanwhile, at Commit.
     Status Open(const std::filesystem::path &path, FileReplace replace = FileReplace::Allow);
     Status Write(std::span<const std::uint8_t> data);
+    // Appends count bytes of source from offset on, copied inside the kernel
+    // where it can, so that a copy of a large file costs no memory.
+    Status Append(const RandomAccessFile &source, std::uint64_t offset, std::uint64_t count);
     // Flushes (unless Deferred) and renames the temporary file into place.
     Status Commit(FileSync sync = FileSync::Durable);
     // Drops the temporary file; the target is left as it was.
@@ -65,6 +70,9 @@ public:
     const std::filesystem::path &temporary() const { return temp_; }
 
 private:
+    // Lets the disk start on what is written so far.
+    void StartFlush();
+
     int fd_ = -1;
     std::filesystem::path shown_; // as given, for messages
     std::filesystem::path target_;
@@ -97,6 +105,8 @@ public:
     void Close();
 
 private:
+    friend class AtomicFileWriter;
+
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::filesystem::path path_;

@@ -14,7 +14,7 @@ namespace {
 
 int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    auto parsed = ParseArgs(args, {"--originals", "--out"}, {"--empty-verdata"});
+    auto parsed = ParseArgs(args, {"--originals", "--out"}, {"--empty-verdata", "--strict", "--client-files"});
     if (!parsed) return UsageFailure(err, "compile", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "compile", "one project file is needed");
     if (!parsed->has("--originals") || !parsed->has("--out"))
@@ -29,10 +29,19 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
                                                    : originals.ImportAllEssential(folder);
     if (!loaded) return Failure(err, loaded.error());
 
-    auto summary = Compile(**project, *originals.verdata, *originals.tileData, *originals.radarCol,
-                           parsed->option("--out"), [&](int step) { err << "step " << step << "\n"; });
+    CompileOptions options;
+    options.clientFolder = folder;
+    options.strict = parsed->has("--strict");
+    options.clientFiles = parsed->has("--client-files");
+    auto summary = Compile(
+        **project, *originals.verdata, *originals.tileData, *originals.radarCol, parsed->option("--out"),
+        [&](int step) { err << "step " << step << "\n"; }, options);
     if (!summary) return Failure(err, summary.error());
+    for (const auto &warning : summary->warnings) err << "warning: " << warning << "\n";
     for (const auto &file : summary->files) out << "wrote " << file.string() << "\n";
+    for (const auto &kept : summary->keptNames)
+        out << kept.name << " replaced " << kept.file.filename().string()
+            << ", which the folder held in another letter case, under its name\n";
     out << summary->entriesWritten << " patch entries, " << summary->recordsMerged << " tiledata records merged, "
         << summary->radarColoursSet << " radar colours set";
     if (summary->recordsSkipped)
@@ -46,13 +55,23 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
         out << ", " << summary->radarColoursSkipped << " radar colours outside the table skipped";
     if (summary->landGroupsLeftOut)
         out << ", " << summary->landGroupsLeftOut << " land-tile groups of the patch file left out";
+    if (options.clientFiles) out << ", " << summary->clientEntries << " entries added to the client's files";
     out << "\n";
     return 0;
 }
 
 } // namespace
 
-QUARNEL_CLI_COMMAND({"compile", "compile PROJECT.qnl --originals DIR --out DIR [--empty-verdata]",
-                     "compile a project into Verdata.mul, Tiledata.mul, Verdata.scp and RadarCol.Mul", RunCompile});
+QUARNEL_CLI_COMMAND({"compile",
+                     "compile PROJECT.qnl --originals DIR --out DIR [--empty-verdata] [--strict] [--client-files]",
+                     "compile a project into Verdata.mul, Tiledata.mul, Verdata.scp and RadarCol.Mul", RunCompile,
+                     "Every entry is checked against the client's tables in DIR (the index files of art, gumps,\n"
+                     "multis, animations and sounds where they are there, and the tiledata table): an entry\n"
+                     "beyond one is a warning, or with --strict an error, and nothing is written.\n"
+                     "--client-files also writes copies of the client's own index/data pairs (ArtIdx.mul and\n"
+                     "Art.mul, Anim.idx and Anim.mul, GumpIdx.mul and GumpArt.mul, Multi.idx and Multi.mul,\n"
+                     "SoundIdx.mul and Sound.mul) for the kinds the project has entries of, with those entries\n"
+                     "appended, under the names DIR spells them, for clients that ignore such patch entries.\n"
+                     "An output whose name OUT already holds in another letter case replaces that file.\n"});
 
 } // namespace quarnel::cli

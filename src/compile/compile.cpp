@@ -9,6 +9,7 @@
 #include "blocks/block_gump_art.h"
 #include "blocks/block_multi.h"
 #include "blocks/block_tiledata.h"
+#include "gamefiles/client_pairs.h"
 #include "gamefiles/original_radarcol.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/original_verdata.h"
@@ -48,15 +49,35 @@ template <class T> std::vector<T *> Elements(const CArrayFlashObj &list)
     return out;
 }
 
+// How warnings name what an entry came from: 'gear "Robe"'.
+std::string Owner(const char *kind, const std::string &name)
+{
+    return name.empty() ? std::string(kind) : Format("%s \"%s\"", kind, name.c_str());
+}
+
+constexpr const char *kLoadedPatchFile = "the loaded Verdata.mul";
+
+// A copy of one of the client's pairs: where it comes from and what it adds.
+struct ClientCopyPlan {
+    const ClientPair *pair = nullptr;
+    std::filesystem::path indexIn;
+    std::filesystem::path dataIn;
+    std::vector<ClientCopyEntry> entries;
+};
+
 // One run: its working lists and random generator.
 class CompileRun {
 public:
     CompileRun(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
-               COriginalRadarCol &radarCol, const CompileProgress &progress)
-        : project_(project), verdata_(verdata), tileData_(tileData), radarCol_(radarCol), progress_(progress)
+               COriginalRadarCol &radarCol, const CompileProgress &progress, const CompileOptions &options)
+        : project_(project), verdata_(verdata), tileData_(tileData), radarCol_(radarCol), progress_(progress),
+          options_(options)
     {}
 
-    Status Run(const std::filesystem::path &staging, CompileSummary &summary);
+    Status Run(const std::filesystem::path &staging, const std::filesystem::path &outputFolder,
+               CompileSummary &summary);
+    // The file names of the client copies staged, as the client spells them.
+    const std::vector<std::string> &ClientFileNames() const { return clientNames_; }
 
 private:
     void Step(int n)
@@ -101,9 +122,23 @@ private:
         return entry;
     }
     static bool HasData(const CBlock *block) { return block && block->size != 0; }
+    void Output(const PatchRecord &record, const std::string &owner, bool fromProject)
+    {
+        output_.push_back(record);
+        origins_.push_back({owner, fromProject});
+    }
+    void Record(CVerdata *record, const std::string &owner)
+    {
+        records_.push_back(record);
+        recordOwners_.push_back(owner);
+    }
 
-    void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, bool artAlways);
+    void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, bool artAlways,
+                         const std::string &owner);
     void AddCritters(const std::vector<CCompleteCritter *> &critters);
+    void CheckAgainstClient(CompileSummary &summary) const;
+    Status PlanClientCopies(const std::filesystem::path &outputFolder, CompileSummary &summary);
+    Status WriteClientCopies(const std::filesystem::path &staging, CompileSummary &summary);
     void IndexGroup(CVerdata *group);
     std::vector<CVerdata *> GroupsCovering(std::uint32_t n) const;
     Status MergeRecords(CompileSummary &summary);
@@ -116,9 +151,21 @@ private:
     COriginalTileData &tileData_;
     COriginalRadarCol &radarCol_;
     const CompileProgress &progress_;
+    const CompileOptions &options_;
     CompileRandom random_;
 
+    // What each output entry came from: its owner for warnings, and whether
+    // the project made it (the loaded patch file's entries are not copied
+    // into the client's files).
+    struct Origin {
+        std::string owner;
+        bool fromProject = false;
+    };
     std::vector<PatchRecord> output_;
+    std::vector<Origin> origins_;
+    std::vector<std::string> recordOwners_;
+    std::vector<ClientCopyPlan> copies_;
+    std::vector<std::string> clientNames_;
     std::vector<std::unique_ptr<CVerdata>> owned_;
     std::vector<CVerdata *> groups_;
     std::vector<CVerdata *> records_;
@@ -135,26 +182,27 @@ private:
 };
 
 void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record,
-                                 bool artAlways)
+                                 bool artAlways, const std::string &owner)
 {
-    if (art && (artAlways || HasData(art))) output_.push_back(ItemRecord(4, itemId, art, 1));
-    records_.push_back(RecordEntry(itemId, record));
+    if (art && (artAlways || HasData(art))) Output(ItemRecord(4, itemId, art, 1), owner, true);
+    Record(RecordEntry(itemId, record), owner);
 }
 
 void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
 {
     for (CCompleteCritter *critter : critters) {
+        const std::string owner = Owner("creature", critter->name);
         CVerdata *record = RecordEntry(critter->itemId, critter->tileData.get());
         if (critter->anims) {
             const std::int64_t base = critter->AnimBase();
             for (int k = 0; k < critter->anims->size(); ++k) {
                 CBlockAnim *slot = critter->anims->blockAt(k);
                 if (!slot) continue;
-                output_.push_back(ItemRecord(6, static_cast<std::int32_t>(base + k), slot, RandomExtra()));
+                Output(ItemRecord(6, static_cast<std::int32_t>(base + k), slot, RandomExtra()), owner, true);
             }
         }
-        if (critter->art) output_.push_back(ItemRecord(4, critter->itemId, critter->art.get(), 1));
-        records_.push_back(record);
+        if (critter->art) Output(ItemRecord(4, critter->itemId, critter->art.get(), 1), owner, true);
+        Record(record, owner);
     }
 }
 
@@ -213,7 +261,8 @@ std::vector<CVerdata *> CompileRun::GroupsCovering(std::uint32_t n) const
 Status CompileRun::MergeRecords(CompileSummary &summary)
 {
     for (CVerdata *group : groups_) IndexGroup(group);
-    for (CVerdata *record : records_) {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        CVerdata *record = records_[i];
         if (!HasRecord(*record)) {
             ++summary.recordsEmpty;
             continue;
@@ -227,6 +276,11 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
             CBlockTileDataSection *source = record->blockId >= 0 ? working_.GetSection(record->blockId) : nullptr;
             if (!source) {
                 merged_.try_emplace(n);
+                summary.warnings.push_back(
+                    Format("%s: tiledata item %d (0x%X) is beyond the client's Tiledata.mul, which holds %d items; its "
+                           "record is left out",
+                           recordOwners_[i].c_str(), record->blockId, static_cast<unsigned>(record->blockId),
+                           working_.itemCount()));
                 continue;
             }
             CVerdata *group = NewEntry(30, source->firstId);
@@ -274,6 +328,84 @@ void CompileRun::ApplyGroups(CompileSummary &summary)
     groupIndex_.clear();
 }
 
+void CompileRun::CheckAgainstClient(CompileSummary &summary) const
+{
+    if (options_.clientFolder.empty()) return;
+    std::vector<std::optional<ClientIndexFile>> indexes;
+    for (const ClientPair &pair : ClientPairs()) indexes.push_back(FindClientIndex(options_.clientFolder, pair));
+    for (std::size_t i = 0; i < output_.size(); ++i) {
+        const PatchRecord &entry = output_[i];
+        const ClientPair *pair = ClientPairOf(entry.fileId);
+        if (!pair) continue;
+        const auto &index = indexes[static_cast<std::size_t>(pair - ClientPairs().data())];
+        if (!index) continue;
+        const std::int64_t first = ClientFirstCountedRecord(entry.fileId);
+        const std::int64_t record = ClientRecordNumber(entry.fileId, entry.blockId);
+        if (record >= first && record < index->records) continue;
+        const bool gump = pair->kind == OriginalKind::GumpArt;
+        summary.warnings.push_back(Format(
+            "%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s", origins_[i].owner.c_str(),
+            pair->label, entry.blockId, static_cast<unsigned>(entry.blockId), index->path.filename().string().c_str(),
+            static_cast<long long>(std::max<std::int64_t>(0, index->records - first)),
+            first > 0 ? "item entries" : "entries",
+            gump ? "common clients fail to start with it" : "common clients do not show it"));
+    }
+}
+
+Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, CompileSummary &summary)
+{
+    for (const ClientPair &pair : ClientPairs()) {
+        ClientCopyPlan plan;
+        plan.pair = &pair;
+        for (std::size_t i = 0; i < output_.size(); ++i) {
+            const PatchRecord &entry = output_[i];
+            if (entry.fileId != pair.fileId || !origins_[i].fromProject) continue;
+            // An empty entry keeps the client's (a creature's art is written
+            // even when it has none).
+            if (!entry.block || entry.block->size <= 0) continue;
+            const std::int64_t record = ClientRecordNumber(entry.fileId, entry.blockId);
+            if (record < 0 || record >= kMaxClientRecords) {
+                summary.warnings.push_back(Format("%s: %s %d (0x%X) cannot be placed in a copy of the client's "
+                                                  "files and is left out of it",
+                                                  origins_[i].owner.c_str(), pair.label, entry.blockId,
+                                                  static_cast<unsigned>(entry.blockId)));
+                continue;
+            }
+            plan.entries.push_back({record, entry});
+        }
+        if (plan.entries.empty()) continue;
+        const OriginalFileNames names = DefaultFileNames(pair.kind);
+        plan.dataIn = FindFileNoCase(options_.clientFolder, names.data);
+        plan.indexIn = FindFileNoCase(options_.clientFolder, names.index);
+        std::error_code ec;
+        if (options_.clientFolder.empty() || !std::filesystem::is_regular_file(plan.dataIn, ec) ||
+            !std::filesystem::is_regular_file(plan.indexIn, ec))
+            return Fail(Format("The project has %s entries, but %s holds no %s and %s to copy them into.", pair.label,
+                               options_.clientFolder.string().c_str(), names.data, names.index));
+        for (const auto &in : {plan.dataIn, plan.indexIn}) {
+            const std::string name = in.filename().string();
+            if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
+                return Fail(FileErrorMessage(outputFolder / name, EISDIR));
+            clientNames_.push_back(name);
+        }
+        copies_.push_back(std::move(plan));
+    }
+    return {};
+}
+
+Status CompileRun::WriteClientCopies(const std::filesystem::path &staging, CompileSummary &summary)
+{
+    for (ClientCopyPlan &plan : copies_) {
+        auto report =
+            WritePatchedClientPair(plan.pair->fileId, plan.indexIn, plan.dataIn, staging / plan.indexIn.filename(),
+                                   staging / plan.dataIn.filename(), std::move(plan.entries));
+        if (!report) return Fail(report.error());
+        summary.clientEntries += report->entriesAdded;
+    }
+    copies_.clear();
+    return {};
+}
+
 std::string CompileRun::Script() const
 {
     std::string text;
@@ -296,42 +428,43 @@ std::string CompileRun::Script() const
     return text;
 }
 
-Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &summary)
+Status CompileRun::Run(const std::filesystem::path &staging, const std::filesystem::path &outputFolder,
+                       CompileSummary &summary)
 {
     Step(0);
-    for (CVerdata *e : verdata_.LendEntries()) output_.push_back(RecordOf(*e));
+    for (CVerdata *e : verdata_.LendEntries()) Output(RecordOf(*e), kLoadedPatchFile, false);
+    auto addEntries = [&](CArrayFlashObj &list) {
+        for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner("patch entry", e->name), true);
+    };
     Step(1);
-    for (auto *e : Elements<CVerdata>(*project_.gumpEntries)) output_.push_back(RecordOf(*e));
-    for (auto *e : Elements<CVerdata>(*project_.multiEntries)) output_.push_back(RecordOf(*e));
+    addEntries(*project_.gumpEntries);
+    addEntries(*project_.multiEntries);
     Step(2);
     for (auto *e : Elements<CVerdata>(*project_.artEntries)) {
         e->extra = 1;
         if (e->content) e->content->extra = 1;
-        output_.push_back(RecordOf(*e));
     }
+    addEntries(*project_.artEntries);
     Step(3);
-    for (auto *e : Elements<CVerdata>(*project_.otherEntries)) output_.push_back(RecordOf(*e));
+    addEntries(*project_.otherEntries);
 
     Step(5);
     for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles))
-        AddArtAndRecord(tile->itemId, tile->art.get(), tile->tileData.get(), true);
+        AddArtAndRecord(tile->itemId, tile->art.get(), tile->tileData.get(), true, Owner("land tile", tile->name));
 
-    auto addGear = [&](std::int32_t itemId, std::int32_t gumpId, const CBlockArt *art, const CBlockGumpArt *male,
-                       const CBlockGumpArt *female, const CBlockTileData *record) {
-        AddArtAndRecord(itemId, art, record, false);
-        for (auto [gump, number] : {std::pair{male, gumpId}, std::pair{female, gumpId + 10000}}) {
+    auto addGear = [&](auto &gear, const char *kind) {
+        const std::string owner = Owner(kind, gear.name);
+        AddArtAndRecord(gear.itemId, gear.art.get(), gear.tileData.get(), false, owner);
+        for (auto [gump, number] :
+             {std::pair{gear.maleGump.get(), gear.gumpId}, std::pair{gear.femaleGump.get(), gear.gumpId + 10000}}) {
             if (!HasData(gump)) continue;
-            output_.push_back(ItemRecord(12, number, gump, gump->extra));
+            Output(ItemRecord(12, number, gump, gump->extra), owner, true);
         }
     };
     Step(6);
-    for (auto *gear : Elements<CCompleteGear>(*project_.gears))
-        addGear(gear->itemId, gear->gumpId, gear->art.get(), gear->maleGump.get(), gear->femaleGump.get(),
-                gear->tileData.get());
+    for (auto *gear : Elements<CCompleteGear>(*project_.gears)) addGear(*gear, "gear");
     Step(7);
-    for (auto *gear : Elements<CCompleteGearAnim>(*project_.gearAnims))
-        addGear(gear->itemId, gear->gumpId, gear->art.get(), gear->maleGump.get(), gear->femaleGump.get(),
-                gear->tileData.get());
+    for (auto *gear : Elements<CCompleteGearAnim>(*project_.gearAnims)) addGear(*gear, "animated gear");
 
     Step(8);
     AddCritters(Elements<CCompleteCritter>(*project_.critterHighs));
@@ -346,7 +479,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &sum
             ++summary.multisSkipped;
             continue;
         }
-        output_.push_back(ItemRecord(14, multi->multiId, blocks, blocks->extra));
+        Output(ItemRecord(14, multi->multiId, blocks, blocks->extra), Owner("multi", multi->name), true);
     }
     // Land-tile groups hold records of another layout; merging item records
     // into them would damage the table.
@@ -359,13 +492,23 @@ Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &sum
     }
 
     Step(9);
-    for (auto *e : Elements<CVerdata>(*project_.tileDataEntries)) records_.push_back(e);
+    for (auto *e : Elements<CVerdata>(*project_.tileDataEntries)) Record(e, Owner("patch entry", e->name));
     Step(10);
     working_.CopyFrom(tileData_);
     Step(11);
     if (auto status = MergeRecords(summary); !status) return status;
     Step(12);
     ApplyGroups(summary);
+    CheckAgainstClient(summary);
+    if (options_.strict && !summary.warnings.empty()) {
+        const auto count = static_cast<int>(summary.warnings.size());
+        std::string message = Format("The compile stopped before writing: %d %s beyond the client's tables.", count,
+                                     count == 1 ? "entry lies" : "entries lie");
+        for (const std::string &warning : summary.warnings) message += "\n" + warning;
+        return Fail(message);
+    }
+    if (options_.clientFiles)
+        if (auto status = PlanClientCopies(outputFolder, summary); !status) return status;
 
     Step(13);
     if (auto status = working_.WriteFile(staging / kCompileTileData); !status) return status;
@@ -392,6 +535,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &sum
     }
     Step(20);
     if (auto status = radarCol_.WriteFile(staging / kCompileRadarCol); !status) return status;
+    if (auto status = WriteClientCopies(staging, summary); !status) return status;
     Step(21);
     output_.clear();
     groups_.clear();
@@ -403,7 +547,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, CompileSummary &sum
 
 Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
                                COriginalRadarCol &radarCol, const std::filesystem::path &outputFolder,
-                               const CompileProgress &progress)
+                               const CompileProgress &progress, const CompileOptions &options)
 {
     std::error_code ec;
     std::filesystem::create_directories(outputFolder, ec);
@@ -411,7 +555,7 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     // A folder where an output file belongs would stop the final renames
     // half way; refuse it before anything is written.
     for (const char *name : {kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol})
-        if (std::filesystem::is_directory(outputFolder / name, ec))
+        if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
             return Fail(FileErrorMessage(outputFolder / name, EISDIR));
 
     // The files are made in a hidden folder beside the outputs, so that the
@@ -422,16 +566,23 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     if (auto made = staging.Create(outputFolder); !made) return Fail(made.error());
 
     CompileSummary summary;
-    CompileRun run(project, verdata, tileData, radarCol, progress);
-    Status status = run.Run(staging.path(), summary);
+    CompileRun run(project, verdata, tileData, radarCol, progress, options);
+    Status status = run.Run(staging.path(), outputFolder, summary);
     if (status) {
-        for (const char *name : {kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol}) {
-            std::filesystem::rename(staging.path() / name, outputFolder / name, ec);
+        std::vector<std::string> names{kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol};
+        names.insert(names.end(), run.ClientFileNames().begin(), run.ClientFileNames().end());
+        for (const std::string &name : names) {
+            // A file of this name in another letter case is replaced under
+            // its own name: clients on case-sensitive systems read one
+            // spelling only, and a second file would never be read.
+            const auto target = FindFileNoCase(outputFolder, name);
+            std::filesystem::rename(staging.path() / name, target, ec);
             if (ec) {
-                status = Fail(FileErrorMessage(outputFolder / name, ec.value()));
+                status = Fail(FileErrorMessage(target, ec.value()));
                 break;
             }
-            summary.files.push_back(outputFolder / name);
+            summary.files.push_back(target);
+            if (target.filename() != name) summary.keptNames.push_back({name, target});
         }
     }
     const std::string stagingText = staging.path().string();

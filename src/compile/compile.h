@@ -38,6 +38,14 @@ private:
     std::uint32_t state_ = 1;
 };
 
+// An output written under the name a file of the output folder already had
+// in another letter case (clients on case-sensitive systems look for one
+// spelling; a second file beside it would never be read).
+struct KeptOutputName {
+    std::string name;           // the name the compile writes
+    std::filesystem::path file; // the existing file it replaced
+};
+
 struct CompileSummary {
     int entriesWritten = 0;                   // entries in Verdata.mul
     int recordsMerged = 0;                    // item numbers whose project record is in Tiledata.mul
@@ -49,7 +57,25 @@ struct CompileSummary {
     int landGroupsLeftOut = 0;                // land-tile groups of the loaded patch file
     int radarColoursSet = 0;                  // land tile colours set in the radar table
     int radarColoursSkipped = 0;              // colours of items beyond the radar table
+    int clientEntries = 0;                    // entries added to copies of the client's own files
     std::vector<std::filesystem::path> files; // written, in order
+    std::vector<KeptOutputName> keptNames;
+    // Entries the client's tables do not reach, each naming its item and
+    // number.
+    std::vector<std::string> warnings;
+};
+
+struct CompileOptions {
+    // The client's folder: its index files, where present, give the table
+    // sizes every entry is checked against, and its pairs are what
+    // clientFiles copies.
+    std::filesystem::path clientFolder;
+    // Entries beyond a table stop the compile before anything is written.
+    bool strict = false;
+    // Also write copies of the client's index/data pairs (art, animations,
+    // gumps, multis, sounds) with the project's entries of each kind
+    // appended, for clients that ignore such patch entries.
+    bool clientFiles = false;
 };
 
 // Receives the step numbers 0 to 22 as the run reaches them.
@@ -60,14 +86,16 @@ inline constexpr const char *kCompileVerdata = "Verdata.mul";
 inline constexpr const char *kCompileScript = "Verdata.scp";
 inline constexpr const char *kCompileRadarCol = "RadarCol.Mul";
 
-// Runs the pipeline. The four files are written under temporary names and
+// Runs the pipeline. The four files (and the client copies) are written under temporary names and
 // renamed into the output folder only when all four are complete, so a
 // failure (reported with the file's name) leaves the folder as it was. The
 // project's art entries keep extra 1 afterwards, the loaded patch file's
 // tiledata groups hold the merged records and the radar table the land
-// tiles' colours; the loaded tiledata table is not changed.
+// tiles' colours; the loaded tiledata table is not changed. An output whose
+// name the folder holds in another letter case replaces that file under its
+// name.
 Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
                                COriginalRadarCol &radarCol, const std::filesystem::path &outputFolder,
-                               const CompileProgress &progress = {});
+                               const CompileProgress &progress = {}, const CompileOptions &options = {});
 
 } // namespace quarnel

@@ -296,6 +296,18 @@ std::vector<PatchRecord> RecordsOf(const std::vector<CVerdata *> &entries)
 
 } // namespace
 
+Result<Bytes> PatchRecordBytes(const PatchRecord &record)
+{
+    const auto size = static_cast<std::size_t>(RecordSize(record));
+    if (size == 0) return Bytes{};
+    Bytes scratch;
+    auto raw = RecordBytes(*record.block, scratch);
+    if (!raw) return Fail(raw.error());
+    Bytes out(raw->begin(), raw->begin() + static_cast<std::ptrdiff_t>(std::min(size, raw->size())));
+    out.resize(size, 0);
+    return out;
+}
+
 Status WritePatchRecords(const std::filesystem::path &path, const std::vector<PatchRecord> &records)
 {
     auto head = LayOutHeaders(records, path.string());

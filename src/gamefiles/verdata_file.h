@@ -73,6 +73,9 @@ struct PatchRecord {
 };
 // The record of an entry: its content's bytes and extra.
 PatchRecord RecordOf(CVerdata &entry);
+// The bytes a record writes: its block's raw data cut or padded with zeros to
+// the block's size.
+Result<Bytes> PatchRecordBytes(const PatchRecord &record);
 
 // Lays the entries out in order (updating their position, size and extra)
 // and writes the patch file through a temporary file.

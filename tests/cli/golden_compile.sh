@@ -17,7 +17,8 @@ for golden in "$src"/tests/golden/*/; do
     out="$work/$name-$run"
     "$cli" compile "$golden/project.qnl" --originals "$golden/client" --out "$out" > "$work/summary.txt" 2> "$work/steps.txt" ||
       fail "$name: compile: $(cat "$work/steps.txt")"
-    [ "$(tail -n 1 "$work/steps.txt")" = "step 22" ] || fail "$name: the steps did not reach 22"
+    # Warnings follow the steps on stderr.
+    [ "$(grep '^step ' "$work/steps.txt" | tail -n 1)" = "step 22" ] || fail "$name: the steps did not reach 22"
     for file in Verdata.mul Tiledata.mul Verdata.scp RadarCol.Mul; do
       cmp -s "$golden/expected/$file" "$out/$file" || fail "$name: $file differs from the committed one (run $run)"
     done

@@ -14,6 +14,7 @@
 #include "ui/shell/project_window.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace quarnel::test {
@@ -76,6 +77,13 @@ TEST_F(GenerateCommandsTest, CompileFromTheWindowWritesWhatTheCommandLineWrites)
         EXPECT_FALSE(fromWindow.empty()) << name;
         EXPECT_EQ(fromWindow, ReadFileBytes(Temp("cli") / name)) << name;
     }
+    // The golden project has a tiledata item beyond the client's table: the
+    // window's outcome shows the warning the command line gives.
+    const QStringList warnings =
+        QString::fromUtf8(cli.readAllStandardError()).split('\n').filter(QRegularExpression("^warning: "));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Warnings:\n" + warnings[0].mid(QStringLiteral("warning: ").size())))
+        << messages[0].toStdString();
 }
 
 TEST_F(GenerateCommandsTest, CancelledFolderDialogCompilesNothing)

@@ -20,6 +20,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 
 namespace quarnel {
@@ -45,6 +46,17 @@ QString CompileOutcome(const Result<CompileSummary> &summary, const QString &fol
     if (summary->landGroupsLeftOut > 0)
         text +=
             QStringLiteral("\n%1 land tile groups of the loaded Verdata.mul left out.").arg(summary->landGroupsLeftOut);
+    for (const auto &kept : summary->keptNames)
+        text += QStringLiteral("\n%1 replaced %2 under its name (the folder held it in another letter case).")
+                    .arg(QString::fromStdString(kept.name), PathToQString(kept.file.filename()));
+    // A message box cannot show thousands of lines.
+    constexpr std::size_t kShownWarnings = 20;
+    const auto &warnings = summary->warnings;
+    if (!warnings.empty()) text += QStringLiteral("\n\nWarnings:");
+    for (std::size_t i = 0; i < std::min(warnings.size(), kShownWarnings); ++i)
+        text += QStringLiteral("\n%1").arg(ToQString(warnings[i]));
+    if (warnings.size() > kShownWarnings)
+        text += QStringLiteral("\n... and %1 more.").arg(warnings.size() - kShownWarnings);
     return text;
 }
 
@@ -61,13 +73,17 @@ void GenerateAll(AppContext &ctx)
     auto summary = std::make_shared<Result<CompileSummary>>(Fail("the compile did not run"));
     RunWithProgress(
         ctx.MainWindow(), QStringLiteral("Creating files...."), false,
-        [summary, &project = document->Project(), &originals, path = QStringToPath(*folder)](JobControl &control) {
-            *summary = Compile(project, *originals.verdata, *originals.tileData, *originals.radarCol, path,
-                               [&control](int step) { control.Step(step); });
+        [summary, &project = document->Project(), &originals, path = QStringToPath(*folder),
+         options = CompileOptions{ctx.Config().originalFolder}](JobControl &control) {
+            *summary = Compile(
+                project, *originals.verdata, *originals.tileData, *originals.radarCol, path,
+                [&control](int step) { control.Step(step); }, options);
         },
         [&ctx, summary, folder = *folder](bool) {
             ShowMessage(ctx.MainWindow(), CompileOutcome(*summary, folder),
-                        *summary ? QMessageBox::Information : QMessageBox::Critical);
+                        !*summary                      ? QMessageBox::Critical
+                        : (*summary)->warnings.empty() ? QMessageBox::Information
+                                                       : QMessageBox::Warning);
             ctx.UpdateActions();
         });
 }
