@@ -25,4 +25,16 @@ for golden in "$src"/tests/golden/*/; do
   done
 done
 [ "$found" = 1 ] || fail "no golden folder"
+
+# every_kind has a land tile beyond its client's tiledata table: a warning,
+# and with --strict a failure that writes nothing.
+golden="$src/tests/golden/every_kind"
+"$cli" compile "$golden/project.qnl" --originals "$golden/client" --out "$work/warned" > /dev/null 2> "$work/err.txt" ||
+  fail "compile with a warning failed"
+grep -q '^warning: land tile "far tile": tiledata item 768 ' "$work/err.txt" || fail "no warning: $(cat "$work/err.txt")"
+if "$cli" compile "$golden/project.qnl" --originals "$golden/client" --out "$work/strict" --strict > /dev/null 2> "$work/err.txt"; then
+  fail "--strict compiled despite the warning"
+fi
+grep -q 'far tile' "$work/err.txt" || fail "--strict does not name the item: $(cat "$work/err.txt")"
+[ -z "$(ls -A "$work/strict" 2> /dev/null)" ] || fail "--strict wrote files: $(ls -A "$work/strict")"
 exit 0
