@@ -244,6 +244,8 @@ int main(int argc, char *argv[])
             return;
         }
         if (qobject_cast<QMessageBox *>(modal)) {
+            QCoreApplication::processEvents();
+            Shoot(out + "/compile-outcome.png");
             modal->close();
             poll.stop();
         }
