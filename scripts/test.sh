@@ -4,6 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/format.sh" --check
+"$root/scripts/check_levels.sh"
 "$root/scripts/build.sh"
 build="${QUARNEL_BUILD_DIR:-$root/build}"
 cd "$build"

@@ -203,4 +203,6 @@ std::string ToCrLf(std::string_view text)
     return out;
 }
 
+std::string ProjectScriptText(std::string_view utf8) { return ToCrLf(Utf8ToCp1252(utf8)); }
+
 } // namespace quarnel

@@ -27,6 +27,9 @@ std::string ToLowerAscii(std::string_view text);
 // Script texts end their lines with CR LF, as the server scripts written from
 // them do: a lone line feed or carriage return becomes a CR LF pair.
 std::string ToCrLf(std::string_view text);
+// A script as the user typed it (UTF-8) as the project keeps it:
+// Windows-1252 with CR LF line ends.
+std::string ProjectScriptText(std::string_view utf8);
 // UTF-8 text with every control character written as an escape ("\t",
 // "\n", "\r", "\x1B", "\u0085") and every backslash doubled, so that
 // printing it cannot move a terminal's cursor, change its colours or retitle

@@ -1,11 +1,10 @@
 // quarnel-cli add: one new composite item with its numbers, texts, pictures,
-// tiledata, multi records and animations, set through the same functions the
-// item pages use. The project is written only when every step succeeded.
+// tiledata, multi records and animations (the core's AddNewItem). The project
+// is written only when every step succeeded.
 
 #include "base/file_io.h"
 #include "base/text.h"
 #include "blocks/array_block_anim.h"
-#include "blocks/block_tiledata.h"
 #include "cli/command.h"
 #include "gamefiles/anim_importer.h"
 #include "items/complete_critter.h"
@@ -15,7 +14,7 @@
 #include "items/complete_multi.h"
 #include "items/item_pages.h"
 #include "items/multi_page.h"
-#include "items/sphere_critter_multi.h"
+#include "items/new_item.h"
 #include "project/library_doc.h"
 #include "project/project_file.h"
 #include "project/project_lock.h"
@@ -53,10 +52,12 @@ constexpr unsigned kWithAnims = kGearAnim | kCritters;
 struct KindName {
     const char *name;
     KindBit kind;
+    ItemKind item;
 };
 constexpr KindName kKinds[] = {
-    {"landtile", kLandTile},     {"gear", kGear},   {"gearanim", kGearAnim}, {"critterhigh", kCritterHigh},
-    {"critterlow", kCritterLow}, {"multi", kMulti},
+    {"landtile", kLandTile, ItemKind::LandTile},       {"gear", kGear, ItemKind::Gear},
+    {"gearanim", kGearAnim, ItemKind::GearAnim},       {"critterhigh", kCritterHigh, ItemKind::CritterHigh},
+    {"critterlow", kCritterLow, ItemKind::CritterLow}, {"multi", kMulti, ItemKind::Multi},
 };
 
 struct OptionSpec {
@@ -115,35 +116,7 @@ constexpr const char *kDetails =
 
 // ---------------------------------------------------------------- option values
 
-// The values of the options, checked before the project is read.
-struct AddOptions {
-    std::optional<std::string> name;
-    std::optional<std::string> script;
-    std::optional<std::int32_t> version;
-    std::optional<std::int32_t> id;
-    std::optional<std::filesystem::path> art;
-    std::optional<std::string> tileName;
-    std::optional<std::uint32_t> flags; // from --flags or --preset
-    std::optional<std::uint32_t> radar; // 0x00BBGGRR
-    std::optional<std::int32_t> gump;
-    std::optional<std::filesystem::path> male;
-    std::optional<std::filesystem::path> female;
-    std::optional<std::int32_t> replacement;
-    std::optional<std::int32_t> critter;
-    std::optional<std::string> npcScript;
-    std::optional<std::filesystem::path> animsFrom;
-    std::optional<std::int32_t> body;
-    std::optional<std::filesystem::path> components;
-    std::optional<std::string> componentScript;
-    std::optional<std::string> deedScript;
-    bool autoComponents = false;
-    bool generate = false;
-};
-
-// Text of the command line as the project keeps it.
-std::string ProjectText(const std::string &utf8) { return Utf8ToCp1252(utf8); }
-
-std::string ScriptText(const std::string &utf8) { return ToCrLf(ProjectText(utf8)); }
+using AddOptions = NewItemSettings;
 
 // "--version": a version, or -1 for none.
 constexpr NumberRange kVersionOption{-1, std::numeric_limits<std::int32_t>::max(), "version"};
@@ -172,7 +145,7 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed, KindBit kind)
 {
     AddOptions o;
     auto text = [&](const char *name, std::optional<std::string> &out, bool script) {
-        if (parsed.has(name)) out = script ? ScriptText(parsed.option(name)) : ProjectText(parsed.option(name));
+        if (parsed.has(name)) out = script ? ProjectScriptText(parsed.option(name)) : Utf8ToCp1252(parsed.option(name));
     };
     auto path = [&](const char *name, std::optional<std::filesystem::path> &out) {
         if (parsed.has(name)) out = std::filesystem::path(parsed.option(name));
@@ -225,44 +198,7 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed, KindBit kind)
     return o;
 }
 
-// ---------------------------------------------------------------- steps
-
-Status WithPath(const std::filesystem::path &path, Status status)
-{
-    if (status) return status;
-    const std::string name = path.string();
-    // File errors already name the file.
-    if (status.error().find(name) != std::string::npos) return status;
-    return Fail(name + ": " + status.error());
-}
-
-// The tiledata record as the pages leave it: the item's name copied in, then
-// the explicit tiledata name and flags.
-void ApplyTileData(CBlockTileData *tileData, const std::string &itemName, const AddOptions &o)
-{
-    if (!tileData) return;
-    CopyNameToTileData(tileData, itemName);
-    if (!o.tileName && !o.flags) return;
-    if (!tileData->EnsureLocked()) return;
-    if (o.tileName) tileData->SetName(*o.tileName);
-    if (o.flags) tileData->SetFlags(*o.flags);
-    if (!tileData->Commit()) tileData->Unlock();
-}
-
-// ">> As TYPE" of the body's entries, taken from a client folder, a patch
-// file or a .uop file.
-Status ImportAnims(CArrayBlockAnim *anims, const std::filesystem::path &from, const AnimEntryRange &entries,
-                   std::int32_t body)
-{
-    if (!anims) return Fail("the item has no animation list");
-    AnimImporter importer(*anims);
-    if (auto opened = importer.OpenSource(from, AnimIndexRangeHolding(entries)); !opened) return WithPath(from, opened);
-    importer.RebuildList(entries.begin, entries.end, 1);
-    if (importer.rows().empty())
-        return Fail(Format("%s holds no animation of body %d (entries %d to %d)", from.string().c_str(), body,
-                           entries.begin, entries.end));
-    return importer.AddAsType(entries.begin);
-}
+// ---------------------------------------------------------------- output
 
 int FilledSlots(const CArrayBlockAnim *anims)
 {
@@ -278,158 +214,42 @@ std::string AnimSummary(const CArrayBlockAnim *anims)
     return Format(" (%d animation slots, %d filled)", anims->size(), FilledSlots(anims));
 }
 
-// Each Add* fills a new item of the project; summary gets what the success
-// line adds after the item's label.
-
-Status AddLandTile(CLibraryDoc &project, const AddOptions &o, CComplete *&item, std::string &)
-{
-    auto &tile = *static_cast<CCompleteLandTile *>(project.landTiles->AddNew());
-    item = &tile;
-    LandTilePageFields fields = LoadLandTilePage(tile);
-    if (o.name) fields.name = *o.name;
-    if (o.id) fields.itemId = Format("%d", *o.id);
-    if (o.script) fields.script = *o.script;
-    if (o.radar) fields.radarColor = *o.radar;
-    StoreLandTilePage(fields, tile);
-    if (o.art)
-        if (auto loaded = WithPath(*o.art, LoadArtPicture(tile.art.get(), *o.art)); !loaded) return loaded;
-    ApplyTileData(tile.tileData.get(), tile.name, o);
-    return {};
-}
-
-template <class Gear> Status LoadGearPictures(Gear &gear, const AddOptions &o)
-{
-    if (o.art)
-        if (auto loaded = WithPath(*o.art, LoadArtPicture(gear.art.get(), *o.art)); !loaded) return loaded;
-    if (o.male)
-        if (auto loaded = WithPath(*o.male, LoadGumpPicture(gear.maleGump.get(), *o.male)); !loaded) return loaded;
-    if (o.female)
-        if (auto loaded = WithPath(*o.female, LoadGumpPicture(gear.femaleGump.get(), *o.female)); !loaded)
-            return loaded;
-    return {};
-}
-
-void SetGearFields(GearPageFields &fields, const AddOptions &o)
-{
-    if (o.name) fields.name = *o.name;
-    if (o.id) fields.itemId = Format("%d", *o.id);
-    if (o.gump) fields.gumpId = Format("%d", *o.gump);
-    if (o.replacement) fields.replacementId = Format("%d", *o.replacement);
-    if (o.script) fields.script = *o.script;
-}
-
-Status AddGear(CLibraryDoc &project, const AddOptions &o, CComplete *&item, std::string &)
-{
-    auto &gear = *static_cast<CCompleteGear *>(project.gears->AddNew());
-    item = &gear;
-    GearPageFields fields = LoadGearPage(gear);
-    SetGearFields(fields, o);
-    StoreGearPage(fields, gear);
-    if (o.gump) (void)GearGumpChanged(gear, fields.gumpId);
-    if (auto loaded = LoadGearPictures(gear, o); !loaded) return loaded;
-    ApplyTileData(gear.tileData.get(), gear.name, o);
-    return {};
-}
-
-Status AddGearAnim(CLibraryDoc &project, const AddOptions &o, CComplete *&item, std::string &summary)
-{
-    auto &gear = *static_cast<CCompleteGearAnim *>(project.gearAnims->AddNew());
-    item = &gear;
-    GearPageFields fields = LoadGearAnimPage(gear);
-    SetGearFields(fields, o);
-    StoreGearAnimPage(fields, gear);
-    if (o.gump) (void)GearAnimGumpChanged(gear, fields.gumpId);
-    if (auto loaded = LoadGearPictures(gear, o); !loaded) return loaded;
-    ApplyTileData(gear.tileData.get(), gear.name, o);
-    if (o.animsFrom) {
-        const std::int32_t body =
-            o.body ? *o.body : static_cast<std::int32_t>(gear.gumpId - AnimNumbering::kGearGumpBase);
-        const AnimEntryRange entries =
-            AnimRangeOfGearGump(Format("%llX", static_cast<long long>(body + AnimNumbering::kGearGumpBase)));
-        if (auto imported = ImportAnims(gear.anims.get(), *o.animsFrom, entries, body); !imported) return imported;
-    }
-    summary = AnimSummary(gear.anims.get());
-    return {};
-}
-
-Status AddCritter(CCompleteCritter &critter, const AddOptions &o, std::string &summary)
-{
-    if (o.name) critter.name = *o.name;
-    if (o.id) critter.itemId = *o.id;
-    if (o.critter) critter.critterId = *o.critter;
-    // The page rewrites the shrink script on every edit of these fields.
-    critter.script = o.script ? *o.script : CritterShrinkScript(critter.itemId, critter.name, critter.critterId);
-    if (o.npcScript) critter.npcScript = *o.npcScript;
-    if (o.art)
-        if (auto loaded = WithPath(*o.art, LoadArtPicture(critter.art.get(), *o.art)); !loaded) return loaded;
-    ApplyTileData(critter.tileData.get(), critter.name, o);
-    if (o.animsFrom) {
-        const std::int32_t body = o.body ? *o.body : critter.critterId;
-        const std::string bodyText = Format("%d", body);
-        const AnimEntryRange entries = critter.SlotCount() == CArrayBlockAnim::kHighCreature
-                                           ? AnimRangeOfHighBody(bodyText)
-                                           : AnimRangeOfLowBody(bodyText);
-        if (auto imported = ImportAnims(critter.anims.get(), *o.animsFrom, entries, body); !imported) return imported;
-    }
-    summary = AnimSummary(critter.anims.get());
-    return {};
-}
-
-Status AddCritterHigh(CLibraryDoc &project, const AddOptions &o, CComplete *&item, std::string &summary)
-{
-    auto &critter = *static_cast<CCompleteCritterHigh *>(project.critterHighs->AddNew());
-    item = &critter;
-    return AddCritter(critter, o, summary);
-}
-
-Status AddCritterLow(CLibraryDoc &project, const AddOptions &o, CComplete *&item, std::string &summary)
-{
-    auto &critter = *static_cast<CCompleteCritterLow *>(project.critterLows->AddNew());
-    item = &critter;
-    return AddCritter(critter, o, summary);
-}
-
-Status AddMulti(CLibraryDoc &project, const AddOptions &o, CComplete *&item, std::string &summary)
-{
-    auto &multi = *static_cast<CCompleteMulti *>(project.multis->AddNew());
-    item = &multi;
-    if (o.components)
-        if (auto loaded = WithPath(*o.components, MultiPage::LoadText(multi, *o.components)); !loaded) return loaded;
-    if (o.name) multi.name = *o.name;
-    if (o.id) multi.multiId = *o.id;
-    if (o.autoComponents) MultiPage::AutoComponents(multi);
-    if (o.generate) {
-        MultiPage::GenerateComponents(multi);
-        MultiPage::GenerateMulti(multi);
-        MultiPage::GenerateDeed(multi);
-    }
-    if (o.script) multi.script = *o.script;
-    if (o.componentScript) multi.componentScript = *o.componentScript;
-    if (o.deedScript) multi.deedScript = *o.deedScript;
-    summary = Format(" (%zu blocks, %zu components)", RecordsOf(multi.blocks.get()).size(),
-                     RecordsOf(multi.components.get()).size());
-    return {};
-}
-
-using AddFunction = Status (*)(CLibraryDoc &, const AddOptions &, CComplete *&, std::string &);
-
-AddFunction AddFunctionOf(KindBit kind)
+CArrayComplete &ListOf(CLibraryDoc &project, KindBit kind)
 {
     switch (kind) {
     case kLandTile:
-        return AddLandTile;
+        return *project.landTiles;
     case kGear:
-        return AddGear;
+        return *project.gears;
     case kGearAnim:
-        return AddGearAnim;
+        return *project.gearAnims;
     case kCritterHigh:
-        return AddCritterHigh;
+        return *project.critterHighs;
     case kCritterLow:
-        return AddCritterLow;
+        return *project.critterLows;
     case kMulti:
-        return AddMulti;
+        break;
     }
-    return nullptr;
+    return *project.multis;
+}
+
+// What the success line adds after the item's label.
+std::string Summary(const CComplete &item, KindBit kind)
+{
+    switch (kind) {
+    case kGearAnim:
+        return AnimSummary(static_cast<const CCompleteGearAnim &>(item).anims.get());
+    case kCritterHigh:
+    case kCritterLow:
+        return AnimSummary(static_cast<const CCompleteCritter &>(item).anims.get());
+    case kMulti: {
+        const auto &multi = static_cast<const CCompleteMulti &>(item);
+        return Format(" (%zu blocks, %zu components)", RecordsOf(multi.blocks.get()).size(),
+                      RecordsOf(multi.components.get()).size());
+    }
+    default:
+        return {};
+    }
 }
 
 // ---------------------------------------------------------------- command
@@ -459,14 +279,11 @@ int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream
     auto project = ReadProject(path);
     if (!project) return Failure(err, project.error());
 
-    CComplete *item = nullptr;
-    std::string summary;
-    if (auto added = AddFunctionOf(kind->kind)(**project, *options, item, summary); !added)
-        return Failure(err, added.error());
-    if (options->version) item->version = *options->version;
+    auto item = AddNewItem(ListOf(**project, kind->kind), kind->item, *options);
+    if (!item) return Failure(err, item.error());
 
     if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
-    out << "added " << kind->name << " " << TerminalText(item->TreeLabel()) << summary << "\n";
+    out << "added " << kind->name << " " << TerminalText((*item)->TreeLabel()) << Summary(**item, kind->kind) << "\n";
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the small image fixtures of the imaging tests with ImageMagick.
-# The pixel formulas below are repeated in tests/imaging/image_file_test.cpp.
+# The pixel formulas below are repeated in tests/imaging/test_image_file.cpp.
 set -euo pipefail
 cd "$(dirname "$0")"
 tmp="$(mktemp -d)"

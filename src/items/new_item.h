@@ -1,0 +1,54 @@
+#pragma once
+// A new composite item made in one step, as a user would make it through its
+// pages: the fields typed in, the pictures loaded, the tiledata record named,
+// the multi records read and the animations imported. For the command line
+// and for windows that add an item without opening its pages.
+
+#include "base/result.h"
+#include "items/complete.h"
+#include "items/complete_lists.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quarnel {
+
+enum class ItemKind { LandTile, Gear, GearAnim, CritterHigh, CritterLow, Multi };
+
+// What the new item is given; what is not set keeps the page's default.
+// Texts are project text (Windows-1252, scripts with CR LF).
+struct NewItemSettings {
+    std::optional<std::string> name;
+    std::optional<std::string> script;
+    std::optional<std::int32_t> version;
+    // The item number; the multi number for a multi.
+    std::optional<std::int32_t> id;
+    std::optional<std::filesystem::path> art;
+    std::optional<std::string> tileName;
+    std::optional<std::uint32_t> flags;
+    std::optional<std::uint32_t> radar; // 0x00BBGGRR
+    std::optional<std::int32_t> gump;
+    std::optional<std::filesystem::path> male;
+    std::optional<std::filesystem::path> female;
+    std::optional<std::int32_t> replacement;
+    std::optional<std::int32_t> critter;
+    std::optional<std::string> npcScript;
+    // A client folder, a patch file or a .uop file, and the body whose
+    // animations are taken (by default the item's own).
+    std::optional<std::filesystem::path> animsFrom;
+    std::optional<std::int32_t> body;
+    std::optional<std::filesystem::path> components;
+    std::optional<std::string> componentScript;
+    std::optional<std::string> deedScript;
+    bool autoComponents = false;
+    bool generate = false;
+};
+
+// Appends a new item of kind to list (the project's list of that kind) and
+// sets it up. On failure the message names the file that could not be used;
+// the item stays in the list half made, so the caller does not save.
+Result<CComplete *> AddNewItem(CArrayComplete &list, ItemKind kind, const NewItemSettings &settings);
+
+} // namespace quarnel
