@@ -2,23 +2,7 @@
 # quarnel-cli add: one item of each kind, checked in the project tree and in
 # what a compile against zero-filled tables writes; failures leave the project
 # byte for byte as it was.
-set -u
-cli="$1"
-images="$2/tests/data/images"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Little-endian 32-bit words.
-le32() {
-  local v
-  for v in "$@"; do
-    v=$((v & 0xFFFFFFFF))
-    printf '%b' "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $(((v >> 8) & 255)) $(((v >> 16) & 255)) $(((v >> 24) & 255)))"
-  done
-}
-# COUNT bytes of FILE at OFFSET, in hexadecimal.
-hexat() { od -An -tx1 -j "$2" -N "$3" "$1" | tr -d ' \n'; }
+source "$(dirname "$0")/lib.sh"
 
 # A client folder whose Anim.idx knows entries 110, 111, 113 (high body 1)
 # and 35000, 35001 (people body 400); entry lengths 1 to 5 tell them apart.

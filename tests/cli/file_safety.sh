@@ -2,12 +2,7 @@
 # Files outside the happy path: named pipes, a full disk, links, existing
 # files, long names, what killed runs leave behind, two commands on one
 # project at once.
-set -u
-cli="$1"
-images="$2/tests/data/images"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 # A hang fails the test instead of stalling it.
 run() { timeout 20 "$cli" "$@"; }
 # Status and message of a command that must fail.
@@ -17,14 +12,6 @@ fails_with() {
   [ $status = 1 ] || fail "$*: status $status, expected 1 ($(cat "$work/err.txt"))"
   grep -qF -- "$text" "$work/err.txt" || fail "$*: message \"$(cat "$work/err.txt")\" lacks \"$text\""
 }
-le32() {
-  local v
-  for v in "$@"; do
-    v=$((v & 0xFFFFFFFF))
-    printf '%b' "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $(((v >> 8) & 255)) $(((v >> 16) & 255)) $(((v >> 24) & 255)))"
-  done
-}
-u32at() { od -An -tu4 -j "$2" -N 4 "$1" | tr -d ' '; }
 temporaries() { find "$1" -maxdepth 1 -name '.qn-*' \( -name '*.tmp' -o -name '*.dir' \) | wc -l; }
 
 p="$work/p.qnl"

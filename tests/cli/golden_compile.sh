@@ -1,27 +1,80 @@
 #!/usr/bin/env bash
 # quarnel-cli compile on each folder of tests/golden: the four outputs must
-# equal the committed ones byte for byte, and a second compile must repeat
-# them.
-set -u
-cli="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# equal the committed ones byte for byte. A mismatch names what the first
+# differing byte belongs to.
+source "$(dirname "$0")/lib.sh"
 
+# Land part of Tiledata.mul: 512 groups of a header and 32 records of 26
+# bytes; then groups of a header and 32 item records of 37 bytes.
+readonly kLandGroup=836 kLandPart=428032 kItemGroup=1188
+
+# What byte OFFSET of FILE in folder EXPECTED belongs to: the patch entry or
+# the index record of a patch file, the record of a tiledata table, the
+# colour of a radar colour table, or the line of a script.
+part_at() {
+  local expected="$1" file="$2" offset="$3" line="$4"
+  case "$file" in
+  Verdata.mul)
+    local count
+    count="$(u32at "$expected/$file" 0)"
+    if [ "$offset" -lt 4 ]; then
+      echo "the entry count"
+    elif [ "$offset" -lt $((4 + 20 * count)) ]; then
+      "$cli" ls verdata --originals "$expected" | sed -n "$(((offset - 4) / 20 + 1))p" |
+        awk -F'\t' '{ print "the index record of the entry of file " $1 ", block " $2 }'
+    else
+      "$cli" ls verdata --originals "$expected" |
+        awk -F'\t' -v at="$offset" '$3 <= at && at < $3 + $4 { print "the entry of file " $1 ", block " $2; exit }'
+    fi
+    ;;
+  Tiledata.mul)
+    local in
+    if [ "$offset" -lt "$kLandPart" ]; then
+      in=$((offset % kLandGroup))
+      if [ "$in" -lt 4 ]; then echo "the header of land group $((offset / kLandGroup))"; else
+        echo "the record of land tile $((offset / kLandGroup * 32 + (in - 4) / 26))"
+      fi
+    else
+      in=$(((offset - kLandPart) % kItemGroup))
+      if [ "$in" -lt 4 ]; then echo "the header of item group $(((offset - kLandPart) / kItemGroup))"; else
+        echo "the record of item $(((offset - kLandPart) / kItemGroup * 32 + (in - 4) / 37))"
+      fi
+    fi
+    ;;
+  RadarCol.Mul) echo "colour $((offset / 2))" ;;
+  *) echo "line $line" ;;
+  esac
+}
+
+# Where FILE of ACTUAL first differs from the one in EXPECTED.
+difference() {
+  local expected="$1" actual="$2" file="$3" report offset line part
+  report="$(cmp "$expected/$file" "$actual/$file" 2>&1)"
+  if [[ "$report" =~ differ:\ (byte|char)\ ([0-9]+),\ line\ ([0-9]+) ]]; then
+    offset=$((BASH_REMATCH[2] - 1))
+    line="${BASH_REMATCH[3]}"
+  else
+    # One file is shorter: cmp says where it ends.
+    echo "$file: $report"
+    return
+  fi
+  part="$(part_at "$expected" "$file" "$offset" "$line")"
+  echo "$file differs first at byte $offset, in ${part:-no entry of the committed file}"
+}
+
+# That a second compile repeats the first is checked by the golden test of
+# the compile itself.
 found=0
 for golden in "$src"/tests/golden/*/; do
   name="$(basename "$golden")"
   found=1
-  for run in 1 2; do
-    out="$work/$name-$run"
-    "$cli" compile "$golden/project.qnl" --originals "$golden/client" --out "$out" > "$work/summary.txt" 2> "$work/steps.txt" ||
-      fail "$name: compile: $(cat "$work/steps.txt")"
-    # Warnings follow the steps on stderr.
-    [ "$(grep '^step ' "$work/steps.txt" | tail -n 1)" = "step 22" ] || fail "$name: the steps did not reach 22"
-    for file in Verdata.mul Tiledata.mul Verdata.scp RadarCol.Mul; do
-      cmp -s "$golden/expected/$file" "$out/$file" || fail "$name: $file differs from the committed one (run $run)"
-    done
+  out="$work/$name"
+  "$cli" compile "$golden/project.qnl" --originals "$golden/client" --out "$out" > "$work/summary.txt" 2> "$work/steps.txt" ||
+    fail "$name: compile: $(cat "$work/steps.txt")"
+  # Warnings follow the steps on stderr.
+  [ "$(grep '^step ' "$work/steps.txt" | tail -n 1)" = "step 22" ] || fail "$name: the steps did not reach 22"
+  for file in Verdata.mul Tiledata.mul Verdata.scp RadarCol.Mul; do
+    cmp -s "$golden/expected/$file" "$out/$file" || fail "$name: $(difference "$golden/expected" "$out" "$file")"
   done
 done
 [ "$found" = 1 ] || fail "no golden folder"

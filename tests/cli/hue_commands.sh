@@ -2,11 +2,7 @@
 # quarnel-cli hue-load, hue-list, hue-edit and hues: a hues file made here
 # goes into a project's hue generator, one hue is changed, the table is
 # written back.
-set -u
-cli="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 cd "$work" || exit 1
 
 # Two groups of 8 hues: header, then 32 colour words, start, end and a

@@ -1,14 +1,8 @@
 #!/usr/bin/env bash
 # quarnel-cli import-tiles, import-art, import-gumps and import-gear on real
 # picture files, checked through the tree and a compile.
-set -u
-cli="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 
-images="$src/tests/data/images"
 cd "$work" || exit 1
 cp "$images/bmp8.bmp" 9.bmp
 cp "$images/bmp24.bmp" 10.bmp

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # quarnel-cli ls and extract through the real binary: output streams and exit
 # status.
-set -u
-cli="$1"
-fixtures="$3"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 
 # A patch file of one 3-byte entry of file 99, block 7, extra 5.
 printf '\x01\x00\x00\x00\x63\x00\x00\x00\x07\x00\x00\x00\x18\x00\x00\x00\x03\x00\x00\x00\x05\x00\x00\x00abc' \

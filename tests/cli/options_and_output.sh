@@ -2,11 +2,7 @@
 # Options that conflict or repeat, numbers out of range, and names holding
 # terminal escape sequences: every command refuses the first two with a
 # message naming the problem, and prints the names escaped.
-set -u
-cli="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 cd "$work" || exit 1
 
 esc=$'\e'

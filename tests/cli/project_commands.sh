@@ -1,10 +1,6 @@
 #!/usr/bin/env bash
 # quarnel-cli new, tree and save on real files.
-set -u
-cli="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 
 "$cli" new "$work/x.qnl" || fail "new"
 [ "$(stat -c %s "$work/x.qnl")" = 589 ] || fail "new project is not 589 bytes"
