@@ -113,7 +113,7 @@ private:
     // A tiledata record entry (file 30) holding a copy of record.
     CVerdata *RecordEntry(std::int32_t itemId, const CBlockTileData *record)
     {
-        CVerdata *entry = NewEntry(30, itemId);
+        CVerdata *entry = NewEntry(VerdataFile::TileDataSection, itemId);
         auto copy = std::make_unique<CBlockTileData>();
         if (record) copy->CopyFrom(*record);
         entry->content = std::move(copy);
@@ -184,7 +184,7 @@ private:
 void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record,
                                  bool artAlways, const std::string &owner)
 {
-    if (art && (artAlways || HasData(art))) Output(ItemRecord(4, itemId, art, 1), owner, true);
+    if (art && (artAlways || HasData(art))) Output(ItemRecord(VerdataFile::Art, itemId, art, 1), owner, true);
     Record(RecordEntry(itemId, record), owner);
 }
 
@@ -198,10 +198,11 @@ void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
             for (int k = 0; k < critter->anims->size(); ++k) {
                 CBlockAnim *slot = critter->anims->blockAt(k);
                 if (!slot) continue;
-                Output(ItemRecord(6, static_cast<std::int32_t>(base + k), slot, RandomExtra()), owner, true);
+                Output(ItemRecord(VerdataFile::Anim, static_cast<std::int32_t>(base + k), slot, RandomExtra()), owner,
+                       true);
             }
         }
-        if (critter->art) Output(ItemRecord(4, critter->itemId, critter->art.get(), 1), owner, true);
+        if (critter->art) Output(ItemRecord(VerdataFile::Art, critter->itemId, critter->art.get(), 1), owner, true);
         Record(record, owner);
     }
 }
@@ -283,7 +284,7 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
                            working_.itemCount()));
                 continue;
             }
-            CVerdata *group = NewEntry(30, source->firstId);
+            CVerdata *group = NewEntry(VerdataFile::TileDataSection, source->firstId);
             group->size = source->size;
             auto *section = static_cast<CBlockTileDataSection *>(group->content.get());
             section->CopyFrom(*source);
@@ -458,7 +459,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
         for (auto [gump, number] :
              {std::pair{gear.maleGump.get(), gear.gumpId}, std::pair{gear.femaleGump.get(), gear.gumpId + 10000}}) {
             if (!HasData(gump)) continue;
-            Output(ItemRecord(12, number, gump, gump->extra), owner, true);
+            Output(ItemRecord(VerdataFile::GumpArt, number, gump, gump->extra), owner, true);
         }
     };
     Step(6);
@@ -479,7 +480,8 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
             ++summary.multisSkipped;
             continue;
         }
-        Output(ItemRecord(14, multi->multiId, blocks, blocks->extra), Owner("multi", multi->name), true);
+        Output(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra), Owner("multi", multi->name),
+               true);
     }
     // Land-tile groups hold records of another layout; merging item records
     // into them would damage the table.

@@ -70,15 +70,15 @@ const char *CArrayVerdata::TreeLabel() const { return "Unknown"; }
     }                                                                                                                  \
     const char *ClassName::TreeLabel() const { return Label; }
 
-QUARNEL_VERDATA_LIST_KIND(CArrayVerdataAnim, 6, "Animations")
-QUARNEL_VERDATA_LIST_KIND(CArrayVerdataArt, 4, "Arts")
-QUARNEL_VERDATA_LIST_KIND(CArrayVerdataArtAnim, 31, "ArtAnims")
-QUARNEL_VERDATA_LIST_KIND(CArrayVerdataGumpArt, 12, "Gumps")
-QUARNEL_VERDATA_LIST_KIND(CArrayVerdataMulti, 14, "Multis")
-QUARNEL_VERDATA_LIST_KIND(CArrayVerdataSound, 8, "Sounds")
-QUARNEL_VERDATA_LIST_KIND(CArrayVerdataStaticItem, 2, "StaticItems")
-QUARNEL_VERDATA_LIST_KIND(CArrayVerdataTileData, 255, "TileData")
-QUARNEL_VERDATA_LIST_KIND(CArrayVerdataTileDataSection, 30, "TileData Section")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataAnim, VerdataFile::Anim, "Animations")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataArt, VerdataFile::Art, "Arts")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataArtAnim, VerdataFile::ArtAnim, "ArtAnims")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataGumpArt, VerdataFile::GumpArt, "Gumps")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataMulti, VerdataFile::Multi, "Multis")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataSound, VerdataFile::Sound, "Sounds")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataStaticItem, VerdataFile::StaticItem, "StaticItems")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataTileData, VerdataFile::TileData, "TileData")
+QUARNEL_VERDATA_LIST_KIND(CArrayVerdataTileDataSection, VerdataFile::TileDataSection, "TileData Section")
 
 #undef QUARNEL_VERDATA_LIST_KIND
 
