@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <filesystem>
+
 namespace quarnel {
 
 namespace {
@@ -81,9 +83,18 @@ void Application::InstallCommands()
 
 ProjectWindow *Application::NewProject() { return window_->AddProject(ProjectDocument::CreateNew()); }
 
-ProjectWindow *Application::OpenProject(const QString &path)
+ProjectWindow *Application::OpenProject(const QString &path, bool *inUse)
 {
-    auto document = ProjectDocument::Open(QStringToPath(path));
+    // A project open already comes to the front instead of a second copy.
+    for (ProjectWindow *open : window_->ProjectWindows()) {
+        std::error_code ec;
+        if (open->Document().HasPath() &&
+            std::filesystem::equivalent(open->Document().Path(), QStringToPath(path), ec)) {
+            window_->ActivateProject(open);
+            return open;
+        }
+    }
+    auto document = ProjectDocument::Open(QStringToPath(path), inUse);
     if (!document) {
         const std::string &error = document.error();
         ShowMessage(window_.get(), error.empty() ? QStringLiteral("Failed to open document.") : ToQString(error));
@@ -105,7 +116,8 @@ void Application::OpenRecent(int index)
 {
     if (index >= recent_.Files().size()) return;
     QString path = recent_.Files()[index];
-    if (!OpenProject(path)) {
+    bool inUse = false;
+    if (!OpenProject(path, &inUse) && !inUse) {
         recent_.Remove(path);
         ShowRecentFiles();
     }
@@ -114,6 +126,13 @@ void Application::OpenRecent(int index)
 bool Application::SaveProject(ProjectDocument &document)
 {
     if (!document.HasPath()) return SaveProjectAs(document);
+    if (document.ChangedOnDisk() &&
+        ShowMessage(window_.get(),
+                    PathToQString(document.Path()) +
+                        QStringLiteral("\n\nThis file was changed by another program since it was opened or saved "
+                                       "here.\n\nReplace it with this project?"),
+                    QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
     Status status = document.Save();
     if (!status) ShowMessage(window_.get(), ToQString(status.error()));
     return status.ok();

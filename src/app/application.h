@@ -33,8 +33,10 @@ public:
     RecentFiles &Recent() { return recent_; }
 
     ProjectWindow *NewProject();
-    // Shows the failure and opens nothing when the file cannot be read.
-    ProjectWindow *OpenProject(const QString &path);
+    // Shows the failure and opens nothing when the file cannot be read or is
+    // in use by another program (inUse tells which); a project open already
+    // is brought to the front.
+    ProjectWindow *OpenProject(const QString &path, bool *inUse = nullptr);
     bool SaveProject(ProjectDocument &document);
     bool SaveProjectAs(ProjectDocument &document);
 

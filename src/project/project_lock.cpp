@@ -63,8 +63,9 @@ std::filesystem::path ProjectLockFileFor(const std::filesystem::path &realProjec
     return realProject.parent_path() / lockName;
 }
 
-Result<ProjectLock> ProjectLock::Acquire(const std::filesystem::path &path, std::chrono::milliseconds wait)
+Result<ProjectLock> ProjectLock::Acquire(const std::filesystem::path &path, std::chrono::milliseconds wait, bool *inUse)
 {
+    if (inUse) *inUse = false;
     auto real = ResolveFileLinks(path);
     if (!real) return Fail(real.error());
     ProjectLock lock;
@@ -87,7 +88,10 @@ Result<ProjectLock> ProjectLock::Acquire(const std::filesystem::path &path, std:
         const int err = errno;
         ::close(fd);
         if (err != EWOULDBLOCK && err != EINTR) return Fail(FileErrorMessage(lock.lockFile_, err));
-        if (std::chrono::steady_clock::now() >= deadline) return Fail(path.string() + ": the project is in use.");
+        if (std::chrono::steady_clock::now() >= deadline) {
+            if (inUse) *inUse = true;
+            return Fail(path.string() + ": the project is in use.");
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }

@@ -41,9 +41,11 @@ public:
     // Locks the project at path (which need not exist yet), waiting up to
     // wait for another holder to let go; fails with "PATH: the project is in
     // use." after that, or with the file error when the lock file cannot be
-    // made (a read-only folder).
+    // made (a read-only folder). inUse, when given, tells the first case
+    // from the second.
     static Result<ProjectLock> Acquire(const std::filesystem::path &path,
-                                       std::chrono::milliseconds wait = std::chrono::milliseconds{0});
+                                       std::chrono::milliseconds wait = std::chrono::milliseconds{0},
+                                       bool *inUse = nullptr);
 
     bool held() const { return fd_ >= 0; }
     const std::filesystem::path &projectPath() const { return project_; }

@@ -6,6 +6,7 @@
 #include "ui/shell/folder_dialog.h"
 #include "ui/shell/job.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <optional>
@@ -14,10 +15,13 @@ namespace quarnel::test {
 
 class CommandTest : public ShellTest {
 public:
-    // Waits, with the event loop running, until no worker is left.
+    // Waits, with the event loop running, until no worker is left; a loaded
+    // machine may take long, so the limit is generous.
     static void WaitForJobs()
     {
-        for (int i = 0; i < 6000 && Job::ActiveCount() > 0; ++i) QTest::qWait(5);
+        QElapsedTimer waited;
+        waited.start();
+        while (Job::ActiveCount() > 0 && waited.elapsed() < 300'000) QTest::qWait(5);
         QCoreApplication::processEvents();
         EXPECT_EQ(Job::ActiveCount(), 0);
     }

@@ -18,16 +18,15 @@ namespace {
 using OriginalCommandsTest = CommandTest;
 
 // Runs a command as the menu does and waits, with the event loop running,
-// until its worker has ended. Returns how often a 1 ms timer fired meanwhile.
-int RunAndWait(AppContext &ctx, const char *id)
+// until its worker has ended. Returns whether the command returned to the
+// event loop with its worker still counted (its end is delivered there), that
+// is, whether the work ran on a worker rather than in the menu handler.
+bool RunAndWait(AppContext &ctx, const char *id)
 {
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(1);
     ActionOf(ctx, id)->trigger();
+    const bool onWorker = Job::ActiveCount() > 0;
     CommandTest::WaitForJobs();
-    return ticks;
+    return onWorker;
 }
 
 TEST_F(OriginalCommandsTest, ImportAllEssentialFollowsTheEnableRules)
@@ -90,7 +89,7 @@ TEST_F(OriginalCommandsTest, ArtAsksForDataThenIndexFromTheLastUsedFolder)
 
     // A 60,000-entry index loads on a worker while the event loop runs.
     files = {client + "/Art.mul", client + "/ArtIdx.mul"};
-    RunAndWait(ctx, cmd::kImportArt);
+    EXPECT_TRUE(RunAndWait(ctx, cmd::kImportArt));
     ASSERT_TRUE(ctx.Originals().IsLoaded(OriginalKind::Art));
     EXPECT_EQ(ctx.Originals().art->entryCount(), 60000);
     EXPECT_FALSE(Enabled(ctx, cmd::kImportArt));

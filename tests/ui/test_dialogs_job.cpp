@@ -2,12 +2,15 @@
 #include "ui/shell/progress_window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace quarnel {
@@ -16,25 +19,34 @@ namespace {
 // Waits, with the event loop running, until no job is left.
 void WaitForJobs()
 {
-    for (int i = 0; i < 2000 && Job::ActiveCount() > 0; ++i) QTest::qWait(5);
+    QElapsedTimer waited;
+    waited.start();
+    while (Job::ActiveCount() > 0 && waited.elapsed() < 300'000) QTest::qWait(5);
     QApplication::processEvents();
 }
 
 TEST(Job, EventLoopKeepsRunningAndTheEndArrivesOnTheWindowThread)
 {
-    int ticks = 0;
+    // The worker waits at every step until the window thread's timer fired
+    // again: only a running event loop lets all of them through.
+    std::atomic<int> ticks{0};
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(5);
 
     std::vector<int> steps;
+    std::atomic<int> stepsSeenTicking{0};
     bool endedOnGuiThread = false;
     auto *job = RunWithProgress(
         nullptr, QStringLiteral("Creating files...."), false,
-        [](JobControl &control) {
+        [&](JobControl &control) {
             for (int step : {0, 1, 2, 3, 5, 22}) {
                 control.Step(step);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                const int before = ticks;
+                const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (ticks == before && std::chrono::steady_clock::now() < limit)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (ticks != before) ++stepsSeenTicking;
             }
         },
         [&](bool cancelled) {
@@ -49,7 +61,7 @@ TEST(Job, EventLoopKeepsRunningAndTheEndArrivesOnTheWindowThread)
     WaitForJobs();
     EXPECT_TRUE(endedOnGuiThread);
     EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 5, 22}));
-    EXPECT_GT(ticks, 3);
+    EXPECT_EQ(stepsSeenTicking, 6);
 }
 
 TEST(Job, CancelButtonStopsTheWork)

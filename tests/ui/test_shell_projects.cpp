@@ -2,6 +2,7 @@
 // and their update hints, object windows.
 #include "items/complete_lists.h"
 #include "project/library_doc.h"
+#include "project/project_lock.h"
 #include "shell_fixture.h"
 #include "shell_helpers.h"
 #include "support/test_support.h"
@@ -157,6 +158,63 @@ TEST_F(ProjectsTest, UnreadableProjectShowsTheMessageAndOpensNothing)
     EXPECT_TRUE(app.Recent().Files().isEmpty());
 }
 
+TEST_F(ProjectsTest, AnOpenProjectIsLockedAndSaveAsksAfterAnotherProgramChangedIt)
+{
+    ASSERT_TRUE(ProjectDocument::CreateNew()->SaveAs(Temp("p.qnl")));
+    ASSERT_TRUE(ProjectDocument::CreateNew()->SaveAs(Temp("other.qnl")));
+    Application &app = Start();
+    ProjectWindow *window = app.OpenProject(TempQ("p.qnl"));
+    ASSERT_NE(window, nullptr);
+    window->Document().Project().gears->AddNew();
+
+    // Another program (the command line) cannot take the project meanwhile,
+    // and opening it again here brings the same window to the front.
+    auto taken = ProjectLock::Acquire(Temp("p.qnl"));
+    ASSERT_FALSE(taken.ok());
+    EXPECT_NE(taken.error().find("the project is in use."), std::string::npos) << taken.error();
+    EXPECT_EQ(app.OpenProject(TempQ("p.qnl")), window);
+    EXPECT_EQ(app.Window().ProjectWindows().size(), 1);
+
+    // Unsaved Save: nothing to ask.
+    ActionOf(app.Context(), cmd::kSave)->trigger();
+    EXPECT_TRUE(messages.isEmpty());
+    const auto saved = ReadFileBytes(Temp("p.qnl"));
+
+    // Something replaced the file anyway (a copy from elsewhere): Save asks,
+    // No keeps that file, Yes replaces it and the next Save asks no more.
+    std::filesystem::copy_file(Temp("other.qnl"), Temp("copy.qnl"));
+    std::filesystem::rename(Temp("copy.qnl"), Temp("p.qnl"));
+    const auto theirs = ReadFileBytes(Temp("p.qnl"));
+    answers = {QMessageBox::No};
+    ActionOf(app.Context(), cmd::kSave)->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("changed by another program")) << messages[0].toStdString();
+    EXPECT_EQ(ReadFileBytes(Temp("p.qnl")), theirs);
+    answers = {QMessageBox::Yes};
+    ActionOf(app.Context(), cmd::kSave)->trigger();
+    EXPECT_EQ(ReadFileBytes(Temp("p.qnl")), saved);
+    messages.clear();
+    ActionOf(app.Context(), cmd::kSave)->trigger();
+    EXPECT_TRUE(messages.isEmpty());
+
+    // Save As moves the lock to the new file; closing lets it go.
+    files = {TempQ("moved.qnl")};
+    ActionOf(app.Context(), cmd::kSaveAs)->trigger();
+    EXPECT_TRUE(ProjectLock::Acquire(Temp("p.qnl")).ok());
+    EXPECT_FALSE(ProjectLock::Acquire(Temp("moved.qnl")).ok());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ProjectLock::Acquire(Temp("moved.qnl")).ok());
+
+    // A recent entry whose project is in use stays in the list.
+    auto held = ProjectLock::Acquire(Temp("moved.qnl"));
+    ASSERT_TRUE(held.ok());
+    ASSERT_EQ(app.Recent().Files().front(), TempQ("moved.qnl"));
+    ActionOf(app.Context(), "Recent File1")->trigger();
+    EXPECT_TRUE(app.Window().ProjectWindows().isEmpty());
+    EXPECT_EQ(app.Recent().Files().front(), TempQ("moved.qnl"));
+}
+
 TEST_F(ProjectsTest, CommandLineFileThatCannotBeReadFailsStartUp)
 {
     WriteFileBytes(Temp("damaged.qnl"), {0, 0, 0, 0, 9});
@@ -174,8 +232,7 @@ TEST_F(ProjectsTest, RecentFilesKeepTheLastFourNewestFirst)
 {
     Application &app = Start();
     for (int i = 1; i <= 5; ++i) {
-        auto doc = ProjectDocument::CreateNew();
-        ASSERT_TRUE(doc->SaveAs(Temp(QString("p%1.qnl").arg(i))));
+        ASSERT_TRUE(ProjectDocument::CreateNew()->SaveAs(Temp(QString("p%1.qnl").arg(i))));
         ASSERT_NE(app.OpenProject(TempQ(QString("p%1.qnl").arg(i))), nullptr);
     }
     EXPECT_EQ(app.Recent().Files(), (QStringList{TempQ("p5.qnl"), TempQ("p4.qnl"), TempQ("p3.qnl"), TempQ("p2.qnl")}));
@@ -195,8 +252,7 @@ TEST_F(ProjectsTest, RecentFilesKeepTheLastFourNewestFirst)
 TEST_F(ProjectsTest, DroppedFilesOpenAsProjects)
 {
     Application &app = Start();
-    auto doc = ProjectDocument::CreateNew();
-    ASSERT_TRUE(doc->SaveAs(Temp("dropped.qnl")));
+    ASSERT_TRUE(ProjectDocument::CreateNew()->SaveAs(Temp("dropped.qnl")));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(TempQ("dropped.qnl"))});
     // The drop goes to the target the drag entered.

@@ -210,6 +210,12 @@ ProjectWindow *MainWindow::AddProject(std::unique_ptr<ProjectDocument> document)
     return window;
 }
 
+void MainWindow::ActivateProject(ProjectWindow *window)
+{
+    window->showNormal();
+    mdi_->setActiveSubWindow(window);
+}
+
 void MainWindow::CreateOriginalsBar()
 {
     if (originalsBar_) return;

@@ -29,6 +29,7 @@ public:
     ProjectDocument *ActiveProject() const;
     QList<ProjectWindow *> ProjectWindows() const;
     ProjectWindow *AddProject(std::unique_ptr<ProjectDocument> document);
+    void ActivateProject(ProjectWindow *window);
 
     // The "Originals" bar; created at the end of start-up.
     void CreateOriginalsBar();

@@ -6,6 +6,7 @@
 #include "base/result.h"
 #include "model/update_hint.h"
 #include "project/library_doc.h"
+#include "project/project_lock.h"
 
 #include <QObject>
 #include <QString>
@@ -22,8 +23,11 @@ class ProjectDocument : public QObject {
 public:
     // A new project titled "New".
     static std::unique_ptr<ProjectDocument> CreateNew();
-    // Reads the file; on failure the error is the core's message.
-    static Result<std::unique_ptr<ProjectDocument>> Open(const std::filesystem::path &path);
+    // Locks and reads the file; on failure the error is the core's message
+    // ("PATH: the project is in use." while another program holds it). The
+    // lock is held while the document is open.
+    // inUse, when given, tells whether that was the reason.
+    static Result<std::unique_ptr<ProjectDocument>> Open(const std::filesystem::path &path, bool *inUse = nullptr);
 
     ~ProjectDocument() override;
 
@@ -34,7 +38,11 @@ public:
 
     // Save needs a path (Save As first for a new project).
     Status Save();
+    // Locks the new file first; the old one is let go once the save worked.
     Status SaveAs(const std::filesystem::path &path);
+    // Whether another program wrote or replaced the file since it was opened
+    // or last saved here.
+    bool ChangedOnDisk() const { return lock_.held() && lock_.ChangedOnDisk(); }
 
     // Tells every window of the project what changed; a null hint asks for a
     // full refresh. sender is the window that made the change (it is not told).
@@ -47,9 +55,10 @@ signals:
     void closing();
 
 private:
-    ProjectDocument(std::unique_ptr<CLibraryDoc> project, std::filesystem::path path, QString title);
+    ProjectDocument(std::unique_ptr<CLibraryDoc> project, std::filesystem::path path, QString title, ProjectLock lock);
 
     std::unique_ptr<CLibraryDoc> project_;
+    ProjectLock lock_;
     std::filesystem::path path_;
     QString title_;
 };
