@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
-#include <optional>
-#include <unordered_map>
 #include <vector>
 
 // libpng reports errors by longjmp. The functions below that call setjmp keep
@@ -25,7 +23,6 @@ constexpr std::uint64_t kInflateSlack = 4096;
 struct PngState {
     std::span<const std::uint8_t> data;
     std::size_t offset = 0;
-    Bytes *out = nullptr;
     std::string error;
 };
 
@@ -45,14 +42,6 @@ void ReadData(png_structp png, png_bytep out, png_size_t count)
     std::memcpy(out, state->data.data() + state->offset, count);
     state->offset += count;
 }
-
-void WriteData(png_structp png, png_bytep data, png_size_t count)
-{
-    auto *state = static_cast<PngState *>(png_get_io_ptr(png));
-    state->out->insert(state->out->end(), data, data + count);
-}
-
-void FlushData(png_structp) {}
 
 // Reads the whole picture as 8-bit RGBA rows, whatever the file's colour type
 // and depth.
@@ -114,131 +103,6 @@ bool ReadPng(png_structp png, png_infop info, PngState &state, Picture &picture,
     return true;
 }
 
-std::uint32_t Pack(Rgb c, std::uint8_t alpha)
-{
-    return std::uint32_t{alpha} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | std::uint32_t{c.b};
-}
-
-// The picture's distinct colour and alpha pairs, packed as 0xAARRGGBB, when
-// there are at most 256 of them; empty otherwise. Runs of one colour, the
-// common case, cost one comparison per pixel.
-std::vector<std::uint32_t> FewColours(const Picture &picture)
-{
-    constexpr std::size_t kMaxColours = 256;
-    std::vector<std::uint32_t> colours;
-    if (picture.isUniform()) {
-        const Rgb c = picture.GetPixel(0, 0);
-        colours.push_back(Pack(c, picture.GetAlpha(0, 0)));
-        return colours;
-    }
-    const auto &pixels = picture.pixels();
-    const auto &alpha = picture.alpha();
-    std::unordered_map<std::uint32_t, std::uint8_t> seen;
-    std::uint32_t last = 0;
-    bool any = false;
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const std::uint32_t packed = Pack(pixels[i], alpha.empty() ? 255 : alpha[i]);
-        if (any && packed == last) continue;
-        any = true;
-        last = packed;
-        if (seen.contains(packed)) continue;
-        if (colours.size() == kMaxColours) return {};
-        seen.emplace(packed, static_cast<std::uint8_t>(colours.size()));
-        colours.push_back(packed);
-    }
-    return colours;
-}
-
-// A picture of few colours (an empty entry of a large declared size, a
-// mostly empty one) is written over a palette of 1, 2, 4 or 8 bits per
-// pixel: the same pixels for every reader, a fraction of the rows to build
-// and compress.
-struct PngPalette {
-    std::vector<png_color> colours;
-    std::vector<png_byte> alphas;
-    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
-
-    explicit PngPalette(const std::vector<std::uint32_t> &packed)
-    {
-        for (const std::uint32_t each : packed) {
-            indexOf.emplace(each, static_cast<std::uint8_t>(colours.size()));
-            colours.push_back(png_color{static_cast<png_byte>(each >> 16), static_cast<png_byte>(each >> 8),
-                                        static_cast<png_byte>(each)});
-            alphas.push_back(static_cast<png_byte>(each >> 24));
-        }
-    }
-};
-
-// Creates no object: libpng leaves through longjmp on errors.
-bool WritePalettePng(png_structp png, png_infop info, const Picture &picture, const PngPalette &palette, Bytes &row)
-{
-    const std::size_t count = palette.colours.size();
-    const int depth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()),
-                 depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette.colours.data(), static_cast<int>(count));
-    // Kept even when opaque, so that the picture reads back with its plane.
-    if (picture.hasAlpha()) png_set_tRNS(png, info, palette.alphas.data(), static_cast<int>(count), nullptr);
-    png_write_info(png, info);
-
-    const auto width = static_cast<std::size_t>(picture.width());
-    row.assign((width * static_cast<std::size_t>(depth) + 7) / 8, 0);
-    if (picture.isUniform()) {
-        for (int y = 0; y < picture.height(); ++y) png_write_row(png, row.data());
-    } else {
-        const auto &pixels = picture.pixels();
-        const auto &alpha = picture.alpha();
-        const int perByte = 8 / depth;
-        std::uint32_t last = ~std::uint32_t{0};
-        std::uint8_t lastIndex = 0;
-        for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height()); ++y) {
-            std::fill(row.begin(), row.end(), 0);
-            for (std::size_t x = 0; x < width; ++x) {
-                const std::size_t i = y * width + x;
-                const std::uint32_t packed = Pack(pixels[i], alpha.empty() ? 255 : alpha[i]);
-                if (packed != last) {
-                    last = packed;
-                    lastIndex = palette.indexOf.find(packed)->second;
-                }
-                const int shift = 8 - depth * (static_cast<int>(x % static_cast<std::size_t>(perByte)) + 1);
-                row[x / static_cast<std::size_t>(perByte)] |= static_cast<std::uint8_t>(lastIndex << shift);
-            }
-            png_write_row(png, row.data());
-        }
-    }
-    png_write_end(png, nullptr);
-    return true;
-}
-
-bool WritePng(png_structp png, png_infop info, PngState &state, const Picture &picture, const PngPalette *palette,
-              Bytes &row)
-{
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_write_fn(png, &state, WriteData, FlushData);
-    if (palette) return WritePalettePng(png, info, picture, *palette, row);
-    const bool alpha = picture.hasAlpha();
-    const int channels = alpha ? 4 : 3;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()), 8,
-                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    row.resize(static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(channels));
-    for (int y = 0; y < picture.height(); ++y) {
-        std::uint8_t *p = row.data();
-        for (int x = 0; x < picture.width(); ++x) {
-            const Rgb c = picture.GetPixel(x, y);
-            *p++ = c.r;
-            *p++ = c.g;
-            *p++ = c.b;
-            if (alpha) *p++ = picture.GetAlpha(x, y);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    return true;
-}
-
 } // namespace
 
 LoadedImage DecodePng(std::span<const std::uint8_t> data)
@@ -256,24 +120,6 @@ LoadedImage DecodePng(std::span<const std::uint8_t> data)
     const bool ok = info && ReadPng(png, info, state, out.picture, buffer, rows);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!ok) return LoadedImage::Failure("PNG: " + (state.error.empty() ? std::string("out of memory") : state.error));
-    return out;
-}
-
-Result<Bytes> EncodePng(const Picture &picture)
-{
-    Bytes out;
-    PngState state;
-    state.out = &out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
-    if (!png) return Fail("PNG: out of memory");
-    png_infop info = png_create_info_struct(png);
-    Bytes row;
-    const auto colours = FewColours(picture);
-    std::optional<PngPalette> palette;
-    if (!colours.empty()) palette.emplace(colours);
-    const bool ok = info && WritePng(png, info, state, picture, palette ? &*palette : nullptr, row);
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (!ok) return Fail("PNG: " + (state.error.empty() ? std::string("out of memory") : state.error));
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // PNG files of every colour type and depth read into a Picture (an alpha
-// plane when the file has alpha or a transparent colour); written as 8-bit
-// RGB, or RGBA when the picture has an alpha plane.
+// plane when the file has alpha or a transparent colour); written over a
+// palette when the picture has at most 256 colour and alpha pairs, else as
+// 8-bit RGB, or RGBA when the picture has an alpha plane.
 
 #include "imaging/image_file.h"
 

@@ -8,6 +8,7 @@
 #include "command_fixture.h"
 #include "shell_helpers.h"
 #include "ui/shell/command_ids.h"
+#include "job_steps.h"
 #include "ui/shell/job.h"
 #include "ui/shell/progress_window.h"
 #include "ui/shell/project_document.h"
@@ -45,14 +46,15 @@ TEST_F(GenerateCommandsTest, CompileFromTheWindowWritesWhatTheCommandLineWrites)
 
     ctx.LastFolders().compile = "/last/";
     folders = {TempQ("window") + "/"};
+    // Steps are followed from the job's start, before its worker runs.
+    test::StepRecorder recorder;
+    const std::vector<int> &steps = recorder.steps;
     ActionOf(ctx, cmd::kGenerateAll)->trigger();
     EXPECT_EQ(folderStarts, QStringList({"/last/"}));
     auto *window = ctx.MainWindow()->findChild<CThreadProgressDlg *>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isModal());
-    std::vector<int> steps;
-    QObject::connect(window->findChild<Job *>(), &Job::step, [&](int step) { steps.push_back(step); });
     // Nothing may change the project or the originals meanwhile.
     for (const char *id : {cmd::kGenerateAll, cmd::kImportQnl, cmd::kVersionControl, cmd::kImportHues,
                            cmd::kImportAnimData, cmd::kTiledataReport})

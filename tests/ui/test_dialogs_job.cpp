@@ -1,3 +1,4 @@
+#include "job_steps.h"
 #include "ui/shell/job.h"
 #include "ui/shell/progress_window.h"
 
@@ -34,7 +35,8 @@ TEST(Job, EventLoopKeepsRunningAndTheEndArrivesOnTheWindowThread)
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(5);
 
-    std::vector<int> steps;
+    test::StepRecorder recorder;
+    const std::vector<int> &steps = recorder.steps;
     std::atomic<int> stepsSeenTicking{0};
     bool endedOnGuiThread = false;
     auto *job = RunWithProgress(
@@ -56,7 +58,6 @@ TEST(Job, EventLoopKeepsRunningAndTheEndArrivesOnTheWindowThread)
     auto *window = qobject_cast<CThreadProgressDlg *>(job->parent());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isModal());
-    QObject::connect(job, &Job::step, [&](int step) { steps.push_back(step); });
     EXPECT_EQ(Job::ActiveCount(), 1);
     WaitForJobs();
     EXPECT_TRUE(endedOnGuiThread);

@@ -10,6 +10,7 @@ namespace quarnel {
 namespace {
 
 int gActiveJobs = 0;
+std::function<void(Job &)> gStartObserver;
 
 // Often enough for a smooth bar, rarely enough not to flood the event queue
 // when tens of thousands of entries go by.
@@ -46,6 +47,7 @@ void Job::Start()
 {
     if (thread_.joinable()) return;
     ++gActiveJobs;
+    if (gStartObserver) gStartObserver(*this);
     thread_ = std::thread([this] {
         JobControl control(*this);
         work_(control);
@@ -70,6 +72,8 @@ void Job::WaitProcessingEvents()
 }
 
 int Job::ActiveCount() { return gActiveJobs; }
+
+void Job::SetStartObserver(std::function<void(Job &)> observer) { gStartObserver = std::move(observer); }
 
 Job *RunWithProgress(QWidget *parent, const QString &text, bool cancellable, Job::Work work,
                      std::function<void(bool cancelled)> ended, int showDelayMs)

@@ -52,6 +52,9 @@ public:
     // Jobs running in the program; commands that would touch what a job
     // works on stay disabled meanwhile.
     static int ActiveCount();
+    // Called on the window's thread as each job starts, before its worker
+    // runs, so that a watcher (a test) sees every signal; {} removes it.
+    static void SetStartObserver(std::function<void(Job &)> observer);
 
 signals:
     void progress(int done, int total);
