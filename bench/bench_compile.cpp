@@ -25,6 +25,8 @@
 #include "project/library_doc.h"
 #include "project/project_file.h"
 
+#include "synthetic_project.h"
+
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -42,112 +44,8 @@ extern char **environ;
 namespace {
 
 using namespace quarnel;
+using namespace quarnel::bench;
 namespace fs = std::filesystem;
-
-constexpr std::size_t kLandPart = 428032;
-constexpr int kItemGroups = 2048; // 65,536 items
-constexpr int kLandTiles = 20000;
-constexpr int kGears = 2000;
-constexpr int kCreatures = 100;
-constexpr std::size_t kAnimSlotBytes = 6000;
-
-Picture Shape(int width, int height, int seed)
-{
-    Picture picture(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((x - width / 2) * (x - width / 2) + (y - height / 2) * (y - height / 2) < width * height / 5)
-                picture.SetPixel(x, y,
-                                 Rgb{static_cast<std::uint8_t>((x * 5 + seed) % 256),
-                                     static_cast<std::uint8_t>(y * 3 % 256), static_cast<std::uint8_t>(seed % 256)});
-    return picture;
-}
-
-Bytes FullTileData()
-{
-    Bytes out(kLandPart, 0);
-    ByteWriter w(out);
-    for (int g = 0; g < kItemGroups; ++g) {
-        w.u32(0);
-        for (int k = 0; k < 32; ++k) {
-            w.zeros(17);
-            w.fixedString(Format("item %d", g * 32 + k), 20);
-        }
-    }
-    return out;
-}
-
-Bytes FullRadarCol()
-{
-    Bytes out;
-    ByteWriter w(out);
-    for (int i = 0; i < 16384 + kItemGroups * 32; ++i) w.u16(static_cast<std::uint16_t>(i & 0x7FFF));
-    return out;
-}
-
-std::unique_ptr<CBlockTileData> Record(const std::string &name)
-{
-    auto record = std::make_unique<CBlockTileData>();
-    if (!record->Lock()) std::abort();
-    record->SetName(name);
-    if (!record->Commit()) std::abort();
-    return record;
-}
-
-void FillAnims(CArrayBlockAnim &anims, int slots, std::uint8_t seed)
-{
-    anims.DeleteAll();
-    for (int k = 0; k < slots; ++k) {
-        auto slot = std::make_unique<CBlockAnim>();
-        slot->SetData(Bytes(kAnimSlotBytes, static_cast<std::uint8_t>(seed + k)));
-        anims.Add(std::move(slot));
-    }
-}
-
-std::unique_ptr<CLibraryDoc> SyntheticProject()
-{
-    auto project = NewProject();
-    const Bytes tileArt = *EncodeItemArt(Shape(44, 44, 1));
-    for (int i = 0; i < kLandTiles; ++i) {
-        auto *tile = static_cast<CCompleteLandTile *>(project->landTiles->AddNew());
-        tile->itemId = 0x4000 + i;
-        tile->name = Format("tile %d", i);
-        tile->script = Format("[ITEMDEF %05X]\r\nTYPE=t_normal", tile->itemId);
-        tile->radarColor = i & 0xFFFFFF;
-        tile->art->SetData(tileArt);
-        tile->tileData = Record(tile->name);
-    }
-    const Bytes gearArt = *EncodeItemArt(Shape(40, 60, 2));
-    const EncodedGump gump = EncodeGump(Shape(120, 200, 3));
-    for (int i = 0; i < kGears; ++i) {
-        auto *gear = static_cast<CCompleteGear *>(project->gears->AddNew());
-        gear->itemId = 0x9000 + i;
-        gear->gumpId = 50000 + i;
-        gear->name = Format("gear %d", i);
-        gear->script = Format("[ITEMDEF %05X]\r\nTYPE=t_armor", gear->itemId);
-        gear->art->SetData(gearArt);
-        gear->maleGump->SetData(gump.data);
-        gear->maleGump->extra = gump.extra;
-        gear->femaleGump->SetData(gump.data);
-        gear->femaleGump->extra = gump.extra;
-        gear->tileData = Record(gear->name);
-    }
-    const Bytes figurine = *EncodeItemArt(Shape(30, 30, 4));
-    for (int i = 0; i < kCreatures; ++i) {
-        CCompleteCritter *critter = nullptr;
-        if (i % 2 == 0)
-            critter = static_cast<CCompleteCritter *>(project->critterHighs->AddNew());
-        else
-            critter = static_cast<CCompleteCritter *>(project->critterLows->AddNew());
-        critter->itemId = 0xA000 + i;
-        critter->critterId = 400 + i;
-        critter->name = Format("creature %d", i);
-        critter->art->SetData(figurine);
-        critter->tileData = Record(critter->name);
-        FillAnims(*critter->anims, critter->SlotCount(), static_cast<std::uint8_t>(i));
-    }
-    return project;
-}
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 

@@ -30,8 +30,7 @@ inline void WriteEssentials(const std::filesystem::path &folder, const Essential
 }
 
 // Art.mul and ArtIdx.mul holding count item pictures of size x size (the land
-// records before them empty); all records point at one shared picture.
-// Records share one entry unless copies is set: then each has its own copy
+// records before them empty). Records share one entry unless copies is set: then each has its own copy
 // (records of one entry are extracted as one).
 inline void WriteArt(const std::filesystem::path &folder, int count, int size = 44, bool copies = false)
 {

@@ -7,6 +7,7 @@
 #include "items/generators.h"
 #include "command_fixture.h"
 #include "shell_helpers.h"
+#include "synthetic_project.h"
 #include "ui/shell/command_ids.h"
 #include "job_steps.h"
 #include "ui/shell/job.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 namespace quarnel::test {
 namespace {
@@ -86,6 +88,40 @@ TEST_F(GenerateCommandsTest, CompileFromTheWindowWritesWhatTheCommandLineWrites)
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(messages[0].contains("Warnings:\n" + warnings[0].mid(QStringLiteral("warning: ").size())))
         << messages[0].toStdString();
+}
+
+TEST_F(GenerateCommandsTest, TheLargeProjectCompilesWhileTheWindowKeepsRunning)
+{
+    // The compile benchmark's project (about 270 MB of entries) against a
+    // full tiledata and radar table: the menu command returns at once and a
+    // 5 ms timer keeps firing until the worker is done.
+    Application &app = Start();
+    ProjectWindow *window = app.NewProject();
+    bench::FillSyntheticProject(window->Document().Project());
+    std::filesystem::create_directories(Temp("client"));
+    WriteFileBytes(Temp("client") / "TileData.mul", bench::FullTileData());
+    WriteFileBytes(Temp("client") / "RadarCol.mul", bench::FullRadarCol());
+    WriteFileBytes(Temp("client") / "Verdata.mul", std::vector<std::uint8_t>(4, 0));
+    AppContext &ctx = app.Context();
+    LoadEssentials(ctx, Temp("client"));
+
+    int ticksDuringWork = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (Job::ActiveCount() > 0) ++ticksDuringWork;
+    });
+    timer.start(5);
+    StepRecorder recorder;
+    folders = {TempQ("out") + "/"};
+    ActionOf(ctx, cmd::kGenerateAll)->trigger();
+    EXPECT_EQ(Job::ActiveCount(), 1);
+    WaitForJobs();
+    EXPECT_GE(ticksDuringWork, 3);
+    ASSERT_FALSE(recorder.steps.empty());
+    EXPECT_EQ(recorder.steps.back(), 22);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Files written in " + TempQ("out") + "/")) << messages[0].toStdString();
+    EXPECT_GT(std::filesystem::file_size(Temp("out") / "Verdata.mul"), 200'000'000u);
 }
 
 TEST_F(GenerateCommandsTest, CancelledFolderDialogCompilesNothing)
