@@ -75,6 +75,29 @@ TEST(ImageView, PicturesAreCentredAndBlackIsSeeThroughInTransparentMode)
     EXPECT_EQ(view.pictureRect(), QRect(0, 0, 30, 30)) << "clipped to the client area";
 }
 
+TEST(ImageView, AGumpIsJudgedOnTheMaleOrFemalePaperDoll)
+{
+    const QImage &male = PaperDollBody(false);
+    const QImage &female = PaperDollBody(true);
+    ASSERT_EQ(male.size(), QSize(180, 260));
+    ASSERT_EQ(female.size(), QSize(180, 260));
+    EXPECT_NE(male, female);
+
+    // A black gump drawn see-through over the body: the body shows.
+    CxImageCtrl view;
+    view.resize(200, 280);
+    const Picture gump = Filled(180, 260, Rgb{0, 0, 0});
+    view.SetPicture(&gump);
+    view.SetDrawMode(CxImageCtrl::Transparent);
+    view.SetBackgroundMode(static_cast<int>(BackgroundMode::Picture));
+    for (const QImage *body : {&male, &female}) {
+        view.SetBackgroundImage(*body);
+        const QImage shown = test::Render(view);
+        EXPECT_EQ(QColor(shown.pixel(10 + 90, 10 + 100)), QColor(222, 184, 150)); // the chest
+        EXPECT_EQ(shown.pixel(10 + 2, 10 + 2), WorkspaceColour(&view).rgb());     // beside the head
+    }
+}
+
 TEST(AnimCtrl, PlaysThreeFramesOverFourTicksAsOneTwoZeroOne)
 {
     CXAnimCtrl anim;

@@ -110,5 +110,9 @@ QColor WorkspaceColour(const QWidget *widget) { return widget->palette().color(Q
 const QImage &SelectionOverlay() { return Resource(":/controls/selection.png"); }
 const QImage &CheckOverlay() { return Resource(":/controls/check.png"); }
 const QImage &PlaceholderPicture() { return Resource(":/controls/placeholder.png"); }
+const QImage &PaperDollBody(bool female)
+{
+    return female ? Resource(":/controls/female.png") : Resource(":/controls/male.png");
+}
 
 } // namespace quarnel::ui

@@ -62,5 +62,8 @@ QColor WorkspaceColour(const QWidget *widget);
 const QImage &SelectionOverlay();
 const QImage &CheckOverlay();
 const QImage &PlaceholderPicture();
+// The male or female body the gump page shows behind a gump, so that it can
+// be judged on the paper doll (scripts/draw_paperdoll.py draws them).
+const QImage &PaperDollBody(bool female);
 
 } // namespace quarnel::ui

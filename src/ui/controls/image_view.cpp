@@ -43,6 +43,12 @@ void CxImageCtrl::SetBackgroundPicture(const Picture &picture)
     update();
 }
 
+void CxImageCtrl::SetBackgroundImage(const QImage &image)
+{
+    background_ = image;
+    update();
+}
+
 QRect CxImageCtrl::pictureRect() const
 {
     const QSize size = hasPicture_ ? image_.size() : QSize();

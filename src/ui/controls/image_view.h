@@ -25,6 +25,7 @@ public:
     void SetDrawMode(int mode);
     void SetBackgroundMode(int mode);
     void SetBackgroundPicture(const Picture &picture);
+    void SetBackgroundImage(const QImage &image);
 
     bool hasPicture() const { return hasPicture_; }
     int drawMode() const { return drawMode_; }
