@@ -4,6 +4,7 @@
 
 #include "base/byte_io.h"
 #include "blocks/block_art.h"
+#include "gamefiles/index_file.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -59,11 +60,7 @@ inline const ArtFolder &SyntheticArt(int entries)
     std::ofstream data(folder.dir / "Art.mul", std::ios::binary);
     Bytes index;
     ByteWriter w(index);
-    for (int i = 0; i < 16384; ++i) {
-        w.i32(-1);
-        w.i32(0);
-        w.i32(0);
-    }
+    for (int i = 0; i < 16384; ++i) PutIndexRecord(w, {});
     for (int i = 0; i < entries; ++i) {
         const Bytes &entry = samples[static_cast<std::size_t>(i) % samples.size()];
         w.i32(static_cast<std::int32_t>(folder.dataBytes));

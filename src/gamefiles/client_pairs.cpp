@@ -21,21 +21,14 @@ constexpr ClientPair kPairs[] = {
 constexpr std::int32_t kArtFileId = 4;
 constexpr std::int32_t kMultiFileId = 14;
 
-void PutRecord(Bytes &out, std::int32_t offset, std::int32_t length, std::int32_t extra)
-{
-    ByteWriter w(out);
-    w.i32(offset);
-    w.i32(length);
-    w.i32(extra);
-}
-
 // Absent records (offset -1) for the numbers between the client's last
 // record and an entry beyond it, written a slice at a time.
 Status PutAbsentRecords(AtomicFileWriter &out, std::int64_t count)
 {
     constexpr std::int64_t kSlice = 4096;
     Bytes slice;
-    for (std::int64_t i = 0; i < std::min(count, kSlice); ++i) PutRecord(slice, -1, 0, 0);
+    ByteWriter w(slice);
+    for (std::int64_t i = 0; i < std::min(count, kSlice); ++i) PutIndexRecord(w, {});
     while (count > 0) {
         const std::int64_t n = std::min(count, kSlice);
         if (auto status = out.Write({slice.data(), static_cast<std::size_t>(n) * IndexRecord::kSize}); !status)
@@ -174,7 +167,8 @@ Result<ClientCopyReport> WritePatchedClientPair(std::int32_t fileId, const std::
         if (record > next)
             if (auto status = PutAbsentRecords(indexFile, record - next); !status) return Fail(status.error());
         Bytes bytes;
-        PutRecord(bytes, placed[i].offset, placed[i].length, placed[i].extra);
+        ByteWriter w(bytes);
+        PutIndexRecord(w, {placed[i].offset, placed[i].length, placed[i].extra});
         if (auto status = indexFile.Write(bytes); !status) return Fail(status.error());
         next = record + 1;
     }

@@ -3,6 +3,7 @@
 // that holds one (CIndexAnim), and the common shape of the originals read
 // through an index: entries, their blocks once read, and the data file path.
 
+#include "base/byte_io.h"
 #include "base/file_io.h"
 #include "blocks/block.h"
 #include "model/flash_obj.h"
@@ -23,6 +24,14 @@ struct IndexRecord {
     std::int32_t extra = 0;
     bool present() const { return offset != -1; }
 };
+
+// Appends one record to an index being built; IndexRecord{} is an absent one.
+inline void PutIndexRecord(ByteWriter &w, const IndexRecord &record)
+{
+    w.i32(record.offset);
+    w.i32(record.length);
+    w.i32(record.extra);
+}
 
 class CIndexAnim : public CFlashObj {
     QUARNEL_DECLARE_CLASS(CIndexAnim)

@@ -5,6 +5,7 @@
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
 #include "cli/cli.h"
+#include "gamefiles/index_file.h"
 #include "gamefiles/verdata_file.h"
 #include "imaging/image_file.h"
 #include "support/test_support.h"
@@ -29,13 +30,6 @@ Output Cli(std::vector<std::string> args)
     return {status, out.str(), err.str()};
 }
 
-void PutRecord(ByteWriter &w, std::int32_t offset, std::int32_t length, std::int32_t extra)
-{
-    w.i32(offset);
-    w.i32(length);
-    w.i32(extra);
-}
-
 // An index of `count` records, all absent but those given as (number, data).
 void WritePair(const std::filesystem::path &data, const std::filesystem::path &index, std::int32_t count,
                const std::vector<std::tuple<std::int32_t, Bytes, std::int32_t>> &entries)
@@ -50,7 +44,7 @@ void WritePair(const std::filesystem::path &data, const std::filesystem::path &i
         extras[static_cast<std::size_t>(number)] = extra;
         d.bytes(bytes);
     }
-    for (std::size_t i = 0; i < offsets.size(); ++i) PutRecord(x, offsets[i], lengths[i], extras[i]);
+    for (std::size_t i = 0; i < offsets.size(); ++i) PutIndexRecord(x, {offsets[i], lengths[i], extras[i]});
     test::WriteFileBytes(data, dataBytes);
     test::WriteFileBytes(index, indexBytes);
 }

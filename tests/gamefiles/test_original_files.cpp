@@ -144,11 +144,7 @@ TEST(OriginalFiles, ArtPairFoundWithoutRegardToCase)
     test::TempDir dir;
     Bytes index;
     ByteWriter w(index);
-    for (int i = 0; i < 16384; ++i) {
-        w.i32(-1);
-        w.i32(0);
-        w.i32(0);
-    }
+    for (int i = 0; i < 16384; ++i) PutIndexRecord(w, {});
     for (std::int32_t v : {0, 4, 0, -1, 0, 0, 4, 4, 0}) w.i32(v); // items 0 and 2
     test::WriteFileBytes(dir / "ARTIDX.MUL", index);
     test::WriteFileBytes(dir / "art.MUL", Bytes(8, 0));

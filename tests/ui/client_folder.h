@@ -3,6 +3,7 @@
 // art pair with as many pictures as a test needs.
 
 #include "base/byte_io.h"
+#include "gamefiles/index_file.h"
 #include "blocks/block_art.h"
 #include "imaging/picture.h"
 #include "support/test_support.h"
@@ -42,17 +43,12 @@ inline void WriteArt(const std::filesystem::path &folder, int count, int size = 
     ASSERT_TRUE(encoded);
     Bytes index;
     ByteWriter w(index);
-    for (int i = 0; i < 16384; ++i) {
-        w.i32(-1);
-        w.i32(0);
-        w.i32(0);
-    }
+    for (int i = 0; i < 16384; ++i) PutIndexRecord(w, {});
     Bytes data;
     for (int i = 0; i < count; ++i) {
         if (copies || data.empty()) data.insert(data.end(), encoded->begin(), encoded->end());
-        w.i32(static_cast<std::int32_t>(data.size() - encoded->size()));
-        w.i32(static_cast<std::int32_t>(encoded->size()));
-        w.i32(0);
+        PutIndexRecord(w, {static_cast<std::int32_t>(data.size() - encoded->size()),
+                           static_cast<std::int32_t>(encoded->size()), 0});
     }
     WriteFileBytes(folder / "ArtIdx.mul", index);
     WriteFileBytes(folder / "Art.mul", data);
