@@ -61,13 +61,15 @@ protected:
     {
         ShellTest::SetUp();
         NamePage::loads = NamePage::stores = 0;
+        realPage_ = ui::PageClassFactory("CDialogCompleteLandTile");
         ui::RegisterPageClass("CDialogCompleteLandTile", [] { return new NamePage(); });
     }
     void TearDown() override
     {
-        ui::RegisterPageClass("CDialogCompleteLandTile", {});
+        ui::RegisterPageClass("CDialogCompleteLandTile", realPage_);
         ShellTest::TearDown();
     }
+    ui::PageFactory realPage_;
 };
 
 QPushButton *Button(QWidget *view, const char *id) { return view->findChild<QPushButton *>(QString::fromLatin1(id)); }

@@ -27,6 +27,12 @@ bool RegisterPageClass(const std::string &dialogClass, PageFactory factory)
     return true;
 }
 
+PageFactory PageClassFactory(const std::string &dialogClass)
+{
+    auto it = Pages().find(dialogClass);
+    return it == Pages().end() ? PageFactory() : it->second;
+}
+
 CTabDialog *NewPageOfClass(const char *dialogClass)
 {
     if (dialogClass) {

@@ -33,7 +33,13 @@ public:
 
     CFlashObj *object() const { return object_; }
 
+signals:
+    // The page changed the copy outside its own fields (a picture, the
+    // tiledata name): the editor reloads its other pages.
+    void otherPagesChanged();
+
 protected:
+    void ReloadOtherPages() { emit otherPagesChanged(); }
     // Pages build their controls here; the base page has none.
     virtual void CreateControls() {}
 
@@ -47,6 +53,9 @@ using PageFactory = std::function<CTabDialog *()>;
 // GetDialogClass:
 //   QUARNEL_REGISTER_PAGE(CDialogBlockArt)
 bool RegisterPageClass(const std::string &dialogClass, PageFactory factory);
+// The factory registered for the class, empty when none (tests that stand in
+// a page of their own put the real one back with it).
+PageFactory PageClassFactory(const std::string &dialogClass);
 // A new page of the named class, not yet created; the empty base page for a
 // null name or a class nobody registered.
 CTabDialog *NewPageOfClass(const char *dialogClass);

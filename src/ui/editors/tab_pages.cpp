@@ -69,6 +69,7 @@ void TabPages::BuildPages()
         page->SetObject(tab.part);
         page->Create(page->GetTemplateId(), placeholder_);
         placeholder_->addWidget(page);
+        connect(page, &CTabDialog::otherPagesChanged, this, [this, page] { ReloadOthers(page); });
         page->LoadFromObject();
         pages_.push_back(page);
         tabs_->addTab(tab.image >= 0 ? QIcon(IconPixmap(tab.image)) : QIcon(), ToQString(tab.label));
@@ -121,6 +122,15 @@ void TabPages::StorePages()
 void TabPages::LoadPages()
 {
     for (CTabDialog *page : pages_) page->LoadFromObject();
+}
+
+void TabPages::ReloadOthers(CTabDialog *sender)
+{
+    if (reloading_) return;
+    reloading_ = true;
+    for (CTabDialog *page : pages_)
+        if (page != sender) page->LoadFromObject();
+    reloading_ = false;
 }
 
 CTabDialog *TabPages::currentPage() const { return qobject_cast<CTabDialog *>(placeholder_->currentWidget()); }

@@ -46,6 +46,9 @@ public:
 
 private:
     void ShowPage(int index);
+    // Every page but sender loads again; a page that asks while being
+    // reloaded is not heard, so two pages cannot reload each other forever.
+    void ReloadOthers(CTabDialog *sender);
     void DestroyPages();
     void BuildPages();
 
@@ -53,6 +56,7 @@ private:
     QStackedWidget *placeholder_;
     std::unique_ptr<CFlashObj> copy_;
     std::vector<CTabDialog *> pages_;
+    bool reloading_ = false;
 };
 
 } // namespace quarnel::ui
