@@ -7,6 +7,7 @@
 #include "model/folder_choice.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/job.h"
+#include "ui/shell/original_file_prompt.h"
 #include "ui/shell/prompts.h"
 #include "ui/shell/text_convert.h"
 
@@ -23,15 +24,9 @@ constexpr int kLoadWindowDelayMs = 300;
 
 QString FolderOf(const QString &file) { return QFileInfo(file).absolutePath(); }
 
-// One open-file dialog at the last-used originals folder joined with the
-// default name. remember: the folder of the chosen file becomes the last-used
-// originals folder.
 QString AskOriginalFile(AppContext &ctx, const char *defaultName, const char *filter, bool remember = true)
 {
-    const QString start = FolderToQString(ctx.LastFolders().originals) + QString::fromLatin1(defaultName);
-    const QString chosen = AskOpenFile(ctx.MainWindow(), QStringLiteral("Open"), start, QString::fromLatin1(filter));
-    if (!chosen.isEmpty() && remember) ctx.LastFolders().originals = AsChosenFolder(QStringToFolder(FolderOf(chosen)));
-    return chosen;
+    return quarnel::AskOriginalFile(ctx.LastFolders(), ctx.MainWindow(), defaultName, filter, remember);
 }
 
 // Runs a load on a worker; afterwards the failure, if any, is shown and the

@@ -1,0 +1,343 @@
+// The "Animation importer" driven through its controls: the body edits, the
+// source buttons with their file dialogs, the copies into the target and
+// back out, the previews and "To bmp".
+#include "blocks/anim_test_data.h"
+#include "gamefiles/index_file.h"
+#include "model/config.h"
+#include "prompt_recorder.h"
+#include "shell_fixture.h"
+#include "support/test_support.h"
+#include "ui/controls/anim_ctrl.h"
+#include "ui/controls/object_list.h"
+#include "ui/pages/anim_importer_dialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace quarnel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PromptRecorder;
+using ui::CDialogAnimBatch;
+
+// An entry of two frames whose colour index is its entry number's low byte,
+// so that copies can be told apart.
+Bytes EntryFor(std::int32_t entry)
+{
+    const auto index = static_cast<std::uint8_t>(entry);
+    return test::BuildAnimEntry({test::SolidFrame(20, 30, index), test::SolidFrame(24, 28, index)});
+}
+
+// Anim.idx and Anim.mul holding the given entries (every other record absent).
+void WriteClient(const fs::path &folder, const std::vector<std::int32_t> &entries)
+{
+    fs::create_directories(folder);
+    std::map<std::int32_t, Bytes> byEntry;
+    for (std::int32_t e : entries) byEntry[e] = EntryFor(e);
+    Bytes index, data;
+    ByteWriter w(index);
+    for (std::int32_t e = 0; e <= byEntry.rbegin()->first; ++e) {
+        auto found = byEntry.find(e);
+        if (found == byEntry.end()) {
+            PutIndexRecord(w, {});
+            continue;
+        }
+        PutIndexRecord(w, {static_cast<std::int32_t>(data.size()), static_cast<std::int32_t>(found->second.size()), 0});
+        data.insert(data.end(), found->second.begin(), found->second.end());
+    }
+    test::WriteFileBytes(folder / "Anim.idx", index);
+    test::WriteFileBytes(folder / "Anim.mul", data);
+}
+
+// A .uop file with one animation record per entry and one art record that
+// the importer drops.
+void WriteUop(const fs::path &path, const std::vector<std::int32_t> &entries)
+{
+    Bytes bytes;
+    ByteWriter w(bytes);
+    w.bytes(Bytes{'U', 'O', 'P', 0});
+    w.u32(static_cast<std::uint32_t>(entries.size() + 1));
+    w.u32(0);
+    w.u8(4), w.i32(7), w.u32(3), w.u32(0), w.bytes(Bytes{1, 2, 3});
+    for (std::int32_t entry : entries) {
+        const Bytes data = EntryFor(entry);
+        w.u8(6), w.i32(entry), w.u32(static_cast<std::uint32_t>(data.size())), w.u32(0), w.bytes(data);
+    }
+    test::WriteFileBytes(path, bytes);
+}
+
+QPushButton *Button(QWidget &dialog, const char *id)
+{
+    auto *button = dialog.findChild<QPushButton *>(QString::fromLatin1(id));
+    EXPECT_NE(button, nullptr) << id;
+    return button;
+}
+QLineEdit *Edit(QWidget &dialog, const char *id)
+{
+    auto *edit = dialog.findChild<QLineEdit *>(QString::fromLatin1(id));
+    EXPECT_NE(edit, nullptr) << id;
+    return edit;
+}
+
+QStringList RowTexts(const QTreeView &list)
+{
+    QStringList texts;
+    for (int r = 0; r < list.model()->rowCount(); ++r) texts << list.model()->index(r, 0).data().toString();
+    return texts;
+}
+
+void SelectRows(QTreeView &list, std::initializer_list<int> rows)
+{
+    list.clearSelection();
+    for (int r : rows)
+        list.selectionModel()->select(list.model()->index(r, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// Per element: -1 for an empty slot, else the colour index of its frames.
+std::vector<int> Layout(const CArrayBlockAnim &list)
+{
+    std::vector<int> out;
+    for (int i = 0; i < list.size(); ++i) {
+        if (!list.at(i)) {
+            out.push_back(-1);
+            continue;
+        }
+        const Bytes &bytes = list.blockAt(i)->bytes();
+        // The first pixel run's first byte follows the palette, count,
+        // offsets, frame header and run header.
+        out.push_back(bytes.at(512 + 4 + 2 * 4 + 8 + 4));
+    }
+    return out;
+}
+
+class ImporterTest : public ::testing::Test {
+protected:
+    void Open(std::int32_t layout = CArrayBlockAnim::kFreeList)
+    {
+        target.layoutType = layout;
+        dialog = std::make_unique<CDialogAnimBatch>(target, folders);
+        dialog->show();
+        QApplication::processEvents();
+    }
+
+    test::TempDir dir;
+    CArrayBlockAnim target;
+    LastFolders folders;
+    std::unique_ptr<CDialogAnimBatch> dialog;
+};
+
+TEST_F(ImporterTest, OpensWithItsControlsAndStartingValues)
+{
+    Open();
+    EXPECT_EQ(dialog->windowTitle(), "Animation importer");
+    const std::map<const char *, const char *> buttons = {{"1120", "ALL"},          {"1122", "HIGH"},
+                                                          {"1123", "LOW"},          {"1124", "GEAR"},
+                                                          {"1126", "VERDATA"},      {"1127", "UOP"},
+                                                          {"1130", "Rebuild List"}, {"1125", "Clear the list"},
+                                                          {"1060", "def"},          {"1144", "32"},
+                                                          {"1145", "64"},           {"1146", "128"},
+                                                          {"1147", "To bmp"},       {"1142", "Add a -No Anim-"},
+                                                          {"1140", "Selected <<"},  {"1141", "All <<"},
+                                                          {"1138", ">> Selected"},  {"1139", ">>"},
+                                                          {"1143", ">> As TYPE"},   {"1", "OK"}};
+    for (const auto &[id, text] : buttons) EXPECT_EQ(Button(*dialog, id)->text(), text) << id;
+    EXPECT_EQ(Edit(*dialog, "1129")->text(), "1");
+    EXPECT_EQ(Edit(*dialog, "1132")->text(), "0");
+    EXPECT_EQ(Edit(*dialog, "1131")->text(), "999999");
+    EXPECT_EQ(dialog->thumbnails()->cellSize(), QSize(128, 64));
+    // The previews took the places of their placeholders.
+    EXPECT_EQ(dialog->findChild<ui::CXAnimCtrl *>("1094"), dialog->sourcePreview());
+    EXPECT_EQ(dialog->findChild<ui::CXAnimCtrl *>("1095"), dialog->targetPreview());
+    EXPECT_GT(dialog->sourcePreview()->height(), 100);
+}
+
+TEST_F(ImporterTest, BodyEditsSetBeginAndEnd)
+{
+    Open();
+    struct Case {
+        const char *edit, *text;
+        const char *begin, *end;
+    };
+    const Case cases[] = {
+        {"1133", "C4E0", "35000", "35174"}, {"1133", "C4E1", "35175", "35349"}, {"1133", "C418", "0", "174"},
+        {"1134", "3", "330", "439"},        {"1135", "200", "22000", "22064"},
+    };
+    for (const Case &c : cases) {
+        QLineEdit *edit = Edit(*dialog, c.edit);
+        edit->clear();
+        QTest::keyClicks(edit, c.text);
+        EXPECT_EQ(Edit(*dialog, "1132")->text(), c.begin) << c.text;
+        EXPECT_EQ(Edit(*dialog, "1131")->text(), c.end) << c.text;
+    }
+}
+
+TEST_F(ImporterTest, AsTypeLaysOutOneLowBodyWithEmptySlotsForMissingEntries)
+{
+    WriteUop(dir.path() / "patch.uop", {21999, 22000, 22001, 22003, 22065});
+    Open(CArrayBlockAnim::kLowCreature);
+    target.Add(nullptr); // what the list held before stays in front
+    QTest::keyClicks(Edit(*dialog, "1135"), "200");
+    dialog->OpenSource(QString::fromStdString((dir.path() / "patch.uop").string()));
+    EXPECT_EQ(RowTexts(*dialog->sourceList()), (QStringList{"22000", "22001", "22003"}));
+    EXPECT_EQ(dialog->thumbnails()->items().size(), 3u);
+
+    Button(*dialog, "1143")->click();
+    std::vector<int> expected(66, -1);
+    expected[1] = 22000 & 0xFF, expected[2] = 22001 & 0xFF, expected[4] = 22003 & 0xFF;
+    EXPECT_EQ(Layout(target), expected);
+    EXPECT_EQ(dialog->targetList()->model()->rowCount(), 66);
+    EXPECT_EQ(dialog->targetList()->model()->index(1, 0).data().toString().toStdString(), target.ElementLabel(1));
+
+    // A list without an action layout gets nothing.
+    target.layoutType = CArrayBlockAnim::kFreeList;
+    Button(*dialog, "1143")->click();
+    EXPECT_EQ(target.size(), 66);
+}
+
+TEST_F(ImporterTest, ClientButtonAsksForBothFilesAndCopiesSelectedRunsAndRemoves)
+{
+    const fs::path client = dir.path() / "client";
+    WriteClient(client, {330, 331, 332, 334});
+    folders.originals = client.string() + "/";
+    PromptRecorder prompts;
+    prompts.files = {{QString::fromStdString((client / "Anim.mul").string())},
+                     {QString::fromStdString((client / "Anim.idx").string())}};
+    Open();
+    QTest::keyClicks(Edit(*dialog, "1134"), "3");
+    Button(*dialog, "1122")->click();
+    ASSERT_EQ(prompts.requests.size(), 2u);
+    EXPECT_EQ(prompts.requests[0].start, QString::fromStdString(client.string() + "/Anim.mul"));
+    EXPECT_EQ(prompts.requests[0].filter, "Anim Files (Anim.mul) (*.mul)");
+    EXPECT_EQ(prompts.requests[1].start, QString::fromStdString(client.string() + "/Anim.Idx"));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+    EXPECT_EQ(RowTexts(*dialog->sourceList()), (QStringList{"  330", "  331", "  332", "  334"}));
+
+    // ">> Selected" copies the selected rows in list order.
+    SelectRows(*dialog->sourceList(), {3, 1});
+    Button(*dialog, "1138")->click();
+    EXPECT_EQ(Layout(target), (std::vector<int>{331 & 0xFF, 334 & 0xFF}));
+
+    // ">>": N copies from the first selected row's position, none for N
+    // empty or 0, up to the last position when N is too large.
+    QLineEdit *count = Edit(*dialog, "1128");
+    SelectRows(*dialog->sourceList(), {2});
+    for (const char *n : {"", "0"}) {
+        count->setText(n);
+        Button(*dialog, "1139")->click();
+        EXPECT_EQ(target.size(), 2) << n;
+    }
+    count->setText("50");
+    Button(*dialog, "1139")->click();
+    EXPECT_EQ(Layout(target), (std::vector<int>{331 & 0xFF, 334 & 0xFF, 332 & 0xFF, 334 & 0xFF}));
+
+    // Two empty slots selected go together; the blocks stay.
+    Button(*dialog, "1142")->click();
+    Button(*dialog, "1142")->click();
+    EXPECT_EQ(dialog->targetList()->model()->rowCount(), 6);
+    SelectRows(*dialog->targetList(), {4, 5});
+    Button(*dialog, "1140")->click();
+    EXPECT_EQ(target.size(), 4);
+    EXPECT_EQ(dialog->targetList()->model()->rowCount(), 4);
+
+    // A double-click on a thumbnail selects its row too and previews it.
+    SelectRows(*dialog->sourceList(), {0});
+    ui::CVorpObjListCtrl *thumbnails = dialog->thumbnails();
+    thumbnails->scrollToRow(0);
+    QApplication::processEvents();
+    const QRect cell = thumbnails->cellRect(2);
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(dialog->sourceList()->selectionModel()->selectedRows().size(), 1);
+    QTest::mouseDClick(thumbnails->viewport(), Qt::LeftButton, {}, cell.center());
+    const QModelIndexList selected = dialog->sourceList()->selectionModel()->selectedRows();
+    EXPECT_EQ(selected.size(), 2);
+    EXPECT_EQ(dialog->sourceList()->currentIndex().row(), 2);
+    EXPECT_EQ(dialog->sourcePreview()->frameCount(), 2);
+    EXPECT_TRUE(dialog->sourcePreview()->isPlaying());
+
+    // The target list's preview; "All <<" empties the target.
+    SelectRows(*dialog->targetList(), {0});
+    emit dialog->targetList()->doubleClicked(dialog->targetList()->model()->index(0, 0));
+    EXPECT_EQ(dialog->targetPreview()->frameCount(), 2);
+    Button(*dialog, "1141")->click();
+    EXPECT_EQ(target.size(), 0);
+    EXPECT_EQ(dialog->targetPreview()->frameCount(), 0);
+}
+
+TEST_F(ImporterTest, FailedSourceKeepsTheOldOneAndCancelledDialogsChangeNothing)
+{
+    WriteUop(dir.path() / "a.uop", {5, 6});
+    PromptRecorder prompts;
+    Open();
+    dialog->OpenSource(QString::fromStdString((dir.path() / "a.uop").string()));
+    ASSERT_EQ(dialog->sourceList()->model()->rowCount(), 2);
+    prompts.files = {{QString::fromStdString((dir.path() / "missing.mul").string())}};
+    Button(*dialog, "1126")->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].contains("missing.mul")) << prompts.messages[0].toStdString();
+    EXPECT_EQ(dialog->sourceList()->model()->rowCount(), 2);
+    EXPECT_EQ(dialog->thumbnails()->items().size(), 2u);
+
+    // Cancel at the first file dialog and at the second.
+    Button(*dialog, "1120")->click();
+    prompts.files = {{QString::fromStdString((dir.path() / "a.uop").string())}};
+    Button(*dialog, "1120")->click();
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(dialog->importer().source()->entryCount(), 2);
+
+    // "Clear the list" empties the source list only.
+    Button(*dialog, "1125")->click();
+    EXPECT_EQ(dialog->sourceList()->model()->rowCount(), 0);
+    EXPECT_EQ(dialog->thumbnails()->items().size(), 2u);
+}
+
+TEST_F(ImporterTest, ToBmpWritesTheSelectedEntriesFrames)
+{
+    WriteUop(dir.path() / "gear.uop", {35000, 35001});
+    folders.compile = (dir.path() / "out").string() + "/";
+    PromptRecorder prompts;
+    Open();
+    dialog->OpenSource(QString::fromStdString((dir.path() / "gear.uop").string()));
+    SelectRows(*dialog->sourceList(), {1});
+    prompts.folders = {QString::fromStdString((dir.path() / "out").string())};
+    Button(*dialog, "1147")->click();
+    ASSERT_EQ(prompts.folderStarts.size(), 1);
+    EXPECT_EQ(prompts.folderStarts[0], QString::fromStdString(folders.compile));
+    const fs::path entry = dir.path() / "out" / "Anim" / "00000" / "A_35001";
+    EXPECT_TRUE(fs::exists(entry / "000.png"));
+    EXPECT_TRUE(fs::exists(entry / "001.png"));
+    EXPECT_FALSE(fs::exists(dir.path() / "out" / "Anim" / "00000" / "A_35000"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+class ImporterHostTest : public test::ShellTest {};
+
+TEST_F(ImporterHostTest, ListBatchImportOpensTheImporterModallyOnTheList)
+{
+    Start();
+    CArrayBlockAnim list;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto *open = qobject_cast<CDialogAnimBatch *>(QApplication::activeModalWidget());
+        if (!open) return;
+        title = open->windowTitle();
+        Button(*open, "1142")->click();
+        Button(*open, "1")->click();
+    });
+    list.BatchImport();
+    EXPECT_EQ(title, "Animation importer");
+    EXPECT_EQ(list.size(), 1);
+}
+
+} // namespace
+} // namespace quarnel
