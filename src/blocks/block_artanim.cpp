@@ -44,4 +44,13 @@ std::string CBlockArtAnim::InfoLine() const
                   interval, start, unknown, frames[0], frames[1], frames[2], frames[3], frames[4], frames[5]);
 }
 
+void FillArtAnimInfoList(ReportList &list, std::span<const std::unique_ptr<CBlockArtAnim>> anims)
+{
+    constexpr int kInfoColumnWidth = 300;
+    list.InsertColumn("Info", kInfoColumnWidth);
+    for (const auto &anim : anims) {
+        if (anim->Lock()) list.InsertRow(anim->InfoLine(), -1, anim.get());
+    }
+}
+
 } // namespace quarnel

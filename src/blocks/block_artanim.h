@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 
 namespace quarnel {
@@ -40,5 +42,10 @@ public:
     // The entry number given by the reader; not part of the raw data.
     std::int32_t number = 0;
 };
+
+// The list of a loaded AnimData file or of the project's copy of one: an
+// "Info" column and the info line of every entry that can be read, the entry
+// as item data.
+void FillArtAnimInfoList(ReportList &list, std::span<const std::unique_ptr<CBlockArtAnim>> anims);
 
 } // namespace quarnel

@@ -11,7 +11,6 @@ namespace quarnel {
 QUARNEL_IMPLEMENT_CLASS(COriginalArtAnim, CFlashObj, 0);
 
 namespace {
-constexpr int kInfoColumnWidth = 300;
 // Entry positions are 32-bit in blocks.
 constexpr std::uint64_t kMaxFileSize = std::numeric_limits<std::int32_t>::max();
 
@@ -91,12 +90,6 @@ void COriginalArtAnim::ReadGroup(std::span<const std::uint8_t> group, std::uint6
     }
 }
 
-void COriginalArtAnim::FillInfoList(ReportList &list)
-{
-    list.InsertColumn("Info", kInfoColumnWidth);
-    for (const auto &anim : anims) {
-        if (anim->Lock()) list.InsertRow(anim->InfoLine(), -1, anim.get());
-    }
-}
+void COriginalArtAnim::FillInfoList(ReportList &list) { FillArtAnimInfoList(list, anims); }
 
 } // namespace quarnel

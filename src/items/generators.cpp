@@ -189,6 +189,8 @@ void CGeneratorArtAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)
     tree.InsertItem(parent, "ArtAnim", Icon::ColourBars, Icon::ColourBars, this);
 }
 
+void CGeneratorArtAnim::FillInfoList(ReportList &list) const { FillArtAnimInfoList(list, anims); }
+
 Status CGeneratorArtAnim::ReadFile(const std::filesystem::path &path)
 {
     auto data = ReadWholeFile(path);

@@ -81,6 +81,8 @@ public:
 
     Status ReadFile(const std::filesystem::path &path);
     void ReadFromBytes(std::span<const std::uint8_t> data);
+    // The page's list: one info line per entry.
+    void FillInfoList(ReportList &list) const;
 
     std::vector<std::uint32_t> groupHeaders;
     std::vector<std::unique_ptr<CBlockArtAnim>> anims;

@@ -212,6 +212,21 @@ GradientNotices GradientControl::Release()
     return notices;
 }
 
+GradientNotices GradientControl::Nudge(int delta)
+{
+    GradientNotices notices;
+    if (selection < 0 || selection >= gradient.pegCount()) return notices;
+    const CPeg peg = gradient.GetElement(selection);
+    const std::int64_t wanted = std::int64_t{peg.position} + delta;
+    selection =
+        gradient.SetElement(selection, peg.colour,
+                            static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, 0, CGradient::kMaxPositions)));
+    notices.pegMoved = notices.changed = true;
+    notices.position = gradient.GetElement(selection).position;
+    notices.index = selection;
+    return notices;
+}
+
 GradientNotices GradientControl::RemoveSelected()
 {
     GradientNotices notices;

@@ -106,6 +106,9 @@ public:
     GradientNotices Drag(int y);
     // Left button up.
     GradientNotices Release();
+    // The up (-1) and down (+1) arrow keys: a selected peg moves by delta
+    // positions, held within 0 .. N.
+    GradientNotices Nudge(int delta);
     // Removes the selected peg (the Delete key or the page's "Del"): the
     // selection moves to the previous peg, or to the start square when the
     // first peg went. Only pegs can be removed.

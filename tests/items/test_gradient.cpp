@@ -207,6 +207,21 @@ TEST(GradientControlTest, DraggingAPegBeyondTheEndClampsIt)
     EXPECT_EQ(control.gradient.GetElement(control.selection).position, 32);
 }
 
+TEST(GradientControlTest, ArrowKeysMoveTheSelectedPegWithinTheRange)
+{
+    GradientControl control = PageControl();
+    control.selection = control.gradient.AddPeg(0xFF, 0);
+    control.Nudge(-1);
+    EXPECT_EQ(control.gradient.GetElement(control.selection).position, 0);
+    // Moving past the grey peg at 16 re-sorts; the selection follows.
+    for (int i = 0; i < 17; ++i) control.Nudge(+1);
+    EXPECT_EQ(control.selection, 1);
+    EXPECT_EQ(control.gradient.GetElement(1).colour, 0xFFu);
+    EXPECT_EQ(control.gradient.GetElement(1).position, 17);
+    control.selection = GradientElement::Start;
+    EXPECT_FALSE(control.Nudge(+1).changed);
+}
+
 TEST(GradientControlTest, DeletingAndResettingMoveTheSelection)
 {
     GradientControl control = PageControl();

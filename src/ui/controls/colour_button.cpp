@@ -165,7 +165,9 @@ void CColorButton::paintEvent(QPaintEvent *event)
 {
     QPushButton::paintEvent(event);
     QPainter painter(this);
-    const QRect swatch = rect().adjusted(6, 5, -6, -5);
+    // With a text the swatch sits in front of it, a square as high as the text.
+    QRect swatch = rect().adjusted(6, 5, -6, -5);
+    if (!text().isEmpty()) swatch.setWidth(swatch.height());
     painter.fillRect(swatch, colour());
     painter.setPen(palette().color(QPalette::Shadow));
     painter.drawRect(swatch.adjusted(0, 0, -1, -1));

@@ -31,14 +31,9 @@ constexpr int kPreviewHeight = 170;
 
 QTreeView *NewReportList(QWidget *parent, const char *id, ReportListModel *model)
 {
-    auto *list = new QTreeView(parent);
-    list->setObjectName(QString::fromLatin1(id));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTreeView *list = NewReportView(parent, QString::fromLatin1(id), model);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setModel(model);
     return list;
 }
 

@@ -29,18 +29,13 @@ CFormViewOriginalArtAnim::CFormViewOriginalArtAnim(COriginalArtAnim &original, Q
     setWindowTitle(QString::fromStdString(Cp1252ToUtf8(original.GetWindowTitle())));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    list_ = new QTreeView(this);
-    list_->setObjectName(QStringLiteral("1058"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The lines line up in columns of figures.
-    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     model_ = new ReportListModel(this);
     model_->BeginFill();
     original.FillInfoList(*model_);
     model_->EndFill();
-    list_->setModel(model_);
+    list_ = NewReportView(this, QStringLiteral("1058"), model_);
+    // The lines line up in columns of figures.
+    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     model_->ApplyTo(*list_);
     layout->addWidget(list_);
 }

@@ -156,4 +156,15 @@ QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, i
     return QString::fromStdString(Cp1252ToUtf8(columns_[static_cast<std::size_t>(section)].title));
 }
 
+QTreeView *NewReportView(QWidget *parent, const QString &id, QAbstractItemModel *model)
+{
+    auto *view = new QTreeView(parent);
+    view->setObjectName(id);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setModel(model);
+    return view;
+}
+
 } // namespace quarnel::ui

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QTreeView;
+class QWidget;
 
 namespace quarnel::ui {
 
@@ -77,5 +78,9 @@ private:
     bool fullRowSelect_ = true;
     bool gridLines_ = false;
 };
+
+// A view of a report list that the user reads and selects in, never edits:
+// flat rows of one height, named id, showing model.
+QTreeView *NewReportView(QWidget *parent, const QString &id, QAbstractItemModel *model);
 
 } // namespace quarnel::ui
