@@ -289,10 +289,13 @@ TEST_F(ProjectsTest, DoubleClickOpensObjectWindowsThatCloseWithTheirProject)
     EXPECT_EQ(objects[0]->Project(), &window->Document());
     EXPECT_EQ(ctx.ActiveProject(), &window->Document());
 
-    // "Library" and the generators (no view registered) open nothing.
+    // "Library" (no view) opens nothing; a generator opens its own window.
     emit window->Tree().itemDoubleClicked(FindNode(window->Tree(), "Library"), 0);
-    emit window->Tree().itemDoubleClicked(FindNode(window->Tree(), "Static"), 0);
     EXPECT_EQ(app.Window().findChildren<ObjectWindow *>().size(), 2);
+    emit window->Tree().itemDoubleClicked(FindNode(window->Tree(), "Static"), 0);
+    objects = app.Window().findChildren<ObjectWindow *>();
+    ASSERT_EQ(objects.size(), 3);
+    EXPECT_EQ(objects[2]->windowTitle(), "Static Generator");
 
     // A window opened without a project stays when the project closes.
     CArrayCompleteGear loose;
