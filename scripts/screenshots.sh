@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the desktop program on a real X server (Xvfb) on the demo project and
 # client, and saves screenshots in docs/screenshots/: the main window with a
-# project and the loaded originals, a menu, the configuration dialog, and the
-# compile. Run scripts/demo.sh first, or let this script run it.
+# project and the loaded originals, a menu, the configuration dialog, the hue
+# generator, the animation importer, and the compile. Run scripts/demo.sh
+# first, or let this script run it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUARNEL_BUILD_DIR:-$root/build}"

@@ -1,8 +1,8 @@
 // Drives the desktop program on a real X display for scripts/screenshots.sh:
 // opens the demo project, loads the demo client's files, opens a menu, the
 // configuration dialog, a list window, a tabbed editor, a patch entry form,
-// the art viewer, the hue view and the compile, and saves a picture of the
-// whole screen at each step. Settings go to a temporary folder. The demo
+// the art viewer, the hue view, the hue generator, the animation importer
+// and the compile, and saves a picture of the whole screen at each step. Settings go to a temporary folder. The demo
 // client has no item art and no hues: small ones are made for the viewers.
 #include "app/application.h"
 #include "blocks/block_hue.h"
@@ -14,6 +14,10 @@
 #include "items/hue_page.h"
 #include "project/library_doc.h"
 #include "synthetic_art.h"
+#include "ui/controls/gradient_ctrl.h"
+#include "ui/controls/hue_list.h"
+#include "ui/pages/anim_importer_dialog.h"
+#include "ui/pages/generator_hue.h"
 #include "ui/shell/object_window.h"
 #include "ui/shell/project_document.h"
 #include "ui/shell/command_ids.h"
@@ -38,6 +42,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <cstdio>
@@ -217,6 +222,52 @@ int main(int argc, char *argv[])
     steps.push_back({800, [&] {
                          Shoot(out + "/hue-view.png");
                          CloseObjectWindows(window);
+                     }});
+
+    // The hue generator with the hues file loaded and a hue selected.
+    steps.push_back({300, [&] {
+                         if (!document) return;
+                         showObject(document->Project().hueGenerator.get(), document, {560, 460});
+                         auto *page = window.findChild<ui::CFormViewGeneratorHue *>();
+                         if (!page) return;
+                         page->LoadFile(QString::fromStdString(hues.string()));
+                         ui::CHueListCtrl *list = page->hueList();
+                         list->setSelectedIndex(13);
+                         emit list->selectionChanged(13);
+                         ui::MFCGradientCtrl *gradient = page->gradient();
+                         gradient->control().selection = 14;
+                         gradient->Changed();
+                         emit gradient->selectionChanged(14);
+                     }});
+    steps.push_back({800, [&] {
+                         Shoot(out + "/hue-generator.png");
+                         CloseObjectWindows(window);
+                     }});
+    // The animation importer over the demo client's animations, with the
+    // people body 400 listed, two entries copied and both previews playing.
+    CArrayBlockAnim importTarget;
+    importTarget.layoutType = CArrayBlockAnim::kPeople;
+    std::unique_ptr<ui::CDialogAnimBatch> importer;
+    steps.push_back({300, [&] {
+                         importer = std::make_unique<ui::CDialogAnimBatch>(importTarget, ctx.LastFolders(), &window);
+                         importer->move(140, 120);
+                         importer->show();
+                         if (auto *gump = importer->findChild<QLineEdit *>("1133")) gump->setText("C4E0");
+                         importer->OpenSource(client, AnimRange::Gear);
+                         QTreeView *rows = importer->sourceList();
+                         for (int r : {0, 1})
+                             rows->selectionModel()->select(rows->model()->index(r, 0),
+                                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                         if (auto *add = importer->findChild<QPushButton *>("1138")) add->click();
+                         emit rows->doubleClicked(rows->model()->index(0, 0));
+                         QTreeView *target = importer->targetList();
+                         target->selectionModel()->select(target->model()->index(1, 0),
+                                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                         emit target->doubleClicked(target->model()->index(1, 0));
+                     }});
+    steps.push_back({1200, [&] {
+                         Shoot(out + "/animation-importer.png");
+                         importer.reset();
                      }});
 
     // The compile: the folder dialog is answered as a user would (path field,

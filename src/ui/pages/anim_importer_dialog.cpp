@@ -172,7 +172,9 @@ void CDialogAnimBatch::BuildControls()
     source->addLayout(lists, 1);
     sourceRows_ = new ReportListModel(this);
     sourceList_ = NewReportList(this, "1119", sourceRows_);
-    sourceList_->setFixedWidth(110);
+    // The numbers need far less than the column's width.
+    sourceList_->setFixedWidth(120);
+    sourceList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(sourceList_, &QTreeView::doubleClicked, this, &CDialogAnimBatch::SourceDoubleClicked);
     lists->addWidget(sourceList_);
     thumbnails_ = new CVorpObjListCtrl(this);
@@ -201,8 +203,11 @@ void CDialogAnimBatch::BuildControls()
     sourcePreview_ = NewPreview(this, *source, "1094");
 
     // The transfers between the two lists.
-    auto *middle = new QVBoxLayout;
-    top->addLayout(middle);
+    auto *middleColumn = new QWidget(this);
+    middleColumn->setMinimumWidth(130);
+    auto *middle = new QVBoxLayout(middleColumn);
+    middle->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(middleColumn);
     middle->addSpacing(60);
     const struct {
         const char *text, *id;
