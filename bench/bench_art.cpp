@@ -10,6 +10,7 @@
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
 #include "gamefiles/original_art.h"
+#include "imaging/png_file.h"
 #include "synthetic_art.h"
 
 #include <benchmark/benchmark.h>
@@ -79,6 +80,29 @@ void BM_DecodeGump(benchmark::State &state)
                             static_cast<std::int64_t>(gump.data.size()));
 }
 BENCHMARK(BM_DecodeGump)->Arg(100)->Arg(640);
+
+// A 530-byte item art that declares 65535 x 256 pixels, one drawn in every
+// row: what a damaged or hostile Art.mul may hold. Its PNG made through the
+// runs (1) against through a picture of every pixel (0); the files are the
+// same, the work of the first is in proportion to the entry.
+void BM_PngOfDeclaredHugeArt(benchmark::State &state)
+{
+    constexpr int kWidth = 65535, kHeight = 256;
+    Bytes data;
+    ByteWriter entry(data);
+    entry.u32(1);
+    entry.u16(kWidth);
+    entry.u16(kHeight);
+    for (int row = 0; row < kHeight; ++row) entry.u16(0);
+    for (const std::uint16_t word : {0, 1, 0x7C00, 0, 0}) entry.u16(word);
+    const bool runs = state.range(0) == 1;
+    for (auto _ : state) {
+        auto png = runs ? EncodePng(*DecodeArtRuns(data)) : EncodePng(*DecodeArt(data));
+        benchmark::DoNotOptimize(png);
+    }
+    state.SetLabel(runs ? "runs" : "pixels");
+}
+BENCHMARK(BM_PngOfDeclaredHugeArt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // User and system time of the whole process (every thread), in seconds.
 double ProcessCpuSeconds()

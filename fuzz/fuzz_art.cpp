@@ -2,6 +2,7 @@
 // A decoded picture that encodes again as item art reads back with the same
 // colours, opaque exactly where the colour is not black.
 #include "blocks/block_art.h"
+#include "imaging/png_file.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Picture decoded = *block.picture;
     if (!decoded.isValid() || !ValidAlpha(decoded)) std::abort();
     if (decoded.pixels().size() > kRoundTripPixels) return 0;
+    // Extraction encodes the runs straight to PNG: the same file.
+    const auto runs = DecodeArtRuns(block.bytes());
+    if (!runs || runs->ToPicture() != decoded) std::abort();
+    const auto fromRuns = EncodePng(*runs);
+    const auto fromPixels = EncodePng(decoded);
+    if (!fromRuns || !fromPixels || *fromRuns != *fromPixels) std::abort();
 
     const Bytes before = block.bytes();
     if (!block.Commit().ok()) {

@@ -1,7 +1,9 @@
 // Gump decoder: the first four bytes are the record's extra (width << 16 |
 // height), the rest the gump data. Any input decodes or fails with a reason;
-// a decoded gump encodes and reads back with the same colours.
+// a decoded gump encodes and reads back with the same colours, and its runs
+// give the same PNG file as its pixels.
 #include "blocks/block_gump_art.h"
+#include "imaging/png_file.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (std::uint8_t a : decoded.alpha())
         if (a != 0 && a != 64 && a != 255) std::abort();
     if (decoded.pixels().size() > kRoundTripPixels) return 0;
+    const auto runs = DecodeGumpRuns(block.bytes(), block.extra);
+    if (!runs || runs->ToPicture() != decoded) std::abort();
+    const auto fromRuns = EncodePng(*runs);
+    const auto fromPixels = EncodePng(decoded);
+    if (!fromRuns || !fromPixels || *fromRuns != *fromPixels) std::abort();
 
     const std::int32_t extra = block.extra;
     if (!block.Commit().ok() || block.extra != extra) std::abort();

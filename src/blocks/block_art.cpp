@@ -14,15 +14,6 @@ namespace {
 constexpr std::uint8_t kEmptyAlpha = 64;
 constexpr std::uint8_t kPixelAlpha = 255;
 
-// A picture of the given size, black, with every alpha byte set to alpha.
-Picture BlankPicture(int width, int height, std::uint8_t alpha)
-{
-    Picture picture(width, height);
-    picture.CreateAlpha();
-    picture.FillAlpha(alpha);
-    return picture;
-}
-
 std::uint16_t WordAt(std::span<const std::uint8_t> bytes, std::size_t index)
 {
     return static_cast<std::uint16_t>(bytes[2 * index] | (bytes[2 * index + 1] << 8));
@@ -30,25 +21,25 @@ std::uint16_t WordAt(std::span<const std::uint8_t> bytes, std::size_t index)
 
 } // namespace
 
-Picture DecodeLandTile(std::span<const std::uint8_t> data)
+RunPicture DecodeLandTileRuns(std::span<const std::uint8_t> data)
 {
-    Picture picture = BlankPicture(LandTile::kSide, LandTile::kSide, kEmptyAlpha);
+    RunPicture picture(LandTile::kSide, LandTile::kSide, Rgb{}, true, kEmptyAlpha);
     const std::size_t words = data.size() / 2;
     std::size_t next = 0;
-    const int half = LandTile::kSide / 2;
-    for (int row = 0; row < LandTile::kSide; ++row) {
+    constexpr int half = LandTile::kSide / 2;
+    for (int row = 0; row < LandTile::kSide && next < words; ++row) {
         // Rows widen by two pixels down to the middle, then narrow again.
         const int width = row < half ? 2 * (row + 1) : 2 * (LandTile::kSide - row);
         const int left = half - width / 2;
-        for (int i = 0; i < width && next < words; ++i, ++next) {
-            picture.SetPixel(left + i, row, Color16::FromWord(WordAt(data, next)).ToRgb());
-            picture.SetAlpha(left + i, row, kPixelAlpha);
-        }
+        for (int i = 0; i < width && next < words; ++i, ++next)
+            picture.AddRun(row, left + i, 1, Color16::FromWord(WordAt(data, next)).ToRgb(), kPixelAlpha);
     }
     return picture;
 }
 
-Result<Picture> DecodeArt(std::span<const std::uint8_t> data)
+Picture DecodeLandTile(std::span<const std::uint8_t> data) { return DecodeLandTileRuns(data).ToPicture(); }
+
+Result<RunPicture> DecodeArtRuns(std::span<const std::uint8_t> data)
 {
     ByteReader reader(data);
     const std::uint32_t header = reader.u32();
@@ -57,7 +48,7 @@ Result<Picture> DecodeArt(std::span<const std::uint8_t> data)
     // Land tiles have no header: the client's 44 x 44 tile is 2024 bytes of
     // pixel words, and its first word pair is never an item art header. A
     // tile of another size is filled as far as its words go.
-    if (header == 0 || header > ItemArt::kMaxHeader) return DecodeLandTile(data);
+    if (header == 0 || header > ItemArt::kMaxHeader) return DecodeLandTileRuns(data);
 
     const int width = reader.u16();
     const int height = reader.u16();
@@ -69,7 +60,7 @@ Result<Picture> DecodeArt(std::span<const std::uint8_t> data)
     if (reader.failed()) return Fail("The art's row table runs past the end of its data.");
     const std::size_t runArea = ItemArt::kHeaderSize + 2 * rows;
 
-    Picture picture = BlankPicture(width, height, kEmptyAlpha);
+    RunPicture picture(width, height, Rgb{}, true, kEmptyAlpha);
     std::size_t row = 0;
     std::int64_t x = 0;
     reader.seek(runArea + 2 * std::size_t{WordAt(table, 0)});
@@ -84,18 +75,22 @@ Result<Picture> DecodeArt(std::span<const std::uint8_t> data)
             if (row < rows) reader.seek(runArea + 2 * std::size_t{WordAt(table, row)});
             continue;
         }
-        x += skip;
+        x = std::min<std::int64_t>(x + skip, width);
         const auto y = static_cast<int>(row);
         length = std::min<unsigned>(length, static_cast<unsigned>(reader.remaining() / 2));
         auto words = reader.view(2 * std::size_t{length});
-        for (unsigned i = 0; i < length && x + i < width; ++i) {
-            const int px = static_cast<int>(x + i);
-            picture.SetPixel(px, y, Color16::FromWord(WordAt(words, i)).ToRgb());
-            picture.SetAlpha(px, y, kPixelAlpha);
-        }
-        x += length;
+        for (unsigned i = 0; i < length && x + i < width; ++i)
+            picture.AddRun(y, static_cast<int>(x + i), 1, Color16::FromWord(WordAt(words, i)).ToRgb(), kPixelAlpha);
+        x = std::min<std::int64_t>(x + length, width);
     }
     return picture;
+}
+
+Result<Picture> DecodeArt(std::span<const std::uint8_t> data)
+{
+    auto runs = DecodeArtRuns(data);
+    if (!runs) return Fail(runs.error());
+    return runs->ToPicture();
 }
 
 Result<Bytes> EncodeItemArt(const Picture &picture)

@@ -6,6 +6,7 @@
 
 #include "blocks/block.h"
 #include "imaging/picture.h"
+#include "imaging/run_picture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +37,8 @@ inline constexpr std::size_t kDataSize = 2024;
 // Decodes the raw data of an art block: item art runs, or a land tile.
 // Item art whose runs turn corrupt keeps the pixels drawn before.
 Result<Picture> DecodeArt(std::span<const std::uint8_t> data);
+// The same picture as runs, at a cost in proportion to the data.
+Result<RunPicture> DecodeArtRuns(std::span<const std::uint8_t> data);
 // Encodes a picture as item art; black pixels are left out.
 Result<Bytes> EncodeItemArt(const Picture &picture);
 // A 44 x 44 land tile filled with the data's words as far as they go:

@@ -16,7 +16,7 @@ constexpr std::uint8_t kBlackAlpha = 64;
 constexpr std::uint8_t kPixelAlpha = 255;
 } // namespace
 
-Result<Picture> DecodeGump(std::span<const std::uint8_t> data, std::int32_t extra)
+Result<RunPicture> DecodeGumpRuns(std::span<const std::uint8_t> data, std::int32_t extra)
 {
     const int width = static_cast<int>((static_cast<std::uint32_t>(extra) >> 16) & 0xFFFF);
     const int height = static_cast<int>(static_cast<std::uint32_t>(extra) & 0xFFFF);
@@ -32,8 +32,7 @@ Result<Picture> DecodeGump(std::span<const std::uint8_t> data, std::int32_t extr
     for (auto &start : starts) start = tableReader.u32();
     const std::uint64_t end = data.size() / GumpArt::kUnit;
 
-    Picture picture(width, height);
-    picture.CreateAlpha();
+    RunPicture picture(width, height, Rgb{}, true, 0);
     for (std::size_t row = 0; row < rows; ++row) {
         const std::uint64_t first = starts[row];
         const std::uint64_t last = row + 1 < rows ? starts[row + 1] : end;
@@ -46,17 +45,19 @@ Result<Picture> DecodeGump(std::span<const std::uint8_t> data, std::int32_t extr
         int x = 0;
         for (std::size_t p = 0; p < pairs.size() && x < width; p += GumpArt::kUnit) {
             const Color16 colour = Color16::FromBytes(pairs[p], pairs[p + 1]);
-            const int length = pairs[p + 2] | (pairs[p + 3] << 8);
-            const Rgb rgb = colour.ToRgb();
-            const std::uint8_t alpha = colour.IsBlack() ? kBlackAlpha : kPixelAlpha;
-            const int stop = std::min(width, x + length);
-            for (; x < stop; ++x) {
-                picture.SetPixel(x, y, rgb);
-                picture.SetAlpha(x, y, alpha);
-            }
+            const int length = std::min(width - x, pairs[p + 2] | (pairs[p + 3] << 8));
+            picture.AddRun(y, x, length, colour.ToRgb(), colour.IsBlack() ? kBlackAlpha : kPixelAlpha);
+            x += length;
         }
     }
     return picture;
+}
+
+Result<Picture> DecodeGump(std::span<const std::uint8_t> data, std::int32_t extra)
+{
+    auto runs = DecodeGumpRuns(data, extra);
+    if (!runs) return Fail(runs.error());
+    return runs->ToPicture();
 }
 
 EncodedGump EncodeGump(const Picture &picture)

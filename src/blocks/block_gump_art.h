@@ -6,6 +6,7 @@
 #include "base/number_range.h"
 #include "blocks/block.h"
 #include "imaging/picture.h"
+#include "imaging/run_picture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -35,6 +36,8 @@ inline constexpr std::int32_t GumpExtra(int width, int height)
 // with more rows than the client's own tables allow are decoded all the same;
 // every read stays within data.
 Result<Picture> DecodeGump(std::span<const std::uint8_t> data, std::int32_t extra);
+// The same picture as runs, at a cost in proportion to the data.
+Result<RunPicture> DecodeGumpRuns(std::span<const std::uint8_t> data, std::int32_t extra);
 
 struct EncodedGump {
     Bytes data;

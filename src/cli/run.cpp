@@ -9,15 +9,42 @@ namespace quarnel::cli {
 
 namespace {
 
+// Words of text on lines of at most 80 columns, each line indented.
+void PutWrapped(std::ostream &out, const std::string &text, std::size_t indent)
+{
+    constexpr std::size_t kColumns = 80;
+    std::size_t column = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::size_t length = end - start;
+        if (column == 0 || column + 1 + length > kColumns) {
+            if (column != 0) out << "\n";
+            out << std::string(indent, ' ');
+            column = indent;
+        } else {
+            out << ' ';
+            ++column;
+        }
+        out << text.substr(start, length);
+        column += length;
+        start = end + 1;
+    }
+    out << "\n";
+}
+
 void PrintHelp(std::ostream &out)
 {
     out << "Usage: quarnel-cli COMMAND [ARGUMENTS]\n\n"
            "Quarnel builds patch files, tables and server scripts for the game client from a\n"
            "project (.qnl). Commands:\n\n";
-    std::size_t width = 0;
-    for (const auto &command : Commands()) width = std::max(width, command.usage.size());
-    for (const auto &command : Commands())
-        out << "  " << command.usage << std::string(width - command.usage.size() + 2, ' ') << command.summary << "\n";
+    // Usages run long: each summary goes on its own line under its usage,
+    // so that the list reads in a terminal of 80 columns.
+    for (const auto &command : Commands()) {
+        out << "  " << command.usage << "\n";
+        PutWrapped(out, command.summary, 6);
+    }
     out << "\nEach command prints its failure on stderr and exits with status 1.\n";
 }
 

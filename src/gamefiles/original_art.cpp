@@ -5,6 +5,7 @@
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
 #include "imaging/image_file.h"
+#include "imaging/png_file.h"
 
 #include <algorithm>
 #include <map>
@@ -40,7 +41,7 @@ ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions,
     auto picture = DecodeBlock(*block);
     own.reset();
     if (!picture) return {0, static_cast<int>(positions.size())};
-    auto encoded = EncodeImage(*picture, ImageFormat::Png);
+    auto encoded = EncodePng(*picture);
     if (!encoded) return {0, static_cast<int>(positions.size())};
     ExtractCounts counts;
     for (const int each : positions) {
@@ -87,13 +88,13 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
     return report;
 }
 
-Result<Picture> COriginalArt::DecodeBlock(const CBlock &block) const { return DecodeArt(block.bytes()); }
+Result<RunPicture> COriginalArt::DecodeBlock(const CBlock &block) const { return DecodeArtRuns(block.bytes()); }
 
 std::unique_ptr<CBlock> COriginalArt::CreateBlock(const CIndexAnim &) const { return std::make_unique<CBlockArt>(); }
 
-Result<Picture> COriginalGumpArt::DecodeBlock(const CBlock &block) const
+Result<RunPicture> COriginalGumpArt::DecodeBlock(const CBlock &block) const
 {
-    return DecodeGump(block.bytes(), block.extra);
+    return DecodeGumpRuns(block.bytes(), block.extra);
 }
 
 std::unique_ptr<CBlock> COriginalGumpArt::CreateBlock(const CIndexAnim &entry) const

@@ -5,6 +5,7 @@
 #include "gamefiles/extraction.h"
 #include "gamefiles/index_file.h"
 #include "imaging/picture.h"
+#include "imaging/run_picture.h"
 
 #include <filesystem>
 #include <span>
@@ -29,8 +30,9 @@ public:
     Result<ExtractReport> Extract(const std::filesystem::path &chosenFolder, const ExtractProgress &progress = {},
                                   unsigned threads = DefaultExtractThreads()) const;
 
-    // The picture of a block of this original, decoded from its raw data.
-    virtual Result<Picture> DecodeBlock(const CBlock &block) const = 0;
+    // The picture of a block of this original, decoded from its raw data as
+    // runs: a small entry that declares a huge picture stays cheap.
+    virtual Result<RunPicture> DecodeBlock(const CBlock &block) const = 0;
     virtual const char *NodeLabel() const = 0;
     virtual const char *SubFolder() const = 0;
 
@@ -48,7 +50,7 @@ public:
     static constexpr std::uint32_t kFirstItemRecord = 16384;
 
     const char *GetViewClass() const override { return "CFormViewOriginalArt"; }
-    Result<Picture> DecodeBlock(const CBlock &block) const override;
+    Result<RunPicture> DecodeBlock(const CBlock &block) const override;
     const char *NodeLabel() const override { return "Art.mul"; }
     const char *SubFolder() const override { return "Art"; }
 
@@ -62,7 +64,7 @@ class COriginalGumpArt : public COriginalPictures {
     QUARNEL_DECLARE_CLASS(COriginalGumpArt)
 public:
     const char *GetViewClass() const override { return "CFormViewOriginalGumpArt"; }
-    Result<Picture> DecodeBlock(const CBlock &block) const override;
+    Result<RunPicture> DecodeBlock(const CBlock &block) const override;
     const char *NodeLabel() const override { return "GumpArt.mul"; }
     const char *SubFolder() const override { return "GumpArt"; }
 

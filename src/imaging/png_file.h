@@ -8,7 +8,12 @@
 
 namespace quarnel {
 
+class RunPicture;
+
 LoadedImage DecodePng(std::span<const std::uint8_t> data);
 Result<Bytes> EncodePng(const Picture &picture);
+// The same bytes as for the picture the runs make, in time in proportion to
+// the runs and the size of the file.
+Result<Bytes> EncodePng(const RunPicture &picture);
 
 } // namespace quarnel

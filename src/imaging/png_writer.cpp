@@ -5,6 +5,8 @@
 
 #include "imaging/png_file.h"
 
+#include "imaging/run_picture.h"
+
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -132,71 +134,32 @@ libdeflate_compressor *Compressor()
     return compressor.get();
 }
 
-} // namespace
-
-Result<Bytes> EncodePng(const Picture &picture)
-{
-    if (!picture.isValid()) return Fail("PNG: the picture is empty");
-    const auto width = static_cast<std::size_t>(picture.width());
-    const auto height = static_cast<std::size_t>(picture.height());
-    const std::vector<std::uint32_t> palette = FewColours(picture);
-
-    // A picture of few colours (an empty entry of a large declared size, a
-    // mostly empty one) goes over a palette of 1, 2, 4 or 8 bits per pixel,
-    // rows unfiltered; others are 8-bit RGB or RGBA.
+struct Layout {
+    ColourType type = kRgb;
     int depth = 8;
-    ColourType type = picture.hasAlpha() ? kRgba : kRgb;
-    if (!palette.empty()) {
-        type = kPalette;
-        depth = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : palette.size() <= 16 ? 4 : 8;
-    }
-    const std::size_t channels = type == kPalette ? 1 : type == kRgba ? 4 : 3;
-    const std::size_t rowBytes = (width * channels * static_cast<std::size_t>(depth) + 7) / 8;
+    std::size_t channels = 3;
+    std::size_t rowBytes = 0;
+};
 
-    Bytes filtered(height * (rowBytes + 1), 0);
-    if (type == kPalette) {
-        if (!picture.isUniform()) {
-            std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
-            for (std::size_t i = 0; i < palette.size(); ++i) indexOf.emplace(palette[i], static_cast<std::uint8_t>(i));
-            const auto &pixels = picture.pixels();
-            const auto &alpha = picture.alpha();
-            const std::size_t perByte = static_cast<std::size_t>(8 / depth);
-            std::uint32_t last = ~std::uint32_t{0};
-            std::uint8_t index = 0;
-            for (std::size_t y = 0; y < height; ++y) {
-                std::uint8_t *row = filtered.data() + y * (rowBytes + 1) + 1;
-                for (std::size_t x = 0; x < width; ++x) {
-                    const std::size_t i = y * width + x;
-                    const std::uint32_t packed = Pack(pixels[i], alpha.empty() ? 255 : alpha[i]);
-                    if (packed != last) {
-                        last = packed;
-                        index = indexOf.find(packed)->second;
-                    }
-                    const auto shift = static_cast<unsigned>(8 - depth * static_cast<int>(x % perByte + 1));
-                    row[x / perByte] |= static_cast<std::uint8_t>(index << shift);
-                }
-            }
-        }
-    } else {
-        const auto &pixels = picture.pixels();
-        const auto &alpha = picture.alpha();
-        std::vector<std::uint8_t> current(rowBytes), prior(rowBytes, 0);
-        std::array<std::vector<std::uint8_t>, 5> trial;
-        for (auto &t : trial) t.resize(rowBytes);
-        for (std::size_t y = 0; y < height; ++y) {
-            std::uint8_t *p = current.data();
-            for (std::size_t x = 0; x < width; ++x) {
-                const std::size_t i = y * width + x;
-                *p++ = pixels[i].r;
-                *p++ = pixels[i].g;
-                *p++ = pixels[i].b;
-                if (type == kRgba) *p++ = alpha.empty() ? 255 : alpha[i];
-            }
-            FilterRow(current.data(), prior.data(), rowBytes, channels, trial, filtered.data() + y * (rowBytes + 1));
-            prior.swap(current);
-        }
+// A picture of few colours (an empty entry of a large declared size, a mostly
+// empty one) goes over a palette of 1, 2, 4 or 8 bits per pixel, rows
+// unfiltered; others are 8-bit RGB or RGBA.
+Layout LayoutFor(std::size_t width, std::size_t paletteSize, bool hasAlpha)
+{
+    Layout layout;
+    layout.type = hasAlpha ? kRgba : kRgb;
+    if (paletteSize > 0) {
+        layout.type = kPalette;
+        layout.depth = paletteSize <= 2 ? 1 : paletteSize <= 4 ? 2 : paletteSize <= 16 ? 4 : 8;
     }
+    layout.channels = layout.type == kPalette ? 1 : layout.type == kRgba ? 4 : 3;
+    layout.rowBytes = (width * layout.channels * static_cast<std::size_t>(layout.depth) + 7) / 8;
+    return layout;
+}
 
+Result<Bytes> FinishPng(std::size_t width, std::size_t height, const Layout &layout,
+                        const std::vector<std::uint32_t> &palette, bool hasAlpha, Bytes filtered)
+{
     libdeflate_compressor *compressor = Compressor();
     if (!compressor) return Fail("PNG: out of memory");
     Bytes compressed(libdeflate_zlib_compress_bound(compressor, filtered.size()));
@@ -211,9 +174,9 @@ Result<Bytes> EncodePng(const Picture &picture)
     Bytes header;
     PutU32(header, static_cast<std::uint32_t>(width));
     PutU32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {static_cast<std::uint8_t>(depth), type, 0, 0, 0});
+    header.insert(header.end(), {static_cast<std::uint8_t>(layout.depth), layout.type, 0, 0, 0});
     PutChunk(out, "IHDR", header);
-    if (type == kPalette) {
+    if (layout.type == kPalette) {
         Bytes colours, alphas;
         for (const std::uint32_t each : palette) {
             colours.insert(colours.end(), {static_cast<std::uint8_t>(each >> 16), static_cast<std::uint8_t>(each >> 8),
@@ -222,11 +185,266 @@ Result<Bytes> EncodePng(const Picture &picture)
         }
         PutChunk(out, "PLTE", colours);
         // Kept even when opaque, so that the picture reads back with its plane.
-        if (picture.hasAlpha()) PutChunk(out, "tRNS", alphas);
+        if (hasAlpha) PutChunk(out, "tRNS", alphas);
     }
     PutChunk(out, "IDAT", compressed);
     PutChunk(out, "IEND", {});
     return out;
 }
+
+// Run pictures: a row is a list of spans of one packed colour covering it,
+// and the work per row is in proportion to its spans, except for writing the
+// row's bytes. The bytes come out exactly as the pixel by pixel encoder
+// above writes them for the same picture.
+
+struct Span {
+    int x = 0;
+    int length = 0;
+    std::uint32_t packed = 0;
+};
+
+void RowSpans(const RunPicture &picture, int y, std::vector<Span> &out)
+{
+    out.clear();
+    auto put = [&out](int x, int length, std::uint32_t packed) {
+        if (!out.empty() && out.back().packed == packed)
+            out.back().length += length;
+        else
+            out.push_back({x, length, packed});
+    };
+    const std::uint32_t background = Pack(picture.background(), picture.backgroundAlpha());
+    int x = 0;
+    for (const RunPicture::Run &run : picture.RowRuns(y)) {
+        if (run.x > x) put(x, run.x - x, background);
+        put(run.x, run.length, Pack(run.colour, run.alpha));
+        x = run.x + run.length;
+    }
+    if (x < picture.width()) put(x, picture.width() - x, background);
+}
+
+// In order of first appearance, as for a picture held pixel by pixel.
+std::vector<std::uint32_t> FewColours(const RunPicture &picture)
+{
+    std::vector<std::uint32_t> colours;
+    std::unordered_map<std::uint32_t, std::uint8_t> seen;
+    std::vector<Span> spans;
+    for (int y = 0; y < picture.height(); ++y) {
+        RowSpans(picture, y, spans);
+        for (const Span &span : spans) {
+            if (seen.contains(span.packed)) continue;
+            if (colours.size() == kMaxColours) return {};
+            seen.emplace(span.packed, static_cast<std::uint8_t>(colours.size()));
+            colours.push_back(span.packed);
+        }
+    }
+    return colours;
+}
+
+// ORs the span's palette index into a zeroed row of depth-bit indices.
+void PutIndices(std::uint8_t *row, const Span &span, std::uint8_t index, int depth)
+{
+    if (index == 0) return;
+    const int perByte = 8 / depth;
+    auto put = [&](int x) {
+        const auto shift = static_cast<unsigned>(8 - depth * (x % perByte + 1));
+        row[x / perByte] |= static_cast<std::uint8_t>(index << shift);
+    };
+    int x = span.x;
+    const int stop = span.x + span.length;
+    for (; x < stop && x % perByte != 0; ++x) put(x);
+    const int whole = (stop - x) / perByte;
+    const std::uint8_t pattern = depth == 8   ? index
+                                 : depth == 4 ? static_cast<std::uint8_t>(index * 0x11)
+                                 : depth == 2 ? static_cast<std::uint8_t>(index * 0x55)
+                                              : std::uint8_t{0xFF};
+    std::fill_n(row + x / perByte, whole, pattern);
+    for (x += whole * perByte; x < stop; ++x) put(x);
+}
+
+using Lanes = std::array<std::uint8_t, 4>;
+
+Lanes LanesOf(std::uint32_t packed)
+{
+    return {static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 8),
+            static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 24)};
+}
+
+// A stretch where this row and the one above each keep one colour; left and
+// upLeft are the pixels before its first (zero at the row's start).
+struct Segment {
+    int x = 0;
+    int length = 0;
+    Lanes value{}, up{}, left{}, upLeft{};
+};
+
+void JointSegments(const std::vector<Span> &row, const std::vector<Span> &prior, std::vector<Segment> &out)
+{
+    out.clear();
+    Lanes left{}, upLeft{};
+    std::size_t i = 0, j = 0;
+    int x = 0;
+    while (i < row.size() && j < prior.size()) {
+        const int rowEnd = row[i].x + row[i].length;
+        const int priorEnd = prior[j].x + prior[j].length;
+        const int end = std::min(rowEnd, priorEnd);
+        const Lanes value = LanesOf(row[i].packed), up = LanesOf(prior[j].packed);
+        out.push_back({x, end - x, value, up, left, upLeft});
+        left = value;
+        upLeft = up;
+        x = end;
+        if (end == rowEnd) ++i;
+        if (end == priorEnd) ++j;
+    }
+}
+
+std::uint8_t FilterByte(int filter, std::uint8_t value, std::uint8_t left, std::uint8_t up, std::uint8_t upLeft)
+{
+    switch (filter) {
+    case 0:
+        return value;
+    case 1:
+        return static_cast<std::uint8_t>(value - left);
+    case 2:
+        return static_cast<std::uint8_t>(value - up);
+    case 3:
+        return static_cast<std::uint8_t>(value - ((left + up) >> 1));
+    default:
+        return static_cast<std::uint8_t>(value - Paeth(left, up, upLeft));
+    }
+}
+
+// The first pixel of a segment and the pixel its others all filter to.
+void SegmentPixels(const Segment &s, int filter, std::size_t bpp, Lanes &first, Lanes &rest)
+{
+    for (std::size_t c = 0; c < bpp; ++c) {
+        first[c] = FilterByte(filter, s.value[c], s.left[c], s.up[c], s.upLeft[c]);
+        rest[c] = FilterByte(filter, s.value[c], s.value[c], s.up[c], s.up[c]);
+    }
+}
+
+std::uint64_t LaneSum(const Lanes &lanes, std::size_t bpp) { return SignedSum(lanes.data(), bpp); }
+
+// FilterRow's choice, made over segments instead of bytes.
+void FilterSegments(const std::vector<Segment> &segments, std::size_t bpp, std::uint8_t *out)
+{
+    int best = 0;
+    std::uint64_t bestSum = 0;
+    Lanes first{}, rest{};
+    for (int filter = 0; filter < 5; ++filter) {
+        std::uint64_t sum = 0;
+        for (const Segment &s : segments) {
+            SegmentPixels(s, filter, bpp, first, rest);
+            sum += LaneSum(first, bpp) + static_cast<std::uint64_t>(s.length - 1) * LaneSum(rest, bpp);
+        }
+        if (filter == 0 || sum < bestSum) {
+            bestSum = sum;
+            best = filter;
+        }
+    }
+    out[0] = static_cast<std::uint8_t>(best);
+    std::uint8_t *p = out + 1;
+    for (const Segment &s : segments) {
+        SegmentPixels(s, best, bpp, first, rest);
+        p = std::copy_n(first.data(), bpp, p);
+        const auto others = static_cast<std::size_t>(s.length - 1);
+        if (std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(bpp),
+                        [](std::uint8_t b) { return b == 0; })) {
+            p += others * bpp;
+            continue;
+        }
+        for (std::size_t k = 0; k < others; ++k) p = std::copy_n(rest.data(), bpp, p);
+    }
+}
+
+void WriteRows(const Picture &picture, const Layout &layout, const std::vector<std::uint32_t> &palette, Bytes &filtered)
+{
+    const auto width = static_cast<std::size_t>(picture.width());
+    const auto height = static_cast<std::size_t>(picture.height());
+    if (layout.type == kPalette) {
+        if (!picture.isUniform()) {
+            std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
+            for (std::size_t i = 0; i < palette.size(); ++i) indexOf.emplace(palette[i], static_cast<std::uint8_t>(i));
+            const auto &pixels = picture.pixels();
+            const auto &alpha = picture.alpha();
+            const std::size_t perByte = static_cast<std::size_t>(8 / layout.depth);
+            std::uint32_t last = ~std::uint32_t{0};
+            std::uint8_t index = 0;
+            for (std::size_t y = 0; y < height; ++y) {
+                std::uint8_t *row = filtered.data() + y * (layout.rowBytes + 1) + 1;
+                for (std::size_t x = 0; x < width; ++x) {
+                    const std::size_t i = y * width + x;
+                    const std::uint32_t packed = Pack(pixels[i], alpha.empty() ? 255 : alpha[i]);
+                    if (packed != last) {
+                        last = packed;
+                        index = indexOf.find(packed)->second;
+                    }
+                    const auto shift = static_cast<unsigned>(8 - layout.depth * static_cast<int>(x % perByte + 1));
+                    row[x / perByte] |= static_cast<std::uint8_t>(index << shift);
+                }
+            }
+        }
+    } else {
+        const auto &pixels = picture.pixels();
+        const auto &alpha = picture.alpha();
+        const std::size_t channels = layout.channels;
+        std::vector<std::uint8_t> current(layout.rowBytes), prior(layout.rowBytes, 0);
+        std::array<std::vector<std::uint8_t>, 5> trial;
+        for (auto &t : trial) t.resize(layout.rowBytes);
+        for (std::size_t y = 0; y < height; ++y) {
+            std::uint8_t *p = current.data();
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::size_t i = y * width + x;
+                *p++ = pixels[i].r;
+                *p++ = pixels[i].g;
+                *p++ = pixels[i].b;
+                if (layout.type == kRgba) *p++ = alpha.empty() ? 255 : alpha[i];
+            }
+            FilterRow(current.data(), prior.data(), layout.rowBytes, channels, trial,
+                      filtered.data() + y * (layout.rowBytes + 1));
+            prior.swap(current);
+        }
+    }
+}
+
+void WriteRows(const RunPicture &picture, const Layout &layout, const std::vector<std::uint32_t> &palette,
+               Bytes &filtered)
+{
+    const auto height = static_cast<std::size_t>(picture.height());
+    std::vector<Span> current, prior{{0, picture.width(), 0}};
+    std::vector<Segment> segments;
+    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
+    for (std::size_t i = 0; i < palette.size(); ++i) indexOf.emplace(palette[i], static_cast<std::uint8_t>(i));
+    for (std::size_t y = 0; y < height; ++y) {
+        std::uint8_t *out = filtered.data() + y * (layout.rowBytes + 1);
+        RowSpans(picture, static_cast<int>(y), current);
+        if (layout.type == kPalette) {
+            for (const Span &span : current) PutIndices(out + 1, span, indexOf.find(span.packed)->second, layout.depth);
+            continue;
+        }
+        JointSegments(current, prior, segments);
+        FilterSegments(segments, layout.channels, out);
+        prior.swap(current);
+    }
+}
+
+// Lays the picture out, writes its filtered rows into a zeroed buffer, and
+// packs them into a file.
+template <class AnyPicture> Result<Bytes> EncodeRows(const AnyPicture &picture)
+{
+    if (!picture.isValid()) return Fail("PNG: the picture is empty");
+    const auto width = static_cast<std::size_t>(picture.width());
+    const auto height = static_cast<std::size_t>(picture.height());
+    const std::vector<std::uint32_t> palette = FewColours(picture);
+    const Layout layout = LayoutFor(width, palette.size(), picture.hasAlpha());
+    Bytes filtered(height * (layout.rowBytes + 1), 0);
+    WriteRows(picture, layout, palette, filtered);
+    return FinishPng(width, height, layout, palette, picture.hasAlpha(), std::move(filtered));
+}
+
+} // namespace
+
+Result<Bytes> EncodePng(const Picture &picture) { return EncodeRows(picture); }
+
+Result<Bytes> EncodePng(const RunPicture &picture) { return EncodeRows(picture); }
 
 } // namespace quarnel

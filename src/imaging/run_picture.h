@@ -1,0 +1,52 @@
+#pragma once
+// A picture held as runs of one colour over a background colour, row by row:
+// what the client's run-length pictures decode to. It costs memory and time
+// in proportion to its runs, not to its declared size, so a small entry that
+// declares a huge picture stays cheap until it is drawn.
+
+#include "imaging/picture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quarnel {
+
+class RunPicture {
+public:
+    struct Run {
+        int x = 0;
+        int length = 0;
+        Rgb colour;
+        std::uint8_t alpha = 255;
+    };
+
+    // Sizes outside 1..65535 give an empty picture. Without an alpha plane
+    // every alpha is 255.
+    RunPicture(int width, int height, Rgb background, bool hasAlpha, std::uint8_t backgroundAlpha = 0);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isValid() const { return width_ > 0 && height_ > 0; }
+    bool hasAlpha() const { return hasAlpha_; }
+    Rgb background() const { return background_; }
+    std::uint8_t backgroundAlpha() const { return backgroundAlpha_; }
+
+    // Runs of a row go left to right: the part of a run left of the row's
+    // last run, or outside the picture, is dropped. A run that continues the
+    // last one in the same colour joins it.
+    void AddRun(int y, int x, int length, Rgb colour, std::uint8_t alpha = 255);
+    const std::vector<Run> &RowRuns(int y) const { return rows_[static_cast<std::size_t>(y)]; }
+
+    // The same picture with every pixel held.
+    Picture ToPicture() const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    Rgb background_;
+    std::uint8_t backgroundAlpha_ = 255;
+    bool hasAlpha_ = false;
+    std::vector<std::vector<Run>> rows_;
+};
+
+} // namespace quarnel
