@@ -111,6 +111,17 @@ TEST(GradientCtrl, PressSelectsDragMovesAndReleaseNotifies)
     QTest::mouseClick(&ctrl, Qt::LeftButton, {}, {20, 100});
     EXPECT_EQ(ctrl.selection(), GradientElement::None);
     EXPECT_EQ(selected.last().at(0).toInt(), GradientElement::None);
+
+    // Double-clicks: on a peg or square an edit notice, elsewhere a create.
+    QSignalSpy edit(&ctrl, &MFCGradientCtrl::editPeg);
+    QSignalSpy create(&ctrl, &MFCGradientCtrl::createPeg);
+    QTest::mouseClick(&ctrl, Qt::LeftButton, {}, PegPoint(ctrl, 0));
+    QTest::mouseDClick(&ctrl, Qt::LeftButton, {}, PegPoint(ctrl, 0));
+    ASSERT_EQ(edit.count(), 1);
+    EXPECT_EQ(edit.last().at(1).toInt(), 0);
+    QTest::mouseDClick(&ctrl, Qt::LeftButton, {}, {20, ctrl.control().RowOfPosition(8)});
+    ASSERT_EQ(create.count(), 1);
+    EXPECT_EQ(create.last().at(0).toInt(), 8);
 }
 
 TEST(GradientCtrl, KeysDeleteAndMoveTheSelectedPeg)
