@@ -71,6 +71,23 @@ const char *CArrayVerdata::TreeLabel() const { return "Unknown"; }
     const char *ClassName::TreeLabel() const { return Label; }
 
 QUARNEL_VERDATA_LIST_KIND(CArrayVerdataAnim, VerdataFile::Anim, "Animations")
+namespace {
+VerdataBatchHost *batchHost = nullptr;
+} // namespace
+
+void SetVerdataBatchHost(VerdataBatchHost *host) { batchHost = host; }
+VerdataBatchHost *GetVerdataBatchHost() { return batchHost; }
+
+void CArrayVerdataArt::BatchImport()
+{
+    if (batchHost) batchHost->OpenArtBatch(*this);
+}
+
+void CArrayVerdataGumpArt::BatchImport()
+{
+    if (batchHost) batchHost->OpenGumpBatch(*this);
+}
+
 QUARNEL_VERDATA_LIST_KIND(CArrayVerdataArt, VerdataFile::Art, "Arts")
 QUARNEL_VERDATA_LIST_KIND(CArrayVerdataArtAnim, VerdataFile::ArtAnim, "ArtAnims")
 QUARNEL_VERDATA_LIST_KIND(CArrayVerdataGumpArt, VerdataFile::GumpArt, "Gumps")

@@ -8,6 +8,20 @@
 
 namespace quarnel {
 
+class CArrayVerdata;
+
+// The art and gump batch dialogs of the front end, which BatchImport of the
+// art and gump entry lists opens modally on the list. Without a host
+// (command line, tests) BatchImport does nothing.
+class VerdataBatchHost {
+public:
+    virtual ~VerdataBatchHost() = default;
+    virtual void OpenArtBatch(CArrayVerdata &target) = 0;
+    virtual void OpenGumpBatch(CArrayVerdata &target) = 0;
+};
+void SetVerdataBatchHost(VerdataBatchHost *host);
+VerdataBatchHost *GetVerdataBatchHost();
+
 class CArrayVerdata : public CArrayFlashObj {
     QUARNEL_DECLARE_CLASS(CArrayVerdata)
 public:
@@ -35,8 +49,27 @@ public:
         const char *TreeLabel() const override;                                                                        \
     };
 
-QUARNEL_VERDATA_LIST(CArrayVerdataArt)
-QUARNEL_VERDATA_LIST(CArrayVerdataGumpArt)
+// Art and gump entries are also made many at once, from a folder of pictures.
+class CArrayVerdataArt : public CArrayVerdata {
+    QUARNEL_DECLARE_CLASS(CArrayVerdataArt)
+public:
+    CArrayVerdataArt() = default;
+    bool ElementFileId(std::int32_t &fileId) const override;
+    const char *TreeLabel() const override;
+    // Opens the art batch through the host.
+    void BatchImport() override;
+};
+
+class CArrayVerdataGumpArt : public CArrayVerdata {
+    QUARNEL_DECLARE_CLASS(CArrayVerdataGumpArt)
+public:
+    CArrayVerdataGumpArt() = default;
+    bool ElementFileId(std::int32_t &fileId) const override;
+    const char *TreeLabel() const override;
+    // Opens the gump batch through the host.
+    void BatchImport() override;
+};
+
 QUARNEL_VERDATA_LIST(CArrayVerdataAnim)
 QUARNEL_VERDATA_LIST(CArrayVerdataMulti)
 QUARNEL_VERDATA_LIST(CArrayVerdataSound)

@@ -607,3 +607,29 @@ TEST(Verdata, CopyFromIsDeepAndKeepsVersion)
 
 } // namespace
 } // namespace quarnel
+
+namespace quarnel {
+namespace {
+
+TEST(Verdata, ArtAndGumpListsOpenTheirBatchThroughTheHost)
+{
+    struct Host : VerdataBatchHost {
+        std::vector<std::pair<char, CArrayVerdata *>> opened;
+        void OpenArtBatch(CArrayVerdata &target) override { opened.push_back({'a', &target}); }
+        void OpenGumpBatch(CArrayVerdata &target) override { opened.push_back({'g', &target}); }
+    } host;
+    CArrayVerdataArt art;
+    CArrayVerdataGumpArt gumps;
+    CArrayVerdataSound sounds;
+    art.BatchImport(); // no host: nothing happens
+    SetVerdataBatchHost(&host);
+    art.BatchImport();
+    gumps.BatchImport();
+    sounds.BatchImport();
+    SetVerdataBatchHost(nullptr);
+    const std::vector<std::pair<char, CArrayVerdata *>> expected{{'a', &art}, {'g', &gumps}};
+    EXPECT_EQ(host.opened, expected);
+}
+
+} // namespace
+} // namespace quarnel

@@ -1,0 +1,70 @@
+#include "ui/pages/item_controls.h"
+
+#include "imaging/picture.h"
+#include "ui/controls/control_drawing.h"
+#include "ui/controls/image_view.h"
+
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace quarnel::ui {
+
+QLineEdit *NewEdit(QWidget *parent, const char *id, bool readOnly)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(id));
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QPlainTextEdit *NewScriptEdit(QWidget *parent, const char *id)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setObjectName(QString::fromLatin1(id));
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return edit;
+}
+
+QPushButton *NewButton(QWidget *parent, const QString &text, const char *id)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel *NewLabel(QWidget *parent, const QString &text) { return new QLabel(text, parent); }
+
+QGroupBox *NewGroup(QWidget *parent, const QString &title) { return new QGroupBox(title, parent); }
+
+CxImageCtrl *NewPictureView(QWidget *parent, const char *id)
+{
+    auto *view = new CxImageCtrl(parent);
+    view->setObjectName(QString::fromLatin1(id));
+    view->SetDrawMode(CxImageCtrl::Transparent);
+    view->SetBackgroundMode(static_cast<int>(BackgroundMode::Checkered));
+    view->setMinimumSize(96, 96);
+    return view;
+}
+
+CxImageCtrl *NewGumpView(QWidget *parent, const char *id, bool female)
+{
+    CxImageCtrl *view = NewPictureView(parent, id);
+    view->SetBackgroundImage(PaperDollBody(female));
+    view->SetBackgroundMode(static_cast<int>(BackgroundMode::Picture));
+    return view;
+}
+
+void ShowPicture(CxImageCtrl *view, const Picture *picture) { view->SetPicture(picture); }
+
+void SetText(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text) edit->setText(text);
+}
+
+} // namespace quarnel::ui

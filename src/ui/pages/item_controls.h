@@ -1,0 +1,39 @@
+#pragma once
+// The controls the item pages are built of: labelled edits, script edits,
+// buttons and picture views, each named by its control id.
+
+#include <QString>
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace quarnel {
+struct Picture;
+}
+
+namespace quarnel::ui {
+
+class CxImageCtrl;
+
+QLineEdit *NewEdit(QWidget *parent, const char *id, bool readOnly = false);
+QPlainTextEdit *NewScriptEdit(QWidget *parent, const char *id);
+QPushButton *NewButton(QWidget *parent, const QString &text, const char *id);
+QLabel *NewLabel(QWidget *parent, const QString &text);
+QGroupBox *NewGroup(QWidget *parent, const QString &title);
+// A picture view drawn see-through on a checkered background, as the block
+// pages show pictures.
+CxImageCtrl *NewPictureView(QWidget *parent, const char *id);
+// A picture view for a gump: see-through over the paper-doll body.
+CxImageCtrl *NewGumpView(QWidget *parent, const char *id, bool female);
+void ShowPicture(CxImageCtrl *view, const Picture *picture);
+
+// Sets the text only when it differs, so the cursor of a field the user is
+// typing in does not jump.
+void SetText(QLineEdit *edit, const QString &text);
+
+} // namespace quarnel::ui

@@ -1,0 +1,141 @@
+#include "ui/pages/item_landtile.h"
+
+#include "items/complete_landtile.h"
+#include "ui/controls/colour_button.h"
+#include "ui/controls/image_view.h"
+#include "ui/pages/item_controls.h"
+#include "ui/pages/number_pair.h"
+#include "ui/pages/page_support.h"
+#include "ui/shell/text_convert.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quarnel::ui {
+
+namespace {
+
+QColor ColourOfRgb(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+std::uint32_t RgbOfColour(const QColor &colour)
+{
+    return static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8 |
+           static_cast<std::uint32_t>(colour.blue()) << 16;
+}
+
+} // namespace
+
+CCompleteLandTile *CDialogCompleteLandTile::tile() const { return dynamic_cast<CCompleteLandTile *>(object()); }
+
+void CDialogCompleteLandTile::CreateControls()
+{
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(NewLabel(this, QStringLiteral("Name:")), 0, 0);
+    name_ = NewEdit(this, "1052");
+    grid->addWidget(name_, 0, 1, 1, 2);
+    grid->addWidget(NewLabel(this, QStringLiteral("Block ID:")), 1, 0);
+    itemId_ = new NumberPair(this, guard_, "1051", "1053");
+    grid->addWidget(itemId_->decimal(), 1, 1);
+    grid->addWidget(itemId_->hex(), 1, 2);
+
+    QGroupBox *presets = NewGroup(this, QStringLiteral("Presets"));
+    auto *presetsLayout = new QVBoxLayout(presets);
+    script_ = NewScriptEdit(presets, "1055");
+    presetsLayout->addWidget(script_);
+    grid->addWidget(presets, 2, 0, 1, 3);
+
+    QGroupBox *tileData = NewGroup(this, QStringLiteral("Tiledata Presets"));
+    auto *tileDataLayout = new QVBoxLayout(tileData);
+    auto *hint = NewLabel(tileData, QStringLiteral("The tiledata is edited on its own tab."));
+    hint->setEnabled(false);
+    tileDataLayout->addWidget(hint);
+    grid->addWidget(tileData, 3, 0, 1, 3);
+
+    QGroupBox *colour = NewGroup(this, QStringLiteral("Color"));
+    auto *colourLayout = new QVBoxLayout(colour);
+    colour_ = new CColorButton(colour);
+    colour_->setObjectName(QStringLiteral("1116"));
+    colour_->setText(QStringLiteral("Pick"));
+    colour_->setToolTip(QStringLiteral("Pick"));
+    colour_->setMinimumHeight(28);
+    colourLayout->addWidget(colour_);
+    colourLayout->addStretch(1);
+    grid->addWidget(colour, 0, 3, 2, 1);
+
+    QGroupBox *image = NewGroup(this, QStringLiteral("Image"));
+    auto *imageLayout = new QGridLayout(image);
+    picture_ = NewPictureView(image, "1083");
+    imageLayout->addWidget(picture_, 0, 0, 1, 2);
+    QPushButton *load = NewButton(image, QStringLiteral("Load"), "1013");
+    QPushButton *save = NewButton(image, QStringLiteral("Save"), "1012");
+    imageLayout->addWidget(load, 1, 0);
+    imageLayout->addWidget(save, 1, 1);
+    grid->addWidget(image, 2, 3, 2, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(2, 1);
+
+    connect(name_, &QLineEdit::textChanged, this, &CDialogCompleteLandTile::NameEdited);
+    connect(load, &QPushButton::clicked, this, [this] {
+        if (auto path = AskPictureToLoad(this)) LoadPicture(*path);
+    });
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (auto path = AskPictureToSave(this)) SavePicture(*path);
+    });
+}
+
+void CDialogCompleteLandTile::LoadFromObject()
+{
+    CCompleteLandTile *item = tile();
+    if (!item) return;
+    loading_ = true;
+    const LandTilePageFields fields = LoadLandTilePage(*item);
+    SetText(name_, ToQString(fields.name));
+    itemId_->SetDecimal(QString::fromStdString(fields.itemId));
+    SetScript(script_, fields.script);
+    colour_->setColour(ColourOfRgb(fields.radarColor));
+    ShowPicture(picture_, fields.artPicture);
+    loading_ = false;
+}
+
+void CDialogCompleteLandTile::StoreToObject()
+{
+    CCompleteLandTile *item = tile();
+    if (!item) return;
+    LandTilePageFields fields;
+    fields.name = ToCp1252(name_->text());
+    fields.itemId = itemId_->decimalText().toStdString();
+    fields.script = ScriptOf(script_);
+    fields.radarColor = RgbOfColour(colour_->colour());
+    StoreLandTilePage(fields, *item);
+}
+
+void CDialogCompleteLandTile::NameEdited(const QString &name)
+{
+    if (loading_ || !tile()) return;
+    CopyNameToTileData(tile()->tileData.get(), ToCp1252(name));
+    ReloadOtherPages();
+}
+
+void CDialogCompleteLandTile::LoadPicture(const std::filesystem::path &path)
+{
+    if (!tile()) return;
+    StoreToObject();
+    Report(this, LoadArtPicture(tile()->art.get(), path));
+    LoadFromObject();
+    ReloadOtherPages();
+}
+
+void CDialogCompleteLandTile::SavePicture(const std::filesystem::path &path)
+{
+    if (tile()) Report(this, SaveArtPicture(tile()->art.get(), path));
+}
+
+QUARNEL_REGISTER_PAGE(CDialogCompleteLandTile);
+
+} // namespace quarnel::ui
