@@ -18,6 +18,8 @@
 #include "ui/controls/hue_list.h"
 #include "ui/pages/anim_importer_dialog.h"
 #include "ui/pages/generator_hue.h"
+#include "ui/controls/image_list.h"
+#include "ui/pages/batch_import_dialog.h"
 #include "ui/shell/object_window.h"
 #include "ui/shell/project_document.h"
 #include "ui/shell/command_ids.h"
@@ -268,6 +270,39 @@ int main(int argc, char *argv[])
     steps.push_back({1200, [&] {
                          Shoot(out + "/animation-importer.png");
                          importer.reset();
+                     }});
+
+    // The item pages: the first item of each kind of the demo project in its
+    // editor, then the land tile batch over the demo's pictures.
+    const char *const itemShots[] = {"item-landtile",     "item-gear",        "item-gearanim",
+                                     "item-critter-high", "item-critter-low", "item-multi"};
+    for (std::size_t i = 0; i < std::size(itemShots); ++i) {
+        const QString name = QString::fromLatin1(itemShots[i]);
+        steps.push_back({300, [&, i] {
+                             if (!document) return;
+                             CLibraryDoc &library = document->Project();
+                             CArrayFlashObj *lists[] = {library.landTiles.get(),   library.gears.get(),
+                                                        library.gearAnims.get(),   library.critterHighs.get(),
+                                                        library.critterLows.get(), library.multis.get()};
+                             CArrayFlashObj *list = lists[i];
+                             showObject(list && !list->empty() ? list->at(0) : nullptr, document, {880, 640});
+                         }});
+        steps.push_back({800, [&, name] { Shoot(out + "/" + name + ".png"); }});
+    }
+    ui::CDialogLandTileBatch *batch = nullptr;
+    steps.push_back({300, [&] {
+                         CloseObjectWindows(window);
+                         if (!document) return;
+                         batch = new ui::CDialogLandTileBatch(*document->Project().landTiles, &window);
+                         batch->AddFolder(QFileInfo(project).absolutePath() + "/pictures");
+                         for (int i = 0; i < batch->list()->Count(); i += 2) batch->list()->SetChecked(i, true);
+                         batch->move(380, 120);
+                         batch->show();
+                     }});
+    steps.push_back({800, [&] {
+                         if (batch) Shoot(out + "/batch-landtile.png");
+                         delete batch;
+                         batch = nullptr;
                      }});
 
     // The compile: the folder dialog is answered as a user would (path field,

@@ -3,21 +3,26 @@
 // follow.
 #include "app/app_context.h"
 #include "gamefiles/original_sound.h"
+#include "imaging/image_file.h"
 #include "items/complete_landtile.h"
 #include "items/complete_lists.h"
 #include "project/library_doc.h"
 #include "shell_fixture.h"
 #include "support/test_support.h"
 #include "ui/editors/tab_form.h"
+#include "ui/controls/image_list.h"
+#include "ui/pages/batch_import_dialog.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/object_window.h"
 #include "ui/shell/project_document.h"
 #include "ui/shell/project_window.h"
 #include "ui/views/list_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QTimer>
 #include <QSettings>
 #include <QPushButton>
 #include <QTreeView>
@@ -180,9 +185,17 @@ TEST_F(ListWindowTest, BatchImportRefillsAndAsksTheOthersToRefresh)
     std::vector<UpdateHint> hints;
     QObject::connect(&doc, &ProjectDocument::updated,
                      [&](QWidget *, const UpdateHint *hint) { hints.push_back(hint ? *hint : UpdateHint{}); });
-    // Elements the import would have made (no import host in tests).
-    tiles.AddNew();
-    tiles.AddNew();
+    // The land tile batch: two pictures of a folder, all ticked, created.
+    TempDir dir;
+    for (const char *name : {"a.bmp", "b.bmp"}) ASSERT_TRUE(SavePicture(Picture(4, 4), dir / name, ImageFormat::Bmp));
+    QTimer::singleShot(0, [&] {
+        auto *batch = qobject_cast<ui::CDialogLandTileBatch *>(QApplication::activeModalWidget());
+        ASSERT_NE(batch, nullptr);
+        batch->AddFolder(QString::fromStdString(dir.path().string()));
+        batch->list()->CheckAll();
+        Button(batch, "3")->click();
+        Button(batch, "1")->click();
+    });
     Button(&view, "1068")->click();
     EXPECT_EQ(view.rows().RowCount(), 2);
     EXPECT_EQ(view.thumbnailList()->items().size(), 2u);

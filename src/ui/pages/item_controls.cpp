@@ -18,12 +18,26 @@ QLineEdit *NewEdit(QWidget *parent, const char *id, bool readOnly)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(id));
     edit->setReadOnly(readOnly);
+    // Room for a negative number of eight digits.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-8888888")) + 10);
     return edit;
 }
 
+namespace {
+
+// Script edits grow with their page; they ask for little room of their own,
+// so that an editor of several pages still fits beside the project window.
+class ScriptEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override { return {200, 90}; }
+};
+
+} // namespace
+
 QPlainTextEdit *NewScriptEdit(QWidget *parent, const char *id)
 {
-    auto *edit = new QPlainTextEdit(parent);
+    auto *edit = new ScriptEdit(parent);
     edit->setObjectName(QString::fromLatin1(id));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -104,7 +104,7 @@ void GearPageBase::CreateControls()
         view->setParent(gumps);
         load->setParent(gumps);
         save->setParent(gumps);
-        view->setMinimumSize(130, 170);
+        view->setMinimumSize(110, 150);
         gumpLayout->addWidget(view, 0, column, 1, 2);
         gumpLayout->addWidget(load, 1, column);
         gumpLayout->addWidget(save, 1, column + 1);

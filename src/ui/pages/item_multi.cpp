@@ -32,6 +32,7 @@ QTreeView *NewRecordList(QWidget *parent, const char *id, ReportListModel *rows)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setModel(rows);
+    list->setMinimumWidth(120);
     return list;
 }
 
@@ -97,7 +98,7 @@ void CDialogCompleteMulti::CreateControls()
     lists->addWidget(NewLabel(this, QStringLiteral("Blocks:")), 0, 2);
     blocks_ = NewRecordList(this, "1158", blockRows_);
     lists->addWidget(blocks_, 1, 2);
-    auto *blockButtons = new QHBoxLayout;
+    auto *blockButtons = new QVBoxLayout;
     QPushButton *loadText = NewButton(this, QStringLiteral("LOAD A TXT"), "1159");
     QPushButton *addFirst = NewButton(this, QStringLiteral("Add 1st"), "1169");
     blockButtons->addWidget(loadText);

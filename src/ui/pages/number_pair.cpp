@@ -1,16 +1,15 @@
 #include "ui/pages/number_pair.h"
 
 #include "items/item_pages.h"
+#include "ui/pages/item_controls.h"
 
 #include <QLineEdit>
 
 namespace quarnel::ui {
 
 NumberPair::NumberPair(QWidget *parent, NumberPairGuard &guard, const char *decimalId, const char *hexId)
-    : QObject(parent), guard_(guard), decimal_(new QLineEdit(parent)), hex_(new QLineEdit(parent))
+    : QObject(parent), guard_(guard), decimal_(NewEdit(parent, decimalId)), hex_(NewEdit(parent, hexId))
 {
-    decimal_->setObjectName(QString::fromLatin1(decimalId));
-    hex_->setObjectName(QString::fromLatin1(hexId));
     connect(decimal_, &QLineEdit::textChanged, this, &NumberPair::DecimalEdited);
     connect(hex_, &QLineEdit::textChanged, this, &NumberPair::HexEdited);
 }

@@ -40,13 +40,15 @@ ObjectWindow *OpenObjectWindow(AppContext &context, CFlashObj *object, ProjectDo
                                                       : view->windowIcon());
     QObject::connect(view, &QWidget::windowTitleChanged, window, &QWidget::setWindowTitle);
     context.Window()->MdiArea()->addSubWindow(window);
-    window->setGeometry(40, 40, 470, 520);
+    // An editor whose widest page needs more room gets it.
+    const QSize size = QSize(470, 520).expandedTo(window->minimumSizeHint());
+    window->setGeometry(QRect(QPoint(40, 40), size));
     // Viewers over whole client files ask for a sizing border and a maximise
     // box; the other views keep the fixed window.
     if (view->property(kSizableViewProperty).toBool())
         window->setWindowFlags(window->windowFlags() | Qt::WindowMaximizeButtonHint);
     else
-        window->setFixedSize(470, 520);
+        window->setFixedSize(size);
     window->show();
     context.Window()->MdiArea()->setActiveSubWindow(window);
     return window;
