@@ -38,8 +38,8 @@ void BM_Decode(benchmark::State &state, ImageFormat format)
 {
     const Bytes file = *EncodeImage(TestPicture(), format);
     for (auto _ : state) {
-        LoadedImage image = DecodeImage(file, format);
-        if (!image.ok()) state.SkipWithError(image.error.c_str());
+        auto image = DecodeImage(file, format);
+        if (!image.ok()) state.SkipWithError(image.error().c_str());
         benchmark::DoNotOptimize(image);
     }
     state.SetBytesProcessed(state.iterations() * kPixelBytes);

@@ -13,16 +13,16 @@ namespace quarnel::fuzz {
 
 inline int CheckDecoder(const std::uint8_t *data, std::size_t size, ImageFormat format)
 {
-    const LoadedImage image = DecodeImage({data, size}, format);
-    if (image.ok() == !image.error.empty()) std::abort();
-    if (!image.ok() || image.picture.pixels().size() > 4096) return 0;
-    const Picture &picture = image.picture;
+    const auto image = DecodeImage({data, size}, format);
+    if (image.ok() == !image.error().empty()) std::abort();
+    if (!image.ok() || image->pixels().size() > 4096) return 0;
+    const Picture &picture = *image;
     for (ImageFormat target : {ImageFormat::Png, ImageFormat::Bmp}) {
         auto encoded = EncodeImage(picture, target);
         if (!encoded) std::abort();
-        const LoadedImage again = DecodeImage(*encoded, target);
-        if (!again.ok() || again.picture.pixels() != picture.pixels()) std::abort();
-        if (target == ImageFormat::Png && again.picture.alpha() != picture.alpha()) std::abort();
+        const auto again = DecodeImage(*encoded, target);
+        if (!again.ok() || again->pixels() != picture.pixels()) std::abort();
+        if (target == ImageFormat::Png && again->alpha() != picture.alpha()) std::abort();
     }
 
     Picture uniform(picture.width(), picture.height());
@@ -30,8 +30,8 @@ inline int CheckDecoder(const std::uint8_t *data, std::size_t size, ImageFormat 
     if (picture.hasAlpha()) uniform.FillAlpha(picture.GetAlpha(0, 0));
     auto encoded = EncodeImage(uniform, ImageFormat::Png);
     if (!encoded) std::abort();
-    const LoadedImage again = DecodeImage(*encoded, ImageFormat::Png);
-    if (!again.ok() || again.picture.pixels() != uniform.pixels() || again.picture.alpha() != uniform.alpha())
+    const auto again = DecodeImage(*encoded, ImageFormat::Png);
+    if (!again.ok() || again->pixels() != uniform.pixels() || again->alpha() != uniform.alpha())
         std::abort();
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Result of an operation that can fail with a message meant for the user.
 
+#include <cassert>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,12 +23,21 @@ public:
 
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
-    T &value() { return *value_; }
-    const T &value() const { return *value_; }
-    T &operator*() { return *value_; }
-    const T &operator*() const { return *value_; }
-    T *operator->() { return &*value_; }
-    const T *operator->() const { return &*value_; }
+    // Reading the value of a failure is a programming error.
+    T &value()
+    {
+        assert(ok());
+        return *value_;
+    }
+    const T &value() const
+    {
+        assert(ok());
+        return *value_;
+    }
+    T &operator*() { return value(); }
+    const T &operator*() const { return value(); }
+    T *operator->() { return &value(); }
+    const T *operator->() const { return &value(); }
     const std::string &error() const { return error_; }
 
 private:

@@ -169,10 +169,7 @@ Result<Picture> LoadPictureFile(const std::filesystem::path &path, std::string_v
     else
         return Fail("Unsupported Format!");
 
-    LoadedImage loaded = LoadImageFile(path, format);
-    if (!loaded.ok())
-        return Fail(loaded.error.empty() ? "The picture " + path.string() + " could not be read." : loaded.error);
-    return std::move(loaded.picture);
+    return LoadImageFile(path, format);
 }
 
 void DrawPictureThumbnail(const Picture &picture, DrawSurface &surface, const Rect &cell)

@@ -74,7 +74,7 @@ private:
     std::uint64_t max_ = 1;
 };
 
-LoadedImage Failure(const std::string &reason) { return LoadedImage::Failure("BMP: " + reason); }
+Error Failure(const std::string &reason) { return Fail("BMP: " + reason); }
 
 std::string At(std::size_t offset) { return " (at byte " + std::to_string(offset) + ")"; }
 
@@ -359,7 +359,7 @@ bool DecodeRle(std::span<const std::uint8_t> data, const Header &header, const s
 
 } // namespace
 
-LoadedImage DecodeBmp(std::span<const std::uint8_t> data)
+Result<Picture> DecodeBmp(std::span<const std::uint8_t> data)
 {
     ByteReader reader(data);
     Header header;
@@ -379,15 +379,15 @@ LoadedImage DecodeBmp(std::span<const std::uint8_t> data)
 
     if (!rle && !CheckUncompressedSize(data, header, error)) return Failure(error);
 
-    LoadedImage out;
+    Picture picture;
     if (rle) {
-        if (!DecodeRle(data, header, palette, out.picture, error)) return Failure(error);
+        if (!DecodeRle(data, header, palette, picture, error)) return Failure(error);
     } else {
-        out.picture.Create(static_cast<int>(header.width), static_cast<int>(header.height));
-        DecodeUncompressed(data, header, palette, out.picture);
+        picture.Create(static_cast<int>(header.width), static_cast<int>(header.height));
+        DecodeUncompressed(data, header, palette, picture);
     }
-    out.picture.SetSourceBitsPerPixel(header.bitsPerPixel);
-    return out;
+    picture.SetSourceBitsPerPixel(header.bitsPerPixel);
+    return picture;
 }
 
 Result<Bytes> EncodeBmp(const Picture &picture)

@@ -6,7 +6,7 @@
 
 namespace quarnel {
 
-LoadedImage DecodeBmp(std::span<const std::uint8_t> data);
+Result<Picture> DecodeBmp(std::span<const std::uint8_t> data);
 Result<Bytes> EncodeBmp(const Picture &picture);
 
 } // namespace quarnel

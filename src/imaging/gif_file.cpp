@@ -62,11 +62,11 @@ std::string GifReason(int code)
     return text ? text : "error " + std::to_string(code);
 }
 
-LoadedImage Failure(const std::string &reason) { return LoadedImage::Failure("GIF: " + reason); }
+Error Failure(const std::string &reason) { return Fail("GIF: " + reason); }
 
 // Decodes the frame whose descriptor giflib has just read onto a picture the
 // size of the logical screen (grown when the frame reaches past it).
-LoadedImage ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int transparent)
+Result<Picture> ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int transparent)
 {
     const GifImageDesc &frame = gif->Image;
     if (frame.Left < 0 || frame.Top < 0 || frame.Width <= 0 || frame.Height <= 0)
@@ -97,8 +97,7 @@ LoadedImage ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int 
             return Failure(GifReason(gif->Error));
     }
 
-    LoadedImage out;
-    Picture &picture = out.picture;
+    Picture picture;
     picture.Create(static_cast<int>(width), static_cast<int>(height));
     const bool coversScreen = frame.Left == 0 && frame.Top == 0 && std::uint64_t(frame.Width) == width &&
                               std::uint64_t(frame.Height) == height;
@@ -116,7 +115,7 @@ LoadedImage ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int 
         }
     }
     picture.SetSourceBitsPerPixel(map->BitsPerPixel);
-    return out;
+    return picture;
 }
 
 // A palette of at most 256 colours for a picture with more: median cut over
@@ -265,7 +264,7 @@ void BuildPalette(const Picture &picture, std::vector<Rgb> &palette, std::vector
 
 } // namespace
 
-LoadedImage DecodeGif(std::span<const std::uint8_t> data)
+Result<Picture> DecodeGif(std::span<const std::uint8_t> data)
 {
     if (data.size() < kSignatureSize || (std::memcmp(data.data(), "GIF87a", kSignatureSize) != 0 &&
                                          std::memcmp(data.data(), "GIF89a", kSignatureSize) != 0))

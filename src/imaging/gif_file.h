@@ -7,7 +7,7 @@
 
 namespace quarnel {
 
-LoadedImage DecodeGif(std::span<const std::uint8_t> data);
+Result<Picture> DecodeGif(std::span<const std::uint8_t> data);
 Result<Bytes> EncodeGif(const Picture &picture);
 
 } // namespace quarnel

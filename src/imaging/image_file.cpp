@@ -23,7 +23,7 @@ bool CheckImageSize(std::uint64_t width, std::uint64_t height, std::string &erro
     return true;
 }
 
-LoadedImage DecodeImage(std::span<const std::uint8_t> data, ImageFormat format)
+Result<Picture> DecodeImage(std::span<const std::uint8_t> data, ImageFormat format)
 {
     switch (format) {
     case ImageFormat::Bmp:
@@ -35,15 +35,15 @@ LoadedImage DecodeImage(std::span<const std::uint8_t> data, ImageFormat format)
     case ImageFormat::Png:
         return DecodePng(data);
     }
-    return LoadedImage::Failure("unknown image format");
+    return Fail("unknown image format");
 }
 
-LoadedImage LoadImageFile(const std::filesystem::path &path, ImageFormat format)
+Result<Picture> LoadImageFile(const std::filesystem::path &path, ImageFormat format)
 {
     auto bytes = ReadWholeFile(path);
-    if (!bytes) return LoadedImage::Failure(bytes.error());
-    LoadedImage image = DecodeImage(*bytes, format);
-    if (!image.ok()) image.error = path.string() + ": " + image.error;
+    if (!bytes) return Fail(bytes.error());
+    auto image = DecodeImage(*bytes, format);
+    if (!image) return Fail(path.string() + ": " + image.error());
     return image;
 }
 

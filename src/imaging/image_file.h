@@ -23,23 +23,10 @@ enum class ImageFormat { Bmp, Gif, Jpeg, Png };
 // more is refused before anything is allocated.
 inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{1} << 24;
 
-// The outcome of loading: a picture of width or height 0 when the file could
-// not be decoded, with the reason.
-struct LoadedImage {
-    Picture picture;
-    std::string error;
-    bool ok() const { return picture.isValid(); }
-
-    static LoadedImage Failure(std::string reason)
-    {
-        LoadedImage out;
-        out.error = std::move(reason);
-        return out;
-    }
-};
-
-LoadedImage LoadImageFile(const std::filesystem::path &path, ImageFormat format);
-LoadedImage DecodeImage(std::span<const std::uint8_t> data, ImageFormat format);
+// A picture decoded, or the reason it could not be (beginning with the format's
+// name; a file's reason begins with its path).
+Result<Picture> LoadImageFile(const std::filesystem::path &path, ImageFormat format);
+Result<Picture> DecodeImage(std::span<const std::uint8_t> data, ImageFormat format);
 
 // Writes through a temporary file and rename. PNG keeps the alpha plane when
 // the picture has one; BMP is 24-bit; GIF is an 8-bit palette (colours beyond

@@ -115,22 +115,22 @@ bool ReadJpeg(jpeg_decompress_struct &cinfo, ErrorManager &errors, std::span<con
 
 } // namespace
 
-LoadedImage DecodeJpeg(std::span<const std::uint8_t> data)
+Result<Picture> DecodeJpeg(std::span<const std::uint8_t> data)
 {
     if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
-        return LoadedImage::Failure("JPEG: not a JPEG file (no start-of-image marker)");
+        return Fail("JPEG: not a JPEG file (no start-of-image marker)");
     jpeg_decompress_struct cinfo{};
     ErrorManager errors{};
     cinfo.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnErrorExit;
     errors.base.emit_message = OnMessage;
-    LoadedImage out;
+    Picture picture;
     Bytes row;
     std::string error;
-    const bool ok = ReadJpeg(cinfo, errors, data, out.picture, row, error);
+    const bool ok = ReadJpeg(cinfo, errors, data, picture, row, error);
     jpeg_destroy_decompress(&cinfo);
-    if (!ok) return LoadedImage::Failure("JPEG: " + error);
-    return out;
+    if (!ok) return Fail("JPEG: " + error);
+    return picture;
 }
 
 } // namespace quarnel

@@ -6,6 +6,6 @@
 
 namespace quarnel {
 
-LoadedImage DecodeJpeg(std::span<const std::uint8_t> data);
+Result<Picture> DecodeJpeg(std::span<const std::uint8_t> data);
 
 } // namespace quarnel

@@ -105,22 +105,22 @@ bool ReadPng(png_structp png, png_infop info, PngState &state, Picture &picture,
 
 } // namespace
 
-LoadedImage DecodePng(std::span<const std::uint8_t> data)
+Result<Picture> DecodePng(std::span<const std::uint8_t> data)
 {
     if (data.size() < kSignatureSize || png_sig_cmp(data.data(), 0, kSignatureSize) != 0)
-        return LoadedImage::Failure("PNG: not a PNG file (no PNG signature)");
+        return Fail("PNG: not a PNG file (no PNG signature)");
     PngState state;
     state.data = data;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
-    if (!png) return LoadedImage::Failure("PNG: out of memory");
+    if (!png) return Fail("PNG: out of memory");
     png_infop info = png_create_info_struct(png);
-    LoadedImage out;
+    Picture picture;
     Bytes buffer;
     std::vector<png_bytep> rows;
-    const bool ok = info && ReadPng(png, info, state, out.picture, buffer, rows);
+    const bool ok = info && ReadPng(png, info, state, picture, buffer, rows);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    if (!ok) return LoadedImage::Failure("PNG: " + (state.error.empty() ? std::string("out of memory") : state.error));
-    return out;
+    if (!ok) return Fail("PNG: " + (state.error.empty() ? std::string("out of memory") : state.error));
+    return picture;
 }
 
 } // namespace quarnel

@@ -10,7 +10,7 @@ namespace quarnel {
 
 class RunPicture;
 
-LoadedImage DecodePng(std::span<const std::uint8_t> data);
+Result<Picture> DecodePng(std::span<const std::uint8_t> data);
 Result<Bytes> EncodePng(const Picture &picture);
 // The same bytes as for the picture the runs make, in time in proportion to
 // the runs and the size of the file.

@@ -76,14 +76,13 @@ void SetBlockPicture(Block &block, const std::filesystem::path &path, ImageForma
     auto note = [&](std::string reason) {
         if (problems) problems->push_back({path, std::move(reason)});
     };
-    LoadedImage loaded = LoadImageFile(path, format);
-    if (!loaded.ok()) {
-        note(loaded.error.empty() ? path.string() + ": the picture could not be decoded" : loaded.error);
+    auto loaded = LoadImageFile(path, format);
+    if (!loaded) {
+        note(loaded.error());
         return;
     }
-    loaded.picture.ConvertTo24Bits();
-    if (auto status = GivePicture(block, std::move(loaded.picture)); !status)
-        note(path.string() + ": " + status.error());
+    loaded->ConvertTo24Bits();
+    if (auto status = GivePicture(block, std::move(*loaded)); !status) note(path.string() + ": " + status.error());
     block.Unlock();
 }
 

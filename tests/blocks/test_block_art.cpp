@@ -262,13 +262,13 @@ TEST(ItemArtCodec, EmptyEntryOfALargeDeclaredSizeCostsNoPixels)
     auto png = EncodeImage(*decoded, ImageFormat::Png);
     ASSERT_TRUE(png.ok()) << png.error();
     EXPECT_LT(png->size(), 8192u);
-    const LoadedImage back = DecodeImage(*png, ImageFormat::Png);
-    ASSERT_TRUE(back.ok()) << back.error;
-    EXPECT_EQ(back.picture.width(), 65535);
-    EXPECT_EQ(back.picture.height(), 256);
+    const auto back = DecodeImage(*png, ImageFormat::Png);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back->width(), 65535);
+    EXPECT_EQ(back->height(), 256);
     for (auto [x, y] : {std::pair{0, 0}, {65534, 0}, {30000, 128}, {65534, 255}}) {
-        EXPECT_EQ(back.picture.GetPixel(x, y), kBlack);
-        EXPECT_EQ(back.picture.GetAlpha(x, y), 64);
+        EXPECT_EQ(back->GetPixel(x, y), kBlack);
+        EXPECT_EQ(back->GetAlpha(x, y), 64);
     }
 
     // A gump whose rows hold no pairs is as cheap: nothing reaches its pixels.

@@ -155,9 +155,9 @@ TEST_F(ClientFolder, ExtractWritesWhatTheMenuCommandsWrite)
     }
     auto gump = LoadImageFile(dir_ / "out/Gump/G_50000-0c350.bmp", ImageFormat::Bmp);
     ASSERT_TRUE(gump.ok());
-    EXPECT_EQ(gump.picture.width(), 4);
-    EXPECT_EQ(gump.picture.height(), 5);
-    EXPECT_EQ(gump.picture.GetPixel(2, 2), (Rgb{0, 0, 255}));
+    EXPECT_EQ(gump->width(), 4);
+    EXPECT_EQ(gump->height(), 5);
+    EXPECT_EQ(gump->GetPixel(2, 2), (Rgb{0, 0, 255}));
 }
 
 TEST_F(ClientFolder, AnimExportWritesOneBodyFromAnySource)
@@ -186,12 +186,12 @@ TEST_F(ClientFolder, AnimExportWritesOneBodyFromAnySource)
         // Only body 400: entry 35175 belongs to body 401.
         EXPECT_FALSE(std::filesystem::exists(out / "Anim/00001"));
         // Frame 1: 2 x 2 of palette index 20 above the reference point (64, 103).
-        const LoadedImage frame = LoadImageFile(out / "Anim/00000/A_35000/001.png", ImageFormat::Png);
-        ASSERT_TRUE(frame.ok()) << frame.error;
-        EXPECT_EQ(frame.picture.width(), 128);
-        EXPECT_EQ(frame.picture.GetAlpha(63, 101), 255);
-        EXPECT_EQ(frame.picture.GetPixel(63, 101), Color16::FromWord(test::TestPalette()[20]).ToRgb());
-        EXPECT_EQ(frame.picture.GetAlpha(62, 101), 0);
+        const auto frame = LoadImageFile(out / "Anim/00000/A_35000/001.png", ImageFormat::Png);
+        ASSERT_TRUE(frame.ok()) << frame.error();
+        EXPECT_EQ(frame->width(), 128);
+        EXPECT_EQ(frame->GetAlpha(63, 101), 255);
+        EXPECT_EQ(frame->GetPixel(63, 101), Color16::FromWord(test::TestPalette()[20]).ToRgb());
+        EXPECT_EQ(frame->GetAlpha(62, 101), 0);
     }
 
     // Errors: no entries of the body, a bad body, a source that cannot be

@@ -455,17 +455,17 @@ TEST(AnimExport, WritesTheSelectedRowsFrames)
 
     // Frame 0 of 35175 as the extraction draws it: 4 x 3 red above the
     // reference point (64, 103), the marker at (64, 102).
-    const LoadedImage image = LoadImageFile(out / "Anim/00001/A_35175/000.png", ImageFormat::Png);
-    ASSERT_TRUE(image.ok()) << image.error;
-    ASSERT_EQ(image.picture.width(), 128);
-    ASSERT_EQ(image.picture.height(), 128);
-    EXPECT_EQ(image.picture.GetPixel(62, 100), (Rgb{255, 0, 0}));
-    EXPECT_EQ(image.picture.GetAlpha(62, 100), 255);
-    EXPECT_EQ(image.picture.GetAlpha(61, 100), 0);
-    EXPECT_EQ(image.picture.GetAlpha(62, 99), 0);
-    const LoadedImage second = LoadImageFile(out / "Anim/00001/A_35175/001.png", ImageFormat::Png);
+    const auto image = LoadImageFile(out / "Anim/00001/A_35175/000.png", ImageFormat::Png);
+    ASSERT_TRUE(image.ok()) << image.error();
+    ASSERT_EQ(image->width(), 128);
+    ASSERT_EQ(image->height(), 128);
+    EXPECT_EQ(image->GetPixel(62, 100), (Rgb{255, 0, 0}));
+    EXPECT_EQ(image->GetAlpha(62, 100), 255);
+    EXPECT_EQ(image->GetAlpha(61, 100), 0);
+    EXPECT_EQ(image->GetAlpha(62, 99), 0);
+    const auto second = LoadImageFile(out / "Anim/00001/A_35175/001.png", ImageFormat::Png);
     ASSERT_TRUE(second.ok());
-    EXPECT_EQ(second.picture.GetPixel(63, 101), (Rgb{0, 0, 255}));
+    EXPECT_EQ(second->GetPixel(63, 101), (Rgb{0, 0, 255}));
 
     // No source: the "Anim" folder and nothing else.
     CArrayBlockAnim other;

@@ -325,9 +325,9 @@ TEST(AnimExtract, WritesTheGearRangeOnly)
 
     // Frame 0 of 35000: 4 x 3 red, its bottom-centre reference point at
     // (64, 103): columns 62..65, rows 100..102; the marker at (64, 102).
-    const LoadedImage image = LoadImageFile(out / "Anim/00000/A_35000/000.png", ImageFormat::Png);
-    ASSERT_TRUE(image.ok()) << image.error;
-    const Picture &canvas = image.picture;
+    const auto image = LoadImageFile(out / "Anim/00000/A_35000/000.png", ImageFormat::Png);
+    ASSERT_TRUE(image.ok()) << image.error();
+    const Picture &canvas = *image;
     ASSERT_EQ(canvas.width(), 128);
     ASSERT_EQ(canvas.height(), 128);
     ASSERT_TRUE(canvas.hasAlpha());
@@ -351,11 +351,11 @@ TEST(AnimExtract, WritesTheGearRangeOnly)
     EXPECT_EQ(opaque, 12);
 
     // 35175: two pixels, red then blue, at row 103 - 2 = 101, from column 61.
-    const LoadedImage second = LoadImageFile(out / "Anim/00001/A_35175/000.png", ImageFormat::Png);
+    const auto second = LoadImageFile(out / "Anim/00001/A_35175/000.png", ImageFormat::Png);
     ASSERT_TRUE(second.ok());
-    EXPECT_EQ(second.picture.GetPixel(61, 101), (Rgb{255, 0, 0}));
-    EXPECT_EQ(second.picture.GetPixel(62, 101), (Rgb{0, 0, 255}));
-    EXPECT_EQ(second.picture.GetAlpha(63, 101), 0);
+    EXPECT_EQ(second->GetPixel(61, 101), (Rgb{255, 0, 0}));
+    EXPECT_EQ(second->GetPixel(62, 101), (Rgb{0, 0, 255}));
+    EXPECT_EQ(second->GetAlpha(63, 101), 0);
 
     // The original's blocks were not read into its cache.
     for (const auto &block : original.blocks) EXPECT_EQ(block, nullptr);

@@ -64,9 +64,9 @@ Bytes ArtWithPixel(int w, int h, int x, int y)
 
 Picture ReadPng(const std::filesystem::path &path)
 {
-    LoadedImage image = LoadImageFile(path, ImageFormat::Png);
-    EXPECT_TRUE(image.ok()) << path << ": " << image.error;
-    return image.picture;
+    auto image = LoadImageFile(path, ImageFormat::Png);
+    EXPECT_TRUE(image.ok()) << path << ": " << image.error();
+    return *image;
 }
 
 TEST(OriginalArt, ReadsItemRecordsOnly)

@@ -155,18 +155,18 @@ TEST(OriginalVerdata, ExtractImagesWritesGumpsArtAndFrames)
     EXPECT_EQ(summary->skipped, 0);
 
     auto gumpFile = LoadImageFile(out / "Gump" / "G_50000-0c350.bmp", ImageFormat::Bmp);
-    ASSERT_TRUE(gumpFile.ok()) << gumpFile.error;
-    EXPECT_EQ(gumpFile.picture.width(), 3);
-    EXPECT_EQ(gumpFile.picture.height(), 2);
+    ASSERT_TRUE(gumpFile.ok()) << gumpFile.error();
+    EXPECT_EQ(gumpFile->width(), 3);
+    EXPECT_EQ(gumpFile->height(), 2);
     // Colours come back through the 15-bit words: 248 is stored as 31, shown as 255.
-    EXPECT_EQ(gumpFile.picture.GetPixel(1, 0), (Rgb{255, 0, 0}));
-    EXPECT_EQ(gumpFile.picture.GetPixel(0, 0), (Rgb{0, 255, 8}));
+    EXPECT_EQ(gumpFile->GetPixel(1, 0), (Rgb{255, 0, 0}));
+    EXPECT_EQ(gumpFile->GetPixel(0, 0), (Rgb{0, 255, 8}));
 
     auto artFile = LoadImageFile(out / "Art" / "S_00100-00064.bmp", ImageFormat::Bmp);
-    ASSERT_TRUE(artFile.ok()) << artFile.error;
-    EXPECT_EQ(artFile.picture.width(), 2);
-    EXPECT_EQ(artFile.picture.height(), 3);
-    EXPECT_EQ(artFile.picture.GetPixel(1, 2), (Rgb{255, 0, 0}));
+    ASSERT_TRUE(artFile.ok()) << artFile.error();
+    EXPECT_EQ(artFile->width(), 2);
+    EXPECT_EQ(artFile->height(), 3);
+    EXPECT_EQ(artFile->GetPixel(1, 2), (Rgb{255, 0, 0}));
 
     const auto frames = out / "Anim" / "A_35000-088b8";
     for (auto [name, w, h] : std::vector<std::tuple<const char *, int, int>>{{"000.bmp", 4, 3}, {"001.bmp", 2, 2}}) {
@@ -174,9 +174,9 @@ TEST(OriginalVerdata, ExtractImagesWritesGumpsArtAndFrames)
         ASSERT_GE(bytes.size(), 6u) << name;
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "GIF") << name; // GIF data despite the name
         auto decoded = DecodeImage(bytes, ImageFormat::Gif);
-        ASSERT_TRUE(decoded.ok()) << decoded.error;
-        EXPECT_EQ(decoded.picture.width(), w);
-        EXPECT_EQ(decoded.picture.height(), h);
+        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        EXPECT_EQ(decoded->width(), w);
+        EXPECT_EQ(decoded->height(), h);
     }
     EXPECT_FALSE(std::filesystem::exists(frames / "002.bmp"));
 

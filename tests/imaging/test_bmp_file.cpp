@@ -202,9 +202,9 @@ class BmpDecodeTest : public testing::TestWithParam<DecodeCase> {};
 TEST_P(BmpDecodeTest, Pixels)
 {
     const DecodeCase &c = GetParam();
-    const LoadedImage image = DecodeImage(Build(c.parts), ImageFormat::Bmp);
-    ASSERT_TRUE(image.ok()) << image.error;
-    const Picture &picture = image.picture;
+    const auto image = DecodeImage(Build(c.parts), ImageFormat::Bmp);
+    ASSERT_TRUE(image.ok()) << image.error();
+    const Picture &picture = *image;
     ASSERT_EQ(picture.height(), static_cast<int>(c.rows.size()));
     ASSERT_EQ(picture.width(), static_cast<int>(c.rows[0].size()));
     EXPECT_EQ(picture.sourceBitsPerPixel(), c.bits);
@@ -294,10 +294,9 @@ TEST(Bmp, MalformedFilesFailWithAReason)
          "literal run"},
     };
     for (const Case &c : cases) {
-        const LoadedImage image = DecodeImage(c.data, ImageFormat::Bmp);
+        const auto image = DecodeImage(c.data, ImageFormat::Bmp);
         EXPECT_FALSE(image.ok()) << c.what;
-        EXPECT_EQ(image.picture.width(), 0) << c.what;
-        EXPECT_NE(image.error.find(c.reason), std::string::npos) << c.what << ": " << image.error;
+        EXPECT_NE(image.error().find(c.reason), std::string::npos) << c.what << ": " << image.error();
     }
 }
 

@@ -159,11 +159,11 @@ class FixtureTest : public testing::TestWithParam<Fixture> {};
 TEST_P(FixtureTest, LoadsTheRightPixels)
 {
     const Fixture &f = GetParam();
-    const LoadedImage image = LoadImageFile(test::TestDataPath(std::string("images/") + f.file), f.format);
-    ASSERT_TRUE(image.ok()) << image.error;
-    EXPECT_EQ(image.error, "");
-    EXPECT_EQ(image.picture.sourceBitsPerPixel(), f.bits);
-    ExpectPixels(image.picture, f.source, f.alpha, f.tolerance);
+    const auto image = LoadImageFile(test::TestDataPath(std::string("images/") + f.file), f.format);
+    ASSERT_TRUE(image.ok()) << image.error();
+    EXPECT_EQ(image.error(), "");
+    EXPECT_EQ(image->sourceBitsPerPixel(), f.bits);
+    ExpectPixels(*image, f.source, f.alpha, f.tolerance);
 }
 
 TEST_P(FixtureTest, TruncatedFileFailsWithAReason)
@@ -172,10 +172,9 @@ TEST_P(FixtureTest, TruncatedFileFailsWithAReason)
     const Bytes data = FixtureBytes(f.file);
     ASSERT_GT(data.size(), 40u);
     for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{8}, std::size_t{20}, data.size() / 2}) {
-        const LoadedImage image = DecodeImage(std::span(data.data(), cut), f.format);
+        const auto image = DecodeImage(std::span(data.data(), cut), f.format);
         EXPECT_FALSE(image.ok()) << "cut at " << cut;
-        EXPECT_EQ(image.picture.width(), 0);
-        EXPECT_NE(image.error, "") << "cut at " << cut;
+        EXPECT_NE(image.error(), "") << "cut at " << cut;
     }
 }
 
@@ -191,8 +190,8 @@ TEST_P(FixtureTest, DamagedCopiesNeverCrash)
         const int flips = 1 + static_cast<int>(random() % 8);
         for (int i = 0; i < flips; ++i) data[random() % data.size()] = static_cast<std::uint8_t>(random());
         if (round % 3 == 0) data.resize(random() % data.size());
-        const LoadedImage image = DecodeImage(data, f.format);
-        EXPECT_EQ(image.ok(), image.error.empty()) << image.error;
+        const auto image = DecodeImage(data, f.format);
+        EXPECT_EQ(image.ok(), image.error().empty()) << image.error();
     }
 }
 
@@ -207,9 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Images, FixtureTest, testing::ValuesIn(kFixtures), Fixt
 
 TEST(ImageFile, GifFramePlacedOnTheLogicalScreen)
 {
-    const LoadedImage image = LoadImageFile(test::TestDataPath("images/screen.gif"), ImageFormat::Gif);
-    ASSERT_TRUE(image.ok()) << image.error;
-    const Picture &picture = image.picture;
+    const auto image = LoadImageFile(test::TestDataPath("images/screen.gif"), ImageFormat::Gif);
+    ASSERT_TRUE(image.ok()) << image.error();
+    const Picture &picture = *image;
     ASSERT_EQ(picture.width(), 20);
     ASSERT_EQ(picture.height(), 10);
     ASSERT_TRUE(picture.hasAlpha());
@@ -225,15 +224,15 @@ TEST(ImageFile, GifFramePlacedOnTheLogicalScreen)
 TEST(ImageFile, LoadReportsMissingFileAndWrongFormat)
 {
     const auto missing = test::TestDataPath("images/no-such-file.png");
-    LoadedImage image = LoadImageFile(missing, ImageFormat::Png);
+    auto image = LoadImageFile(missing, ImageFormat::Png);
     EXPECT_FALSE(image.ok());
-    EXPECT_NE(image.error.find("no-such-file.png"), std::string::npos) << image.error;
+    EXPECT_NE(image.error().find("no-such-file.png"), std::string::npos) << image.error();
 
     for (ImageFormat format : {ImageFormat::Bmp, ImageFormat::Gif, ImageFormat::Jpeg}) {
         image = LoadImageFile(test::TestDataPath("images/rgb8.png"), format);
         EXPECT_FALSE(image.ok());
-        EXPECT_NE(image.error.find("rgb8.png"), std::string::npos) << image.error;
-        EXPECT_NE(image.error.find("not a"), std::string::npos) << image.error;
+        EXPECT_NE(image.error().find("rgb8.png"), std::string::npos) << image.error();
+        EXPECT_NE(image.error().find("not a"), std::string::npos) << image.error();
     }
 }
 
@@ -275,12 +274,12 @@ TEST(ImageFile, SavedFilesLoadBackIdentical)
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(original.width()) + " x " +
                          std::to_string(original.height()));
             ASSERT_TRUE(SavePicture(original, dir / c.name, c.format).ok());
-            const LoadedImage loaded = LoadImageFile(dir / c.name, c.format);
-            ASSERT_TRUE(loaded.ok()) << loaded.error;
-            EXPECT_EQ(loaded.picture.width(), original.width());
-            EXPECT_EQ(loaded.picture.height(), original.height());
-            EXPECT_EQ(loaded.picture.pixels(), original.pixels());
-            EXPECT_EQ(loaded.picture.alpha(), c.keepsAlpha ? original.alpha() : std::vector<std::uint8_t>{});
+            const auto loaded = LoadImageFile(dir / c.name, c.format);
+            ASSERT_TRUE(loaded.ok()) << loaded.error();
+            EXPECT_EQ(loaded->width(), original.width());
+            EXPECT_EQ(loaded->height(), original.height());
+            EXPECT_EQ(loaded->pixels(), original.pixels());
+            EXPECT_EQ(loaded->alpha(), c.keepsAlpha ? original.alpha() : std::vector<std::uint8_t>{});
         }
     }
     // Saving replaced the file each time, through a temporary that is gone.
@@ -320,10 +319,10 @@ TEST(ImageFile, PngOfFewColoursIsWrittenOverTheSmallestPalette)
         ASSERT_TRUE(png.ok()) << png.error();
         EXPECT_EQ((*png)[24], c.depth);
         EXPECT_EQ((*png)[25], c.colourType);
-        const LoadedImage back = DecodeImage(*png, ImageFormat::Png);
-        ASSERT_TRUE(back.ok()) << back.error;
-        EXPECT_EQ(back.picture.pixels(), picture.pixels());
-        EXPECT_EQ(back.picture.alpha(), picture.alpha());
+        const auto back = DecodeImage(*png, ImageFormat::Png);
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(back->pixels(), picture.pixels());
+        EXPECT_EQ(back->alpha(), picture.alpha());
     }
 }
 
@@ -362,14 +361,14 @@ TEST(ImageFile, GifOfManyColoursIsReducedTo256)
                               static_cast<std::uint8_t>(2 * (x + y))});
     auto bytes = EncodeImage(picture, ImageFormat::Gif);
     ASSERT_TRUE(bytes.ok()) << bytes.error();
-    const LoadedImage loaded = DecodeImage(*bytes, ImageFormat::Gif);
-    ASSERT_TRUE(loaded.ok()) << loaded.error;
-    EXPECT_EQ(loaded.picture.sourceBitsPerPixel(), 8);
+    const auto loaded = DecodeImage(*bytes, ImageFormat::Gif);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_EQ(loaded->sourceBitsPerPixel(), 8);
     std::set<std::uint32_t> colours;
     int worst = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const Rgb a = picture.GetPixel(x, y), b = loaded.picture.GetPixel(x, y);
+            const Rgb a = picture.GetPixel(x, y), b = loaded->GetPixel(x, y);
             colours.insert(b.ToColorRef());
             worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
         }
@@ -487,9 +486,9 @@ TEST(ImageFile, HugeDeclaredSizesAreRefusedBeforeAllocating)
         {"progressive JPEG 8000 x 8000", ImageFormat::Jpeg, JpegDeclaring("progressive.jpg", 8000, 8000)},
     };
     for (const Case &c : cases) {
-        const LoadedImage image = DecodeImage(c.data, c.format);
+        const auto image = DecodeImage(c.data, c.format);
         EXPECT_FALSE(image.ok()) << c.what;
-        EXPECT_NE(image.error, "") << c.what;
+        EXPECT_NE(image.error(), "") << c.what;
     }
 }
 
@@ -507,9 +506,9 @@ TEST(ImageFile, RandomBytesAfterASignatureFail)
             Bytes data = signature;
             const std::size_t extra = random() % 600;
             for (std::size_t i = 0; i < extra; ++i) data.push_back(static_cast<std::uint8_t>(random()));
-            const LoadedImage image = DecodeImage(data, format);
+            const auto image = DecodeImage(data, format);
             EXPECT_FALSE(image.ok());
-            EXPECT_NE(image.error, "");
+            EXPECT_NE(image.error(), "");
         }
 }
 
