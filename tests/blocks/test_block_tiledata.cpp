@@ -246,7 +246,7 @@ TEST(BlockTileDataSection, GroupRoundTripsUnchanged)
     const Bytes group = SampleGroup();
     ASSERT_EQ(group.size(), kGroupSize);
     CBlockTileDataSection section;
-    section.SetGroup(group);
+    ASSERT_TRUE(section.SetGroup(group).ok());
     ASSERT_TRUE(section.isLocked());
     EXPECT_EQ(section.header, 0xCAFEBABEu);
     ASSERT_EQ(section.tiles.size(), 32u);
@@ -290,7 +290,7 @@ TEST(BlockTileDataSection, LoadDataReadsAndLocks)
 TEST(BlockTileDataSection, EditsReachTheGroupOnlyThroughCommit)
 {
     CBlockTileDataSection section;
-    section.SetGroup(SampleGroup());
+    ASSERT_TRUE(section.SetGroup(SampleGroup()).ok());
     section.Tile(3)->flagSet[TileFlag::Wall] = true;
     section.Tile(3)->SetName("changed");
 
@@ -314,7 +314,7 @@ TEST(BlockTileDataSection, OddSizedGroupsDecodeSafelyAndCommitWhole)
         Bytes raw(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(std::min(n, kGroupSize)));
         raw.resize(n, 0xEE); // longer than a group: the excess is dropped
         CBlockTileDataSection section;
-        section.SetGroup(raw);
+        ASSERT_TRUE(section.SetGroup(raw).ok());
         ASSERT_EQ(section.tiles.size(), 32u) << n;
         ASSERT_TRUE(section.Commit());
         ASSERT_EQ(section.bytes().size(), kGroupSize) << n;
@@ -336,10 +336,10 @@ TEST(BlockTileDataSection, CopyIsUnlockedAndCommitKeepsItsData)
     source.firstId = 0x20;
     source.lastId = 0x3F;
     source.position = 5000;
-    source.SetGroup(SampleGroup());
+    ASSERT_TRUE(source.SetGroup(SampleGroup()).ok());
 
     CBlockTileDataSection copy;
-    copy.SetGroup(Bytes(kGroupSize, 0));
+    ASSERT_TRUE(copy.SetGroup(Bytes(kGroupSize, 0)).ok());
     copy.CopyFrom(source);
     EXPECT_FALSE(copy.isLocked());
     EXPECT_TRUE(copy.tiles.empty());
@@ -354,7 +354,7 @@ TEST(BlockTileDataSection, CopyIsUnlockedAndCommitKeepsItsData)
 TEST(BlockTileDataSection, ListShowsEveryEntryWithItsColumns)
 {
     CBlockTileDataSection section;
-    section.SetGroup(SampleGroup());
+    ASSERT_TRUE(section.SetGroup(SampleGroup()).ok());
     FakeReportList list;
     section.FillListView(list);
     EXPECT_TRUE(list.fullRowSelect);
@@ -388,7 +388,7 @@ TEST(BlockTileDataSection, TreeLabelsTheRangeAndEveryEntry)
     CBlockTileDataSection section;
     section.firstId = 32;
     section.lastId = 63;
-    section.SetGroup(SampleGroup());
+    ASSERT_TRUE(section.SetGroup(SampleGroup()).ok());
     EXPECT_STREQ(section.TreeLabel(), "0020-003F");
     EXPECT_EQ(section.GetImageIndex(), 6);
     EXPECT_STREQ(section.GetViewClass(), "CListFormView");
@@ -427,7 +427,7 @@ TEST(TileDataBlocks, SerializeRoundTrip)
     CBlockTileDataSection section;
     section.firstId = 0x1000;
     section.lastId = 0x101F;
-    section.SetGroup(SampleGroup());
+    ASSERT_TRUE(section.SetGroup(SampleGroup()).ok());
 
     Archive out;
     out.WriteObject(&tile);
@@ -459,7 +459,7 @@ TEST(TileDataBlocks, TruncatedArchiveIsRefused)
 {
     RegisterBlockClasses();
     CBlockTileDataSection section;
-    section.SetGroup(SampleGroup());
+    ASSERT_TRUE(section.SetGroup(SampleGroup()).ok());
     Archive out;
     out.WriteObject(&section);
     Bytes bytes = out.buffer();

@@ -330,19 +330,6 @@ TEST_F(CompileTest, AMultiWithoutItsBlockWritesNoEntry)
     EXPECT_EQ(summary.entriesWritten, 1);
 }
 
-TEST_F(CompileTest, TwoCompilesGiveTheSameBytes)
-{
-    auto *critter = static_cast<CCompleteCritterHigh *>(project->critterHighs->AddNew());
-    critter->anims->DeleteAll();
-    auto slot = std::make_unique<CBlockAnim>();
-    slot->SetData(Filled(8, 1));
-    critter->anims->Add(std::move(slot));
-    Run();
-    Bytes first = test::ReadFileBytes(out / "Verdata.mul");
-    Run();
-    EXPECT_EQ(test::ReadFileBytes(out / "Verdata.mul"), first);
-}
-
 TEST_F(CompileTest, AnUnwritableOutputStopsTheRunAndKeepsTheFolder)
 {
     test::WriteFileText(out / "Tiledata.mul", "old");

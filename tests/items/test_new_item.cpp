@@ -50,13 +50,17 @@ TEST(NewItem, AFileThatCannotBeReadIsNamed)
     test::TempDir dir;
     const auto missing = dir / "none.bmp";
     const auto components = dir / "none.txt";
+    NewItemSettings withArt;
+    withArt.art = missing;
+    NewItemSettings withComponents;
+    withComponents.components = components;
     struct Case {
         ItemKind kind;
         NewItemSettings settings;
         std::filesystem::path named;
     } cases[] = {
-        {ItemKind::Gear, {.art = missing}, missing},
-        {ItemKind::Multi, {.components = components}, components},
+        {ItemKind::Gear, withArt, missing},
+        {ItemKind::Multi, withComponents, components},
     };
     for (const Case &c : cases) {
         CArrayCompleteGear gears;
