@@ -5,6 +5,7 @@
 #include "model/archive.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace quarnel {
@@ -154,6 +155,89 @@ std::span<const std::uint8_t> CWave::Frames(std::optional<std::uint32_t> start, 
     if (first >= last) return {};
     return std::span<const std::uint8_t>(samples).subspan(std::size_t{first} * blockAlign,
                                                           std::size_t{last - first} * blockAlign);
+}
+
+namespace {
+
+constexpr std::uint16_t kFormatFloat = 3;
+
+// One sample of the given width at p as a value in [-1, 1).
+double SampleValue(const std::uint8_t *p, unsigned bytes, bool isFloat)
+{
+    switch (bytes) {
+    case 1:
+        return (static_cast<int>(p[0]) - 128) / 128.0;
+    case 2:
+        return static_cast<std::int16_t>(p[0] | p[1] << 8) / 32768.0;
+    case 3: {
+        // Shifted to the top of a 32-bit word so the sign comes along.
+        const auto word = static_cast<std::uint32_t>(p[0]) << 8 | static_cast<std::uint32_t>(p[1]) << 16 |
+                          static_cast<std::uint32_t>(p[2]) << 24;
+        return static_cast<std::int32_t>(word) / 2147483648.0;
+    }
+    default: {
+        const std::uint32_t word = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+        if (!isFloat) return static_cast<std::int32_t>(word) / 2147483648.0;
+        float value;
+        std::memcpy(&value, &word, sizeof value);
+        return std::isfinite(value) ? value : 0.0;
+    }
+    }
+}
+
+std::int16_t ToInt16(double value)
+{
+    return static_cast<std::int16_t>(std::clamp(std::lround(value * 32768.0), -32768L, 32767L));
+}
+
+} // namespace
+
+Result<CWave> ConvertToMono16(const CWave &wave, std::uint32_t rate, std::size_t maxBytes)
+{
+    const bool isFloat = wave.formatTag == kFormatFloat;
+    if (wave.formatTag != CWave::kFormatPcm && !isFloat)
+        return Fail(Format("The wave's format (tag %u) is not PCM; only PCM sounds can be converted.",
+                           static_cast<unsigned>(wave.formatTag)));
+    const unsigned bits = wave.bitsPerSample;
+    const bool bitsOk = isFloat ? bits == 32 : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    if (!bitsOk)
+        return Fail(Format("Sounds of %u bits per sample cannot be converted (8, 16, 24 or 32 bits are read).", bits));
+    const unsigned bytes = bits / 8;
+    if (wave.channels == 0 || std::size_t{wave.channels} * bytes > wave.blockAlign)
+        return Fail(Format("The wave's block align (%u) does not hold %u channels of %u bits.",
+                           static_cast<unsigned>(wave.blockAlign), static_cast<unsigned>(wave.channels), bits));
+    if (wave.samplesPerSec == 0 || rate == 0) return Fail("The wave's sample rate is 0.");
+
+    const std::uint64_t inFrames = wave.SampleFrameCount();
+    std::uint64_t outFrames = inFrames * rate / wave.samplesPerSec;
+    if (inFrames > 0 && outFrames == 0) outFrames = 1;
+    if (outFrames > maxBytes / 2)
+        return Fail(Format("The sound is too long: at most %zu seconds can be kept.", maxBytes / 2 / rate));
+
+    // The input mixed to mono, one value per frame.
+    auto mono = [&](std::uint64_t frame) {
+        const std::uint8_t *p = wave.samples.data() + frame * wave.blockAlign;
+        double sum = 0;
+        for (unsigned c = 0; c < wave.channels; ++c) sum += SampleValue(p + c * bytes, bytes, isFloat);
+        return sum / wave.channels;
+    };
+
+    CWave out;
+    out.SetFormat({CWave::kFormatPcm, 1, rate, rate * 2, 2, 16});
+    out.samples.resize(static_cast<std::size_t>(outFrames) * 2);
+    for (std::uint64_t i = 0; i < outFrames; ++i) {
+        // Position in the input, as a whole frame and a fraction.
+        const std::uint64_t scaled = i * wave.samplesPerSec;
+        const std::uint64_t at = scaled / rate;
+        const double fraction = static_cast<double>(scaled % rate) / rate;
+        double value = mono(std::min(at, inFrames - 1));
+        if (fraction > 0 && at + 1 < inFrames) value += (mono(at + 1) - value) * fraction;
+        const auto sample = static_cast<std::uint16_t>(ToInt16(value));
+        out.samples[static_cast<std::size_t>(i) * 2] = static_cast<std::uint8_t>(sample & 0xFF);
+        out.samples[static_cast<std::size_t>(i) * 2 + 1] = static_cast<std::uint8_t>(sample >> 8);
+    }
+    return out;
 }
 
 } // namespace quarnel

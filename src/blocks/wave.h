@@ -28,6 +28,18 @@ struct WaveFormat {
     friend bool operator==(const WaveFormat &, const WaveFormat &) = default;
 };
 
+// The format of the client's sound entries: 16-bit mono PCM at 22050 Hz.
+inline constexpr WaveFormat kSoundEntryFormat{1, 1, 22050, 44100, 2, 16};
+
+class CWave;
+
+// Converts a PCM wave of 8 (unsigned), 16, 24 or 32 bits, or of 32-bit
+// floats, with any number of channels and any rate, to 16-bit mono at rate:
+// the channels are averaged and the samples linearly interpolated. A wave of
+// another format fails with a message naming it; so does a result of more
+// than maxBytes sample bytes (checked before anything is allocated).
+Result<CWave> ConvertToMono16(const CWave &wave, std::uint32_t rate, std::size_t maxBytes);
+
 class CWave {
 public:
     // Not a project object; the name and schema are those of its archive

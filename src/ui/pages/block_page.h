@@ -1,0 +1,33 @@
+#pragma once
+// CDialogBlock: the base of the block edit pages, and what they share: the
+// block they edit, buttons and report lists made by id, and failures shown
+// to the author.
+
+#include "base/result.h"
+#include "ui/editors/tab_dialog.h"
+
+#include <QString>
+
+class QPushButton;
+class QTreeView;
+
+namespace quarnel::ui {
+
+class ReportListModel;
+
+class CDialogBlock : public CTabDialog {
+    Q_OBJECT
+protected:
+    // The edited part as the page's block class; null for any other object.
+    template <class Block> Block *BlockAs() const { return dynamic_cast<Block *>(object()); }
+    // A message box with the failure's text; nothing for success.
+    void ShowFailure(const Status &status);
+};
+
+QPushButton *MakeButton(QWidget *parent, const QString &text, const char *id);
+// A read-only report list over model, with full-row selection.
+QTreeView *MakeReportList(QWidget *parent, ReportListModel *model, const char *id);
+// Lets the view take the model's columns again after the model was refilled.
+void ApplyColumns(QTreeView *view, const ReportListModel &model);
+
+} // namespace quarnel::ui

@@ -1,0 +1,150 @@
+#include "ui/pages/block_picture_pages.h"
+
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "items/block_pages.h"
+#include "items/item_pages.h"
+#include "ui/controls/control_drawing.h"
+#include "ui/controls/image_view.h"
+#include "ui/pages/picture_file_dialog.h"
+#include "ui/shell/text_convert.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace quarnel::ui {
+
+namespace {
+
+QRadioButton *AddRadio(QGroupBox *group, QButtonGroup *buttons, const QString &text, const char *id, int value)
+{
+    auto *radio = new QRadioButton(text, group);
+    radio->setObjectName(QString::fromLatin1(id));
+    buttons->addButton(radio, value);
+    group->layout()->addWidget(radio);
+    return radio;
+}
+
+// Background choices beyond the image view's own modes.
+constexpr int kMaleBody = 10;
+constexpr int kFemaleBody = 11;
+
+} // namespace
+
+void BlockPicturePage::CreateControls()
+{
+    auto *layout = new QHBoxLayout(this);
+    view_ = new CxImageCtrl(this);
+    view_->setObjectName(QStringLiteral("1083"));
+    view_->setMinimumSize(260, 260);
+    layout->addWidget(view_, 1);
+
+    auto *side = new QVBoxLayout;
+    auto *drawMode = new QGroupBox(QStringLiteral("Draw mode"), this);
+    drawMode->setLayout(new QVBoxLayout);
+    auto *drawButtons = new QButtonGroup(this);
+    AddRadio(drawMode, drawButtons, QStringLiteral("Normal"), "1005", CxImageCtrl::Normal)->setChecked(true);
+    AddRadio(drawMode, drawButtons, QStringLiteral("Trasparent"), "1006", CxImageCtrl::Transparent);
+    connect(drawButtons, &QButtonGroup::idClicked, this, [this](int mode) { view_->SetDrawMode(mode); });
+
+    auto *background = new QGroupBox(QStringLiteral("Background"), this);
+    background->setLayout(new QVBoxLayout);
+    auto *backgroundButtons = new QButtonGroup(this);
+    AddRadio(background, backgroundButtons, QStringLiteral("None"), "1009", static_cast<int>(BackgroundMode::Plain))
+        ->setChecked(true);
+    AddRadio(background, backgroundButtons, QStringLiteral("Tile"), "1015",
+             static_cast<int>(BackgroundMode::Checkered));
+    if (paperDoll_) {
+        AddRadio(background, backgroundButtons, QStringLiteral("Male"), "1010", kMaleBody);
+        AddRadio(background, backgroundButtons, QStringLiteral("Female"), "1011", kFemaleBody);
+    }
+    connect(backgroundButtons, &QButtonGroup::idClicked, this, [this](int choice) {
+        if (choice == kMaleBody || choice == kFemaleBody) {
+            view_->SetBackgroundImage(PaperDollBody(choice == kFemaleBody));
+            view_->SetBackgroundMode(static_cast<int>(BackgroundMode::Picture));
+        } else {
+            view_->SetBackgroundMode(choice);
+        }
+    });
+
+    QPushButton *load = MakeButton(this, QStringLiteral("Load Image"), "1013");
+    QPushButton *save = MakeButton(this, QStringLiteral("Save Image"), "1012");
+    connect(load, &QPushButton::clicked, this, &BlockPicturePage::LoadImageClicked);
+    connect(save, &QPushButton::clicked, this, &BlockPicturePage::SaveImageClicked);
+
+    side->addWidget(drawMode);
+    side->addWidget(background);
+    side->addWidget(load);
+    side->addWidget(save);
+    side->addStretch(1);
+    layout->addLayout(side);
+}
+
+void BlockPicturePage::LoadFromObject()
+{
+    if (view_) view_->SetPicture(object() ? LockedPicture() : nullptr);
+}
+
+void BlockPicturePage::LoadImageClicked()
+{
+    if (!object()) return;
+    const QString path = AskPictureFileToOpen(this);
+    if (path.isEmpty()) return;
+    ShowFailure(LoadImage(QStringToPath(path)));
+    LoadFromObject();
+}
+
+void BlockPicturePage::SaveImageClicked()
+{
+    if (!object()) return;
+    const QString path = AskPictureFileToSave(this);
+    if (path.isEmpty()) return;
+    ShowFailure(SaveImage(QStringToPath(path)));
+}
+
+// A block that cannot be decoded shows the placeholder; its bytes stay as
+// they are.
+const Picture *CDialogBlockArt::LockedPicture()
+{
+    auto *art = BlockAs<CBlockArt>();
+    if (!art || !art->Lock()) return nullptr;
+    return art->picture.get();
+}
+
+Status CDialogBlockArt::LoadImage(const std::filesystem::path &path)
+{
+    return LoadArtPicture(BlockAs<CBlockArt>(), path);
+}
+
+Status CDialogBlockArt::SaveImage(const std::filesystem::path &path)
+{
+    return SaveArtPicture(BlockAs<CBlockArt>(), path);
+}
+
+const Picture *CDialogBlockGumpArt::LockedPicture()
+{
+    auto *gump = BlockAs<CBlockGumpArt>();
+    if (!gump || !gump->Lock()) return nullptr;
+    return gump->picture.get();
+}
+
+Status CDialogBlockGumpArt::LoadImage(const std::filesystem::path &path)
+{
+    return LoadGumpPicture(BlockAs<CBlockGumpArt>(), path);
+}
+
+Status CDialogBlockGumpArt::SaveImage(const std::filesystem::path &path)
+{
+    auto *gump = BlockAs<CBlockGumpArt>();
+    if (!gump) return Fail("The page shows no gump.");
+    return SaveGumpPicture(*gump, path);
+}
+
+QUARNEL_REGISTER_PAGE(CDialogBlockArt);
+QUARNEL_REGISTER_PAGE(CDialogBlockGumpArt);
+
+} // namespace quarnel::ui

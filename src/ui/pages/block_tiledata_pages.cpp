@@ -1,0 +1,254 @@
+#include "ui/pages/block_tiledata_pages.h"
+
+#include "blocks/block_tiledata.h"
+#include "items/block_pages.h"
+#include "ui/shell/text_convert.h"
+#include "ui/views/report_list_model.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace quarnel::ui {
+
+namespace {
+
+// The layer menu's command numbers, for layers 1 to 29.
+constexpr std::array<int, 29> kLayerCommands = {215, 209, 210, 211, 212, 237, 213, 214, 216, 217,
+                                                218, 219, 220, 221, 222, 223, 224, 225, 226, 227,
+                                                228, 229, 230, 231, 232, 233, 234, 235, 236};
+
+constexpr int kFirstFlagBox = 1014;
+constexpr const char *kPresetIds[] = {"1074", "1075", "1076", "1077"};
+
+void SetText(QLineEdit *edit, const std::string &text) { edit->setText(ToQString(text)); }
+std::string TextOf(const QLineEdit *edit) { return ToCp1252(edit->text()); }
+
+} // namespace
+
+QLineEdit *CDialogBlockTileData::AddField(const char *id)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(id));
+    return edit;
+}
+
+void CDialogBlockTileData::CreateControls()
+{
+    auto *layout = new QHBoxLayout(this);
+
+    auto *fields = new QGridLayout;
+    fields->setVerticalSpacing(4);
+    int row = 0;
+    auto addRow = [&](const char *label, QLineEdit *edit, QWidget *extra = nullptr) {
+        fields->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+        if (extra) {
+            auto *pair = new QHBoxLayout;
+            pair->addWidget(edit, 1);
+            pair->addWidget(extra);
+            fields->addLayout(pair, row, 1);
+        } else {
+            fields->addWidget(edit, row, 1);
+        }
+        ++row;
+    };
+    name_ = AddField("1047");
+    addRow("Name:", name_);
+    weight_ = AddField("1063");
+    addRow("Weight:", weight_);
+    quality_ = AddField("1064");
+    auto *dots = new QPushButton(QStringLiteral("..."), this);
+    dots->setObjectName(QStringLiteral("1151"));
+    dots->setFixedWidth(28);
+    layerButton_ = dots;
+    addRow("Quality/Layer/LightID", quality_, dots);
+    hue_ = AddField("1065");
+    addRow("WC:", hue_);
+    animation_ = AddField("1066");
+    addRow("Gump/Anim:", animation_);
+    height_ = AddField("1068");
+    addRow("Height:", height_);
+    value_ = AddField("1070");
+    addRow("Unknown1:", value_);
+    unknown1_ = AddField("1071");
+    addRow("Unknown2:", unknown1_);
+    unknown2_ = AddField("1072");
+    addRow("Unknown3:", unknown2_);
+    unknown3_ = AddField("1073");
+    addRow("Unknown4:", unknown3_);
+    unknown4_ = AddField("1069");
+    addRow("Value:", unknown4_);
+    fields->setRowStretch(row, 1);
+
+    auto *presets = new QGroupBox(QStringLiteral("Presets"), this);
+    auto *presetLayout = new QGridLayout(presets);
+    for (int p = 0; p < static_cast<int>(kTileDataPresets.size()); ++p) {
+        QPushButton *button =
+            MakeButton(presets, QString::fromLatin1(kTileDataPresets[static_cast<std::size_t>(p)].name), kPresetIds[p]);
+        presetLayout->addWidget(button, p / 2, p % 2);
+        connect(button, &QPushButton::clicked, this, [this, p] { ApplyPreset(p); });
+    }
+    auto *left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addWidget(presets);
+
+    auto *flags = new QGroupBox(QStringLiteral("Flags"), this);
+    auto *flagLayout = new QGridLayout(flags);
+    flagLayout->setVerticalSpacing(2);
+    constexpr int kRows = TileFlag::Count / 2;
+    for (int bit = 0; bit < TileFlag::Count; ++bit) {
+        auto *box = new QCheckBox(QString::fromLatin1(kTileDataFlagNames[static_cast<std::size_t>(bit)]), flags);
+        box->setObjectName(QString::number(kFirstFlagBox + bit));
+        flagLayout->addWidget(box, bit % kRows, bit / kRows);
+        flags_[static_cast<std::size_t>(bit)] = box;
+    }
+
+    layout->addLayout(left, 1);
+    layout->addWidget(flags);
+
+    BuildLayerMenu();
+    connect(dots, &QPushButton::clicked, this, &CDialogBlockTileData::ShowLayerMenu);
+}
+
+void CDialogBlockTileData::BuildLayerMenu()
+{
+    layerMenu_ = new QFrame(this, Qt::Popup);
+    layerMenu_->setObjectName(QStringLiteral("LayerMenu"));
+    layerMenu_->setFrameShape(QFrame::StyledPanel);
+    auto *columns = new QHBoxLayout(layerMenu_);
+    columns->setContentsMargins(2, 2, 2, 2);
+    columns->setSpacing(6);
+    auto addColumn = [&](const char *name, const QString &heading, auto layers) {
+        auto *column = new QWidget(layerMenu_);
+        column->setObjectName(QString::fromLatin1(name));
+        auto *items = new QVBoxLayout(column);
+        items->setContentsMargins(0, 0, 0, 0);
+        items->setSpacing(0);
+        auto *title = new QLabel(heading, column);
+        title->setEnabled(false);
+        title->setContentsMargins(6, 2, 6, 4);
+        items->addWidget(title);
+        for (int layer : layers) {
+            const int command = kLayerCommands[static_cast<std::size_t>(layer - 1)];
+            auto *action =
+                new QAction(QString::fromLatin1(kTileDataLayerNames[static_cast<std::size_t>(layer - 1)]), column);
+            action->setObjectName(QString::number(command));
+            auto *item = new QToolButton(column);
+            item->setDefaultAction(action);
+            item->setObjectName(QString::number(command));
+            item->setAutoRaise(true);
+            item->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            items->addWidget(item);
+            connect(action, &QAction::triggered, this, [this, layer] {
+                SetText(quality_, QualityTextOfLayer(layer));
+                layerMenu_->hide();
+            });
+        }
+        items->addStretch(1);
+        columns->addWidget(column);
+    };
+    std::array<int, 29> byNumber{};
+    for (int i = 0; i < 29; ++i) byNumber[static_cast<std::size_t>(i)] = i + 1;
+    addColumn("ByNumber", QStringLiteral("By Number"), byNumber);
+    addColumn("ByDrawPriority", QStringLiteral("By Draw Priority"), kLayersByDrawPriority);
+}
+
+void CDialogBlockTileData::ShowLayerMenu()
+{
+    layerMenu_->adjustSize();
+    layerMenu_->move(layerButton_->mapToGlobal(QPoint(0, layerButton_->height())));
+    layerMenu_->show();
+}
+
+void CDialogBlockTileData::ApplyPreset(int preset)
+{
+    const auto flags = TileDataPresetFlags(preset);
+    for (std::size_t bit = 0; bit < flags.size(); ++bit) flags_[bit]->setChecked(flags[bit]);
+}
+
+void CDialogBlockTileData::LoadFromObject()
+{
+    auto *tile = BlockAs<CBlockTileData>();
+    if (!tile || !name_) return;
+    // Decoding a record cannot fail: missing bytes read as 0.
+    (void)tile->Lock();
+    const TileDataPageFields f = TileDataPageFieldsOf(*tile);
+    SetText(name_, f.name);
+    SetText(weight_, f.weight);
+    SetText(quality_, f.quality);
+    SetText(hue_, f.hue);
+    SetText(animation_, f.animation);
+    SetText(height_, f.height);
+    SetText(value_, f.value);
+    SetText(unknown1_, f.unknown1);
+    SetText(unknown2_, f.unknown2);
+    SetText(unknown3_, f.unknown3);
+    SetText(unknown4_, f.unknown4);
+    for (std::size_t bit = 0; bit < f.flags.size(); ++bit) flags_[bit]->setChecked(f.flags[bit]);
+}
+
+void CDialogBlockTileData::StoreToObject()
+{
+    auto *tile = BlockAs<CBlockTileData>();
+    if (!tile || !name_) return;
+    TileDataPageFields f;
+    f.name = TextOf(name_);
+    f.weight = TextOf(weight_);
+    f.quality = TextOf(quality_);
+    f.hue = TextOf(hue_);
+    f.animation = TextOf(animation_);
+    f.height = TextOf(height_);
+    f.value = TextOf(value_);
+    f.unknown1 = TextOf(unknown1_);
+    f.unknown2 = TextOf(unknown2_);
+    f.unknown3 = TextOf(unknown3_);
+    f.unknown4 = TextOf(unknown4_);
+    for (std::size_t bit = 0; bit < f.flags.size(); ++bit) f.flags[bit] = flags_[bit]->isChecked();
+    StoreTileDataPage(f, *tile);
+}
+
+void CDialogBlockTileDataSection::CreateControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    header_ = new QLineEdit(this);
+    header_->setObjectName(QStringLiteral("1067"));
+    header_->setReadOnly(true);
+    top->addWidget(new QLabel(QStringLiteral("Header:"), this));
+    top->addWidget(header_);
+    top->addStretch(1);
+    model_ = new ReportListModel(this);
+    list_ = MakeReportList(this, model_, "1076");
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addLayout(top);
+    layout->addWidget(list_, 1);
+}
+
+void CDialogBlockTileDataSection::LoadFromObject()
+{
+    auto *section = BlockAs<CBlockTileDataSection>();
+    if (!section || !model_) return;
+    (void)section->Lock();
+    header_->setText(QString::number(section->header));
+    model_->Clear();
+    model_->BeginFill();
+    CBlockTileDataSection::InsertListColumns(*model_);
+    section->AddListRows(*model_);
+    model_->EndFill();
+    ApplyColumns(list_, *model_);
+}
+
+QUARNEL_REGISTER_PAGE(CDialogBlockTileData);
+QUARNEL_REGISTER_PAGE(CDialogBlockTileDataSection);
+
+} // namespace quarnel::ui
