@@ -366,9 +366,10 @@ TEST(PagesBlocks, BlockListImportsAndPreviews)
     EXPECT_TRUE(Rows(*page, "1058").empty());
     EXPECT_FALSE(Control<QPushButton>(*page, "1069")->isEnabled());
 
+    AnimBatchHost *program = GetAnimBatchHost();
     SetAnimBatchHost(&host);
     Click(*page, "1068");
-    SetAnimBatchHost(nullptr);
+    SetAnimBatchHost(program);
     ASSERT_EQ(Rows(*page, "1058"), (std::vector<std::string>{"0"}));
 
     auto *list = Control<QTreeView>(*page, "1058");

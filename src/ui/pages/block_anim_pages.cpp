@@ -171,7 +171,7 @@ void CDialogBlockList::LoadFromObject()
     model_->BeginFill();
     anims->FillListView(*model_);
     model_->EndFill();
-    ApplyColumns(list_, *model_);
+    model_->ApplyTo(*list_);
 }
 
 void CDialogBlockList::ImportClicked()

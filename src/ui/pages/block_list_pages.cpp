@@ -29,7 +29,7 @@ void BlockRowsPage::LoadFromObject()
     model_->BeginFill();
     if (LockBlock()) FillRows(*model_);
     model_->EndFill();
-    ApplyColumns(list_, *model_);
+    model_->ApplyTo(*list_);
 }
 
 void BlockRowsPage::StoreToObject()

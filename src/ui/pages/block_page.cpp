@@ -1,7 +1,7 @@
 #include "ui/pages/block_page.h"
 
 #include "ui/shell/icons.h"
-#include "ui/shell/prompts.h"
+#include "ui/pages/page_support.h"
 #include "ui/views/report_list_model.h"
 
 #include <QHeaderView>
@@ -10,10 +10,7 @@
 
 namespace quarnel::ui {
 
-void CDialogBlock::ShowFailure(const Status &status)
-{
-    if (!status) ShowMessage(this, QString::fromStdString(status.error()));
-}
+void CDialogBlock::ShowFailure(const Status &status) { Report(this, status); }
 
 QPushButton *MakeButton(QWidget *parent, const QString &text, const char *id)
 {
@@ -24,19 +21,11 @@ QPushButton *MakeButton(QWidget *parent, const QString &text, const char *id)
 
 QTreeView *MakeReportList(QWidget *parent, ReportListModel *model, const char *id)
 {
-    auto *view = new QTreeView(parent);
-    view->setObjectName(QString::fromLatin1(id));
-    view->setRootIsDecorated(false);
-    view->setUniformRowHeights(true);
-    view->setItemsExpandable(false);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    model->SetIconProvider([](int image) { return QIcon(IconPixmap(image)); });
+    QTreeView *view = NewReportView(parent, QString::fromLatin1(id), model);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->header()->setStretchLastSection(false);
-    model->SetIconProvider([](int image) { return QIcon(IconPixmap(image)); });
-    view->setModel(model);
     return view;
 }
-
-void ApplyColumns(QTreeView *view, const ReportListModel &model) { model.ApplyTo(*view); }
 
 } // namespace quarnel::ui

@@ -25,9 +25,8 @@ protected:
 };
 
 QPushButton *MakeButton(QWidget *parent, const QString &text, const char *id);
-// A read-only report list over model, with full-row selection.
+// A read-only report list over model with the shared icons; the model's
+// ApplyTo gives it the columns' widths once filled.
 QTreeView *MakeReportList(QWidget *parent, ReportListModel *model, const char *id);
-// Lets the view take the model's columns again after the model was refilled.
-void ApplyColumns(QTreeView *view, const ReportListModel &model);
 
 } // namespace quarnel::ui

@@ -6,10 +6,12 @@
 #include "items/item_pages.h"
 #include "ui/controls/control_drawing.h"
 #include "ui/controls/image_view.h"
-#include "ui/pages/picture_file_dialog.h"
+#include "ui/pages/page_support.h"
+#include "ui/shell/prompts.h"
 #include "ui/shell/text_convert.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -89,11 +91,24 @@ void BlockPicturePage::LoadFromObject()
     if (view_) view_->SetPicture(object() ? LockedPicture() : nullptr);
 }
 
+namespace {
+
+// The block pages' picture dialogs propose the name "*.bmp" in the last-used
+// image folder.
+QString PictureStart()
+{
+    const QString folder = LastImageFolder();
+    return QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(QString::fromLatin1(kPictureFilePattern));
+}
+
+} // namespace
+
 void BlockPicturePage::LoadImageClicked()
 {
     if (!object()) return;
-    const QString path = AskPictureFileToOpen(this);
+    const QString path = AskOpenFile(this, QStringLiteral("Open"), PictureStart(), QtFileFilter(kPictureFileFilter));
     if (path.isEmpty()) return;
+    RememberImageFolder(path);
     ShowFailure(LoadImage(QStringToPath(path)));
     LoadFromObject();
 }
@@ -101,8 +116,9 @@ void BlockPicturePage::LoadImageClicked()
 void BlockPicturePage::SaveImageClicked()
 {
     if (!object()) return;
-    const QString path = AskPictureFileToSave(this);
+    const QString path = AskSaveFile(this, QStringLiteral("Save As"), PictureStart(), QtFileFilter(kPictureFileFilter));
     if (path.isEmpty()) return;
+    RememberImageFolder(path);
     ShowFailure(SaveImage(QStringToPath(path)));
 }
 

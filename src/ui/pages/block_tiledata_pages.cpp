@@ -245,7 +245,7 @@ void CDialogBlockTileDataSection::LoadFromObject()
     CBlockTileDataSection::InsertListColumns(*model_);
     section->AddListRows(*model_);
     model_->EndFill();
-    ApplyColumns(list_, *model_);
+    model_->ApplyTo(*list_);
 }
 
 QUARNEL_REGISTER_PAGE(CDialogBlockTileData);
