@@ -9,6 +9,7 @@
 #include "gamefiles/verdata_lists.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_hue.h"
+#include "items/complete_critter.h"
 #include "items/complete_lists.h"
 #include "items/generators.h"
 #include "items/hue_page.h"
@@ -28,6 +29,7 @@
 #include "ui/shell/project_window.h"
 #include "ui/shell/tree_widget.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -41,6 +43,7 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QScreen>
+#include <QTabBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -207,6 +210,65 @@ int main(int argc, char *argv[])
                          showObject(entry, document, {470, 520});
                      }});
     steps.push_back({800, [&] { Shoot(out + "/patch-entry.png"); }});
+    // Block pages: the robe's art, its male gump on the paper doll, its
+    // tiledata with the layer menu open, and a frame of the dragon's
+    // animation.
+    ObjectWindow *pageWindow = nullptr;
+    auto showPage = [&](CFlashObj *object, const char *tab) {
+        if (!pageWindow || !object) {
+            CloseObjectWindows(window);
+            pageWindow = object ? OpenObjectWindow(ctx, object, document) : nullptr;
+            if (pageWindow) pageWindow->setGeometry(370, 10, 860, 600);
+        }
+        if (!pageWindow) return;
+        if (auto *tabs = pageWindow->findChild<QTabBar *>(QStringLiteral("1053")))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QLatin1String(tab)) {
+                    tabs->setCurrentIndex(i);
+                    break;
+                }
+    };
+    auto clickIn = [&](const char *id) {
+        if (!pageWindow) return;
+        for (QAbstractButton *button : pageWindow->findChildren<QAbstractButton *>(QLatin1String(id)))
+            if (button->isVisible()) button->click();
+    };
+    CFlashObj *robe = nullptr;
+    steps.push_back({300, [&] {
+                         if (!document || document->Project().gears->empty()) return;
+                         robe = document->Project().gears->at(0);
+                         pageWindow = nullptr;
+                         showPage(robe, "Art");
+                     }});
+    steps.push_back({800, [&] { Shoot(out + "/page-art.png"); }});
+    steps.push_back({300, [&] {
+                         showPage(robe, "Gump");
+                         clickIn("1010");
+                     }});
+    steps.push_back({800, [&] { Shoot(out + "/page-gump-paperdoll.png"); }});
+    steps.push_back({300, [&] {
+                         showPage(robe, "TileData");
+                         clickIn("1151");
+                     }});
+    steps.push_back({800, [&] {
+                         Shoot(out + "/page-tiledata.png");
+                         if (QWidget *popup = QApplication::activePopupWidget()) popup->close();
+                     }});
+    steps.push_back({300, [&] {
+                         pageWindow = nullptr;
+                         CFlashObj *block = nullptr;
+                         if (document && !document->Project().critterHighs->empty())
+                             if (auto *critter =
+                                     dynamic_cast<CCompleteCritter *>(document->Project().critterHighs->at(0)))
+                                 for (int i = 0; !block && i < critter->anims->size(); ++i)
+                                     block = critter->anims->at(i);
+                         showPage(block, "Anim");
+                         clickIn("1104");
+                     }});
+    steps.push_back({800, [&] {
+                         Shoot(out + "/page-animation.png");
+                         CloseObjectWindows(window);
+                     }});
     steps.push_back({300, [&] {
                          CloseObjectWindows(window);
                          (void)ctx.Originals().LoadArt(art.dir / "Art.mul", art.dir / "ArtIdx.mul");

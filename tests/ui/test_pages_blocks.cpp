@@ -8,12 +8,14 @@
 #include "blocks/block_static_item.h"
 #include "blocks/block_tiledata.h"
 #include "gamefiles/verdata.h"
+#include "items/complete_gear.h"
 #include "imaging/image_file.h"
 #include "prompt_recorder.h"
 #include "shell_fixture.h"
 #include "support/test_support.h"
 #include "ui/controls/anim_ctrl.h"
 #include "ui/controls/image_view.h"
+#include "ui/editors/tab_pages.h"
 #include "ui/pages/block_anim_pages.h"
 #include "ui/pages/block_list_pages.h"
 #include "ui/pages/block_picture_pages.h"
@@ -402,6 +404,36 @@ TEST(PagesBlocks, PatchEntryPageWritesTheBlockFieldOneWay)
     page->StoreToObject();
     EXPECT_EQ(entry.blockId, 4096);
     EXPECT_EQ(entry.name, "Renamed");
+}
+
+} // namespace
+} // namespace quarnel::test
+
+namespace quarnel::test {
+namespace {
+
+TEST(PagesBlocks, AnItemEditorShowsTheBlockPagesOfItsParts)
+{
+    CCompleteGear gear;
+    ASSERT_TRUE(GivePicture(*gear.maleGump, TestPicture(8, 8)));
+    ui::TabPages editor;
+    editor.Open(&gear);
+    std::vector<QString> templates;
+    for (ui::CTabDialog *page : editor.pages()) templates.push_back(page->objectName());
+    // The gear's own page first, then art, both gumps and the tiledata.
+    ASSERT_EQ(templates.size(), 5u);
+    EXPECT_EQ(std::vector<QString>(templates.begin() + 1, templates.end()),
+              (std::vector<QString>{"137", "134", "134", "135"}));
+    auto *male = dynamic_cast<ui::CDialogBlockGumpArt *>(editor.pages()[2]);
+    ASSERT_NE(male, nullptr);
+    EXPECT_TRUE(male->imageView()->hasPicture());
+
+    ui::CTabDialog *tiledata = editor.pages()[4];
+    tiledata->findChild<QLineEdit *>("1047")->setText("Purple Robe");
+    editor.StorePages();
+    gear.CopyFrom(*editor.copy());
+    ASSERT_TRUE(gear.tileData->Lock());
+    EXPECT_EQ(gear.tileData->name, "Purple Robe");
 }
 
 } // namespace

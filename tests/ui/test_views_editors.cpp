@@ -120,11 +120,10 @@ TEST_F(EditorsTest, EditorHasATabAndAPagePerPartOfTheCopy)
     ASSERT_EQ(pages.pages().size(), expected.tabs.size());
     for (int i = 0; i < tabs->count(); ++i)
         EXPECT_EQ(tabs->tabText(i).toStdString(), expected.tabs[static_cast<std::size_t>(i)].label);
-    // The item's own page is the registered one; the blocks' pages are not
-    // built yet and show the empty page.
+    // The item's own page is the registered one; then the art block's page.
     EXPECT_EQ(pages.pages()[0]->objectName(), "900");
     EXPECT_EQ(pages.pages()[0]->object(), pages.copy());
-    EXPECT_EQ(pages.pages()[1]->objectName(), "103");
+    EXPECT_EQ(pages.pages()[1]->objectName(), "137");
     EXPECT_EQ(NamePage::loads, 1);
     EXPECT_EQ(static_cast<NamePage *>(pages.pages()[0])->edit->text(), "Grass");
 

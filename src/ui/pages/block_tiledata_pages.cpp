@@ -62,6 +62,7 @@ void CDialogBlockTileData::CreateControls()
         ++row;
     };
     name_ = AddField("1047");
+    name_->setMinimumWidth(160); // 20 characters
     addRow("Name:", name_);
     weight_ = AddField("1063");
     addRow("Weight:", weight_);
