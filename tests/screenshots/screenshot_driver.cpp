@@ -218,7 +218,7 @@ int main(int argc, char *argv[])
         if (!pageWindow || !object) {
             CloseObjectWindows(window);
             pageWindow = object ? OpenObjectWindow(ctx, object, document) : nullptr;
-            if (pageWindow) pageWindow->setGeometry(370, 10, 860, 600);
+            if (pageWindow) pageWindow->setGeometry(10, 10, 940, 640);
         }
         if (!pageWindow) return;
         if (auto *tabs = pageWindow->findChild<QTabBar *>(QStringLiteral("1053")))
@@ -246,12 +246,13 @@ int main(int argc, char *argv[])
                          clickIn("1010");
                      }});
     steps.push_back({800, [&] { Shoot(out + "/page-gump-paperdoll.png"); }});
-    steps.push_back({300, [&] {
-                         showPage(robe, "TileData");
+    steps.push_back({300, [&] { showPage(robe, "TileData"); }});
+    steps.push_back({800, [&] {
+                         Shoot(out + "/page-tiledata.png");
                          clickIn("1151");
                      }});
     steps.push_back({800, [&] {
-                         Shoot(out + "/page-tiledata.png");
+                         Shoot(out + "/page-tiledata-layers.png");
                          if (QWidget *popup = QApplication::activePopupWidget()) popup->close();
                      }});
     steps.push_back({300, [&] {

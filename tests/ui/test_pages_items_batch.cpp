@@ -119,11 +119,10 @@ TEST_F(PagesBatch, CommonTileDataIsEditedInThePopUp)
         title = popup->objectName();
         auto *record = dynamic_cast<CBlockTileData *>(popup->pages().copy());
         ASSERT_NE(record, nullptr);
-        {
-            BlockLock lock(*record);
-            record->SetName("Marble");
-            ASSERT_TRUE(lock.Commit());
-        }
+        // Typed into the tiledata page, which "Save" stores.
+        auto *name = popup->findChild<QLineEdit *>("1047");
+        ASSERT_NE(name, nullptr);
+        name->setText("Marble");
         QTest::mouseClick(Find(popup, "1049"), Qt::LeftButton); // Save
         popup->accept();
     });
