@@ -70,22 +70,38 @@ Result<Bytes> ReadWholeFile(const std::filesystem::path &path)
     return file.ReadAt(0, static_cast<std::size_t>(file.size()));
 }
 
-Result<std::filesystem::path> ResolveFileLinks(const std::filesystem::path &path)
+namespace {
+
+// ResolveFileLinks, keeping what the last look found about the file (exists
+// false for a missing one), so that a writer needs no second look.
+Result<std::filesystem::path> ResolveFileLinks(const std::filesystem::path &path, struct stat &st, bool &exists)
 {
     std::filesystem::path current = path;
     for (int depth = 0; depth < 40; ++depth) {
-        struct stat st {};
         if (::lstat(current.c_str(), &st) != 0) {
-            if (errno == ENOENT) return current;
-            return Fail(FileErrorMessage(path, errno));
+            if (errno != ENOENT) return Fail(FileErrorMessage(path, errno));
+            exists = false;
+            return current;
         }
-        if (!S_ISLNK(st.st_mode)) return current;
+        if (!S_ISLNK(st.st_mode)) {
+            exists = true;
+            return current;
+        }
         std::error_code ec;
         const auto target = std::filesystem::read_symlink(current, ec);
         if (ec) return Fail(FileErrorMessage(path, ec.value()));
         current = target.is_absolute() ? target : current.parent_path() / target;
     }
     return Fail(FileErrorMessage(path, ELOOP));
+}
+
+} // namespace
+
+Result<std::filesystem::path> ResolveFileLinks(const std::filesystem::path &path)
+{
+    struct stat st {};
+    bool exists = false;
+    return ResolveFileLinks(path, st, exists);
 }
 
 Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> data, FileSync sync,
@@ -126,20 +142,16 @@ Status AtomicFileWriter::Open(const std::filesystem::path &path, FileReplace rep
     shown_ = path;
     replace_ = replace;
     written_ = flushStarted_ = 0;
-    auto target = ResolveFileLinks(path);
-    if (!target) return Fail(target.error());
-    target_ = std::move(*target);
-
     // One look at the file being replaced: what it is and its permissions.
     struct stat st {};
     bool exists = false;
-    if (::lstat(target_.c_str(), &st) == 0) {
+    auto target = ResolveFileLinks(path, st, exists);
+    if (!target) return Fail(target.error());
+    target_ = std::move(*target);
+    if (exists) {
         if (S_ISDIR(st.st_mode)) return Fail(FileErrorMessage(path, EISDIR));
         if (!S_ISREG(st.st_mode)) return Fail(NotRegularMessage(path));
         if (replace == FileReplace::Refuse) return Fail(ExistsMessage(path));
-        exists = true;
-    } else if (errno != ENOENT) {
-        return Fail(FileErrorMessage(path, errno));
     }
 
     const auto folder = target_.parent_path();
@@ -273,6 +285,14 @@ Status AtomicFileWriter::Commit(FileSync sync)
     return {};
 }
 
+Result<RandomAccessFile> AtomicFileWriter::OpenWritten() const
+{
+    RandomAccessFile file;
+    if (fd_ < 0) return Fail("Failed to save document.");
+    if (auto status = file.Open(temp_); !status) return Fail(status.error());
+    return file;
+}
+
 void AtomicFileWriter::Abort()
 {
     if (fd_ >= 0) {
@@ -362,11 +382,60 @@ Result<Bytes> RandomAccessFile::ReadAt(std::uint64_t offset, std::size_t count) 
     return out;
 }
 
+std::uint64_t RandomAccessFile::sizeNow() const
+{
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return size_;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
 void RandomAccessFile::Close()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     size_ = 0;
+}
+
+Status MemoryBlockSource::ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const
+{
+    if (offset > bytes_.size() || count > bytes_.size() - offset)
+        return Fail("the bytes asked for lie beyond the end of the data");
+    const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(offset);
+    out.assign(begin, begin + static_cast<std::ptrdiff_t>(count));
+    return {};
+}
+
+FileBlockSource::FileBlockSource(RandomAccessFile file, std::size_t readAhead)
+    : file_(std::move(file)), readAhead_(readAhead)
+{}
+
+Status FileBlockSource::ReadFile(std::uint64_t offset, std::size_t count, Bytes &out) const
+{
+    if (auto status = file_.ReadAt(offset, count, out); !status) {
+        if (file_.sizeNow() < file_.size())
+            return Fail(file_.path().string() + " was cut short on disk while it was open; the bytes needed are gone.");
+        return status;
+    }
+    return {};
+}
+
+Status FileBlockSource::ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const
+{
+    if (count * 2 > readAhead_) return ReadFile(offset, count, out);
+    std::lock_guard lock(mutex_);
+    if (offset < cacheStart_ || offset - cacheStart_ > cache_.size() ||
+        count > cache_.size() - (offset - cacheStart_)) {
+        const auto length = static_cast<std::size_t>(
+            std::min<std::uint64_t>(readAhead_, offset <= file_.size() ? file_.size() - offset : 0));
+        if (auto status = ReadFile(offset, std::max(length, count), cache_); !status) {
+            cache_.clear();
+            return status;
+        }
+        cacheStart_ = offset;
+    }
+    const auto begin = cache_.begin() + static_cast<std::ptrdiff_t>(offset - cacheStart_);
+    out.assign(begin, begin + static_cast<std::ptrdiff_t>(count));
+    return {};
 }
 
 std::filesystem::path FindFileNoCase(const std::filesystem::path &folder, const std::string &name)

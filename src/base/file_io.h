@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,6 +64,9 @@ public:
     Status Append(const RandomAccessFile &source, std::uint64_t offset, std::uint64_t count);
     // Flushes (unless Deferred) and renames the temporary file into place.
     Status Commit(FileSync sync = FileSync::Durable);
+    // The file written so far, opened for reading (before Commit: after it the
+    // name may already stand for another file).
+    Result<RandomAccessFile> OpenWritten() const;
     // Drops the temporary file; the target is left as it was.
     void Abort();
     // The real file written (links followed).
@@ -97,6 +101,8 @@ public:
     Status Open(const std::filesystem::path &path);
     bool isOpen() const { return fd_ >= 0; }
     std::uint64_t size() const { return size_; }
+    // The size the file has now (another program may have cut it short).
+    std::uint64_t sizeNow() const;
     const std::filesystem::path &path() const { return path_; }
     // Reads exactly count bytes at offset; a range past the end of the file
     // fails without reading.
@@ -110,6 +116,51 @@ private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::filesystem::path path_;
+};
+
+// Where bytes are read from when they are first needed (the entries of a
+// loaded patch file, which may share their bytes; the blocks of an open
+// project file).
+class BlockSource {
+public:
+    virtual ~BlockSource() = default;
+    virtual std::uint64_t size() const = 0;
+    // Reads exactly count bytes at offset; the caller keeps within size().
+    virtual Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const = 0;
+};
+
+// A copy of some bytes as a source.
+class MemoryBlockSource : public BlockSource {
+public:
+    explicit MemoryBlockSource(std::span<const std::uint8_t> bytes) : bytes_(bytes.begin(), bytes.end()) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const override;
+
+private:
+    Bytes bytes_;
+};
+
+// An open file as a source of bytes, kept open while any reader lives: a file
+// renamed over it meanwhile (a save) leaves the bytes read here as they were;
+// a file cut short in place gives a clear error for the bytes gone. With
+// readAhead, short reads are served from a window of that many bytes read at
+// once, so that reading neighbouring pieces in order costs one system call
+// per window.
+class FileBlockSource : public BlockSource {
+public:
+    explicit FileBlockSource(RandomAccessFile file, std::size_t readAhead = 0);
+    std::uint64_t size() const override { return file_.size(); }
+    Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const override;
+    const RandomAccessFile &file() const { return file_; }
+
+private:
+    Status ReadFile(std::uint64_t offset, std::size_t count, Bytes &out) const;
+
+    RandomAccessFile file_;
+    std::size_t readAhead_;
+    mutable std::mutex mutex_;
+    mutable Bytes cache_;
+    mutable std::uint64_t cacheStart_ = 0;
 };
 
 // Creates a folder and any missing parents; an existing folder is fine. The

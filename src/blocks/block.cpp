@@ -21,10 +21,15 @@ void CBlock::Serialize(Archive &ar)
         ar.WriteInt(extra);
         ar.WriteInt(position);
         // size and the buffer agree by construction; write exactly size bytes.
-        Bytes fetched;
-        if (!data_ && source_ && !ReadSource(fetched)) ar.Fail("the bytes of a patch entry could not be read");
+        Bytes &fetched = ar.scratch();
+        if (!data_ && source_) {
+            if (auto status = ReadSource(fetched); !status) ar.Fail(status.error());
+        } else {
+            fetched.clear();
+        }
         const Bytes &raw = data_ ? *data_ : fetched;
         std::size_t n = size > 0 ? static_cast<std::size_t>(size) : 0;
+        ar.NotePlace(this, ar.stored());
         ar.WriteBytes({raw.data(), std::min(n, raw.size())});
         if (raw.size() < n) {
             Bytes pad(n - raw.size(), 0);
@@ -37,8 +42,13 @@ void CBlock::Serialize(Archive &ar)
         extra = ar.ReadInt();
         position = ar.ReadInt();
         if (size < 0) ar.Fail("a block with a negative size");
-        data_ = ar.ReadBytes(static_cast<std::size_t>(size));
-        source_.reset();
+        auto stored = ar.ReadStoredBytes(static_cast<std::size_t>(size));
+        if (stored.source) {
+            SetStoredSource(std::move(stored.source), stored.offset);
+        } else {
+            DropSource();
+            data_ = std::move(stored.bytes);
+        }
         if (schema >= 2) CFlashObj::Serialize(ar);
         locked_ = false;
     }
@@ -54,6 +64,9 @@ void CBlock::CopyFrom(const CFlashObj &other)
     data_ = o.data_;
     // The copy reads from the same source when it needs the bytes.
     source_ = o.source_;
+    stored_ = o.stored_;
+    storedOffset_ = o.storedOffset_;
+    storedLength_ = o.storedLength_;
 }
 
 void CBlock::InsertTreeItem(TreeControl &tree, TreeItem parent)
@@ -75,7 +88,7 @@ void CBlock::DrawPreview(DrawSurface &, const Rect &) {}
 Status CBlock::LoadData(const RandomAccessFile &file)
 {
     data_.reset();
-    source_.reset();
+    DropSource();
     // An empty entry reads nothing, wherever its record points.
     if (size == 0) {
         data_ = Bytes{};
@@ -105,20 +118,37 @@ Status CBlock::Lock()
 Status CBlock::Commit()
 {
     data_.reset();
-    source_.reset();
+    DropSource();
     return {};
 }
 
 void CBlock::Unlock()
 {
     locked_ = false;
-    // Unchanged bytes can be read again from the source.
-    if (source_) data_.reset();
+    // Unchanged bytes of a patch entry can be read again from the source.
+    if (source_ && !stored_) data_.reset();
+}
+
+const Bytes &CBlock::bytes() const
+{
+    static const Bytes kEmpty;
+    if (!data_ && stored_) {
+        Bytes buffer;
+        if (ReadSource(buffer)) data_ = std::move(buffer);
+    }
+    return data_ ? *data_ : kEmpty;
+}
+
+void CBlock::DropSource()
+{
+    source_.reset();
+    stored_ = false;
 }
 
 Status CBlock::ReadSource(Bytes &out) const
 {
     out.clear();
+    if (stored_) return source_->ReadAt(storedOffset_, storedLength_, out);
     const std::size_t want = UsefulSize();
     if (!source_ || want == 0 || position < 0) return {};
     const auto start = static_cast<std::uint64_t>(position);
@@ -132,6 +162,23 @@ void CBlock::SetSource(std::shared_ptr<const BlockSource> source)
 {
     data_.reset();
     source_ = std::move(source);
+    stored_ = false;
+}
+
+void CBlock::MoveStoredSource(std::shared_ptr<const BlockSource> source, std::uint64_t offset)
+{
+    auto kept = std::move(data_);
+    SetStoredSource(std::move(source), offset);
+    data_ = std::move(kept);
+}
+
+void CBlock::SetStoredSource(std::shared_ptr<const BlockSource> source, std::uint64_t offset)
+{
+    data_.reset();
+    source_ = std::move(source);
+    stored_ = source_ != nullptr;
+    storedOffset_ = offset;
+    storedLength_ = size > 0 ? static_cast<std::size_t>(size) : 0;
 }
 
 Status CBlock::FetchData()
@@ -145,7 +192,7 @@ Status CBlock::FetchData()
 
 void CBlock::Materialize()
 {
-    if (FetchData()) source_.reset();
+    if (FetchData()) DropSource();
 }
 
 Result<Bytes> CBlock::ReadBytes() const
@@ -168,13 +215,13 @@ void CBlock::SetData(Bytes bytes)
 {
     size = static_cast<std::int32_t>(bytes.size());
     data_ = std::move(bytes);
-    source_.reset();
+    DropSource();
 }
 
 void CBlock::ClearData()
 {
     data_.reset();
-    source_.reset();
+    DropSource();
     size = 0;
 }
 

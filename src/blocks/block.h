@@ -17,16 +17,6 @@
 
 namespace quarnel {
 
-// Where a block's bytes are read from when they are first needed (the
-// entries of a loaded patch file, which may share their bytes).
-class BlockSource {
-public:
-    virtual ~BlockSource() = default;
-    virtual std::uint64_t size() const = 0;
-    // Reads exactly count bytes at offset; the caller keeps within size().
-    virtual Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const = 0;
-};
-
 class CBlock : public CFlashObj {
     QUARNEL_DECLARE_CLASS(CBlock)
 public:
@@ -60,15 +50,17 @@ public:
     virtual const char *TabLabel() const { return nullptr; }
 
     bool isLocked() const { return locked_; }
-    bool hasData() const { return data_.has_value(); }
+    // Whether the block holds its raw data (in memory, or stored in the open
+    // project file it was read from).
+    bool hasData() const { return data_.has_value() || stored_; }
+    // Whether the raw data is in memory now.
+    bool inMemory() const { return data_.has_value(); }
     // Replaces the raw data and its size.
     void SetData(Bytes bytes);
     void ClearData();
-    const Bytes &bytes() const
-    {
-        static const Bytes kEmpty;
-        return data_ ? *data_ : kEmpty;
-    }
+    // The raw data; data left in the project file is read now and kept (empty
+    // if it cannot be read: Lock, ReadBytes and saving report why).
+    const Bytes &bytes() const;
     // The raw data cut or padded with zeros to exactly n bytes, for fixed-size
     // entries whose stored data may be short.
     Bytes PaddedBytes(std::size_t n) const;
@@ -78,6 +70,13 @@ public:
     // memory only the entries in use. Any change to the raw data (SetData,
     // Commit, ClearData, loading) ends the link.
     void SetSource(std::shared_ptr<const BlockSource> source);
+    // Leaves the block's own stored data (size bytes at offset of source, as
+    // a project file holds it) in source: it is read when first needed and
+    // then kept. Any change to the raw data ends the link.
+    void SetStoredSource(std::shared_ptr<const BlockSource> source, std::uint64_t offset);
+    // After a save: the raw data is now also stored at offset of source (the
+    // file just written), which the block reads from from now on.
+    void MoveStoredSource(std::shared_ptr<const BlockSource> source, std::uint64_t offset);
     const BlockSource *source() const { return source_.get(); }
     // Reads the bytes from the source unless the block holds them already.
     Status FetchData();
@@ -100,12 +99,19 @@ protected:
 
 private:
     Status ReadSource(Bytes &out) const;
+    void DropSource();
 
     template <class Block> friend Status GivePicture(Block &block, Picture picture);
 
     bool locked_ = false;
-    std::optional<Bytes> data_;
+    // Filled on first use from a stored source.
+    mutable std::optional<Bytes> data_;
     std::shared_ptr<const BlockSource> source_;
+    // Whether source_ holds the block's own stored data, storedLength_ bytes
+    // at storedOffset_, rather than an entry at position.
+    bool stored_ = false;
+    std::uint64_t storedOffset_ = 0;
+    std::size_t storedLength_ = 0;
 };
 
 // Locks a block for a scope. A block that was not locked is decoded and let

@@ -90,38 +90,6 @@ Status CheckHeaders(std::span<const std::uint8_t> table, std::int64_t count, std
     return {};
 }
 
-// The patch file the entries read their bytes from, kept open while any of
-// them lives.
-class FileSource : public BlockSource {
-public:
-    explicit FileSource(RandomAccessFile file) : file_(std::move(file)) {}
-    std::uint64_t size() const override { return file_.size(); }
-    Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const override
-    {
-        return file_.ReadAt(offset, count, out);
-    }
-
-private:
-    RandomAccessFile file_;
-};
-
-class MemorySource : public BlockSource {
-public:
-    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes.begin(), bytes.end()) {}
-    std::uint64_t size() const override { return bytes_.size(); }
-    Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const override
-    {
-        if (offset > bytes_.size() || count > bytes_.size() - offset)
-            return Fail("a patch entry lies beyond the end of the file");
-        const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(offset);
-        out.assign(begin, begin + static_cast<std::ptrdiff_t>(count));
-        return {};
-    }
-
-private:
-    Bytes bytes_;
-};
-
 // Builds the entries from a checked header table.
 VerdataEntries BuildEntries(std::span<const std::uint8_t> table, std::int64_t count,
                             const std::shared_ptr<const BlockSource> &source)
@@ -151,7 +119,7 @@ Result<VerdataEntries> ReadVerdataFile(const std::filesystem::path &path)
     if (auto status = file.ReadAt(kFirstHeader, static_cast<std::size_t>(*count) * kHeaderSize, table); !status)
         return Fail(status.error());
     if (auto status = CheckHeaders(table, *count, file.size(), name); !status) return Fail(status.error());
-    return BuildEntries(table, *count, std::make_shared<FileSource>(std::move(file)));
+    return BuildEntries(table, *count, std::make_shared<FileBlockSource>(std::move(file)));
 }
 
 Status ForEachVerdataHeader(const std::filesystem::path &path, const std::function<void(const VerdataHeader &)> &visit)
@@ -197,7 +165,7 @@ Result<VerdataEntries> ReadVerdataBytes(std::span<const std::uint8_t> bytes, con
     if (!count) return Fail(count.error());
     auto table = bytes.subspan(kFirstHeader, static_cast<std::size_t>(*count) * kHeaderSize);
     if (auto status = CheckHeaders(table, *count, bytes.size(), name); !status) return Fail(status.error());
-    return BuildEntries(table, *count, std::make_shared<MemorySource>(bytes));
+    return BuildEntries(table, *count, std::make_shared<MemoryBlockSource>(bytes));
 }
 
 PatchRecord RecordOf(CVerdata &entry)
@@ -209,11 +177,11 @@ namespace {
 
 std::int32_t RecordSize(const PatchRecord &record) { return record.block ? std::max(record.block->size, 0) : 0; }
 
-// The bytes a record writes: its block's own, or the entry read now from the
-// loaded patch file the block still leaves them in (into scratch).
+// The bytes a record writes: its block's own, or read now (into scratch) from
+// the loaded patch file or project file the block still leaves them in.
 Result<std::span<const std::uint8_t>> RecordBytes(const CBlock &block, Bytes &scratch)
 {
-    if (block.hasData() || !block.source()) return std::span<const std::uint8_t>(block.bytes());
+    if (block.inMemory() || !block.source()) return std::span<const std::uint8_t>(block.bytes());
     auto read = block.ReadBytes();
     if (!read) return Fail(read.error());
     scratch = std::move(*read);

@@ -3,6 +3,8 @@
 #include "base/text.h"
 #include "model/flash_obj.h"
 
+#include <algorithm>
+
 namespace quarnel {
 
 namespace {
@@ -23,11 +25,58 @@ constexpr std::uint32_t kMaxIndex = 0x7FFFFFFEu;
 
 Archive::Archive() : storing_(true) {}
 
-Archive::Archive(std::span<const std::uint8_t> data) : storing_(false), reader_(data) {}
+Archive::Archive(ArchiveSink sink, std::size_t flushAt) : storing_(true), sink_(std::move(sink)), flushAt_(flushAt)
+{
+    buffer_.reserve(flushAt + flushAt / 4);
+}
+
+Archive::Archive(std::span<const std::uint8_t> data) : storing_(false), data_(data), total_(data.size()) {}
+
+Archive::Archive(std::shared_ptr<const BlockSource> source, std::size_t window)
+    : storing_(false), source_(std::move(source)), windowSize_(std::max<std::size_t>(window, 1)),
+      total_(source_->size())
+{}
 
 void Archive::Fail(const std::string &what) const
 {
-    throw ArchiveError(Format("offset %zu: %s", reader_.offset(), what.c_str()));
+    if (storing_) throw ArchiveError(what);
+    throw ArchiveError(Format("offset %zu: %s", offset(), what.c_str()));
+}
+
+void Archive::Flush()
+{
+    if (!sink_ || buffer_.empty()) return;
+    if (auto status = sink_(buffer_); !status) throw ArchiveReadError(status.error());
+    flushed_ += buffer_.size();
+    buffer_.clear();
+}
+
+std::span<const std::uint8_t> Archive::Take(std::size_t count, const char *what)
+{
+    RequireLoading();
+    if (count <= data_.size() - pos_) {
+        auto out = data_.subspan(pos_, count);
+        pos_ += count;
+        return out;
+    }
+    const std::uint64_t at = windowStart_ + pos_;
+    if (count > total_ - at || !source_) Fail(what);
+    // The window moves on to at; a read longer than the window gets a window
+    // of its own length (it lies inside the input, so it is bounded by it).
+    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, windowSize_), total_ - at));
+    if (auto status = source_->ReadAt(at, length, window_); !status) throw ArchiveReadError(status.error());
+    windowStart_ = at;
+    data_ = window_;
+    pos_ = count;
+    return data_.first(count);
+}
+
+template <class T> T Archive::TakeLittleEndian()
+{
+    auto raw = Take(sizeof(T), "the file ends inside a value");
+    T v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) v = static_cast<T>(v | (static_cast<T>(raw[i]) << (8 * i)));
+    return v;
 }
 
 void Archive::RequireLoading() const
@@ -48,7 +97,7 @@ void Archive::WriteString(const std::string &text)
         WriteWord(0xFFFF);
         WriteUInt(static_cast<std::uint32_t>(n));
     }
-    writer_.bytes({reinterpret_cast<const std::uint8_t *>(text.data()), n});
+    WriteBytes({reinterpret_cast<const std::uint8_t *>(text.data()), n});
 }
 
 void Archive::WriteCount(std::uint32_t count)
@@ -106,39 +155,48 @@ void Archive::WriteObject(CFlashObj *object)
     WriteClassReference(object->GetRuntimeClass());
     storedIndex_.emplace(object, nextIndex_++);
     object->Serialize(*this);
+    if (buffer_.size() >= flushAt_) Flush();
 }
 
-std::uint8_t Archive::ReadByte()
-{
-    RequireLoading();
-    auto v = reader_.u8();
-    if (reader_.failed()) Fail("the file ends inside a value");
-    return v;
-}
+std::uint8_t Archive::ReadByte() { return TakeLittleEndian<std::uint8_t>(); }
 
-std::uint16_t Archive::ReadWord()
-{
-    RequireLoading();
-    auto v = reader_.u16();
-    if (reader_.failed()) Fail("the file ends inside a value");
-    return v;
-}
+std::uint16_t Archive::ReadWord() { return TakeLittleEndian<std::uint16_t>(); }
 
 std::int32_t Archive::ReadInt() { return static_cast<std::int32_t>(ReadUInt()); }
 
-std::uint32_t Archive::ReadUInt()
-{
-    RequireLoading();
-    auto v = reader_.u32();
-    if (reader_.failed()) Fail("the file ends inside a value");
-    return v;
-}
+std::uint32_t Archive::ReadUInt() { return TakeLittleEndian<std::uint32_t>(); }
 
 Bytes Archive::ReadBytes(std::size_t count)
 {
     RequireLoading();
-    if (!reader_.has(count)) Fail(Format("%zu bytes expected, the file ends first", count));
-    return reader_.bytes(count);
+    if (count > remaining()) Fail(Format("%zu bytes expected, the file ends first", count));
+    // Long data is read straight from the source, past the window.
+    if (source_ && count > windowSize_) {
+        Bytes out;
+        if (auto status = source_->ReadAt(offset(), count, out); !status) throw ArchiveReadError(status.error());
+        windowStart_ = offset() + count;
+        data_ = {};
+        pos_ = 0;
+        return out;
+    }
+    auto raw = Take(count, "the file ends inside a value");
+    return Bytes(raw.begin(), raw.end());
+}
+
+Archive::StoredBytes Archive::ReadStoredBytes(std::size_t count)
+{
+    if (!source_) return {nullptr, 0, ReadBytes(count)};
+    RequireLoading();
+    if (count > remaining()) Fail(Format("%zu bytes expected, the file ends first", count));
+    StoredBytes out{source_, offset(), {}};
+    if (count <= data_.size() - pos_) {
+        pos_ += count;
+    } else {
+        windowStart_ = offset() + count;
+        data_ = {};
+        pos_ = 0;
+    }
+    return out;
 }
 
 std::string Archive::ReadString()
@@ -160,14 +218,14 @@ std::string Archive::ReadString()
         }
     }
     if (!wide) {
-        if (!reader_.has(length)) Fail("a text runs past the end of the file");
-        auto raw = reader_.view(length);
+        if (length > remaining()) Fail("a text runs past the end of the file");
+        auto raw = Take(static_cast<std::size_t>(length), "a text runs past the end of the file");
         return std::string(reinterpret_cast<const char *>(raw.data()), raw.size());
     }
-    if (length > reader_.remaining() / 2) Fail("a text runs past the end of the file");
+    if (length > remaining() / 2) Fail("a text runs past the end of the file");
     std::string out;
     out.reserve(length);
-    for (std::uint64_t i = 0; i < length; ++i) out += Utf16UnitToCp1252(reader_.u16());
+    for (std::uint64_t i = 0; i < length; ++i) out += Utf16UnitToCp1252(ReadWord());
     return out;
 }
 
@@ -196,7 +254,7 @@ std::unique_ptr<CFlashObj> Archive::ReadObject(const RuntimeClass *expected)
         std::uint16_t schema = ReadWord();
         std::uint16_t nameLength = ReadWord();
         if (nameLength >= kMaxClassNameLength) Fail("a class name of 64 or more characters");
-        auto raw = ReadBytes(nameLength);
+        auto raw = Take(nameLength, "the file ends inside a class name");
         std::string name(raw.begin(), raw.end());
         cls = ClassRegistry::Instance().Find(name);
         if (cls == nullptr || cls->factory == nullptr) Fail("unknown class \"" + name + "\"");

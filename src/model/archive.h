@@ -3,14 +3,17 @@
 // counts, and object records that name their class the first time it occurs
 // and refer back to earlier classes by index afterwards.
 //
-// Loading reads from a buffer and throws ArchiveError on any malformed input;
-// only ReadArchive (and the project reader above it) catch it, so a failed
-// load never leaves a partly read object behind.
+// Loading reads from a buffer, or from a file through a window of fixed size,
+// and throws ArchiveError on any malformed input; only the project reader and
+// writer catch it, so a failed load never leaves a partly read object behind.
+// Storing fills a buffer, which a sink may take in pieces as it grows.
 
 #include "base/byte_io.h"
+#include "base/file_io.h"
 #include "model/runtime_class.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -27,12 +30,29 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The input could not be read (as opposed to being malformed); what() is the
+// message for the user.
+class ArchiveReadError : public ArchiveError {
+public:
+    using ArchiveError::ArchiveError;
+};
+
+// Takes the stored bytes in pieces; a failure ends the store.
+using ArchiveSink = std::function<Status(std::span<const std::uint8_t>)>;
+
 class Archive {
 public:
     // An archive that stores into its own buffer.
     Archive();
+    // An archive that stores through sink, a piece whenever the buffer holds
+    // about flushAt bytes; Flush hands over the rest.
+    Archive(ArchiveSink sink, std::size_t flushAt);
     // An archive that loads from data (which must outlive it).
     explicit Archive(std::span<const std::uint8_t> data);
+    // An archive that loads from source through a window of window bytes.
+    // Data of known size (ReadStoredBytes) is skipped, not read: its owner
+    // reads it from source when it needs it.
+    Archive(std::shared_ptr<const BlockSource> source, std::size_t window);
     Archive(const Archive &) = delete;
     Archive &operator=(const Archive &) = delete;
 
@@ -44,7 +64,11 @@ public:
     void WriteWord(std::uint16_t v) { writer_.u16(v); }
     void WriteInt(std::int32_t v) { writer_.i32(v); }
     void WriteUInt(std::uint32_t v) { writer_.u32(v); }
-    void WriteBytes(std::span<const std::uint8_t> data) { writer_.bytes(data); }
+    void WriteBytes(std::span<const std::uint8_t> data)
+    {
+        writer_.bytes(data);
+        if (buffer_.size() >= flushAt_) Flush();
+    }
     void WriteString(const std::string &text);
     void WriteCount(std::uint32_t count);
     // Raw data of known size: the size as an int, then the bytes.
@@ -52,6 +76,21 @@ public:
     void WriteObject(CFlashObj *object);
     const Bytes &buffer() const { return buffer_; }
     Bytes TakeBuffer() { return std::move(buffer_); }
+    // Hands what the buffer holds to the sink.
+    void Flush();
+    // How many bytes have been stored so far (where the next one goes).
+    std::uint64_t stored() const { return flushed_ + buffer_.size(); }
+    // A buffer for an owner to read into before writing it.
+    Bytes &scratch() { return scratch_; }
+    // Tells the archive that object's data of known size begins at offset;
+    // kept only when keepPlaces is set, for the caller to move the objects
+    // onto the file written.
+    void NotePlace(CFlashObj *object, std::uint64_t offset)
+    {
+        if (keepPlaces) places_.emplace_back(object, offset);
+    }
+    bool keepPlaces = false;
+    std::vector<std::pair<CFlashObj *, std::uint64_t>> TakePlaces() { return std::move(places_); }
 
     // Loading.
     std::uint8_t ReadByte();
@@ -62,6 +101,15 @@ public:
     std::string ReadString();
     std::uint32_t ReadCount();
     Bytes ReadSizedBytes();
+    // Data of count bytes that its owner may leave in the file: with a source
+    // the bytes are skipped and the result names where they lie; otherwise
+    // they are read into bytes.
+    struct StoredBytes {
+        std::shared_ptr<const BlockSource> source;
+        std::uint64_t offset = 0;
+        Bytes bytes;
+    };
+    StoredBytes ReadStoredBytes(std::size_t count);
     // A new object of class expected (or a subclass), or null for a null
     // reference. A reference back to an object already read is refused:
     // every stored object has exactly one owner.
@@ -71,19 +119,37 @@ public:
         auto object = ReadObject(&T::kClass);
         return std::unique_ptr<T>(static_cast<T *>(object.release()));
     }
-    std::size_t remaining() const { return reader_.remaining(); }
-    std::size_t offset() const { return reader_.offset(); }
+    std::size_t remaining() const { return static_cast<std::size_t>(total_ - offset()); }
+    std::size_t offset() const { return static_cast<std::size_t>(windowStart_ + pos_); }
 
     [[noreturn]] void Fail(const std::string &what) const;
 
 private:
     void RequireLoading() const;
     void WriteClassReference(const RuntimeClass *cls);
+    // The next count bytes, valid until the next read; fails with what when
+    // the input ends first.
+    std::span<const std::uint8_t> Take(std::size_t count, const char *what);
+    template <class T> T TakeLittleEndian();
 
     bool storing_;
     Bytes buffer_;
     ByteWriter writer_{buffer_};
-    ByteReader reader_;
+    ArchiveSink sink_;
+    std::size_t flushAt_ = SIZE_MAX;
+    std::uint64_t flushed_ = 0;
+    Bytes scratch_;
+    std::vector<std::pair<CFlashObj *, std::uint64_t>> places_;
+
+    // Loading: data_ holds the input from windowStart_ on (all of it without
+    // a source); pos_ is the read position in it.
+    std::shared_ptr<const BlockSource> source_;
+    std::span<const std::uint8_t> data_;
+    Bytes window_;
+    std::size_t windowSize_ = 0;
+    std::uint64_t windowStart_ = 0;
+    std::size_t pos_ = 0;
+    std::uint64_t total_ = 0;
     int depth_ = 0;
     std::uint32_t nextIndex_ = 1;
     // Storing: what has an index already.

@@ -2,32 +2,53 @@
 
 #include "base/file_io.h"
 #include "base/temporary_files.h"
+#include "blocks/block.h"
 #include "model/archive.h"
 #include "project/classes.h"
 
 namespace quarnel {
 
-Result<std::unique_ptr<CLibraryDoc>> ReadProject(const std::filesystem::path &path)
-{
-    auto data = ReadWholeFile(path);
-    if (!data) return Fail(data.error());
-    return ReadProjectFromBytes(*data);
-}
+namespace {
 
-Result<std::unique_ptr<CLibraryDoc>> ReadProjectFromBytes(std::span<const std::uint8_t> data)
+// Project files are read through a window of this size and written in pieces
+// of it; block data is read on first use a read-ahead window at a time.
+constexpr std::size_t kWindow = std::size_t{1} << 20;
+constexpr std::size_t kReadAhead = std::size_t{256} << 10;
+// Bytes in memory go through a small window, so that the window's moves are
+// exercised on small inputs too.
+constexpr std::size_t kMemoryWindow = 256;
+
+Result<std::unique_ptr<CLibraryDoc>> ReadProjectFrom(std::shared_ptr<const BlockSource> source, std::size_t window)
 {
     RegisterAllClasses();
     try {
-        Archive ar(data);
+        Archive ar(std::move(source), window);
         ar.ReadInt(); // the document's own schema, ignored
         auto project = ar.ReadObjectOf<CLibraryDoc>();
         if (!project) return Fail(kUnexpectedFileFormat);
         return project;
+    } catch (const ArchiveReadError &error) {
+        return Fail(error.what());
     } catch (const ArchiveError &) {
         return Fail(kUnexpectedFileFormat);
     } catch (const std::bad_alloc &) {
         return Fail(kUnexpectedFileFormat);
     }
+}
+
+} // namespace
+
+Result<std::unique_ptr<CLibraryDoc>> ReadProject(const std::filesystem::path &path)
+{
+    RandomAccessFile file;
+    if (auto status = file.Open(path); !status) return Fail(status.error());
+    // The blocks keep the file open and read their data from it when needed.
+    return ReadProjectFrom(std::make_shared<FileBlockSource>(std::move(file), kReadAhead), kWindow);
+}
+
+Result<std::unique_ptr<CLibraryDoc>> ReadProjectFromBytes(std::span<const std::uint8_t> data)
+{
+    return ReadProjectFrom(std::make_shared<MemoryBlockSource>(data), kMemoryWindow);
 }
 
 Bytes WriteProjectToBytes(CLibraryDoc &project)
@@ -42,9 +63,30 @@ Bytes WriteProjectToBytes(CLibraryDoc &project)
 Status WriteProject(const std::filesystem::path &path, CLibraryDoc &project, FileReplace replace)
 {
     if (auto real = ResolveFileLinks(path)) CleanStaleTemporaries(real->parent_path());
-    Bytes data = WriteProjectToBytes(project);
-    if (auto status = WriteFileAtomic(path, data, FileSync::Durable, replace); !status)
+    RegisterAllClasses();
+    AtomicFileWriter writer;
+    if (auto status = writer.Open(path, replace); !status)
         return Fail(status.error().empty() ? "Failed to save document." : status.error());
+    std::vector<std::pair<CFlashObj *, std::uint64_t>> places;
+    try {
+        Archive ar([&writer](std::span<const std::uint8_t> piece) { return writer.Write(piece); }, kWindow);
+        ar.keepPlaces = true;
+        ar.WriteInt(0);
+        ar.WriteObject(&project);
+        ar.Flush();
+        places = ar.TakePlaces();
+    } catch (const ArchiveError &error) {
+        writer.Abort();
+        return Fail(*error.what() ? error.what() : "Failed to save document.");
+    }
+    auto written = writer.OpenWritten();
+    if (!written) return Fail(written.error());
+    if (auto status = writer.Commit(FileSync::Durable); !status)
+        return Fail(status.error().empty() ? "Failed to save document." : status.error());
+    // The blocks read from the new file from now on: the one they came from
+    // may be replaced or removed once it is no longer the project's.
+    auto source = std::make_shared<FileBlockSource>(std::move(*written), kReadAhead);
+    for (const auto &[object, offset] : places) static_cast<CBlock *>(object)->MoveStoredSource(source, offset);
     return {};
 }
 

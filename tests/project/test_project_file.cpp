@@ -1,5 +1,6 @@
 #include "base/file_io.h"
 #include "project/classes.h"
+#include "gamefiles/verdata.h"
 #include "gamefiles/verdata_lists.h"
 #include "items/complete_lists.h"
 #include "items/generators.h"
@@ -216,6 +217,93 @@ TEST_F(ProjectFile, FailedSaveLeavesTheOldFile)
 
     ASSERT_TRUE(WriteProject(path, *project));
     EXPECT_EQ(test::ReadFileBytes(path).size(), 589u);
+}
+
+// A project whose other entries hold plain blocks of the given sizes, each
+// filled with a pattern of its own.
+std::unique_ptr<CLibraryDoc> ProjectWithBlocks(const std::vector<std::size_t> &sizes)
+{
+    auto project = NewProject();
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        auto entry = std::make_unique<CVerdata>(99);
+        Bytes data(sizes[i]);
+        for (std::size_t k = 0; k < data.size(); ++k) data[k] = static_cast<std::uint8_t>(k * 7 + i);
+        entry->content->SetData(std::move(data));
+        project->otherEntries->Add(std::move(entry));
+    }
+    return project;
+}
+
+// project written to path and read again from there.
+Result<std::unique_ptr<CLibraryDoc>> SavedAndOpened(const std::filesystem::path &path, CLibraryDoc &project)
+{
+    if (auto status = WriteProject(path, project); !status) return Fail(status.error());
+    return ReadProject(path);
+}
+
+CBlock &BlockAt(CLibraryDoc &project, int i) { return *static_cast<CVerdata *>(project.otherEntries->at(i))->content; }
+
+TEST_F(ProjectFile, SaveLargerThanTheWriteBufferReadsBackEqual)
+{
+    // Blocks larger and smaller than the 1 MiB pieces the writer hands on.
+    auto project = ProjectWithBlocks({3u << 20, 10, 700000, 0, 1u << 20, 5});
+    const Bytes expected = WriteProjectToBytes(*project);
+    auto back = SavedAndOpened(dir / "big.qnl", *project);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(test::ReadFileBytes(dir / "big.qnl"), expected);
+    EXPECT_EQ(WriteProjectToBytes(**back), expected);
+    EXPECT_EQ(BlockAt(**back, 2).bytes(), BlockAt(*project, 2).bytes());
+}
+
+TEST_F(ProjectFile, OpenProjectSurvivesItsFileBeingReplaced)
+{
+    const auto path = dir / "p.qnl";
+    auto original = ProjectWithBlocks({5000, 300000});
+    auto open = SavedAndOpened(path, *original);
+    ASSERT_TRUE(open) << open.error();
+
+    // Another save renames a different project over the name.
+    ASSERT_TRUE(WriteProject(path, *ProjectWithBlocks({5000, 300000, 1})));
+    EXPECT_EQ(BlockAt(**open, 1).bytes(), BlockAt(*original, 1).bytes());
+    ASSERT_TRUE(WriteProject(dir / "copy.qnl", **open));
+    EXPECT_EQ(test::ReadFileBytes(dir / "copy.qnl"), WriteProjectToBytes(*original));
+}
+
+TEST_F(ProjectFile, FileCutShortWhileOpenGivesAClearError)
+{
+    const auto path = dir / "p.qnl";
+    // Larger than a read-ahead window, so that nothing of it is held in memory.
+    auto open = SavedAndOpened(path, *ProjectWithBlocks({300000, 4000}));
+    ASSERT_TRUE(open) << open.error();
+    // The same file cut short in place: the blocks' bytes are gone.
+    std::filesystem::resize_file(path, 600);
+
+    CBlock &block = BlockAt(**open, 1);
+    BlockLock lock(block);
+    ASSERT_FALSE(lock.ok());
+    EXPECT_NE(lock.status().error().find("cut short"), std::string::npos) << lock.status().error();
+    EXPECT_TRUE(block.bytes().empty());
+
+    const auto target = dir / "other.qnl";
+    test::WriteFileText(target, "old contents");
+    Status saved = WriteProject(target, **open);
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.error().find("cut short"), std::string::npos) << saved.error();
+    EXPECT_EQ(test::ReadFileText(target), "old contents");
+}
+
+TEST_F(ProjectFile, AfterSaveAsBlocksReadTheNewFile)
+{
+    const auto first = dir / "first.qnl";
+    auto original = ProjectWithBlocks({4000, 9000});
+    auto open = SavedAndOpened(first, *original);
+    ASSERT_TRUE(open) << open.error();
+    ASSERT_TRUE(WriteProject(dir / "second.qnl", **open));
+
+    // The old file is no longer the project's: cutting it short costs nothing.
+    std::filesystem::resize_file(first, 0);
+    EXPECT_EQ(BlockAt(**open, 1).bytes(), BlockAt(*original, 1).bytes());
+    EXPECT_EQ(WriteProjectToBytes(**open), WriteProjectToBytes(*original));
 }
 
 TEST_F(ProjectFile, CompactAndFullTrees)
