@@ -74,20 +74,21 @@ inline std::unique_ptr<CBlockTileData> Record(const std::string &name)
     return record;
 }
 
-inline void FillAnims(CArrayBlockAnim &anims, int count, std::uint8_t seed)
+inline void FillAnims(CArrayBlockAnim &anims, int count, std::uint8_t seed, std::size_t slotBytes = kAnimSlotBytes)
 {
     anims.DeleteAll();
     for (int k = 0; k < count; ++k) {
         auto slot = std::make_unique<CBlockAnim>();
-        slot->SetData(Bytes(kAnimSlotBytes, static_cast<std::uint8_t>(seed + k)));
+        slot->SetData(Bytes(slotBytes, static_cast<std::uint8_t>(seed + k)));
         anims.Add(std::move(slot));
     }
 }
 
-// Fills project (a new one) with the items above.
-inline void FillSyntheticProject(CLibraryDoc &project)
+// Fills project (a new one) with the items above; scale multiplies the
+// size of every picture and animation, not the number of items.
+inline void FillSyntheticProject(CLibraryDoc &project, int scale = 1)
 {
-    const Bytes tileArt = *EncodeItemArt(Shape(44, 44, 1));
+    const Bytes tileArt = *EncodeItemArt(Shape(44, 44 * scale, 1));
     for (int i = 0; i < kLandTiles; ++i) {
         auto *tile = static_cast<CCompleteLandTile *>(project.landTiles->AddNew());
         tile->itemId = 0x4000 + i;
@@ -97,8 +98,8 @@ inline void FillSyntheticProject(CLibraryDoc &project)
         tile->art->SetData(tileArt);
         tile->tileData = Record(tile->name);
     }
-    const Bytes gearArt = *EncodeItemArt(Shape(40, 60, 2));
-    const EncodedGump gump = EncodeGump(Shape(120, 200, 3));
+    const Bytes gearArt = *EncodeItemArt(Shape(40, 60 * scale, 2));
+    const EncodedGump gump = EncodeGump(Shape(120, 200 * scale, 3));
     for (int i = 0; i < kGears; ++i) {
         auto *gear = static_cast<CCompleteGear *>(project.gears->AddNew());
         gear->itemId = 0x9000 + i;
@@ -112,7 +113,7 @@ inline void FillSyntheticProject(CLibraryDoc &project)
         gear->femaleGump->extra = gump.extra;
         gear->tileData = Record(gear->name);
     }
-    const Bytes figurine = *EncodeItemArt(Shape(30, 30, 4));
+    const Bytes figurine = *EncodeItemArt(Shape(30, 30 * scale, 4));
     for (int i = 0; i < kCreatures; ++i) {
         CCompleteCritter *critter = nullptr;
         if (i % 2 == 0)
@@ -124,7 +125,7 @@ inline void FillSyntheticProject(CLibraryDoc &project)
         critter->name = Format("creature %d", i);
         critter->art->SetData(figurine);
         critter->tileData = Record(critter->name);
-        FillAnims(*critter->anims, critter->SlotCount(), static_cast<std::uint8_t>(i));
+        FillAnims(*critter->anims, critter->SlotCount(), static_cast<std::uint8_t>(i), kAnimSlotBytes * scale);
     }
 }
 

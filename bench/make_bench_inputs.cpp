@@ -1,0 +1,109 @@
+// Writes the inputs of scripts/bench-cli.sh under a folder, at a scale (1 or
+// more) that multiplies their size:
+//   compile.qnl and client/  the compile benchmark's synthetic project and the
+//                            tables it compiles against
+//   objects.qnl              100,000 x scale patch entries of 1,000 bytes
+//   verdata/Verdata.mul      34,850 x scale entries of 7,630 bytes
+//   art/                     Art.mul and ArtIdx.mul of 30,086 entries (scale 1)
+//   make_bench_inputs FOLDER SCALE
+#include "base/file_io.h"
+#include "gamefiles/verdata.h"
+#include "gamefiles/verdata_lists.h"
+#include "project/classes.h"
+
+#include "synthetic_art.h"
+#include "synthetic_project.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace quarnel;
+namespace fs = std::filesystem;
+
+bool Check(const Status &status)
+{
+    if (!status) std::fprintf(stderr, "make_bench_inputs: %s\n", status.error().c_str());
+    return status.ok();
+}
+
+bool WriteObjectsProject(const fs::path &path, int entries)
+{
+    auto project = NewProject();
+    for (int i = 0; i < entries; ++i) {
+        auto entry = std::make_unique<CVerdata>(VerdataFile::Art);
+        entry->blockId = 0x4000 + i % 0xC000;
+        Bytes data(1000);
+        for (std::size_t k = 0; k < data.size(); ++k)
+            data[k] = static_cast<std::uint8_t>(k + static_cast<std::size_t>(i));
+        entry->content->SetData(std::move(data));
+        project->artEntries->Add(std::move(entry));
+    }
+    return Check(WriteProject(path, *project));
+}
+
+bool WriteVerdata(const fs::path &path, int entries)
+{
+    constexpr std::int32_t kEntryBytes = 7630;
+    AtomicFileWriter out;
+    if (!Check(out.Open(path))) return false;
+    Bytes head;
+    ByteWriter w(head);
+    w.i32(entries);
+    std::int64_t position = 4 + std::int64_t{20} * entries;
+    for (int i = 0; i < entries; ++i) {
+        w.i32(VerdataFile::Art);
+        w.i32(0x4000 + i % 0xC000);
+        w.i32(static_cast<std::int32_t>(position));
+        w.i32(kEntryBytes);
+        w.i32(0);
+        position += kEntryBytes;
+    }
+    if (!Check(out.Write(head))) return false;
+    Bytes entry(kEntryBytes);
+    for (int i = 0; i < entries; ++i) {
+        for (std::size_t k = 0; k < entry.size(); ++k)
+            entry[k] = static_cast<std::uint8_t>(k * 3 + static_cast<std::size_t>(i));
+        if (!Check(out.Write(entry))) return false;
+    }
+    return Check(out.Commit(FileSync::Deferred));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_bench_inputs FOLDER SCALE\n");
+        return 2;
+    }
+    const fs::path folder = argv[1];
+    const int scale = std::atoi(argv[2]);
+    if (scale < 1) return 2;
+    RegisterAllClasses();
+    fs::create_directories(folder / "client");
+    fs::create_directories(folder / "verdata");
+
+    auto project = NewProject();
+    bench::FillSyntheticProject(*project, scale);
+    if (!Check(WriteProject(folder / "compile.qnl", *project))) return 1;
+    project.reset();
+    if (!Check(WriteFileAtomic(folder / "client" / "TileData.mul", bench::FullTileData(), FileSync::Deferred)) ||
+        !Check(WriteFileAtomic(folder / "client" / "RadarCol.mul", bench::FullRadarCol(), FileSync::Deferred)) ||
+        !Check(WriteFileAtomic(folder / "client" / "Verdata.mul", Bytes(4, 0), FileSync::Deferred)))
+        return 1;
+
+    if (!WriteObjectsProject(folder / "objects.qnl", 100000 * scale)) return 1;
+    if (!WriteVerdata(folder / "verdata" / "Verdata.mul", 34850 * scale)) return 1;
+
+    if (scale == 1) {
+        const auto &art = bench::SyntheticArt(30086 - 16384);
+        fs::create_directories(folder / "art");
+        for (const char *name : {"Art.mul", "ArtIdx.mul"}) fs::copy_file(art.dir / name, folder / "art" / name);
+        fs::remove_all(art.dir);
+    }
+    return 0;
+}
