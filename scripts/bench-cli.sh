@@ -9,6 +9,7 @@
 # input file. With QUARNEL_CLI_BEFORE set to another quarnel-cli, extraction
 # is paired against that one instead (wall time and output size).
 # Inputs go under a temporary folder ($TMPDIR, default /tmp), removed at exit.
+# QUARNEL_BENCH_SKIP_BUILD=1 uses build-rel/ as it stands.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
@@ -20,7 +21,9 @@ if [ ! -f "$build/build.ninja" ]; then
     -DQUARNEL_BUILD_GUI=OFF -DQUARNEL_BUILD_TESTS=OFF \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > /dev/null
 fi
-cmake --build "$build" --target quarnel-cli make_bench_inputs > /dev/null
+if [ "${QUARNEL_BENCH_SKIP_BUILD:-0}" != 1 ]; then
+  cmake --build "$build" --target quarnel-cli make_bench_inputs > /dev/null
+fi
 cli="$build/src/quarnel-cli"
 make_inputs="$build/bench/make_bench_inputs"
 
@@ -95,7 +98,7 @@ for scale in $scales; do
   out="$work/out-$scale"
   copy="$work/copy-$scale"
   mkdir -p "$out"
-  "$cli" compile "$in/compile.qnl" --originals "$in/client" --out "$out" > /dev/null
+  "$cli" compile "$in/compile.qnl" --originals "$in/client" --out "$out" > /dev/null 2>&1
 
   pair "compile ($scale)" "$(size_of "$in/compile.qnl")" -- \
     "$cli" compile "$in/compile.qnl" --originals "$in/client" --out "$out" -- \
