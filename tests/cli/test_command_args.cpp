@@ -63,7 +63,9 @@ TEST(CommandArgs, NumbersAreWholeNumbers)
     for (const Case &c : cases) {
         auto n = ParseNumber(c.text);
         EXPECT_EQ(n.ok(), c.ok) << '"' << c.text << '"';
-        if (n && c.ok) EXPECT_EQ(*n, c.value) << c.text;
+        if (n && c.ok) {
+            EXPECT_EQ(*n, c.value) << c.text;
+        }
     }
 }
 

@@ -301,9 +301,11 @@ TEST(AnimImporter, ClientEntriesOutsideAnimMulAreErrors)
     EXPECT_EQ(target.at(3), nullptr);
     ASSERT_NE(target.at(4), nullptr);
     EXPECT_EQ(target.blockAt(4)->size, 0);
-    for (int i = 0; i < target.size(); ++i)
-        if (const CBlock *block = target.blockAt(i))
+    for (int i = 0; i < target.size(); ++i) {
+        if (const CBlock *block = target.blockAt(i)) {
             EXPECT_EQ(block->bytes().size(), static_cast<std::size_t>(block->size)) << i;
+        }
+    }
 
     // Every random record of the whole index either reads inside the file
     // or fails.
