@@ -11,23 +11,12 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace quarnel::ui {
-
-namespace {
-
-void SetText(QLineEdit *edit, const std::string &text)
-{
-    const QSignalBlocker quiet(edit);
-    edit->setText(ToQString(text));
-}
-
-} // namespace
 
 CFormVerdata::CFormVerdata(CVerdata &object, ProjectDocument *project, QWidget *parent)
     : QWidget(parent), object_(object), project_(project), watch_(project, &object)
@@ -39,35 +28,7 @@ CFormVerdata::CFormVerdata(CVerdata &object, ProjectDocument *project, QWidget *
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
     fields->setVerticalSpacing(3);
-    name_ = AddField("1052", true);
-    fields->addWidget(new QLabel(QStringLiteral("Name:")), 0, 0);
-    fields->addWidget(name_, 0, 1, 1, 2);
-    struct Row {
-        const char *label;
-        QLineEdit **decimal;
-        const char *decimalId;
-        QLineEdit **hex;
-        const char *hexId;
-        bool editable;
-    };
-    const Row rows[] = {
-        {"Block:", &blockDecimal_, "1000", &blockHex_, "1005", true},
-        {"File ID:", &fileIdDecimal_, "1002", &fileIdHex_, "1006", false},
-        {"Position:", &positionDecimal_, "1003", &positionHex_, "1007", false},
-        {"Extra:", &extraDecimal_, "1001", &extraHex_, "1008", false},
-        {"Size:", &sizeDecimal_, "1004", &sizeHex_, "1009", false},
-    };
-    int line = 1;
-    for (const Row &row : rows) {
-        *row.decimal = AddField(row.decimalId, row.editable);
-        *row.hex = AddField(row.hexId, row.editable);
-        fields->addWidget(new QLabel(QString::fromLatin1(row.label)), line, 0);
-        fields->addWidget(*row.decimal, line, 1);
-        fields->addWidget(*row.hex, line, 2);
-        ++line;
-    }
-    fields->setColumnStretch(1, 1);
-    fields->setColumnStretch(2, 1);
+    fields_.Build(this, fields, true);
 
     auto *buttons = new QHBoxLayout;
     save_ = new QPushButton(QStringLiteral("Save"));
@@ -87,13 +48,13 @@ CFormVerdata::CFormVerdata(CVerdata &object, ProjectDocument *project, QWidget *
     layout->addWidget(placeholder_, 1);
 
     // The pair rewrite each other through the guard, which stops the echo.
-    connect(blockDecimal_, &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(fields_.blockDecimal, &QLineEdit::textChanged, this, [this](const QString &text) {
         blockPair_.DecimalChanged(ToCp1252(text),
-                                  [this](const std::string &hex) { blockHex_->setText(ToQString(hex)); });
+                                  [this](const std::string &hex) { fields_.blockHex->setText(ToQString(hex)); });
     });
-    connect(blockHex_, &QLineEdit::textChanged, this, [this](const QString &text) {
-        blockPair_.HexChanged(ToCp1252(text),
-                              [this](const std::string &decimal) { blockDecimal_->setText(ToQString(decimal)); });
+    connect(fields_.blockHex, &QLineEdit::textChanged, this, [this](const QString &text) {
+        blockPair_.HexChanged(
+            ToCp1252(text), [this](const std::string &decimal) { fields_.blockDecimal->setText(ToQString(decimal)); });
     });
     connect(save_, &QPushButton::clicked, this, &CFormVerdata::Save);
     connect(revert_, &QPushButton::clicked, this, &CFormVerdata::Revert);
@@ -103,7 +64,8 @@ CFormVerdata::CFormVerdata(CVerdata &object, ProjectDocument *project, QWidget *
         });
 
     // Entries of a loaded patch file are only looked at.
-    for (QWidget *edit : std::initializer_list<QWidget *>{save_, revert_, name_, blockDecimal_, blockHex_})
+    for (QWidget *edit :
+         std::initializer_list<QWidget *>{save_, revert_, fields_.name, fields_.blockDecimal, fields_.blockHex})
         edit->setEnabled(project != nullptr);
 
     copy_ = std::make_unique<CVerdata>();
@@ -122,14 +84,6 @@ CFormVerdata::~CFormVerdata()
     copy_.reset();
 }
 
-QLineEdit *CFormVerdata::AddField(const char *id, bool editable)
-{
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(id));
-    edit->setReadOnly(!editable);
-    return edit;
-}
-
 void CFormVerdata::MakePage()
 {
     CBlock *content = copy_->content.get();
@@ -145,25 +99,14 @@ void CFormVerdata::MakePage()
 
 void CFormVerdata::ShowFields()
 {
-    const VerdataFields f = VerdataFieldsOf(*copy_);
-    SetText(name_, f.name);
-    SetText(blockDecimal_, f.blockDecimal);
-    SetText(blockHex_, f.blockHex);
-    SetText(fileIdDecimal_, f.fileIdDecimal);
-    SetText(fileIdHex_, f.fileIdHex);
-    SetText(positionDecimal_, f.positionDecimal);
-    SetText(positionHex_, f.positionHex);
-    SetText(extraDecimal_, f.extraDecimal);
-    SetText(extraHex_, f.extraHex);
-    SetText(sizeDecimal_, f.sizeDecimal);
-    SetText(sizeHex_, f.sizeHex);
+    fields_.Show(VerdataFieldsOf(*copy_));
     page_->LoadFromObject();
 }
 
 void CFormVerdata::Save()
 {
     if (gone_ || !project_) return;
-    StoreVerdataFields(*copy_, ToCp1252(name_->text()), ToCp1252(blockDecimal_->text()));
+    StoreVerdataFields(*copy_, ToCp1252(fields_.name->text()), ToCp1252(fields_.blockDecimal->text()));
     page_->StoreToObject();
     object_.CopyFrom(*copy_);
     const UpdateHint hint = UpdateHint::Changed(&object_);

@@ -4,6 +4,7 @@
 // decimal and hexadecimal, and the block number can be typed in either.
 
 #include "items/item_pages.h"
+#include "ui/editors/verdata_fields.h"
 #include "ui/views/view_window.h"
 
 #include <QPointer>
@@ -43,7 +44,6 @@ public:
     QSize sizeHint() const override { return {460, 480}; }
 
 private:
-    QLineEdit *AddField(const char *id, bool editable);
     void ShowFields();
     // The page for the copy's content block, made anew when the block is not
     // the one the page holds.
@@ -55,12 +55,7 @@ private:
     std::unique_ptr<CVerdata> copy_;
     CTabDialog *page_ = nullptr;
     QStackedWidget *placeholder_;
-    QLineEdit *name_;
-    QLineEdit *blockDecimal_, *blockHex_;
-    QLineEdit *fileIdDecimal_, *fileIdHex_;
-    QLineEdit *positionDecimal_, *positionHex_;
-    QLineEdit *extraDecimal_, *extraHex_;
-    QLineEdit *sizeDecimal_, *sizeHex_;
+    VerdataFieldGrid fields_;
     QPushButton *save_, *revert_;
     NumberPairGuard blockPair_;
     RemovalWatch watch_;

@@ -4,8 +4,7 @@
 // hexadecimal.
 
 #include "ui/editors/tab_dialog.h"
-
-class QLineEdit;
+#include "ui/editors/verdata_fields.h"
 
 namespace quarnel::ui {
 
@@ -22,12 +21,7 @@ protected:
     void CreateControls() override;
 
 private:
-    QLineEdit *name_ = nullptr;
-    QLineEdit *blockDecimal_ = nullptr, *blockHex_ = nullptr;
-    QLineEdit *fileIdDecimal_ = nullptr, *fileIdHex_ = nullptr;
-    QLineEdit *positionDecimal_ = nullptr, *positionHex_ = nullptr;
-    QLineEdit *extraDecimal_ = nullptr, *extraHex_ = nullptr;
-    QLineEdit *sizeDecimal_ = nullptr, *sizeHex_ = nullptr;
+    VerdataFieldGrid fields_;
 };
 
 } // namespace quarnel::ui
