@@ -3,6 +3,7 @@
 // art pair with as many pictures as a test needs.
 
 #include "base/byte_io.h"
+#include "blocks/anim_test_data.h"
 #include "gamefiles/index_file.h"
 #include "blocks/block_art.h"
 #include "imaging/picture.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace quarnel::test {
 
@@ -52,6 +55,36 @@ inline void WriteArt(const std::filesystem::path &folder, int count, int size = 
     }
     WriteFileBytes(folder / "ArtIdx.mul", index);
     WriteFileBytes(folder / "Art.mul", data);
+}
+
+// An animation entry of two frames whose colour index is its entry number's
+// low byte, so that copies can be told apart.
+inline Bytes AnimEntryFor(std::int32_t entry)
+{
+    const auto index = static_cast<std::uint8_t>(entry);
+    return BuildAnimEntry({SolidFrame(20, 30, index), SolidFrame(24, 28, index)});
+}
+
+// Anim.idx and Anim.mul holding AnimEntryFor of the given entries (every
+// other record absent).
+inline void WriteAnimation(const std::filesystem::path &folder, const std::vector<std::int32_t> &entries)
+{
+    std::filesystem::create_directories(folder);
+    std::map<std::int32_t, Bytes> byEntry;
+    for (std::int32_t e : entries) byEntry[e] = AnimEntryFor(e);
+    Bytes index, data;
+    ByteWriter w(index);
+    for (std::int32_t e = 0; e <= byEntry.rbegin()->first; ++e) {
+        auto found = byEntry.find(e);
+        if (found == byEntry.end()) {
+            PutIndexRecord(w, {});
+            continue;
+        }
+        PutIndexRecord(w, {static_cast<std::int32_t>(data.size()), static_cast<std::int32_t>(found->second.size()), 0});
+        data.insert(data.end(), found->second.begin(), found->second.end());
+    }
+    WriteFileBytes(folder / "Anim.idx", index);
+    WriteFileBytes(folder / "Anim.mul", data);
 }
 
 } // namespace quarnel::test

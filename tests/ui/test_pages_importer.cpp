@@ -1,7 +1,7 @@
 // The "Animation importer" driven through its controls: the body edits, the
 // source buttons with their file dialogs, the copies into the target and
 // back out, the previews and "To bmp".
-#include "blocks/anim_test_data.h"
+#include "client_folder.h"
 #include "gamefiles/index_file.h"
 #include "model/config.h"
 #include "prompt_recorder.h"
@@ -29,35 +29,6 @@ namespace fs = std::filesystem;
 using test::PromptRecorder;
 using ui::CDialogAnimBatch;
 
-// An entry of two frames whose colour index is its entry number's low byte,
-// so that copies can be told apart.
-Bytes EntryFor(std::int32_t entry)
-{
-    const auto index = static_cast<std::uint8_t>(entry);
-    return test::BuildAnimEntry({test::SolidFrame(20, 30, index), test::SolidFrame(24, 28, index)});
-}
-
-// Anim.idx and Anim.mul holding the given entries (every other record absent).
-void WriteClient(const fs::path &folder, const std::vector<std::int32_t> &entries)
-{
-    fs::create_directories(folder);
-    std::map<std::int32_t, Bytes> byEntry;
-    for (std::int32_t e : entries) byEntry[e] = EntryFor(e);
-    Bytes index, data;
-    ByteWriter w(index);
-    for (std::int32_t e = 0; e <= byEntry.rbegin()->first; ++e) {
-        auto found = byEntry.find(e);
-        if (found == byEntry.end()) {
-            PutIndexRecord(w, {});
-            continue;
-        }
-        PutIndexRecord(w, {static_cast<std::int32_t>(data.size()), static_cast<std::int32_t>(found->second.size()), 0});
-        data.insert(data.end(), found->second.begin(), found->second.end());
-    }
-    test::WriteFileBytes(folder / "Anim.idx", index);
-    test::WriteFileBytes(folder / "Anim.mul", data);
-}
-
 // A .uop file with one animation record per entry and one art record that
 // the importer drops.
 void WriteUop(const fs::path &path, const std::vector<std::int32_t> &entries)
@@ -69,7 +40,7 @@ void WriteUop(const fs::path &path, const std::vector<std::int32_t> &entries)
     w.u32(0);
     w.u8(4), w.i32(7), w.u32(3), w.u32(0), w.bytes(Bytes{1, 2, 3});
     for (std::int32_t entry : entries) {
-        const Bytes data = EntryFor(entry);
+        const Bytes data = test::AnimEntryFor(entry);
         w.u8(6), w.i32(entry), w.u32(static_cast<std::uint32_t>(data.size())), w.u32(0), w.bytes(data);
     }
     test::WriteFileBytes(path, bytes);
@@ -207,7 +178,7 @@ TEST_F(ImporterTest, AsTypeLaysOutOneLowBodyWithEmptySlotsForMissingEntries)
 TEST_F(ImporterTest, ClientButtonAsksForBothFilesAndCopiesSelectedRunsAndRemoves)
 {
     const fs::path client = dir.path() / "client";
-    WriteClient(client, {330, 331, 332, 334});
+    test::WriteAnimation(client, {330, 331, 332, 334});
     folders.originals = client.string() + "/";
     PromptRecorder prompts;
     prompts.files = {{QString::fromStdString((client / "Anim.mul").string())},
