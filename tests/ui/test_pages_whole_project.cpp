@@ -128,7 +128,7 @@ void ExpectSamePixels(const Picture &actual, const Picture &expected, const char
             ASSERT_EQ(actual.GetPixel(x, y), expected.GetPixel(x, y)) << what << " at " << x << "," << y;
 }
 
-class WholeProjectTest : public CommandTest {
+class PagesWholeProject : public CommandTest {
 protected:
     ProjectWindow *Project() { return App().Window().ProjectWindows().front(); }
     QWidget *ActiveWindowWidget()
@@ -193,7 +193,7 @@ protected:
     QString Path(const fs::path &path) const { return QString::fromStdString(path.string()); }
 };
 
-TEST_F(WholeProjectTest, AuthoredInTheWindowsCompilesToWhatTheCommandLineWrites)
+TEST_F(PagesWholeProject, AuthoredInTheWindowsCompilesToWhatTheCommandLineWrites)
 {
     const fs::path client = Temp("client");
     WriteEssentials(client);
@@ -312,7 +312,7 @@ TEST_F(WholeProjectTest, AuthoredInTheWindowsCompilesToWhatTheCommandLineWrites)
     }
     auto entryBytes = [&](std::int32_t fileId, std::int32_t blockId) -> const Bytes * {
         auto found = byNumber.find({fileId, blockId});
-        EXPECT_NE(found, byNumber.end()) << fileId << "/" << blockId;
+        EXPECT_TRUE(found != byNumber.end()) << "no entry of file " << fileId << " block " << blockId;
         return found == byNumber.end() ? nullptr : &found->second;
     };
     for (auto [id, picture, what] :
