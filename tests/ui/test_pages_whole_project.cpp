@@ -34,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -207,12 +206,22 @@ TEST_F(PagesWholeProject, AuthoredInTheWindowsCompilesToWhatTheCommandLineWrites
     ASSERT_TRUE(SavePicture(malePicture, pictures / "male.bmp", ImageFormat::Bmp));
     ASSERT_TRUE(SavePicture(femalePicture, pictures / "female.png", ImageFormat::Png));
     std::ofstream(pictures / "Tower.txt", std::ios::binary) << kTower;
-    QSettings(QStringLiteral("Brenholt"), QStringLiteral("Quarnel"))
-        .setValue("Config/OriginalFolder", Path(client) + "/");
 
     Application &app = Start();
     ASSERT_TRUE(started);
     AppContext &ctx = app.Context();
+
+    // The client's folder, chosen in the configuration for the originals.
+    folders = {Path(client) + "/"};
+    QTimer::singleShot(0, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        Click(dialog, "1136");
+        Click(dialog, "1");
+    });
+    ActionOf(ctx, cmd::kConfiguration)->trigger();
+    EXPECT_TRUE(folders.empty());
+    EXPECT_EQ(ctx.Config().originalFolder, client.string() + "/");
 
     // 1. File > New.
     ActionOf(ctx, cmd::kNew)->trigger();
