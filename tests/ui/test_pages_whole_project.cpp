@@ -5,8 +5,10 @@
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
 #include "blocks/block_multi.h"
+#include "blocks/block_tiledata.h"
 #include "client_folder.h"
 #include "command_fixture.h"
+#include "gamefiles/original_tiledata.h"
 #include "gamefiles/verdata_file.h"
 #include "imaging/color16.h"
 #include "imaging/image_file.h"
@@ -354,6 +356,21 @@ TEST_F(PagesWholeProject, AuthoredInTheWindowsCompilesToWhatTheCommandLineWrites
         }
     if (const Bytes *multi = entryBytes(VerdataFile::Multi, kMultiId)) {
         EXPECT_EQ(DecodeMultiComponents(*multi), ParseMultiComponentText(kTower));
+    }
+
+    // The merged tiledata records carry what the pages wrote into them.
+    COriginalTileData tileData;
+    ASSERT_TRUE(tileData.ReadFile(Temp("window") / "Tiledata.mul"));
+    for (auto [id, name, animation] :
+         {std::tuple{kLandTileId, "Meadow", 0}, std::tuple{kGearId, "Cloak", kGumpId - 50000},
+          std::tuple{kCritterItemId, "Wyvern", 0}}) {
+        CBlockTileDataSection *section = tileData.GetSection(id);
+        ASSERT_NE(section, nullptr) << id;
+        CBlockTileData *record = section->Tile(id - section->firstId);
+        ASSERT_NE(record, nullptr) << id;
+        BlockLock lock(*record);
+        EXPECT_EQ(record->name, name);
+        EXPECT_EQ(record->animation, animation) << name;
     }
 
     // The scripts of the four items, as the reopened project holds them.
