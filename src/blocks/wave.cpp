@@ -18,6 +18,14 @@ constexpr std::size_t kWaveFmtTagAt = 8;
 constexpr std::size_t kDataTagAt = 36;
 constexpr std::uint32_t kRiffSizeBeyondData = 36;
 constexpr std::uint32_t kFormatChunkSize = 16;
+// Any file: chunks follow the "WAVE" tag, each an id and a size.
+constexpr std::size_t kFirstChunkAt = 12;
+constexpr std::size_t kChunkHeaderSize = 8;
+// An extensible format chunk names the real format in the first two bytes of
+// its sub-format at offset 24 of the chunk.
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+constexpr std::size_t kExtensibleSize = 40;
+constexpr std::size_t kSubFormatAt = 24;
 
 bool HasTag(std::span<const std::uint8_t> bytes, std::size_t at, const char *tag)
 {
@@ -62,15 +70,49 @@ Result<std::uint32_t> CWave::ReadHeader(std::span<const std::uint8_t> header, co
 
 Result<CWave> CWave::FromBytes(std::span<const std::uint8_t> bytes, const std::string &name)
 {
+    if (bytes.size() < kFirstChunkAt) return InvalidFile(name, "the file is shorter than a WAV header");
+    if (!HasTag(bytes, kRiffTagAt, "RIFF")) return InvalidFile(name, "\"RIFF\" expected at offset 0");
+    if (!HasTag(bytes, kWaveFmtTagAt, "WAVE")) return InvalidFile(name, "\"WAVE\" expected at offset 8");
+    // Chunks other than the format and the data (LIST, fact, cue ...) are
+    // skipped, each padded to an even size; the walk ends at the data chunk
+    // once the format is known.
     CWave wave;
-    auto dataSize = wave.ReadHeader(bytes.first(std::min(bytes.size(), kHeaderSize)), name);
-    if (!dataSize) return Fail(dataSize.error());
-    if (*dataSize > bytes.size() - kHeaderSize)
-        return InvalidFile(name, "the data chunk runs past the end of the file");
+    bool haveFormat = false;
+    std::optional<std::span<const std::uint8_t>> data;
+    std::size_t at = kFirstChunkAt;
+    while (bytes.size() - at >= kChunkHeaderSize && !(haveFormat && data)) {
+        ByteReader reader(bytes.subspan(at + 4, 4));
+        const std::uint64_t size = reader.u32();
+        const std::size_t body = at + kChunkHeaderSize;
+        const std::size_t left = bytes.size() - body;
+        if (HasTag(bytes, at, "data")) {
+            if (size > left) return InvalidFile(name, "the data chunk runs past the end of the file");
+            data = bytes.subspan(body, static_cast<std::size_t>(size));
+        } else if (HasTag(bytes, at, "fmt ")) {
+            if (size < kFormatChunkSize || size > left) return InvalidFile(name, "the format chunk is cut short");
+            ByteReader format(bytes.subspan(body, static_cast<std::size_t>(size)));
+            wave.formatTag = format.u16();
+            wave.channels = format.u16();
+            wave.samplesPerSec = format.u32();
+            wave.avgBytesPerSec = format.u32();
+            wave.blockAlign = format.u16();
+            wave.bitsPerSample = format.u16();
+            if (wave.formatTag == kFormatExtensible && size >= kExtensibleSize) {
+                format.seek(kSubFormatAt);
+                wave.formatTag = format.u16();
+            }
+            haveFormat = true;
+        }
+        if (size + (size & 1) > left) break; // a chunk cut short ends the walk
+        at = body + static_cast<std::size_t>(size + (size & 1));
+    }
+    if (!haveFormat) return InvalidFile(name, "it holds no \"fmt \" chunk");
+    if (!data) return InvalidFile(name, "it holds no \"data\" chunk");
+    // The frame count divides by the block align.
+    if (wave.blockAlign == 0) return InvalidFile(name, "the block align is 0");
     // Whole sample frames only; a partial frame at the end is dropped.
-    std::size_t kept = (*dataSize / wave.blockAlign) * std::size_t{wave.blockAlign};
-    auto body = bytes.subspan(kHeaderSize, kept);
-    wave.samples.assign(body.begin(), body.end());
+    const std::size_t kept = (data->size() / wave.blockAlign) * std::size_t{wave.blockAlign};
+    wave.samples.assign(data->begin(), data->begin() + static_cast<std::ptrdiff_t>(kept));
     return wave;
 }
 

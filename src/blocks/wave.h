@@ -1,8 +1,8 @@
 #pragma once
-// CWave: a PCM sound in memory with its format, read from and written to the
-// plain WAV layout (a RIFF header, a 16-byte format chunk, then the data
-// chunk; no other chunks). The desktop program plays it; the core hands over
-// the format and the sample bytes.
+// CWave: a PCM sound in memory with its format. It writes the plain WAV
+// layout (a RIFF header, a 16-byte format chunk, then the data chunk) and
+// reads any RIFF WAVE file, skipping the chunks it does not use. The desktop
+// program plays it; the core hands over the format and the sample bytes.
 
 #include "base/byte_io.h"
 #include "base/result.h"
@@ -49,15 +49,15 @@ public:
     static constexpr std::size_t kHeaderSize = 44;
     static constexpr std::uint16_t kFormatPcm = 1;
 
-    // Reads the WAV layout; name is the file name used in the error message.
+    // Reads a WAV file; name is the file name used in the error message.
     static Result<CWave> FromBytes(std::span<const std::uint8_t> bytes, const std::string &name);
     Bytes ToBytes() const;
 
     Status LoadFile(const std::filesystem::path &path);
     // Writes through a temporary file, so an old file survives a failure.
     Status SaveFile(const std::filesystem::path &path) const;
-    // Storing writes the WAV layout; loading reads it (a malformed wave
-    // fails the archive).
+    // Storing writes the plain WAV layout; loading reads exactly that layout
+    // (anything else fails the archive).
     void Serialize(Archive &ar);
 
     WaveFormat GetFormat() const;

@@ -81,20 +81,12 @@ TEST_P(WaveInvalid, IsRefusedNamingTheFile)
 INSTANTIATE_TEST_SUITE_P(
     Cases, WaveInvalid,
     testing::Values(InvalidCase{"NotRiff", [](Bytes &b) { std::memcpy(b.data(), "RIFX", 4); }, "\"RIFF\""},
-                    InvalidCase{"NotWave", [](Bytes &b) { std::memcpy(b.data() + 8, "AVI LIST", 8); }, "\"WAVEfmt \""},
-                    InvalidCase{"ChunkBeforeData",
-                                [](Bytes &b) {
-                                    Bytes list = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'I', 'N', 'F', 'O'};
-                                    b.insert(b.begin() + 36, list.begin(), list.end());
-                                },
-                                "\"data\""},
-                    InvalidCase{"LongFormatChunk",
-                                [](Bytes &b) {
-                                    Put32(b, 16, 18);
-                                    b.insert(b.begin() + 36, {0, 0});
-                                },
-                                "\"data\""},
-                    InvalidCase{"ShorterThanHeader", [](Bytes &b) { b.resize(43); }, "shorter than a WAV header"},
+                    InvalidCase{"NotWave", [](Bytes &b) { std::memcpy(b.data() + 8, "AVI LIST", 8); }, "\"WAVE\""},
+                    InvalidCase{"NoFormatChunk", [](Bytes &b) { std::memcpy(b.data() + 12, "junk", 4); },
+                                "no \"fmt \" chunk"},
+                    InvalidCase{"FormatChunkCutShort", [](Bytes &b) { Put32(b, 16, 14); }, "format chunk is cut short"},
+                    InvalidCase{"DataHeaderCutShort", [](Bytes &b) { b.resize(43); }, "no \"data\" chunk"},
+                    InvalidCase{"ShorterThanHeader", [](Bytes &b) { b.resize(11); }, "shorter than a WAV header"},
                     InvalidCase{"Empty", [](Bytes &b) { b.clear(); }, "shorter than a WAV header"},
                     InvalidCase{"DataPastEnd", [](Bytes &b) { Put32(b, 40, 17); }, "past the end"},
                     InvalidCase{"HugeDataSize", [](Bytes &b) { Put32(b, 40, 0xFFFFFFFF); }, "past the end"},
@@ -105,6 +97,74 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 "block align is 0"}),
     [](const testing::TestParamInfo<InvalidCase> &info) { return std::string(info.param.name); });
+
+// Chunks of the plain layout rearranged or joined by others the reader
+// skips; every case reads the same four stereo frames.
+Bytes Chunk(const char *id, Bytes body)
+{
+    Bytes chunk(id, id + 4);
+    chunk.resize(8);
+    Put32(chunk, 4, static_cast<std::uint32_t>(body.size()));
+    if (body.size() % 2 != 0) body.push_back(0); // the pad byte
+    chunk.resize(8 + body.size());
+    std::copy(body.begin(), body.end(), chunk.begin() + 8);
+    return chunk;
+}
+
+Bytes RiffWave(std::initializer_list<Bytes> chunks)
+{
+    Bytes file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    for (const Bytes &chunk : chunks) file.insert(file.end(), chunk.begin(), chunk.end());
+    Put32(file, 4, static_cast<std::uint32_t>(file.size() - 8));
+    return file;
+}
+
+TEST(Wave, ChunksItDoesNotUseAreSkipped)
+{
+    const CWave plain = StereoWave(4);
+    const Bytes bytes = plain.ToBytes();
+    const Bytes format(bytes.begin() + 20, bytes.begin() + 36);
+    const Bytes samples(bytes.begin() + 44, bytes.end());
+    Bytes longFormat = format; // with the extension size word of 0
+    longFormat.insert(longFormat.end(), {0, 0});
+    Bytes extensible = format; // tag 0xFFFE; the sub-format names PCM
+    extensible[0] = 0xFE;
+    extensible[1] = 0xFF;
+    extensible.insert(extensible.end(), {22, 0, 16, 0, 3, 0, 0, 0, 1, 0});
+    extensible.resize(40, 0x11);
+    const Bytes list = Chunk("LIST", {'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 'c'});
+    const struct {
+        const char *name;
+        Bytes file;
+    } cases[] = {
+        {"LIST with an odd size before data", RiffWave({Chunk("fmt ", format), list, Chunk("data", samples)})},
+        {"fact, cue and bext around data",
+         RiffWave({Chunk("fact", {4, 0, 0, 0}), Chunk("fmt ", format), Chunk("cue ", Bytes(28, 7)),
+                   Chunk("data", samples), Chunk("bext", Bytes(601, 1)), list})},
+        {"a format chunk of 18 bytes", RiffWave({Chunk("fmt ", longFormat), Chunk("data", samples)})},
+        {"an extensible format", RiffWave({Chunk("fmt ", extensible), Chunk("data", samples)})},
+        {"data before the format", RiffWave({Chunk("data", samples), list, Chunk("fmt ", format)})},
+        {"a chunk cut short after data",
+         [&] {
+             Bytes file = RiffWave({Chunk("fmt ", format), Chunk("data", samples), Chunk("junk", Bytes(8))});
+             Put32(file, file.size() - 12, 0xFFFFFFF0u);
+             return file;
+         }()},
+    };
+    for (const auto &c : cases) {
+        auto wave = CWave::FromBytes(c.file, "w.wav");
+        ASSERT_TRUE(wave) << c.name << ": " << wave.error();
+        EXPECT_EQ(wave->GetFormat(), plain.GetFormat()) << c.name;
+        EXPECT_EQ(wave->samples, plain.samples) << c.name;
+    }
+
+    // A chunk that claims more than the file holds hides the data behind it.
+    Bytes hidden = RiffWave({Chunk("fmt ", format), list, Chunk("data", samples)});
+    Put32(hidden, 40, 0x7FFFFFFF);
+    auto wave = CWave::FromBytes(hidden, "w.wav");
+    ASSERT_FALSE(wave);
+    EXPECT_NE(wave.error().find("no \"data\" chunk"), std::string::npos) << wave.error();
+}
 
 TEST(Wave, SizesItDoesNotUseAreIgnoredAndPartialFramesDropped)
 {

@@ -96,6 +96,32 @@ TEST(ImageView, AGumpIsJudgedOnTheMaleOrFemalePaperDoll)
         EXPECT_EQ(QColor(shown.pixel(10 + 90, 10 + 100)), QColor(222, 184, 150)); // the chest
         EXPECT_EQ(shown.pixel(10 + 2, 10 + 2), WorkspaceColour(&view).rgb());     // beside the head
     }
+
+    // A gump smaller than the body: the body is shown whole and the gump
+    // drawn from its top-left corner, as the paper doll lays them.
+    const Picture collar = Filled(40, 30, Rgb{250, 10, 10});
+    view.SetPicture(&collar);
+    view.SetDrawMode(CxImageCtrl::Normal);
+    view.SetBackgroundImage(male);
+    EXPECT_EQ(view.backgroundRect(), QRect(10, 10, 180, 260));
+    EXPECT_EQ(view.pictureRect(), QRect(10, 10, 40, 30));
+    QImage shown = test::Render(view);
+    EXPECT_EQ(QColor(shown.pixel(10 + 90, 10 + 100)), QColor(222, 184, 150)) << "the chest";
+    EXPECT_EQ(QColor(shown.pixel(10 + 5, 10 + 5)), QColor(250, 10, 10)) << "the gump";
+
+    // A view smaller than the body shows both reduced alike, the body whole.
+    view.resize(90, 100);
+    const QRect body = view.backgroundRect();
+    EXPECT_TRUE(view.rect().contains(body));
+    EXPECT_EQ(body.height(), 100);
+    EXPECT_NEAR(body.width(), 180 * 100 / 260, 1);
+    EXPECT_EQ(view.pictureRect().topLeft(), body.topLeft());
+    EXPECT_NEAR(view.pictureRect().width(), 40 * 100 / 260, 1);
+
+    // Other backgrounds keep the picture centred at its natural size.
+    view.SetBackgroundMode(static_cast<int>(BackgroundMode::Checkered));
+    EXPECT_TRUE(view.backgroundRect().isEmpty());
+    EXPECT_EQ(view.pictureRect(), QRect(25, 35, 40, 30));
 }
 
 TEST(AnimCtrl, PlaysThreeFramesOverFourTicksAsOneTwoZeroOne)

@@ -95,6 +95,22 @@ TEST_F(PagesBlocksSound, OtherWaveFormatsAreConvertedAndBadFilesRefused)
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join("\n").toStdString();
     EXPECT_EQ(sound.bytes(), Entry("bell", {16384, -16384, 0}));
 
+    // The same sound as a sound editor writes it, with tags before the data
+    // and a chunk after it.
+    Bytes tagged = wave.ToBytes();
+    const Bytes list = {'L', 'I', 'S', 'T', 15, 0, 0, 0, 'I', 'N', 'F', 'O',
+                        'I', 'N', 'A', 'M', 3,  0, 0, 0, 'a', 'b', 'c', 0};
+    tagged.insert(tagged.begin() + 36, list.begin(), list.end());
+    const Bytes fact = {'f', 'a', 'c', 't', 4, 0, 0, 0, 6, 0, 0, 0};
+    tagged.insert(tagged.end(), fact.begin(), fact.end());
+    tagged[4] = static_cast<std::uint8_t>(tagged.size() - 8);
+    WriteFileBytes(dir / "tagged.wav", tagged);
+    sound.SetData(Entry("bell", {}));
+    prompts.files.push_back({PathToQString(dir / "tagged.wav")});
+    Click("LoadWav");
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join("\n").toStdString();
+    EXPECT_EQ(sound.bytes(), Entry("bell", {16384, -16384, 0}));
+
     WriteFileBytes(dir / "notes.wav", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 'W', 'A', 'V', 'E'});
     prompts.files.push_back({PathToQString(dir / "notes.wav")});
     Click("LoadWav");

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quarnel::ui {
 
 CxImageCtrl::CxImageCtrl(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
@@ -49,35 +51,61 @@ void CxImageCtrl::SetBackgroundImage(const QImage &image)
     update();
 }
 
-QRect CxImageCtrl::pictureRect() const
+bool CxImageCtrl::ShowsBackgroundPicture() const
 {
-    const QSize size = hasPicture_ ? image_.size() : QSize();
-    const QRect placed(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-    return placed.intersected(rect());
+    return backgroundMode_ == static_cast<int>(BackgroundMode::Picture) && !background_.isNull();
 }
+
+CxImageCtrl::Placement CxImageCtrl::Place() const
+{
+    const QSize size = hasPicture_ ? image_.size() : QSize(0, 0);
+    if (!ShowsBackgroundPicture()) {
+        const QRect placed(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+        return {QRect(), placed.intersected(rect()), false};
+    }
+    // A paper-doll gump is drawn from the body's top-left corner, as the
+    // client lays them one over the other; the body is always shown whole.
+    const QSize stage = background_.size().expandedTo(size);
+    double scale = 1.0;
+    if (stage.width() > width() || stage.height() > height())
+        scale = std::min(static_cast<double>(width()) / stage.width(), static_cast<double>(height()) / stage.height());
+    auto scaled = [scale](QSize s) {
+        return QSize(static_cast<int>(s.width() * scale), static_cast<int>(s.height() * scale));
+    };
+    const QSize shown = scaled(stage);
+    const QPoint corner((width() - shown.width()) / 2, (height() - shown.height()) / 2);
+    return {QRect(corner, scaled(background_.size())), QRect(corner, scaled(size)), scale < 1.0};
+}
+
+QRect CxImageCtrl::pictureRect() const { return Place().picture; }
+
+QRect CxImageCtrl::backgroundRect() const { return Place().background; }
 
 void CxImageCtrl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect target = pictureRect();
-    switch (backgroundMode_) {
-    case static_cast<int>(BackgroundMode::Checkered):
+    const Placement placed = Place();
+    const QRect target = placed.picture;
+    if (backgroundMode_ == static_cast<int>(BackgroundMode::Checkered)) {
         DrawCheckered(painter, rect());
-        break;
-    case static_cast<int>(BackgroundMode::Picture):
+    } else {
         painter.fillRect(rect(), WorkspaceColour(this));
-        if (!background_.isNull() && !target.isEmpty()) painter.drawImage(target, background_);
-        break;
-    default:
-        painter.fillRect(rect(), WorkspaceColour(this));
-        break;
+        if (ShowsBackgroundPicture() && !placed.background.isEmpty()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, placed.scaled);
+            painter.drawImage(placed.background, background_);
+        }
     }
     if (!hasPicture_ || target.isEmpty()) return;
+    const QImage &image = drawMode_ == Transparent ? transparentImage_ : image_;
+    if (placed.scaled) {
+        painter.drawImage(target, image);
+        return;
+    }
     // The picture keeps its natural size; a client smaller than the picture
     // shows its centre.
     const QRect source((image_.width() - target.width()) / 2, (image_.height() - target.height()) / 2, target.width(),
                        target.height());
-    painter.drawImage(target, drawMode_ == Transparent ? transparentImage_ : image_, source);
+    painter.drawImage(target, image, source);
 }
 
 } // namespace quarnel::ui

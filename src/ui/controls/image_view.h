@@ -31,8 +31,12 @@ public:
     int drawMode() const { return drawMode_; }
     int backgroundMode() const { return backgroundMode_; }
     // The rectangle the picture is drawn into: its natural size centred in
-    // the client area, clipped to it.
+    // the client area, clipped to it. Over a background picture (a paper-doll
+    // body) the picture shares the body's top-left corner, the two together
+    // centred and, where they do not fit, reduced alike to fit.
     QRect pictureRect() const;
+    // Where the background picture is drawn; empty unless it is shown.
+    QRect backgroundRect() const;
 
     QSize sizeHint() const override { return {160, 160}; }
 
@@ -40,6 +44,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Placement {
+        QRect background;
+        QRect picture;
+        bool scaled = false;
+    };
+    bool ShowsBackgroundPicture() const;
+    Placement Place() const;
+
     std::optional<Picture> picture_;
     QImage image_;            // the picture as drawn in normal mode
     QImage transparentImage_; // the same with black see-through
