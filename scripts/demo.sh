@@ -27,21 +27,23 @@ le16() {
 }
 le32() { local v; for v in "$@"; do le16 $((v & 0xFFFF)) $(((v >> 16) & 0xFFFF)); done; }
 
-# bmp FILE WIDTH HEIGHT R G B: a 24-bit BMP of an ellipse in the colour,
-# shaded from left to right, on black (the see-through colour of item art).
+# bmp FILE WIDTH HEIGHT R G B [CANVAS_W CANVAS_H LEFT TOP]: a 24-bit BMP of
+# an ellipse in the colour, shaded from left to right, on black (the
+# see-through colour of item art); with a canvas, the ellipse lies at LEFT,
+# TOP on a black picture of that size (a paper-doll gump on the body).
 bmp() {
-  local file=$1 w=$2 h=$3 r=$4 g=$5 b=$6 x y dx dy pad row pixel
-  pad=$(((4 - (w * 3) % 4) % 4))
+  local file=$1 w=$2 h=$3 r=$4 g=$5 b=$6 cw=${7:-$2} ch=${8:-$3} left=${9:-0} top=${10:-0} x y dx dy pad row pixel
+  pad=$(((4 - (cw * 3) % 4) % 4))
   {
     printf 'BM'
-    le32 $((54 + (w * 3 + pad) * h)) 0 54 40 "$w" "$h"
+    le32 $((54 + (cw * 3 + pad) * ch)) 0 54 40 "$cw" "$ch"
     le16 1 24
-    le32 0 $(((w * 3 + pad) * h)) 2835 2835 0 0
-    for ((y = h - 1; y >= 0; y--)); do
+    le32 0 $(((cw * 3 + pad) * ch)) 2835 2835 0 0
+    for ((y = ch - 1 - top; y >= -top; y--)); do
       row=""
-      for ((x = 0; x < w; x++)); do
+      for ((x = -left; x < cw - left; x++)); do
         dx=$((2 * x - w + 1)) dy=$((2 * y - h + 1))
-        if ((dx * dx * h * h + dy * dy * w * w <= w * w * h * h)); then
+        if ((x >= 0 && y >= 0 && x < w && y < h && dx * dx * h * h + dy * dy * w * w <= w * w * h * h)); then
           printf -v pixel '\\x%02x\\x%02x\\x%02x' $((b * (w + x) / (2 * w))) $((g * (w + x) / (2 * w))) \
             $((r * (w + x) / (2 * w)))
           row+=$pixel
@@ -98,8 +100,8 @@ echo "== Pictures"
 p="$demo/pictures"
 bmp "$p/tile.bmp" 44 44 60 160 60
 bmp "$p/robe.bmp" 30 44 140 40 160
-bmp "$p/robe_male.bmp" 60 90 140 40 160
-bmp "$p/robe_female.bmp" 60 86 160 60 180
+bmp "$p/robe_male.bmp" 66 116 140 40 160 180 260 57 46
+bmp "$p/robe_female.bmp" 60 110 160 60 180 180 260 60 48
 bmp "$p/cloak.bmp" 30 40 40 60 160
 bmp "$p/dragon.bmp" 40 30 200 60 30
 bmp "$p/rat.bmp" 24 16 120 100 80

@@ -50,6 +50,7 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -180,8 +181,14 @@ int main(int argc, char *argv[])
         ObjectWindow *opened = object ? OpenObjectWindow(ctx, object, project) : nullptr;
         if (!opened) return;
         const QRect area = window.MdiArea()->rect();
-        const int left = 370;
-        opened->setGeometry(left, 10, size.width() > 0 ? size.width() : area.width() - left - 10, size.height());
+        if (size.isEmpty() && size.height() > 0) {
+            opened->setGeometry(370, 10, area.width() - 380, size.height());
+            return;
+        }
+        // An editor keeps the size it opened with, beside the project window
+        // where it fits there.
+        if (!size.isValid()) size = opened->size();
+        opened->setGeometry(std::clamp(area.width() - size.width() - 10, 0, 370), 10, size.width(), size.height());
     };
     steps.push_back({300, [&] {
                          document = window.ActiveProject();
@@ -199,7 +206,7 @@ int main(int argc, char *argv[])
                          CArrayFlashObj &gears = *document->Project().gears;
                          CArrayFlashObj &tiles = *document->Project().landTiles;
                          CFlashObj *item = !gears.empty() ? gears.at(0) : !tiles.empty() ? tiles.at(0) : nullptr;
-                         showObject(item, document, {470, 520});
+                         showObject(item, document, {-1, -1});
                      }});
     steps.push_back({800, [&] { Shoot(out + "/tabbed-editor.png"); }});
     steps.push_back({300, [&] {
@@ -207,7 +214,7 @@ int main(int argc, char *argv[])
                          CFlashObj *entry = nullptr;
                          for (CArrayFlashObj *list : document->Project().Lists())
                              if (!entry && dynamic_cast<CArrayVerdata *>(list) && !list->empty()) entry = list->at(0);
-                         showObject(entry, document, {470, 520});
+                         showObject(entry, document, {-1, -1});
                      }});
     steps.push_back({800, [&] { Shoot(out + "/patch-entry.png"); }});
     // Block pages: the robe's art, its male gump on the paper doll, its
@@ -218,7 +225,7 @@ int main(int argc, char *argv[])
         if (!pageWindow || !object) {
             CloseObjectWindows(window);
             pageWindow = object ? OpenObjectWindow(ctx, object, document) : nullptr;
-            if (pageWindow) pageWindow->setGeometry(10, 10, 940, 640);
+            if (pageWindow) pageWindow->move(10, 10);
         }
         if (!pageWindow) return;
         if (auto *tabs = pageWindow->findChild<QTabBar *>(QStringLiteral("1053")))
@@ -244,6 +251,7 @@ int main(int argc, char *argv[])
     steps.push_back({300, [&] {
                          showPage(robe, "Gump");
                          clickIn("1010");
+                         clickIn("1006");
                      }});
     steps.push_back({800, [&] { Shoot(out + "/page-gump-paperdoll.png"); }});
     steps.push_back({300, [&] { showPage(robe, "TileData"); }});
@@ -292,7 +300,7 @@ int main(int argc, char *argv[])
     // The hue generator with the hues file loaded and a hue selected.
     steps.push_back({300, [&] {
                          if (!document) return;
-                         showObject(document->Project().hueGenerator.get(), document, {560, 460});
+                         showObject(document->Project().hueGenerator.get(), document, {-1, -1});
                          auto *page = window.findChild<ui::CFormViewGeneratorHue *>();
                          if (!page) return;
                          page->LoadFile(QString::fromStdString(hues.string()));
@@ -348,7 +356,7 @@ int main(int argc, char *argv[])
                                                         library.gearAnims.get(),   library.critterHighs.get(),
                                                         library.critterLows.get(), library.multis.get()};
                              CArrayFlashObj *list = lists[i];
-                             showObject(list && !list->empty() ? list->at(0) : nullptr, document, {880, 640});
+                             showObject(list && !list->empty() ? list->at(0) : nullptr, document, {-1, -1});
                          }});
         steps.push_back({800, [&, name] { Shoot(out + "/" + name + ".png"); }});
     }

@@ -1,6 +1,14 @@
 // The tabbed editor, the "PopUp Modifier" and the patch entry form: working
 // copy, pages, "Save", "Revert", and the hints they send and follow.
 #include "app/app_context.h"
+#include "blocks/array_block_anim.h"
+#include "blocks/block_anim.h"
+#include "blocks/block_artanim.h"
+#include "blocks/block_hue.h"
+#include "blocks/block_multi.h"
+#include "blocks/block_sound.h"
+#include "blocks/block_static_item.h"
+#include "blocks/block_tiledata.h"
 #include "gamefiles/verdata.h"
 #include "gamefiles/verdata_lists.h"
 #include "items/complete_landtile.h"
@@ -21,6 +29,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -348,6 +358,66 @@ TEST_F(EditorsTest, PatchEntryOfALoadedFileIsOnlyShown)
     for (const char *id : {"1049", "1055"}) EXPECT_FALSE(Button(&form, id)->isEnabled()) << id;
     for (const char *id : {"1052", "1000", "1005"}) EXPECT_FALSE(Field(&form, id)->isEnabled()) << id;
     EXPECT_EQ(Field(&form, "1000")->text(), "3");
+}
+
+// Every kind of object the project lists opens in a window inside the area
+// beside the originals bar; at the usual screen size each page is whole, and
+// in a small main window the pages scroll instead of being cut off.
+class EditorSizeTest : public ShellTest {};
+
+TEST_F(EditorSizeTest, EveryEditorOpensInsideTheAreaWithItsPagesWhole)
+{
+    Application &app = Start();
+    ProjectDocument &doc = app.NewProject()->Document();
+    MainWindow &main = app.Window();
+    std::vector<std::pair<CFlashObj *, ProjectDocument *>> objects;
+    for (CArrayFlashObj *list : doc.Project().Lists())
+        if (CFlashObj *object = list->AddNew()) objects.emplace_back(object, &doc);
+    ASSERT_GE(objects.size(), 6u);
+    // Blocks opened on their own, as from the originals.
+    CBlockTileDataSection section;
+    CBlockMulti multi;
+    CBlockSound sound;
+    CBlockStaticItem statics;
+    CBlockArtAnim artAnim;
+    CBlockAnim anim;
+    CArrayBlockAnim anims;
+    CBlockHue hue;
+    for (CFlashObj *block :
+         std::initializer_list<CFlashObj *>{&section, &multi, &sound, &statics, &artAnim, &anim, &anims, &hue})
+        objects.emplace_back(block, nullptr);
+    for (const QSize screen : {QSize(1280, 1024), QSize(800, 600)}) {
+        main.resize(screen);
+        Settle();
+        const QRect room = main.MdiArea()->viewport()->rect();
+        for (auto [object, project] : objects) {
+            ObjectWindow *window = OpenObjectWindow(app.Context(), object, project);
+            if (!window) continue;
+            const std::string what = ToCp1252(window->windowTitle()) + " at " + std::to_string(screen.width());
+            Settle();
+            EXPECT_TRUE(room.contains(window->geometry())) << what;
+            auto *form = qobject_cast<ui::CTabFormView *>(window->widget());
+            if (form) {
+                auto *scroll = form->findChild<QScrollArea *>();
+                ASSERT_NE(scroll, nullptr);
+                QTabBar *tabs = form->findChild<QTabBar *>("1053");
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    Settle();
+                    const bool cut =
+                        scroll->horizontalScrollBar()->maximum() > 0 || scroll->verticalScrollBar()->maximum() > 0;
+                    const QSize need = form->pages().currentPage()->minimumSizeHint();
+                    const QSize shown = scroll->viewport()->size();
+                    if (screen.width() == 1280)
+                        EXPECT_FALSE(cut) << what << ", tab " << i << ": needs " << need.width() << "x" << need.height()
+                                          << ", shown " << shown.width() << "x" << shown.height();
+                    EXPECT_EQ(cut, need.width() > shown.width() || need.height() > shown.height()) << what;
+                }
+            }
+            window->close();
+            Settle();
+        }
+    }
 }
 
 } // namespace

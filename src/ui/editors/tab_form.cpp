@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace quarnel::ui {
@@ -144,6 +145,11 @@ void CTabPopUpView::showEvent(QShowEvent *event)
         pages_->Open(object_);
         if (pages_->copy()) setWindowIcon(IconPixmap(pages_->copy()->GetImageIndex()));
         if (object_) setWindowTitle(ToQString(object_->GetWindowTitle()));
+        // Room for the largest page, within the screen; beyond that the pages
+        // scroll.
+        QSize size = QSize(460, 480).expandedTo(sizeHint());
+        if (const QScreen *shown = screen()) size = size.boundedTo(shown->availableGeometry().size() * 9 / 10);
+        resize(size);
     }
     QDialog::showEvent(event);
 }

@@ -38,7 +38,8 @@ public:
     // The reaction to a hint from another window of the project.
     void Update(const UpdateHint *hint);
 
-    QSize sizeHint() const override { return {460, 480}; }
+    // Room for the largest page, at least the editor's usual size.
+    QSize sizeHint() const override { return QWidget::sizeHint().expandedTo({460, 480}); }
 
 private:
     void ShowVersion();

@@ -5,9 +5,12 @@
 #include "ui/shell/icons.h"
 #include "ui/shell/text_convert.h"
 
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quarnel::ui {
 
@@ -39,11 +42,16 @@ TabPages::TabPages(QWidget *parent) : QWidget(parent)
     tabs_->setObjectName(QStringLiteral("1053"));
     tabs_->setExpanding(false);
     tabs_->setDrawBase(true);
-    placeholder_ = new QStackedWidget(this);
+    // The pages scroll where the editor cannot be as large as its largest
+    // page (a small main window).
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::StyledPanel);
+    scroll_->setWidgetResizable(true);
+    placeholder_ = new QStackedWidget;
     placeholder_->setObjectName(QStringLiteral("1122"));
-    placeholder_->setFrameShape(QFrame::StyledPanel);
+    scroll_->setWidget(placeholder_);
     layout->addWidget(tabs_);
-    layout->addWidget(placeholder_, 1);
+    layout->addWidget(scroll_, 1);
     connect(tabs_, &QTabBar::currentChanged, this, &TabPages::ShowPage);
 }
 
@@ -76,6 +84,7 @@ void TabPages::BuildPages()
     }
     tabs_->setCurrentIndex(pages_.empty() ? -1 : 0);
     ShowPage(tabs_->currentIndex());
+    updateGeometry(); // the room the pages ask for changed
 }
 
 void TabPages::DestroyPages()
@@ -137,8 +146,24 @@ CTabDialog *TabPages::currentPage() const { return qobject_cast<CTabDialog *>(pl
 
 void TabPages::ShowPage(int index)
 {
-    if (index >= 0 && index < static_cast<int>(pages_.size()))
-        placeholder_->setCurrentWidget(pages_[static_cast<std::size_t>(index)]);
+    if (index < 0 || index >= static_cast<int>(pages_.size())) return;
+    CTabDialog *shown = pages_[static_cast<std::size_t>(index)];
+    // Only the shown page sets how far the pages scroll.
+    for (CTabDialog *page : pages_) {
+        const auto policy = page == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        page->setSizePolicy(policy, policy);
+    }
+    placeholder_->setCurrentWidget(shown);
+    placeholder_->updateGeometry();
+}
+
+QSize TabPages::sizeHint() const
+{
+    QSize page(0, 0);
+    for (const CTabDialog *p : pages_) page = page.expandedTo(p->sizeHint()).expandedTo(p->minimumSizeHint());
+    const int frame = 2 * scroll_->frameWidth();
+    const QSize tabs = tabs_->sizeHint();
+    return {std::max(tabs.width(), page.width() + frame), tabs.height() + page.height() + frame};
 }
 
 } // namespace quarnel::ui

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QScrollArea;
 class QStackedWidget;
 class QTabBar;
 
@@ -44,6 +45,9 @@ public:
     CTabDialog *currentPage() const;
     QTabBar *tabBar() const { return tabs_; }
 
+    // Room for the largest page whole; a smaller editor scrolls its pages.
+    QSize sizeHint() const override;
+
 private:
     void ShowPage(int index);
     // Every page but sender loads again; a page that asks while being
@@ -53,6 +57,7 @@ private:
     void BuildPages();
 
     QTabBar *tabs_;
+    QScrollArea *scroll_;
     QStackedWidget *placeholder_;
     std::unique_ptr<CFlashObj> copy_;
     std::vector<CTabDialog *> pages_;

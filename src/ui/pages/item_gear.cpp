@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "items/complete_gear.h"
+#include "ui/controls/control_drawing.h"
 #include "ui/controls/image_view.h"
 #include "ui/pages/item_controls.h"
 #include "ui/pages/number_pair.h"
@@ -104,7 +105,8 @@ void GearPageBase::CreateControls()
         view->setParent(gumps);
         load->setParent(gumps);
         save->setParent(gumps);
-        view->setMinimumSize(110, 150);
+        // The paper doll at its own size, so the gump is judged as worn.
+        view->setMinimumSize(PaperDollBody(column != 0).size());
         gumpLayout->addWidget(view, 0, column, 1, 2);
         gumpLayout->addWidget(load, 1, column);
         gumpLayout->addWidget(save, 1, column + 1);
