@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 
 namespace quarnel::ui {
@@ -25,19 +26,27 @@ QLineEdit *NewEdit(QWidget *parent, const char *id, bool readOnly)
 
 namespace {
 
-// Script edits grow with their page; they ask for little room of their own,
-// so that an editor of several pages still fits beside the project window.
+// Script edits grow with their page; they ask for room for the lines their
+// script usually has, and shrink below it when the page must.
 class ScriptEdit : public QPlainTextEdit {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
-    QSize sizeHint() const override { return {200, 90}; }
+    ScriptEdit(QWidget *parent, int lines) : QPlainTextEdit(parent), lines_(lines) {}
+    QSize sizeHint() const override
+    {
+        if (lines_ <= 0) return {200, 90};
+        const int margins = 2 * frameWidth() + static_cast<int>(2 * document()->documentMargin()) + 2;
+        return {200, lines_ * fontMetrics().lineSpacing() + margins};
+    }
+
+private:
+    int lines_;
 };
 
 } // namespace
 
-QPlainTextEdit *NewScriptEdit(QWidget *parent, const char *id)
+QPlainTextEdit *NewScriptEdit(QWidget *parent, const char *id, int lines)
 {
-    auto *edit = new ScriptEdit(parent);
+    auto *edit = new ScriptEdit(parent, lines);
     edit->setObjectName(QString::fromLatin1(id));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

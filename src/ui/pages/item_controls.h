@@ -21,7 +21,8 @@ namespace quarnel::ui {
 class CxImageCtrl;
 
 QLineEdit *NewEdit(QWidget *parent, const char *id, bool readOnly = false);
-QPlainTextEdit *NewScriptEdit(QWidget *parent, const char *id);
+// lines: how many lines the edit asks room for (0: a small edit).
+QPlainTextEdit *NewScriptEdit(QWidget *parent, const char *id, int lines = 0);
 QPushButton *NewButton(QWidget *parent, const QString &text, const char *id);
 QLabel *NewLabel(QWidget *parent, const QString &text);
 QGroupBox *NewGroup(QWidget *parent, const QString &title);

@@ -37,8 +37,8 @@ void CritterPageBase::CreateControls()
         if (!readOnly) connect(control, &QLineEdit::textChanged, this, [this, field] { Edited(field); });
         return control;
     };
-    auto script = [this](QWidget *parent, CritterField field, const char *id) {
-        QPlainTextEdit *control = NewScriptEdit(parent, id);
+    auto script = [this](QWidget *parent, CritterField field, const char *id, int lines) {
+        QPlainTextEdit *control = NewScriptEdit(parent, id, lines);
         controls_[static_cast<int>(field)] = control;
         connect(control, &QPlainTextEdit::textChanged, this, [this, field] { Edited(field); });
         return control;
@@ -71,11 +71,11 @@ void CritterPageBase::CreateControls()
 
     QGroupBox *shrink = NewGroup(this, QStringLiteral("Shrink script"));
     auto *shrinkLayout = new QVBoxLayout(shrink);
-    shrinkLayout->addWidget(script(shrink, CritterField::ShrinkScript, "1055"));
+    shrinkLayout->addWidget(script(shrink, CritterField::ShrinkScript, "1055", 12));
     grid->addWidget(shrink, 5, 0, 1, 4);
     QGroupBox *npc = NewGroup(this, QStringLiteral("NPC Script"));
     auto *npcLayout = new QVBoxLayout(npc);
-    npcLayout->addWidget(script(npc, CritterField::NpcScript, "1172"));
+    npcLayout->addWidget(script(npc, CritterField::NpcScript, "1172", 8));
     grid->addWidget(npc, 6, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);

@@ -64,11 +64,12 @@ void CDialogCompleteMulti::CreateControls()
     struct ScriptRow {
         const char *label, *editId, *button, *buttonId;
         QPlainTextEdit **edit;
+        int lines;
     };
     const ScriptRow scripts[] = {
-        {"Multi script:", "1055", "Generate Multi", "1166", &script_},
-        {"Component script:", "1056", "Gen. Components", "1165", &componentScript_},
-        {"Deed script:", "1057", "Generate Deed", "1168", &deedScript_},
+        {"Multi script:", "1055", "Generate Multi", "1166", &script_, 14},
+        {"Component script:", "1056", "Gen. Components", "1165", &componentScript_, 6},
+        {"Deed script:", "1057", "Generate Deed", "1168", &deedScript_, 14},
     };
     QPushButton *generate[3] = {};
     int row = 2;
@@ -76,7 +77,7 @@ void CDialogCompleteMulti::CreateControls()
         grid->addWidget(NewLabel(this, QString::fromLatin1(scripts[i].label)), row, 0, 1, 2);
         generate[i] = NewButton(this, QString::fromLatin1(scripts[i].button), scripts[i].buttonId);
         grid->addWidget(generate[i], row++, 2);
-        *scripts[i].edit = NewScriptEdit(this, scripts[i].editId);
+        *scripts[i].edit = NewScriptEdit(this, scripts[i].editId, scripts[i].lines);
         grid->addWidget(*scripts[i].edit, row, 0, 1, 3);
         grid->setRowStretch(row++, 1);
     }
