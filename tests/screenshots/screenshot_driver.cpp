@@ -6,6 +6,7 @@
 // client has no item art and no hues: small ones are made for the viewers.
 #include "app/application.h"
 #include "blocks/block_hue.h"
+#include "blocks/block_sound.h"
 #include "gamefiles/verdata_lists.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_hue.h"
@@ -51,6 +52,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -277,6 +279,42 @@ int main(int argc, char *argv[])
     steps.push_back({800, [&] {
                          Shoot(out + "/page-animation.png");
                          CloseObjectWindows(window);
+                     }});
+    // The dragon's animation list, a row previewed; then a sound entry of
+    // a short tone on its own.
+    steps.push_back({300, [&] {
+                         pageWindow = nullptr;
+                         CFlashObj *dragon = document && !document->Project().critterHighs->empty()
+                                                 ? document->Project().critterHighs->at(0)
+                                                 : nullptr;
+                         showPage(dragon, "Anims");
+                         if (!pageWindow) return;
+                         if (auto *rows = pageWindow->findChild<QTreeView *>(QStringLiteral("1058")))
+                             if (rows->model() && rows->model()->rowCount() > 0) {
+                                 rows->setCurrentIndex(rows->model()->index(0, 0));
+                                 emit rows->doubleClicked(rows->model()->index(0, 0));
+                             }
+                     }});
+    steps.push_back({800, [&] { Shoot(out + "/page-anim-list.png"); }});
+    CBlockSound tone;
+    steps.push_back({300, [&] {
+                         Bytes entry(SoundEntry::kHeaderSize, 0);
+                         const char name[] = "tone.wav";
+                         std::copy(name, name + sizeof name - 1, entry.begin());
+                         for (int i = 0; i < 22050; ++i) {
+                             const auto sample = static_cast<std::int16_t>(8000 * std::sin(i * 0.0627));
+                             entry.push_back(static_cast<std::uint8_t>(sample & 0xFF));
+                             entry.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xFF));
+                         }
+                         tone.SetData(entry);
+                         pageWindow = nullptr;
+                         CloseObjectWindows(window);
+                         if ((pageWindow = OpenObjectWindow(ctx, &tone, nullptr))) pageWindow->move(370, 10);
+                     }});
+    steps.push_back({800, [&] {
+                         Shoot(out + "/page-sound.png");
+                         CloseObjectWindows(window);
+                         pageWindow = nullptr;
                      }});
     steps.push_back({300, [&] {
                          CloseObjectWindows(window);
