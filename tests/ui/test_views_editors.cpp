@@ -420,5 +420,22 @@ TEST_F(EditorSizeTest, EveryEditorOpensInsideTheAreaWithItsPagesWhole)
     }
 }
 
+TEST_F(EditorSizeTest, ThePopUpModifierOpensWithItsPageWhole)
+{
+    Start();
+    CBlockTileData tiledata; // the common tiledata of the batch imports
+    ui::CTabPopUpView dialog;
+    dialog.SetObject(&tiledata);
+    dialog.show();
+    Settle();
+    auto *scroll = dialog.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    ui::CTabDialog *page = dialog.findChild<ui::CTabDialog *>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(QPoint(), page->minimumSizeHint())));
+}
+
 } // namespace
 } // namespace quarnel::test
