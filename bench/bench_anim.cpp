@@ -78,7 +78,7 @@ void BM_AnimRenderExportCanvases(benchmark::State &state)
         block.RenderFrames(canvases, 128, 128);
         benchmark::DoNotOptimize(canvases.data());
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * block.frameCount());
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * block.FrameCount());
 }
 BENCHMARK(BM_AnimRenderExportCanvases);
 

@@ -71,7 +71,7 @@ int MeasureOne(int entries)
     std::printf("entries=%d index_load_ms=%.1f viewer_built_ms=%.1f first_page_ms=%.1f last_page_ms=%.1f "
                 "peak_rss_MB=%.1f (at start %.1f) cells_cached=%d\n",
                 entries, loadMs, builtMs, firstPageMs, lastPageMs, bench::PeakRssMb(), baseline,
-                view.thumbnailSource().cachedCount());
+                view.thumbnailSource().CachedCount());
     std::filesystem::remove_all(folder.dir);
     return 0;
 }

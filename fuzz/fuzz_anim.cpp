@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     constexpr std::uint64_t kBudget = 1u << 18;
     block.maxDecodedPixels = kBudget;
     block.SetData(Bytes(data, data + size));
-    if (!block.Lock() || !block.isLocked()) std::abort();
+    if (!block.Lock() || !block.IsLocked()) std::abort();
     if (block.frames.size() != block.m_dwFramesCount || block.frameOffsets.size() != block.frames.size()) std::abort();
     if (size < AnimLayout::kFrameTableStart + 4 + 4 * block.frames.size() && !block.frames.empty()) std::abort();
 
@@ -59,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t k = 0; k < rendered; ++k)
         if (!(block.RenderFrame(k, 48, 40) == first[k])) std::abort();
     block.Unlock();
-    if (!block.frames.empty() || block.bytes().size() != size) std::abort();
+    if (!block.frames.empty() || block.Data().size() != size) std::abort();
     return 0;
 }

@@ -42,19 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!decoded.isValid() || !ValidAlpha(decoded)) std::abort();
     if (decoded.pixels().size() > kRoundTripPixels) return 0;
     // Extraction encodes the runs straight to PNG: the same file.
-    const auto runs = DecodeArtRuns(block.bytes());
+    const auto runs = DecodeArtRuns(block.Data());
     if (!runs || runs->ToPicture() != decoded) std::abort();
     const auto fromRuns = EncodePng(*runs);
     const auto fromPixels = EncodePng(decoded);
     if (!fromRuns || !fromPixels || *fromRuns != *fromPixels) std::abort();
 
-    const Bytes before = block.bytes();
+    const Bytes before = block.Data();
     if (!block.Commit().ok()) {
         // A picture that cannot be encoded leaves the raw data alone.
-        if (block.bytes() != before || block.size != static_cast<std::int32_t>(before.size())) std::abort();
+        if (block.Data() != before || block.size != static_cast<std::int32_t>(before.size())) std::abort();
         return 0;
     }
-    if (block.size != static_cast<std::int32_t>(block.bytes().size())) std::abort();
+    if (block.size != static_cast<std::int32_t>(block.Data().size())) std::abort();
     if (!block.Lock().ok() || !block.picture) std::abort();
     const Picture &again = *block.picture;
     if (again.width() != decoded.width() || again.height() != decoded.height()) std::abort();

@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     COriginalArtAnim original;
     if (!original.ReadFromBytes({data, size})) return 0;
     for (const auto &anim : original.anims) {
-        if (anim->frameCount == 0 || anim->bytes().size() != CBlockArtAnim::kEntrySize) std::abort();
-        auto before = anim->bytes();
-        if (!anim->Commit() || anim->bytes() != before) std::abort();
+        if (anim->frameCount == 0 || anim->Data().size() != CBlockArtAnim::kEntrySize) std::abort();
+        auto before = anim->Data();
+        if (!anim->Commit() || anim->Data() != before) std::abort();
     }
     NullList list;
     original.FillInfoList(list);

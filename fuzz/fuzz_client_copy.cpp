@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } else if (i < before->size()) {
             const IndexRecord &o = (*before)[i];
             if (o.offset != r.offset || o.length != r.length || o.extra != r.extra) std::abort();
-        } else if (r.present()) {
+        } else if (r.Present()) {
             std::abort();
         }
     }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (std::uint8_t a : decoded.alpha())
         if (a != 0 && a != 64 && a != 255) std::abort();
     if (decoded.pixels().size() > kRoundTripPixels) return 0;
-    const auto runs = DecodeGumpRuns(block.bytes(), block.extra);
+    const auto runs = DecodeGumpRuns(block.Data(), block.extra);
     if (!runs || runs->ToPicture() != decoded) std::abort();
     const auto fromRuns = EncodePng(*runs);
     const auto fromPixels = EncodePng(decoded);
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const std::int32_t extra = block.extra;
     if (!block.Commit().ok() || block.extra != extra) std::abort();
-    if (block.size != static_cast<std::int32_t>(block.bytes().size())) std::abort();
+    if (block.size != static_cast<std::int32_t>(block.Data().size())) std::abort();
     if (!block.Lock().ok() || !block.picture) std::abort();
     const Picture &again = *block.picture;
     for (int y = 0; y < decoded.height(); ++y)

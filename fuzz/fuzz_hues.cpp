@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const auto at = padded.begin() + static_cast<std::ptrdiff_t>((i / 8) * kGroup + 4 + (i % 8) * kEntry);
         Check(hue.EncodeEntry() == Bytes(at, at + static_cast<std::ptrdiff_t>(kEntry)));
         Check(hue.Commit().ok() && hue.size == static_cast<std::int32_t>(kEntry));
-        Check(std::equal(hue.bytes().begin(), hue.bytes().end(), at));
+        Check(std::equal(hue.Data().begin(), hue.Data().end(), at));
     }
     CGeneratorHue generator;
     generator.ReadFromBytes({data, size});
@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     CBlockHue block;
     block.SetData(Bytes(data, data + std::min<size_t>(size, 200)));
-    Check(block.Lock().ok() && block.Commit().ok() && block.bytes().size() == kEntry);
-    const Bytes once = block.bytes();
-    Check(block.Lock().ok() && block.Commit().ok() && block.bytes() == once);
+    Check(block.Lock().ok() && block.Commit().ok() && block.Data().size() == kEntry);
+    const Bytes once = block.Data();
+    Check(block.Lock().ok() && block.Commit().ok() && block.Data() == once);
     return 0;
 }

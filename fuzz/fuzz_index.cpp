@@ -72,16 +72,16 @@ void Exercise(COriginalIndexed &original)
 {
     if (original.blocks.size() != original.entries.size()) std::abort();
     NullList list;
-    list.limit = original.entryCount();
+    list.limit = original.EntryCount();
     original.FillEntryList(list, 0, 999999, 1);
-    for (int pos = 0; pos < original.entryCount() && pos < kMaxEntries; ++pos) {
+    for (int pos = 0; pos < original.EntryCount() && pos < kMaxEntries; ++pos) {
         CBlock *block = original.GetBlock(pos);
         if (!block) {
-            if (original.lastError().empty()) std::abort();
+            if (original.LastError().empty()) std::abort();
             continue;
         }
         if (original.GetBlock(pos) != block) std::abort();
-        if (block->bytes().size() != static_cast<std::size_t>(std::max(block->size, 0))) std::abort();
+        if (block->Data().size() != static_cast<std::size_t>(std::max(block->size, 0))) std::abort();
         NullSurface surface;
         const Size cell = block->GetThumbnailSize();
         surface.cell = {0, 0, cell.width, cell.height};

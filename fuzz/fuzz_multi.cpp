@@ -51,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Nothing is read before it is asked for.
     for (auto &block : original.blocks)
         if (block) std::abort();
-    for (int pos = 0; pos < original.entryCount(); ++pos) {
+    for (int pos = 0; pos < original.EntryCount(); ++pos) {
         auto *multi = static_cast<CBlockMulti *>(original.GetBlock(pos));
         if (!multi) {
-            if (original.lastError().empty()) std::abort();
+            if (original.LastError().empty()) std::abort();
             continue;
         }
-        if (multi->bytes().size() != static_cast<std::size_t>(multi->size)) std::abort();
+        if (multi->Data().size() != static_cast<std::size_t>(multi->size)) std::abort();
         if (!multi->Lock()) std::abort();
         auto components = multi->components;
         if (!multi->Commit() || multi->size % 12 != 0 || !multi->Lock() || multi->components != components)

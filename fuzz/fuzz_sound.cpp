@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         CBlockSound sound;
         if (sound.SetWave(*wave, "fuzz")) {
             auto back = sound.ToWave();
-            if (!back || back->samples.size() + SoundEntry::kHeaderSize != sound.bytes().size()) std::abort();
+            if (!back || back->samples.size() + SoundEntry::kHeaderSize != sound.Data().size()) std::abort();
         }
     }
     CBlockSound entry;

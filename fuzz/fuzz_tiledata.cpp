@@ -69,7 +69,7 @@ void ItemPart(const uint8_t *data, size_t size)
     Check(copy.ToBytes() == table);
     const std::int32_t id = static_cast<std::int32_t>(data[0] % (groups * 32));
     CBlockTileDataSection *section = copy.GetSection(id);
-    Check(section && section->isLocked() && section->firstId <= id && id <= section->lastId);
+    Check(section && section->IsLocked() && section->firstId <= id && id <= section->lastId);
 
     // Only Light Source of items flagged Window changes.
     copy.ClearLightSourceOnWindows();
@@ -86,18 +86,18 @@ void OneSection(const uint8_t *data, size_t size)
 {
     CBlockTileDataSection section;
     section.SetGroup(Bytes(data, data + size));
-    Check(section.isLocked() && section.tiles.size() == 32);
+    Check(section.IsLocked() && section.tiles.size() == 32);
     test::FakeReportList list;
     section.FillListView(list);
     Check(list.RowCount() == 32);
     Check(section.Commit().ok());
-    Check(section.size == static_cast<std::int32_t>(kGroupSize) && section.bytes().size() == kGroupSize);
+    Check(section.size == static_cast<std::int32_t>(kGroupSize) && section.Data().size() == kGroupSize);
     const size_t kept = std::min(size, kGroupSize);
-    Check(std::equal(data, data + kept, section.bytes().begin()));
+    Check(std::equal(data, data + kept, section.Data().begin()));
 
     CBlockTileData tile;
     tile.SetData(Bytes(data, data + std::min<size_t>(size, 64)));
-    Check(tile.Lock().ok() && tile.Commit().ok() && tile.bytes().size() == kEntrySize);
+    Check(tile.Lock().ok() && tile.Commit().ok() && tile.Data().size() == kEntrySize);
     Check(tile.flags == tile.FlagsFromSet());
 }
 

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!records) {
         if (records.error().empty()) std::abort();
         COriginalAnim original;
-        if (original.LoadFromUopBytes(bytes) || original.entryCount() != 0) std::abort();
+        if (original.LoadFromUopBytes(bytes) || original.EntryCount() != 0) std::abort();
         return 0;
     }
     std::size_t total = 0;
@@ -24,12 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     COriginalAnim original;
     if (!original.LoadFromUopBytes(bytes)) std::abort();
-    if (original.entryCount() != static_cast<int>(records->size()) || original.blocks.size() != original.entries.size())
+    if (original.EntryCount() != static_cast<int>(records->size()) || original.blocks.size() != original.entries.size())
         std::abort();
-    for (int pos = 0; pos < original.entryCount(); ++pos) {
+    for (int pos = 0; pos < original.EntryCount(); ++pos) {
         CBlockAnim *block = original.GetBlock(pos);
         const auto &record = (*records)[static_cast<std::size_t>(pos)];
-        if (!block || block->bytes() != record.data ||
+        if (!block || block->Data() != record.data ||
             original.entries[static_cast<std::size_t>(pos)]->index != static_cast<std::int32_t>(record.entry))
             std::abort();
         if (!block->Lock()) std::abort();

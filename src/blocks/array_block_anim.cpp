@@ -75,12 +75,12 @@ void CArrayBlockAnim::Serialize(Archive &ar)
 void CArrayBlockAnim::FillListView(ReportList &list)
 {
     list.InsertColumn("No", 200, ColumnAlign::Left);
-    for (int i = 0; i < size(); ++i) list.InsertRow(isTyped() ? ElementLabel(i) : Format("%d", i), -1, at(i));
+    for (int i = 0; i < size(); ++i) list.InsertRow(IsTyped() ? ElementLabel(i) : Format("%d", i), -1, at(i));
 }
 
 void CArrayBlockAnim::InsertChildren(TreeControl &tree, TreeItem node)
 {
-    if (!isTyped()) {
+    if (!IsTyped()) {
         for (CFlashObj *element : *this)
             if (element) element->InsertTreeItem(tree, node);
         return;

@@ -55,7 +55,7 @@ public:
     bool AcceptsNullElements() const override { return true; }
 
     // Whether layoutType is one of the three action layouts.
-    bool isTyped() const { return IsTypedLayout(layoutType); }
+    bool IsTyped() const { return IsTypedLayout(layoutType); }
     static bool IsTypedLayout(std::int32_t type)
     {
         return type == kLowCreature || type == kHighCreature || type == kPeople;

@@ -129,7 +129,7 @@ void CBlock::Unlock()
     if (source_ && !stored_) data_.reset();
 }
 
-const Bytes &CBlock::bytes() const
+const Bytes &CBlock::Data() const
 {
     static const Bytes kEmpty;
     if (!data_ && stored_) {
@@ -167,14 +167,17 @@ void CBlock::SetSource(std::shared_ptr<const BlockSource> source)
 
 void CBlock::MoveStoredSource(std::shared_ptr<const BlockSource> source, std::uint64_t offset)
 {
-    auto kept = std::move(data_);
-    SetStoredSource(std::move(source), offset);
-    data_ = std::move(kept);
+    PointAtStored(std::move(source), offset);
 }
 
 void CBlock::SetStoredSource(std::shared_ptr<const BlockSource> source, std::uint64_t offset)
 {
     data_.reset();
+    PointAtStored(std::move(source), offset);
+}
+
+void CBlock::PointAtStored(std::shared_ptr<const BlockSource> source, std::uint64_t offset)
+{
     source_ = std::move(source);
     stored_ = source_ != nullptr;
     storedOffset_ = offset;
@@ -197,7 +200,7 @@ void CBlock::Materialize()
 
 Result<Bytes> CBlock::ReadBytes() const
 {
-    if (data_ || !source_) return bytes();
+    if (data_ || !source_) return Data();
     Bytes buffer;
     if (auto status = ReadSource(buffer); !status) return Fail(status.error());
     return buffer;
@@ -206,7 +209,7 @@ Result<Bytes> CBlock::ReadBytes() const
 Bytes CBlock::PaddedBytes(std::size_t n) const
 {
     Bytes out(n, 0);
-    const Bytes &raw = bytes();
+    const Bytes &raw = Data();
     std::copy_n(raw.begin(), std::min(raw.size(), n), out.begin());
     return out;
 }
@@ -225,7 +228,7 @@ void CBlock::ClearData()
     size = 0;
 }
 
-BlockLock::BlockLock(CBlock &block) : block_(block), unlockAtEnd_(!block.isLocked())
+BlockLock::BlockLock(CBlock &block) : block_(block), unlockAtEnd_(!block.IsLocked())
 {
     if (unlockAtEnd_) status_ = block.Lock();
 }

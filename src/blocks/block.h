@@ -45,22 +45,26 @@ public:
     // edits of its working form not yet committed.
     Status EnsureLocked() { return locked_ ? Status{} : Lock(); }
 
+    // Told the block number of the patch entry that holds the block; only a
+    // tiledata section takes anything from it (its item range).
+    virtual void PlaceAtBlock(std::int32_t /*blockId*/) {}
+
     // Per-class constants.
     virtual const char *TreeLabel() const { return "Block"; }
     virtual const char *TabLabel() const { return nullptr; }
 
-    bool isLocked() const { return locked_; }
+    bool IsLocked() const { return locked_; }
     // Whether the block holds its raw data (in memory, or stored in the open
     // project file it was read from).
-    bool hasData() const { return data_.has_value() || stored_; }
+    bool HasData() const { return data_.has_value() || stored_; }
     // Whether the raw data is in memory now.
-    bool inMemory() const { return data_.has_value(); }
+    bool InMemory() const { return data_.has_value(); }
     // Replaces the raw data and its size.
     void SetData(Bytes bytes);
     void ClearData();
     // The raw data; data left in the project file is read now and kept (empty
     // if it cannot be read: Lock, ReadBytes and saving report why).
-    const Bytes &bytes() const;
+    const Bytes &Data() const;
     // The raw data cut or padded with zeros to exactly n bytes, for fixed-size
     // entries whose stored data may be short.
     Bytes PaddedBytes(std::size_t n) const;
@@ -77,7 +81,7 @@ public:
     // After a save: the raw data is now also stored at offset of source (the
     // file just written), which the block reads from from now on.
     void MoveStoredSource(std::shared_ptr<const BlockSource> source, std::uint64_t offset);
-    const BlockSource *source() const { return source_.get(); }
+    const BlockSource *Source() const { return source_.get(); }
     // Reads the bytes from the source unless the block holds them already.
     Status FetchData();
     // The bytes as the block would write them: its data, or else what its
@@ -100,6 +104,8 @@ protected:
 private:
     Status ReadSource(Bytes &out) const;
     void DropSource();
+    // The link of SetStoredSource, leaving the data the block holds as it is.
+    void PointAtStored(std::shared_ptr<const BlockSource> source, std::uint64_t offset);
 
     template <class Block> friend Status GivePicture(Block &block, Picture picture);
 

@@ -101,14 +101,14 @@ void CBlockAnim::CopyFrom(const CFlashObj &other)
     CBlock::CopyFrom(other);
     // A locked copy must show the data it now holds; one whose data cannot
     // be read is not locked.
-    if (isLocked() && !Lock()) Unlock();
+    if (IsLocked() && !Lock()) Unlock();
 }
 
 Status CBlockAnim::Lock()
 {
-    if (auto status = CBlock::Lock(); !status || !hasData()) return status;
+    if (auto status = CBlock::Lock(); !status || !HasData()) return status;
 
-    const Bytes &raw = bytes();
+    const Bytes &raw = Data();
     ByteReader stream(raw);
     for (auto &colour : palette) colour = Color16::FromWord(stream.u16());
     constexpr std::uint64_t P = AnimLayout::kFrameTableStart;
@@ -183,7 +183,7 @@ void CBlockAnim::RenderFrames(std::vector<Picture> &out, int width, int height) 
 
 void CBlockAnim::DrawThumbnail(DrawSurface &surface, const Rect &rect)
 {
-    if (!isLocked() && !Lock()) return;
+    if (!IsLocked() && !Lock()) return;
     if (frames.empty()) return;
     const CBlockAnimFrame &frame = *frames.front();
     Picture picture = frame.picture.ToPicture();

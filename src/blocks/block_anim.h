@@ -67,7 +67,7 @@ public:
     // pixels allocated). A failed frame keeps what was decoded before.
     virtual bool ReadFrame(ByteReader &stream, std::uint64_t &pixelBudget);
 
-    const CBlockAnim *parent() const { return parent_; }
+    const CBlockAnim *Parent() const { return parent_; }
 
     std::int16_t CenterX = 0;
     std::int16_t CenterY = 0;
@@ -106,7 +106,7 @@ public:
     // The canvas of one frame, as RenderFrames makes it.
     Picture RenderFrame(std::size_t k, int width, int height) const;
 
-    int frameCount() const { return static_cast<int>(frames.size()); }
+    int FrameCount() const { return static_cast<int>(frames.size()); }
 
     std::array<Color16, AnimLayout::kPaletteSize> palette{};
     std::uint32_t m_dwFramesCount = 0;

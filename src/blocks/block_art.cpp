@@ -157,19 +157,9 @@ Result<Bytes> EncodeItemArt(const Picture &picture)
 
 Result<Picture> LoadPictureFile(const std::filesystem::path &path, std::string_view extension)
 {
-    ImageFormat format;
-    if (extension == "bmp")
-        format = ImageFormat::Bmp;
-    else if (extension == "gif")
-        format = ImageFormat::Gif;
-    else if (extension == "jpg")
-        format = ImageFormat::Jpeg;
-    else if (extension == "png")
-        format = ImageFormat::Png;
-    else
-        return Fail("Unsupported Format!");
-
-    return LoadImageFile(path, format);
+    const auto format = ImageFormatOfExtension(extension);
+    if (!format) return Fail("Unsupported Format!");
+    return LoadImageFile(path, *format);
 }
 
 void DrawPictureThumbnail(const Picture &picture, DrawSurface &surface, const Rect &cell)
@@ -192,8 +182,8 @@ Status CBlockArt::Lock()
 {
     Status status = CBlock::Lock();
     picture.reset();
-    if (!status || !hasData()) return status;
-    auto decoded = DecodeArt(bytes());
+    if (!status || !HasData()) return status;
+    auto decoded = DecodeArt(Data());
     if (!decoded) return Fail(decoded.error());
     picture = std::make_unique<Picture>(std::move(*decoded));
     return {};
@@ -219,7 +209,7 @@ void CBlockArt::Unlock()
     picture.reset();
 }
 
-Status CBlockArt::LoadImageFile(const std::filesystem::path &path, std::string_view extension)
+Status CBlockArt::LoadPicture(const std::filesystem::path &path, std::string_view extension)
 {
     return LoadPictureIntoBlock(*this, path, extension);
 }

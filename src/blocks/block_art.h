@@ -52,7 +52,7 @@ Result<Picture> LoadPictureFile(const std::filesystem::path &path, std::string_v
 // Draws picture centred in cell, squeezed along each axis where it is larger.
 void DrawPictureThumbnail(const Picture &picture, DrawSurface &surface, const Rect &cell);
 
-// LoadImageFile of the art and gump blocks: the loaded picture becomes the
+// LoadPicture of the art and gump blocks: the loaded picture becomes the
 // working picture and is encoded at once; a file that cannot be loaded or
 // encoded leaves the block without a picture.
 template <class Block>
@@ -85,7 +85,7 @@ public:
     // Makes the file's picture the working picture and encodes it at once.
     // A refused or undecodable file leaves no working picture and the raw
     // data unchanged.
-    Status LoadImageFile(const std::filesystem::path &path, std::string_view extension);
+    Status LoadPicture(const std::filesystem::path &path, std::string_view extension);
 
     std::unique_ptr<Picture> picture;
 };

@@ -11,8 +11,8 @@ QUARNEL_IMPLEMENT_CLASS(CBlockArtAnim, CBlock, 0);
 Status CBlockArtAnim::Lock()
 {
     if (auto status = CBlock::Lock(); !status) return status;
-    if (!hasData()) return {};
-    const Bytes &raw = bytes();
+    if (!HasData()) return {};
+    const Bytes &raw = Data();
     std::size_t n = std::min(raw.size(), static_cast<std::size_t>(std::max(size, 0)));
     // A short entry (the end of a cut file) reads its missing bytes as 0.
     ByteReader reader({raw.data(), n});

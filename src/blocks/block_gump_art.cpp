@@ -116,8 +116,8 @@ Status CBlockGumpArt::Lock()
 {
     Status status = CBlock::Lock();
     picture.reset();
-    if (!status || !hasData()) return status;
-    auto decoded = DecodeGump(bytes(), extra);
+    if (!status || !HasData()) return status;
+    auto decoded = DecodeGump(Data(), extra);
     if (!decoded) return Fail(decoded.error());
     picture = std::make_unique<Picture>(std::move(*decoded));
     return {};
@@ -148,7 +148,7 @@ void CBlockGumpArt::Unlock()
     picture.reset();
 }
 
-Status CBlockGumpArt::LoadImageFile(const std::filesystem::path &path, std::string_view extension)
+Status CBlockGumpArt::LoadPicture(const std::filesystem::path &path, std::string_view extension)
 {
     return LoadPictureIntoBlock(*this, path, extension);
 }

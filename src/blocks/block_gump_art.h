@@ -68,7 +68,7 @@ public:
     const char *TreeLabel() const override { return "Gump"; }
     const char *TabLabel() const override { return "Gump"; }
 
-    Status LoadImageFile(const std::filesystem::path &path, std::string_view extension);
+    Status LoadPicture(const std::filesystem::path &path, std::string_view extension);
 
     int width() const { return static_cast<int>((static_cast<std::uint32_t>(extra) >> 16) & 0xFFFF); }
     int height() const { return static_cast<int>(static_cast<std::uint32_t>(extra) & 0xFFFF); }

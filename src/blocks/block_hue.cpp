@@ -23,7 +23,7 @@ void CBlockHue::Serialize(Archive &ar)
 {
     // Hues read from hues.mul hold their values in members only; storing
     // them as size bytes of nothing would lose them.
-    if (ar.IsStoring() && !hasData()) {
+    if (ar.IsStoring() && !HasData()) {
         if (auto status = Commit(); !status) ar.Fail(status.error());
     }
     CBlock::Serialize(ar);
@@ -39,7 +39,7 @@ void CBlockHue::UpdateTreeItem(TreeControl &tree, TreeItem item) { tree.SetItemT
 Status CBlockHue::Lock()
 {
     if (auto status = CBlock::Lock(); !status) return status;
-    if (hasData()) {
+    if (HasData()) {
         // Missing bytes read as 0, also inside a field cut short.
         const Bytes entry = PaddedBytes(kEntrySize);
         ByteReader reader(entry);
@@ -51,7 +51,7 @@ Status CBlockHue::Lock()
 Status CBlockHue::Commit()
 {
     SetData(EncodeEntry());
-    const Bytes &raw = bytes();
+    const Bytes &raw = Data();
     std::copy(raw.begin() + kNameOffset, raw.begin() + kNameOffset + kNameSize, nameField_.begin());
     return {};
 }

@@ -126,8 +126,8 @@ std::vector<MultiComponent> ParseMultiComponentText(std::string_view text)
 Status CBlockMulti::Lock()
 {
     if (auto status = CBlock::Lock(); !status) return status;
-    if (!hasData()) return {};
-    const Bytes &raw = bytes();
+    if (!HasData()) return {};
+    const Bytes &raw = Data();
     std::size_t n = std::min(raw.size(), static_cast<std::size_t>(std::max(size, 0)));
     components = DecodeMultiComponents({raw.data(), n});
     return {};

@@ -13,8 +13,8 @@ Status CBlockStaticItem::Lock()
     Status status = CBlock::Lock();
     items.clear();
     trailing_.clear();
-    if (!status || !hasData()) return status;
-    ByteReader reader(bytes());
+    if (!status || !HasData()) return status;
+    ByteReader reader(Data());
     while (reader.remaining() >= StaticItem::kSize) {
         StaticItem item;
         item.id = reader.u16();
@@ -30,7 +30,7 @@ Status CBlockStaticItem::Lock()
 
 Status CBlockStaticItem::Commit()
 {
-    if (!isLocked()) return Fail("There is no item list to write.");
+    if (!IsLocked()) return Fail("There is no item list to write.");
     Bytes out;
     out.reserve(items.size() * StaticItem::kSize + trailing_.size());
     ByteWriter writer(out);

@@ -109,7 +109,7 @@ Status CBlockTileData::Lock()
     if (auto status = CBlock::Lock(); !status) return status;
     // No bytes means no record (a new block, or one saved with size 0), not
     // a record of zeros.
-    if (!bytes().empty()) {
+    if (!Data().empty()) {
         // Missing bytes read as 0, also inside a field cut short.
         const Bytes entry = PaddedBytes(kEntrySize);
         ByteReader reader(entry);
@@ -122,7 +122,7 @@ Status CBlockTileData::Commit()
 {
     flags = FlagsFromSet();
     SetData(EncodeEntry());
-    std::copy_n(bytes().begin() + kNameOffset, kNameSize, nameField_.begin());
+    std::copy_n(Data().begin() + kNameOffset, kNameSize, nameField_.begin());
     return {};
 }
 
@@ -244,6 +244,12 @@ void CBlockTileDataSection::FillListView(ReportList &list)
     if (Lock()) AddListRows(list);
 }
 
+void CBlockTileDataSection::PlaceAtBlock(std::int32_t blockId)
+{
+    firstId = blockId;
+    lastId = static_cast<std::int32_t>(static_cast<std::uint32_t>(blockId) + TileDataLayout::kEntriesPerGroup - 1u);
+}
+
 std::string CBlockTileDataSection::Label() const { return Format("%04X-%04X", firstId, lastId); }
 
 const char *CBlockTileDataSection::TreeLabel() const
@@ -256,7 +262,7 @@ void CBlockTileDataSection::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
     TreeItem node = tree.InsertItem(parent, Label(), GetImageIndex(), GetImageIndex(), this);
     // A copy is not locked; its entries are what the node shows.
-    if (!isLocked() && !Lock()) return;
+    if (!IsLocked() && !Lock()) return;
     for (const auto &tile : tiles) tile->InsertTreeItem(tree, node);
 }
 
@@ -279,7 +285,7 @@ Status CBlockTileDataSection::LoadData(const RandomAccessFile &file)
 
 Status CBlockTileDataSection::Lock()
 {
-    if (auto status = CBlock::Lock(); !status || !hasData()) return status;
+    if (auto status = CBlock::Lock(); !status || !HasData()) return status;
     // A group of another size (from a project or a patch file) is read as a
     // whole group: missing bytes are 0, excess bytes are ignored.
     const Bytes group = GroupBytes();
@@ -307,7 +313,7 @@ Status CBlockTileDataSection::Commit()
     writer.u32(header);
     for (auto &tile : tiles) {
         if (auto status = tile->Commit(); !status) return status;
-        writer.bytes(tile->bytes());
+        writer.bytes(tile->Data());
     }
     SetData(std::move(group));
     return {};

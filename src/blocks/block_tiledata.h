@@ -153,6 +153,8 @@ public:
     void Unlock() override;
     const char *TreeLabel() const override;
     const char *TabLabel() const override { return "TileData Section"; }
+    // The section of block b holds items b to b + 31.
+    void PlaceAtBlock(std::int32_t blockId) override;
 
     // "%04X-%04X" of firstId and lastId.
     std::string Label() const;

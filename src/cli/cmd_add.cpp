@@ -214,25 +214,6 @@ std::string AnimSummary(const CArrayBlockAnim *anims)
     return Format(" (%d animation slots, %d filled)", anims->size(), FilledSlots(anims));
 }
 
-CArrayComplete &ListOf(CLibraryDoc &project, KindBit kind)
-{
-    switch (kind) {
-    case kLandTile:
-        return *project.landTiles;
-    case kGear:
-        return *project.gears;
-    case kGearAnim:
-        return *project.gearAnims;
-    case kCritterHigh:
-        return *project.critterHighs;
-    case kCritterLow:
-        return *project.critterLows;
-    case kMulti:
-        break;
-    }
-    return *project.multis;
-}
-
 // What the success line adds after the item's label.
 std::string Summary(const CComplete &item, KindBit kind)
 {
@@ -279,7 +260,7 @@ int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream
     auto project = ReadProject(path);
     if (!project) return Failure(err, project.error());
 
-    auto item = AddNewItem(ListOf(**project, kind->kind), kind->item, *options);
+    auto item = AddNewItem((*project)->ItemList(kind->item), kind->item, *options);
     if (!item) return Failure(err, item.error());
 
     if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());

@@ -5,9 +5,7 @@
 #include "cli/command.h"
 #include "gamefiles/anim_importer.h"
 #include "gamefiles/original_anim.h"
-#include "gamefiles/original_art.h"
 #include "gamefiles/original_files.h"
-#include "gamefiles/original_verdata.h"
 
 #include <chrono>
 #include <limits>
@@ -41,33 +39,14 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
     if (!parsed->has("--originals") || !parsed->has("--out"))
         return UsageFailure(err, "extract", "--originals DIR and --out DIR are needed");
     const std::string &what = parsed->positional[0];
-    const auto kind = OriginalKindFromName(what);
-    if (!kind || (*kind != OriginalKind::Art && *kind != OriginalKind::GumpArt && *kind != OriginalKind::Anim &&
-                  *kind != OriginalKind::Verdata))
-        return UsageFailure(err, "extract", "unknown kind \"" + what + "\"");
+    const OriginalKindInfo *kind = OriginalKindFromName(what);
+    if (!kind || !kind->extract) return UsageFailure(err, "extract", "unknown kind \"" + what + "\"");
     const std::filesystem::path folder = parsed->option("--originals");
     const std::filesystem::path outFolder = parsed->option("--out");
 
     COriginalFiles files;
-    if (auto status = files.LoadFromFolder(*kind, folder); !status) return Failure(err, status.error());
-    const ExtractProgress progress = ProgressLine(what, err);
-    Result<ExtractReport> report = Fail("nothing to extract");
-    switch (*kind) {
-    case OriginalKind::Art:
-        report = files.art->Extract(outFolder, progress);
-        break;
-    case OriginalKind::GumpArt:
-        report = files.gumpArt->Extract(outFolder, progress);
-        break;
-    case OriginalKind::Anim:
-        report = files.anim->Extract(outFolder, progress);
-        break;
-    case OriginalKind::Verdata:
-        report = files.verdata->ExtractImages(outFolder, progress);
-        break;
-    default:
-        break;
-    }
+    if (auto status = files.LoadFromFolder(kind->kind, folder); !status) return Failure(err, status.error());
+    auto report = files.Extract(kind->kind, outFolder, ProgressLine(what, err));
     if (!report) return Failure(err, report.error());
     out << Format("%d files written, %d entries skipped", report->written, report->skipped) << "\n";
     return 0;
@@ -97,10 +76,10 @@ int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::
         return Failure(err, named ? opened.error() : name + ": " + opened.error());
     }
     importer.RebuildList(entries->begin, entries->end, 1);
-    if (importer.rows().empty())
+    if (importer.Rows().empty())
         return Failure(err, Format("%s holds no animation of body %lld (entries %d to %d)", source.string().c_str(),
                                    *body, entries->begin, entries->end));
-    std::vector<int> rows(importer.rows().size());
+    std::vector<int> rows(importer.Rows().size());
     std::iota(rows.begin(), rows.end(), 0);
     auto report = importer.ExportSelected(rows, parsed->option("--out"), ProgressLine(kName, err));
     if (!report) return Failure(err, report.error());

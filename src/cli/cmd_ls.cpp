@@ -4,14 +4,9 @@
 #include "base/text.h"
 #include "blocks/block_tiledata.h"
 #include "cli/command.h"
-#include "gamefiles/original_anim.h"
-#include "gamefiles/original_art.h"
 #include "gamefiles/original_artanim.h"
+#include "gamefiles/index_file.h"
 #include "gamefiles/original_files.h"
-#include "gamefiles/original_hue.h"
-#include "gamefiles/original_multi.h"
-#include "gamefiles/original_radarcol.h"
-#include "gamefiles/original_sound.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/verdata_file.h"
 
@@ -64,12 +59,25 @@ void PrintIndexes(const COriginalIndexed &original, std::ostream &out)
     for (const auto &entry : original.entries) out << entry->index << "\n";
 }
 
+void PrintTiles(COriginalTileData &tileData, std::ostream &out)
+{
+    for (const auto &section : tileData.sections) {
+        if (!section->EnsureLocked()) continue;
+        for (int k = 0; k < TileDataLayout::kEntriesPerGroup; ++k) {
+            const CBlockTileData *tile = section->Tile(k);
+            if (!tile) continue;
+            out << section->firstId + k << "\t" << TerminalText(tile->name) << "\t"
+                << Format("%08X", static_cast<unsigned>(tile->flags)) << "\n";
+        }
+    }
+}
+
 int ListVerdata(const std::filesystem::path &folder, std::ostream &out, std::ostream &err)
 {
     // Straight from the header table, so that the lines keep the file's
     // order and no entry is read.
-    auto status = ForEachVerdataHeader(
-        FindFileNoCase(folder, DefaultFileNames(OriginalKind::Verdata).data), [&](const VerdataHeader &h) {
+    auto status =
+        ForEachVerdataHeader(FindFileNoCase(folder, KindInfo(OriginalKind::Verdata).data), [&](const VerdataHeader &h) {
             out << h.fileId << "\t" << h.blockId << "\t" << h.position << "\t" << h.size << "\t" << h.extra << "\n";
         });
     if (!status) return Failure(err, status.error());
@@ -87,50 +95,20 @@ int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream 
     if (!kind) return UsageFailure(err, "ls", "unknown kind \"" + kindName + "\"");
     const std::filesystem::path folder = parsed->option("--originals");
 
-    if (*kind == OriginalKind::Verdata) return ListVerdata(folder, out, err);
+    if (kind->kind == OriginalKind::Verdata) return ListVerdata(folder, out, err);
 
     COriginalFiles files;
-    if (auto status = files.LoadFromFolder(*kind, folder); !status) return Failure(err, status.error());
+    if (auto status = files.LoadFromFolder(kind->kind, folder); !status) return Failure(err, status.error());
+    CFlashObj *original = files.Loaded(kind->kind);
     RowCollector rows;
-    switch (*kind) {
-    case OriginalKind::Art:
-        PrintIndexes(*files.art, out);
-        break;
-    case OriginalKind::GumpArt:
-        PrintIndexes(*files.gumpArt, out);
-        break;
-    case OriginalKind::Anim:
-        PrintIndexes(*files.anim, out);
-        break;
-    case OriginalKind::Sound:
-        PrintIndexes(*files.sound, out);
-        break;
-    case OriginalKind::Multi:
-        PrintIndexes(*files.multi, out);
-        break;
-    case OriginalKind::Hue:
-        files.hue->FillListView(rows);
-        break;
-    case OriginalKind::RadarCol:
-        files.radarCol->FillListView(rows);
-        break;
-    case OriginalKind::AnimData:
+    if (const auto *indexed = dynamic_cast<const COriginalIndexed *>(original))
+        PrintIndexes(*indexed, out);
+    else if (kind->kind == OriginalKind::TileData)
+        PrintTiles(*files.tileData, out);
+    else if (kind->kind == OriginalKind::AnimData)
         files.animData->FillInfoList(rows);
-        break;
-    case OriginalKind::TileData:
-        for (const auto &section : files.tileData->sections) {
-            if (!section->EnsureLocked()) continue;
-            for (int k = 0; k < 32; ++k) {
-                const CBlockTileData *tile = section->Tile(k);
-                if (!tile) continue;
-                out << section->firstId + k << "\t" << TerminalText(tile->name) << "\t"
-                    << Format("%08X", static_cast<unsigned>(tile->flags)) << "\n";
-            }
-        }
-        break;
-    case OriginalKind::Verdata:
-        break;
-    }
+    else if (original)
+        original->FillListView(rows);
     rows.Print(out);
     return 0;
 }

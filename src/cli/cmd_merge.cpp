@@ -45,9 +45,9 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
     if (auto loaded = session.Load(parsed->positional[1]); !loaded) return Failure(err, loaded.error());
 
     if (listing) {
-        for (std::size_t i = 0; i < session.rows().size(); ++i)
-            out << i << "\t" << TerminalText(session.rows()[i].description) << "\t"
-                << TerminalText(session.rows()[i].type) << "\n";
+        for (std::size_t i = 0; i < session.Rows().size(); ++i)
+            out << i << "\t" << TerminalText(session.Rows()[i].description) << "\t"
+                << TerminalText(session.Rows()[i].type) << "\n";
         return 0;
     }
     int added = 0;
@@ -57,9 +57,9 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
         auto rows = ParseRows(parsed->option("--rows"));
         if (!rows) return UsageFailure(err, "merge", rows.error());
         for (int r : *rows)
-            if (static_cast<std::size_t>(r) >= session.rows().size())
+            if (static_cast<std::size_t>(r) >= session.Rows().size())
                 return Failure(err, "row " + std::to_string(r) + " does not exist (the source offers " +
-                                        std::to_string(session.rows().size()) + " rows)");
+                                        std::to_string(session.Rows().size()) + " rows)");
         added = session.Import(**project, *rows);
     }
     if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());

@@ -232,7 +232,7 @@ bool Covers(const CVerdata &group, std::uint32_t n) { return FirstItem(group) <=
 
 // A record merges only when it holds bytes: a record never edited (or saved
 // with size 0) leaves the client's record as it is.
-bool HasRecord(const CVerdata &record) { return record.content && !record.content->bytes().empty(); }
+bool HasRecord(const CVerdata &record) { return record.content && !record.content->Data().empty(); }
 
 } // namespace
 
@@ -281,7 +281,7 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
                     Format("%s: tiledata item %d (0x%X) is beyond the client's Tiledata.mul, which holds %d items; its "
                            "record is left out",
                            recordOwners_[i].c_str(), record->blockId, static_cast<unsigned>(record->blockId),
-                           working_.itemCount()));
+                           working_.ItemCount()));
                 continue;
             }
             CVerdata *group = NewEntry(VerdataFile::TileDataSection, source->firstId);
@@ -375,7 +375,7 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
             plan.entries.push_back({record, entry});
         }
         if (plan.entries.empty()) continue;
-        const OriginalFileNames names = DefaultFileNames(pair.kind);
+        const OriginalKindInfo &names = KindInfo(pair.kind);
         plan.dataIn = FindFileNoCase(options_.clientFolder, names.data);
         plan.indexIn = FindFileNoCase(options_.clientFolder, names.index);
         std::error_code ec;

@@ -56,7 +56,7 @@ public:
     int InsertRow(std::string_view, int, CFlashObj *) override { return -1; }
     int InsertValueRow(std::string_view, int, std::int64_t value) override
     {
-        if (value < 0 || value >= source_.entryCount()) return -1;
+        if (value < 0 || value >= source_.EntryCount()) return -1;
         const int pos = static_cast<int>(value);
         rows_.push_back({source_.entries[static_cast<std::size_t>(pos)]->index, pos});
         return static_cast<int>(rows_.size()) - 1;
@@ -188,10 +188,10 @@ std::unique_ptr<CBlockAnim> AnimImporter::CopyOf(int pos, std::string &firstErro
             firstError = reason.empty() ? Format("The entry at position %d could not be read.", pos) : reason;
         return nullptr;
     };
-    if (pos < 0 || pos >= source_->entryCount()) return failed({});
+    if (pos < 0 || pos >= source_->EntryCount()) return failed({});
     // A block the source already holds is copied; any other is read for the
     // target alone, so that importing does not keep each entry twice.
-    if (const CBlock *cached = source_->blocks[static_cast<std::size_t>(pos)].get(); cached && cached->hasData()) {
+    if (const CBlock *cached = source_->blocks[static_cast<std::size_t>(pos)].get(); cached && cached->HasData()) {
         auto copy = std::make_unique<CBlockAnim>();
         copy->CopyFrom(*cached);
         return copy;
@@ -215,7 +215,7 @@ Status AnimImporter::AddRun(int firstSelectedRow, std::string_view countText)
     if (!source_ || firstSelectedRow < 0 || static_cast<std::size_t>(firstSelectedRow) >= rows_.size()) return {};
     const std::int64_t count = ParseLeadingInt(countText);
     const std::int64_t first = rows_[static_cast<std::size_t>(firstSelectedRow)].position;
-    const std::int64_t last = std::min<std::int64_t>(first + count, source_->entryCount());
+    const std::int64_t last = std::min<std::int64_t>(first + count, source_->EntryCount());
     std::string firstError;
     for (std::int64_t pos = first; pos < last; ++pos)
         if (auto copy = CopyOf(static_cast<int>(pos), firstError)) target_.Add(std::move(copy));
@@ -286,13 +286,13 @@ Result<ExtractReport> AnimImporter::ExportSelected(std::span<const int> selected
             ++report.skipped;
             if (firstError.empty()) {
                 firstError = Format("Entry %d could not be read.", row.entry);
-                if (!source_->lastError().empty()) firstError += " " + source_->lastError();
+                if (!source_->LastError().empty()) firstError += " " + source_->LastError();
             }
         } else {
             const auto entryFolder = report.folder / AnimExportEntryFolder(row.entry);
             if (auto created = CreateFolders(entryFolder); !created) return Fail(created.error());
             // A thumbnail may have decoded it already.
-            const int frames = block->EnsureLocked() ? block->frameCount() : 0;
+            const int frames = block->EnsureLocked() ? block->FrameCount() : 0;
             for (int k = 0; k < frames; ++k) {
                 if (auto saved = SaveAnimFrame(*block, k, entryFolder); !saved) return Fail(saved.error());
                 ++report.written;

@@ -62,8 +62,8 @@ public:
     AnimImporter(const AnimImporter &) = delete;
     AnimImporter &operator=(const AnimImporter &) = delete;
 
-    CArrayBlockAnim &target() const { return target_; }
-    COriginalAnim *source() const { return source_.get(); }
+    CArrayBlockAnim &Target() const { return target_; }
+    COriginalAnim *Source() const { return source_.get(); }
 
     // Replaces the source (the old one and its blocks are destroyed) and
     // empties the source list, whose positions belonged to the old source.
@@ -85,7 +85,7 @@ public:
     void RebuildList(std::int32_t begin, std::int32_t end, int steps);
     // "Clear the list": empties the source list only.
     void ClearList() { rows_.clear(); }
-    const std::vector<AnimSourceRow> &rows() const { return rows_; }
+    const std::vector<AnimSourceRow> &Rows() const { return rows_; }
     // Rows "%5d" of the entry number, item data the source position.
     void FillSourceList(ReportList &list) const;
     bool ShowsThumbnails() const { return rows_.size() < kMaxThumbnailRows; }

@@ -5,6 +5,7 @@
 #include "gamefiles/index_file.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_multi.h"
+#include "gamefiles/verdata.h"
 
 #include <algorithm>
 #include <limits>
@@ -14,12 +15,10 @@ namespace quarnel {
 namespace {
 
 constexpr ClientPair kPairs[] = {
-    {4, OriginalKind::Art, "art"},       {6, OriginalKind::Anim, "animation"}, {8, OriginalKind::Sound, "sound"},
-    {12, OriginalKind::GumpArt, "gump"}, {14, OriginalKind::Multi, "multi"},
+    {VerdataFile::Art, OriginalKind::Art, "art"},       {VerdataFile::Anim, OriginalKind::Anim, "animation"},
+    {VerdataFile::Sound, OriginalKind::Sound, "sound"}, {VerdataFile::GumpArt, OriginalKind::GumpArt, "gump"},
+    {VerdataFile::Multi, OriginalKind::Multi, "multi"},
 };
-
-constexpr std::int32_t kArtFileId = 4;
-constexpr std::int32_t kMultiFileId = 14;
 
 // Absent records (offset -1) for the numbers between the client's last
 // record and an entry beyond it, written a slice at a time.
@@ -62,7 +61,7 @@ Result<std::size_t> MultiRecordSizeOf(const std::filesystem::path &indexIn)
     if (!records) return Fail(records.error());
     std::vector<std::int32_t> lengths;
     for (const IndexRecord &r : *records)
-        if (r.present()) lengths.push_back(r.length);
+        if (r.Present()) lengths.push_back(r.length);
     return DetectMultiRecordSize(lengths);
 }
 
@@ -79,7 +78,7 @@ const ClientPair *ClientPairOf(std::int32_t fileId)
 
 std::int64_t ClientFirstCountedRecord(std::int32_t fileId)
 {
-    return fileId == kArtFileId ? COriginalArt::kFirstItemRecord : 0;
+    return fileId == VerdataFile::Art ? COriginalArt::kFirstItemRecord : 0;
 }
 
 std::int64_t ClientRecordNumber(std::int32_t fileId, std::int32_t blockId)
@@ -90,7 +89,7 @@ std::int64_t ClientRecordNumber(std::int32_t fileId, std::int32_t blockId)
 std::optional<ClientIndexFile> FindClientIndex(const std::filesystem::path &folder, const ClientPair &pair)
 {
     if (folder.empty()) return std::nullopt;
-    const auto path = FindFileNoCase(folder, DefaultFileNames(pair.kind).index);
+    const auto path = FindFileNoCase(folder, KindInfo(pair.kind).index);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     const auto size = std::filesystem::file_size(path, ec);
@@ -119,7 +118,7 @@ Result<ClientCopyReport> WritePatchedClientPair(std::int32_t fileId, const std::
     }
 
     std::size_t multiRecordSize = COriginalMulti::kOwnRecordSize;
-    if (fileId == kMultiFileId) {
+    if (fileId == VerdataFile::Multi) {
         auto detected = MultiRecordSizeOf(indexIn);
         if (!detected) return Fail(detected.error());
         multiRecordSize = *detected;
@@ -139,7 +138,7 @@ Result<ClientCopyReport> WritePatchedClientPair(std::int32_t fileId, const std::
     for (const ClientCopyEntry &entry : kept) {
         auto bytes = PatchRecordBytes(entry.patch);
         if (!bytes) return Fail(bytes.error());
-        if (fileId == kMultiFileId) *bytes = WidenMultiRecords(*bytes, multiRecordSize);
+        if (fileId == VerdataFile::Multi) *bytes = WidenMultiRecords(*bytes, multiRecordSize);
         // Index offsets are 32-bit.
         if (end + bytes->size() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
             return Fail(Format("%s: the new entries do not fit after the client's %llu bytes",

@@ -19,7 +19,7 @@ namespace quarnel {
 
 // A pair whose entries a patch file can replace, by the patch file number.
 struct ClientPair {
-    std::int32_t fileId = 0; // 4 art, 6 animations, 8 sounds, 12 gumps, 14 multis
+    std::int32_t fileId = 0; // a VerdataFile number
     OriginalKind kind = OriginalKind::Art;
     const char *label = ""; // "art", "animation", "sound", "gump", "multi"
 };

@@ -50,11 +50,11 @@ void COriginalIndexed::Serialize(Archive &ar)
         ar.ReadInt();
 }
 
-Status COriginalIndexed::LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataPath)
+Status COriginalIndexed::LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataFile)
 {
     auto index = ReadWholeFile(indexPath);
     if (!index) return Fail(index.error());
-    return LoadIndexFromBytes(*index, dataPath);
+    return LoadIndexFromBytes(*index, dataFile);
 }
 
 Status COriginalIndexed::LoadIndexFromBytes(std::span<const std::uint8_t> index, const std::filesystem::path &path)
@@ -95,12 +95,12 @@ Status COriginalIndexed::OpenData()
 CBlock *COriginalIndexed::GetBlock(int pos)
 {
     lastError_.clear();
-    if (pos < 0 || pos >= entryCount()) {
+    if (pos < 0 || pos >= EntryCount()) {
         lastError_ = Format("no entry at position %d", pos);
         return nullptr;
     }
     auto &cached = blocks[static_cast<std::size_t>(pos)];
-    if (cached && cached->hasData()) return cached.get();
+    if (cached && cached->HasData()) return cached.get();
     auto block = ReadBlock(pos);
     if (!block) {
         lastError_ = block.error();
@@ -116,7 +116,7 @@ CBlock *COriginalIndexed::GetBlock(int pos)
 
 CBlock *COriginalIndexed::UnreadBlock(int pos)
 {
-    if (pos < 0 || pos >= entryCount()) return nullptr;
+    if (pos < 0 || pos >= EntryCount()) return nullptr;
     auto &cached = blocks[static_cast<std::size_t>(pos)];
     if (!cached) {
         cached = CreateBlock(*entries[static_cast<std::size_t>(pos)]);
@@ -146,7 +146,7 @@ std::string COriginalIndexed::EntryProblem(const CIndexAnim &entry) const
 
 Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadBlock(int pos) const
 {
-    if (pos < 0 || pos >= entryCount()) return Fail(Format("no entry at position %d", pos));
+    if (pos < 0 || pos >= EntryCount()) return Fail(Format("no entry at position %d", pos));
     const CIndexAnim &entry = *entries[static_cast<std::size_t>(pos)];
     if (!dataFile_.isOpen()) return Fail("the data file is not open");
     // Checked before any block or buffer exists.
@@ -179,7 +179,7 @@ std::vector<int> COriginalIndexed::EntryPositions(std::int32_t first, std::int32
 
 std::string COriginalIndexed::EntryRowText(int pos) const
 {
-    if (pos < 0 || pos >= entryCount()) return {};
+    if (pos < 0 || pos >= EntryCount()) return {};
     return Format("%5d", entries[static_cast<std::size_t>(pos)]->index);
 }
 

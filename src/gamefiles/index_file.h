@@ -22,7 +22,7 @@ struct IndexRecord {
     std::int32_t offset = -1; // -1: the entry does not exist
     std::int32_t length = 0;
     std::int32_t extra = 0;
-    bool present() const { return offset != -1; }
+    bool Present() const { return offset != -1; }
 };
 
 // Appends one record to an index being built; IndexRecord{} is an absent one.
@@ -71,12 +71,12 @@ public:
     // skipped but still counted. The data file is kept open for GetBlock;
     // no entry is read here, so the cost follows the index, not the sizes
     // its records claim.
-    Status LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataPath);
+    Status LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataFile);
     // The same from an index already in memory (tests, fuzzing).
-    Status LoadIndexFromBytes(std::span<const std::uint8_t> index, const std::filesystem::path &dataPath);
+    Status LoadIndexFromBytes(std::span<const std::uint8_t> index, const std::filesystem::path &dataFile);
 
     // The block of the entry at position pos of entries, read on first use and
-    // cached; null (with the reason in lastError()) when it cannot be read.
+    // cached; null (with the reason in LastError()) when it cannot be read.
     CBlock *GetBlock(int pos);
     // The cached block of that entry, created empty (size 0, no data) when
     // none is there yet, for tree nodes that must exist before the entry is
@@ -97,8 +97,8 @@ public:
     virtual std::vector<int> EntryPositions(std::int32_t first, std::int32_t last, int step) const;
     std::string EntryRowText(int pos) const;
 
-    int entryCount() const { return static_cast<int>(entries.size()); }
-    const std::string &lastError() const { return lastError_; }
+    int EntryCount() const { return static_cast<int>(entries.size()); }
+    const std::string &LastError() const { return lastError_; }
 
     std::vector<std::unique_ptr<CIndexAnim>> entries;
     std::vector<std::unique_ptr<CBlock>> blocks;

@@ -134,18 +134,18 @@ AnimRangeBounds BoundsOf(AnimRange range)
 // ---------------------------------------------------------------------------
 // COriginalAnim
 
-Status COriginalAnim::LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataPath,
+Status COriginalAnim::LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataFile,
                                 AnimRange range)
 {
     range_ = range;
-    return COriginalIndexed::LoadIndex(indexPath, dataPath);
+    return COriginalIndexed::LoadIndex(indexPath, dataFile);
 }
 
-Status COriginalAnim::LoadIndexFromBytes(std::span<const std::uint8_t> index, const std::filesystem::path &dataPath,
+Status COriginalAnim::LoadIndexFromBytes(std::span<const std::uint8_t> index, const std::filesystem::path &dataFile,
                                          AnimRange range)
 {
     range_ = range;
-    return COriginalIndexed::LoadIndexFromBytes(index, dataPath);
+    return COriginalIndexed::LoadIndexFromBytes(index, dataFile);
 }
 
 bool COriginalAnim::KeepsRecord(std::int32_t number) const
@@ -274,7 +274,7 @@ ExtractCounts COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &
     if (!made) CleanStaleTemporaries(entryFolder); // a run before may have been killed here
 
     if (!block->Lock()) return counts;
-    for (int k = 0; k < block->frameCount(); ++k) {
+    for (int k = 0; k < block->FrameCount(); ++k) {
         if (auto saved = SaveAnimFrame(*block, k, entryFolder); !saved) {
             counts.error = saved.error();
             return counts;

@@ -102,13 +102,13 @@ public:
 
     // Reads the records of the range; those with position -1 or outside the
     // range are dropped (their numbers still count). Anim.mul is not read.
-    Status LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataPath,
+    Status LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataFile,
                      AnimRange range = AnimRange::All);
-    Status LoadIndexFromBytes(std::span<const std::uint8_t> index, const std::filesystem::path &dataPath,
+    Status LoadIndexFromBytes(std::span<const std::uint8_t> index, const std::filesystem::path &dataFile,
                               AnimRange range = AnimRange::All);
 
     // The block of the entry at position pos, read on first use and kept;
-    // null (with the reason in lastError()) when it cannot be read.
+    // null (with the reason in LastError()) when it cannot be read.
     CBlockAnim *GetBlock(int pos) { return static_cast<CBlockAnim *>(COriginalIndexed::GetBlock(pos)); }
 
     // FillEntryList lists positions 0, step, 2 step... whose index lies in
@@ -143,7 +143,7 @@ public:
     const char *GetViewClass() const override { return "CFormViewOriginalAnim"; }
     const char *GetDialogClass() const override { return nullptr; }
 
-    AnimRange range() const { return range_; }
+    AnimRange Range() const { return range_; }
 
 protected:
     std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const override;

@@ -56,7 +56,7 @@ std::vector<std::vector<int>> COriginalPictures::SameEntryGroups() const
 {
     std::vector<std::vector<int>> groups;
     std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::size_t> seen;
-    for (int pos = 0; pos < entryCount(); ++pos) {
+    for (int pos = 0; pos < EntryCount(); ++pos) {
         const CIndexAnim &entry = *entries[static_cast<std::size_t>(pos)];
         const auto [it, added] = seen.try_emplace({entry.position, entry.size, entry.extra}, groups.size());
         if (added) groups.emplace_back();
@@ -88,13 +88,13 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
     return report;
 }
 
-Result<RunPicture> COriginalArt::DecodeBlock(const CBlock &block) const { return DecodeArtRuns(block.bytes()); }
+Result<RunPicture> COriginalArt::DecodeBlock(const CBlock &block) const { return DecodeArtRuns(block.Data()); }
 
 std::unique_ptr<CBlock> COriginalArt::CreateBlock(const CIndexAnim &) const { return std::make_unique<CBlockArt>(); }
 
 Result<RunPicture> COriginalGumpArt::DecodeBlock(const CBlock &block) const
 {
-    return DecodeGumpRuns(block.bytes(), block.extra);
+    return DecodeGumpRuns(block.Data(), block.extra);
 }
 
 std::unique_ptr<CBlock> COriginalGumpArt::CreateBlock(const CIndexAnim &entry) const

@@ -13,72 +13,18 @@
 
 namespace quarnel {
 
-OriginalFileNames DefaultFileNames(OriginalKind kind)
-{
-    switch (kind) {
-    case OriginalKind::Verdata:
-        return {"Verdata.mul", ""};
-    case OriginalKind::TileData:
-        return {"TileData.mul", ""};
-    case OriginalKind::RadarCol:
-        return {"RadarCol.mul", ""};
-    case OriginalKind::Hue:
-        return {"hues.mul", ""};
-    case OriginalKind::Sound:
-        return {"Sound.mul", "SoundIdx.mul"};
-    case OriginalKind::Anim:
-        return {"Anim.mul", "Anim.idx"};
-    case OriginalKind::Art:
-        return {"Art.mul", "ArtIdx.mul"};
-    case OriginalKind::GumpArt:
-        return {"GumpArt.mul", "GumpIdx.mul"};
-    case OriginalKind::Multi:
-        return {"Multi.mul", "Multi.idx"};
-    case OriginalKind::AnimData:
-        return {"AnimData.mul", ""};
-    }
-    return {"", ""};
-}
-
-std::optional<OriginalKind> OriginalKindFromName(std::string_view name)
-{
-    struct Name {
-        const char *name;
-        OriginalKind kind;
-    };
-    static const Name kNames[] = {
-        {"verdata", OriginalKind::Verdata},   {"tiledata", OriginalKind::TileData},
-        {"radarcol", OriginalKind::RadarCol}, {"hues", OriginalKind::Hue},
-        {"sound", OriginalKind::Sound},       {"anim", OriginalKind::Anim},
-        {"art", OriginalKind::Art},           {"gump", OriginalKind::GumpArt},
-        {"multi", OriginalKind::Multi},       {"animdata", OriginalKind::AnimData},
-    };
-    for (const auto &n : kNames)
-        if (name == n.name) return n.kind;
-    return std::nullopt;
-}
-
 COriginalFiles::COriginalFiles() = default;
 COriginalFiles::~COriginalFiles() = default;
 
 void COriginalFiles::InsertTreeItem(TreeControl &tree, TreeItem root)
 {
-    auto member = [&](CFlashObj *original, const char *absentLabel) {
-        if (original)
+    for (const OriginalKindInfo &info : OriginalKinds()) {
+        if (CFlashObj *original = info.loaded(*this))
             original->InsertTreeItem(tree, root);
         else
-            tree.InsertItem(kTreeRoot, absentLabel, Icon::Folder, Icon::Folder, nullptr);
-    };
-    member(verdata.get(), "Verdata.mul(not loaded)");
-    member(tileData.get(), "TileData.mul(not loaded)");
-    member(radarCol.get(), "RadarCol.mul(not loaded)");
-    member(hue.get(), "Original Hue(not loaded)");
-    member(sound.get(), "Original Sound(not loaded)");
-    member(anim.get(), "Original Anim(not loaded)");
-    member(art.get(), "Original Art(not loaded)");
-    member(gumpArt.get(), "Original GumpArt(not loaded)");
-    member(multi.get(), "Original Multi(not loaded)");
-    member(animData.get(), "Original AnimData(not loaded)");
+            tree.InsertItem(kTreeRoot, std::string(info.treeLabel) + "(not loaded)", Icon::Folder, Icon::Folder,
+                            nullptr);
+    }
 }
 
 namespace {
@@ -180,59 +126,94 @@ Status COriginalFiles::ImportEssentialEmptyVerdata(const std::filesystem::path &
 
 Status COriginalFiles::LoadFromFolder(OriginalKind kind, const std::filesystem::path &folder)
 {
-    const OriginalFileNames names = DefaultFileNames(kind);
-    const auto data = InFolder(folder, names.data);
-    const auto index = *names.index ? InFolder(folder, names.index) : std::filesystem::path();
-    switch (kind) {
-    case OriginalKind::Verdata:
-        return LoadVerdata(data);
-    case OriginalKind::TileData:
-        return LoadTileData(data);
-    case OriginalKind::RadarCol:
-        return LoadRadarCol(data);
-    case OriginalKind::Hue:
-        return LoadHue(data);
-    case OriginalKind::Sound:
-        return LoadSound(data, index);
-    case OriginalKind::Anim:
-        return LoadAnim(data, index);
-    case OriginalKind::Art:
-        return LoadArt(data, index);
-    case OriginalKind::GumpArt:
-        return LoadGumpArt(data, index);
-    case OriginalKind::Multi:
-        return LoadMulti(data, index);
-    case OriginalKind::AnimData:
-        return LoadAnimData(data);
-    }
-    return {};
+    const OriginalKindInfo &info = KindInfo(kind);
+    const auto index = *info.index ? InFolder(folder, info.index) : std::filesystem::path();
+    return info.load(*this, InFolder(folder, info.data), index);
 }
 
-bool COriginalFiles::IsLoaded(OriginalKind kind) const
+Result<ExtractReport> COriginalFiles::Extract(OriginalKind kind, const std::filesystem::path &folder,
+                                              const ExtractProgress &progress)
 {
-    switch (kind) {
-    case OriginalKind::Verdata:
-        return verdata != nullptr;
-    case OriginalKind::TileData:
-        return tileData != nullptr;
-    case OriginalKind::RadarCol:
-        return radarCol != nullptr;
-    case OriginalKind::Hue:
-        return hue != nullptr;
-    case OriginalKind::Sound:
-        return sound != nullptr;
-    case OriginalKind::Anim:
-        return anim != nullptr;
-    case OriginalKind::Art:
-        return art != nullptr;
-    case OriginalKind::GumpArt:
-        return gumpArt != nullptr;
-    case OriginalKind::Multi:
-        return multi != nullptr;
-    case OriginalKind::AnimData:
-        return animData != nullptr;
-    }
-    return false;
+    const OriginalKindInfo &info = KindInfo(kind);
+    if (!info.extract) return Fail(std::string(info.data) + " holds no pictures to extract.");
+    CFlashObj *original = info.loaded(*this);
+    if (!original) return Fail(std::string(info.data) + " is not loaded.");
+    return info.extract(*original, folder, progress);
+}
+
+namespace {
+
+template <auto Member> CFlashObj *Get(const COriginalFiles &files) { return (files.*Member).get(); }
+
+template <auto Load>
+Status LoadPair(COriginalFiles &files, const std::filesystem::path &data, const std::filesystem::path &index)
+{
+    return (files.*Load)(data, index);
+}
+
+template <auto Load>
+Status LoadOne(COriginalFiles &files, const std::filesystem::path &data, const std::filesystem::path &)
+{
+    return (files.*Load)(data);
+}
+
+template <class Original>
+Result<ExtractReport> ExtractPictures(CFlashObj &original, const std::filesystem::path &folder,
+                                      const ExtractProgress &progress)
+{
+    return static_cast<Original &>(original).Extract(folder, progress);
+}
+
+Result<ExtractReport> ExtractVerdata(CFlashObj &original, const std::filesystem::path &folder,
+                                     const ExtractProgress &progress)
+{
+    return static_cast<COriginalVerdata &>(original).ExtractImages(folder, progress);
+}
+
+using F = COriginalFiles;
+
+// In tree order, the order of OriginalKind.
+constexpr OriginalKindInfo kKinds[] = {
+    {OriginalKind::Verdata, "verdata", "Verdata.mul", "", "Verdata.mul", Get<&F::verdata>, LoadOne<&F::LoadVerdata>,
+     ExtractVerdata},
+    {OriginalKind::TileData, "tiledata", "TileData.mul", "", "TileData.mul", Get<&F::tileData>,
+     LoadOne<&F::LoadTileData>, nullptr},
+    {OriginalKind::RadarCol, "radarcol", "RadarCol.mul", "", "RadarCol.mul", Get<&F::radarCol>,
+     LoadOne<&F::LoadRadarCol>, nullptr},
+    {OriginalKind::Hue, "hues", "hues.mul", "", "Original Hue", Get<&F::hue>, LoadOne<&F::LoadHue>, nullptr},
+    {OriginalKind::Sound, "sound", "Sound.mul", "SoundIdx.mul", "Original Sound", Get<&F::sound>,
+     LoadPair<&F::LoadSound>, nullptr},
+    {OriginalKind::Anim, "anim", "Anim.mul", "Anim.idx", "Original Anim", Get<&F::anim>, LoadPair<&F::LoadAnim>,
+     ExtractPictures<COriginalAnim>},
+    {OriginalKind::Art, "art", "Art.mul", "ArtIdx.mul", "Original Art", Get<&F::art>, LoadPair<&F::LoadArt>,
+     ExtractPictures<COriginalArt>},
+    {OriginalKind::GumpArt, "gump", "GumpArt.mul", "GumpIdx.mul", "Original GumpArt", Get<&F::gumpArt>,
+     LoadPair<&F::LoadGumpArt>, ExtractPictures<COriginalGumpArt>},
+    {OriginalKind::Multi, "multi", "Multi.mul", "Multi.idx", "Original Multi", Get<&F::multi>, LoadPair<&F::LoadMulti>,
+     nullptr},
+    {OriginalKind::AnimData, "animdata", "AnimData.mul", "", "Original AnimData", Get<&F::animData>,
+     LoadOne<&F::LoadAnimData>, nullptr},
+};
+
+constexpr bool InKindOrder()
+{
+    for (std::size_t i = 0; i < std::size(kKinds); ++i)
+        if (static_cast<std::size_t>(kKinds[i].kind) != i) return false;
+    return true;
+}
+static_assert(InKindOrder(), "KindInfo looks a kind up by its number");
+
+} // namespace
+
+std::span<const OriginalKindInfo> OriginalKinds() { return kKinds; }
+
+const OriginalKindInfo &KindInfo(OriginalKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+
+const OriginalKindInfo *OriginalKindFromName(std::string_view name)
+{
+    for (const OriginalKindInfo &info : kKinds)
+        if (name == info.name) return &info;
+    return nullptr;
 }
 
 } // namespace quarnel

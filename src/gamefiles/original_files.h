@@ -4,12 +4,13 @@
 // carries the load operations; choosing the files is the windows' business.
 
 #include "base/result.h"
+#include "gamefiles/extraction.h"
 #include "model/flash_obj.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,16 +30,30 @@ class COriginalVerdata;
 // The kinds of original, in tree order.
 enum class OriginalKind { Verdata, TileData, RadarCol, Hue, Sound, Anim, Art, GumpArt, Multi, AnimData };
 
-// The client's default file names of a kind (the index name is empty for the
-// single-file kinds).
-struct OriginalFileNames {
+class COriginalFiles;
+
+// One row of the table of kinds: the name on the command line, the client's
+// default file names (the index name is empty for the single-file kinds), the
+// tree label, and the operations that differ by kind.
+struct OriginalKindInfo {
+    OriginalKind kind;
+    const char *name;
     const char *data;
     const char *index;
+    const char *treeLabel;
+    CFlashObj *(*loaded)(const COriginalFiles &files);
+    Status (*load)(COriginalFiles &files, const std::filesystem::path &data, const std::filesystem::path &index);
+    // Null for the kinds that hold no pictures to extract.
+    Result<ExtractReport> (*extract)(CFlashObj &original, const std::filesystem::path &folder,
+                                     const ExtractProgress &progress);
 };
-OriginalFileNames DefaultFileNames(OriginalKind kind);
+
+// Every kind, in tree order.
+std::span<const OriginalKindInfo> OriginalKinds();
+const OriginalKindInfo &KindInfo(OriginalKind kind);
 // "art", "gump", "anim", "sound", "multi", "verdata", "hues", "animdata",
 // "tiledata", "radarcol".
-std::optional<OriginalKind> OriginalKindFromName(std::string_view name);
+const OriginalKindInfo *OriginalKindFromName(std::string_view name);
 
 class COriginalFiles : public CFlashObj {
 public:
@@ -74,7 +89,13 @@ public:
 
     // Loads one kind from a client folder under its default file names.
     Status LoadFromFolder(OriginalKind kind, const std::filesystem::path &folder);
-    bool IsLoaded(OriginalKind kind) const;
+    bool IsLoaded(OriginalKind kind) const { return Loaded(kind) != nullptr; }
+    // The original of a kind, or null while it is not loaded.
+    CFlashObj *Loaded(OriginalKind kind) const { return KindInfo(kind).loaded(*this); }
+    // The pictures of a loaded original as image files under folder; a kind
+    // without pictures, or one not loaded, is a failure.
+    Result<ExtractReport> Extract(OriginalKind kind, const std::filesystem::path &folder,
+                                  const ExtractProgress &progress);
 
     // Told of an original just before a load replaces and destroys it, so
     // that windows still showing it let go of it first.

@@ -23,7 +23,7 @@ std::size_t DetectMultiRecordSize(std::span<const std::int32_t> lengths)
 void COriginalMulti::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
     TreeItem node = tree.InsertItem(parent, "Multi.mul", Icon::Sword, Icon::Sword, this);
-    for (int pos = 0; pos < entryCount(); ++pos)
+    for (int pos = 0; pos < EntryCount(); ++pos)
         if (CBlock *block = UnreadBlock(pos)) block->InsertTreeItem(tree, node);
 }
 
@@ -43,8 +43,8 @@ Status COriginalMulti::FinishLoad()
 
 Status COriginalMulti::PrepareBlock(CBlock &block) const
 {
-    if (recordSize == kOwnRecordSize || !block.hasData()) return {};
-    const Bytes &raw = block.bytes();
+    if (recordSize == kOwnRecordSize || !block.HasData()) return {};
+    const Bytes &raw = block.Data();
     std::size_t n = std::min(raw.size(), static_cast<std::size_t>(std::max(block.size, 0)));
     block.SetData(EncodeMultiComponents(DecodeMultiComponents({raw.data(), n}, recordSize)));
     return {};

@@ -128,7 +128,7 @@ Bytes COriginalTileData::ToBytes() const
     std::copy_n(landPart.begin(), std::min(landPart.size(), kLandPartSize), out.begin());
     auto at = out.begin() + static_cast<std::ptrdiff_t>(kLandPartSize);
     for (const auto &section : sections) {
-        const Bytes &raw = section->bytes();
+        const Bytes &raw = section->Data();
         std::copy_n(raw.begin(), std::min(raw.size(), kGroupSize), at);
         at += static_cast<std::ptrdiff_t>(kGroupSize);
     }

@@ -69,7 +69,7 @@ public:
     };
     std::vector<ChangedItem> ClearLightSourceOnWindows();
 
-    int itemCount() const { return static_cast<int>(sections.size()) * TileDataLayout::kEntriesPerGroup; }
+    int ItemCount() const { return static_cast<int>(sections.size()) * TileDataLayout::kEntriesPerGroup; }
 
     Bytes landPart;
     std::vector<std::unique_ptr<CBlockTileDataSection>> sections;

@@ -105,7 +105,7 @@ std::vector<CVerdata *> COriginalVerdata::LendEntries() const
     return lent;
 }
 
-int COriginalVerdata::entryCount() const
+int COriginalVerdata::EntryCount() const
 {
     return artList->size() + gumpList->size() + tileDataList->size() + sectionList->size() + animList->size() +
            otherList->size() + staticItemList->size() + artAnimList->size();

@@ -47,7 +47,7 @@ public:
     // progress counts entries.
     Result<ExtractReport> ExtractImages(const std::filesystem::path &folder, const ExtractProgress &progress = {});
 
-    int entryCount() const;
+    int EntryCount() const;
 
     std::unique_ptr<CArrayVerdataArt> artList;
     std::unique_ptr<CArrayVerdataGumpArt> gumpList;

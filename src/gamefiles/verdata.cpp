@@ -60,10 +60,7 @@ void CVerdata::CreateContent()
     content->size = size;
     content->extra = extra;
     content->position = position;
-    if (auto *section = dynamic_cast<CBlockTileDataSection *>(content.get())) {
-        section->firstId = blockId;
-        section->lastId = static_cast<std::int32_t>(static_cast<std::uint32_t>(blockId) + 31u);
-    }
+    content->PlaceAtBlock(blockId);
 }
 
 void CVerdata::Serialize(Archive &ar)

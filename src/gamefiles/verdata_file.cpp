@@ -181,7 +181,7 @@ std::int32_t RecordSize(const PatchRecord &record) { return record.block ? std::
 // the loaded patch file or project file the block still leaves them in.
 Result<std::span<const std::uint8_t>> RecordBytes(const CBlock &block, Bytes &scratch)
 {
-    if (block.inMemory() || !block.source()) return std::span<const std::uint8_t>(block.bytes());
+    if (block.InMemory() || !block.Source()) return std::span<const std::uint8_t>(block.Data());
     auto read = block.ReadBytes();
     if (!read) return Fail(read.error());
     scratch = std::move(*read);

@@ -1,6 +1,7 @@
 #include "imaging/image_file.h"
 
 #include "base/file_io.h"
+#include "base/text.h"
 #include "imaging/bmp_file.h"
 #include "imaging/gif_file.h"
 #include "imaging/jpeg_file.h"
@@ -23,19 +24,46 @@ bool CheckImageSize(std::uint64_t width, std::uint64_t height, std::string &erro
     return true;
 }
 
+namespace {
+
+constexpr ImageFormatInfo kFormats[] = {
+    {ImageFormat::Bmp, "bmp", "BMP", DecodeBmp, EncodeBmp},
+    {ImageFormat::Gif, "gif", "GIF", DecodeGif, EncodeGif},
+    {ImageFormat::Jpeg, "jpg", "JPEG", DecodeJpeg, nullptr},
+    {ImageFormat::Png, "png", "PNG", DecodePng, EncodePng},
+};
+
+constexpr bool InFormatOrder()
+{
+    for (std::size_t i = 0; i < std::size(kFormats); ++i)
+        if (static_cast<std::size_t>(kFormats[i].format) != i) return false;
+    return true;
+}
+static_assert(InFormatOrder(), "FormatInfo looks a format up by its number");
+
+} // namespace
+
+std::span<const ImageFormatInfo> ImageFormats() { return kFormats; }
+
+const ImageFormatInfo &FormatInfo(ImageFormat format) { return kFormats[static_cast<std::size_t>(format)]; }
+
+std::optional<ImageFormat> ImageFormatOfExtension(std::string_view extension)
+{
+    for (const ImageFormatInfo &info : kFormats)
+        if (extension == info.extension) return info.format;
+    return std::nullopt;
+}
+
+std::string LowerExtension(const std::filesystem::path &path)
+{
+    std::string ext = path.extension().string();
+    if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+    return ToLowerAscii(ext);
+}
+
 Result<Picture> DecodeImage(std::span<const std::uint8_t> data, ImageFormat format)
 {
-    switch (format) {
-    case ImageFormat::Bmp:
-        return DecodeBmp(data);
-    case ImageFormat::Gif:
-        return DecodeGif(data);
-    case ImageFormat::Jpeg:
-        return DecodeJpeg(data);
-    case ImageFormat::Png:
-        return DecodePng(data);
-    }
-    return Fail("unknown image format");
+    return FormatInfo(format).decode(data);
 }
 
 Result<Picture> LoadImageFile(const std::filesystem::path &path, ImageFormat format)
@@ -50,17 +78,9 @@ Result<Picture> LoadImageFile(const std::filesystem::path &path, ImageFormat for
 Result<Bytes> EncodeImage(const Picture &picture, ImageFormat format)
 {
     if (!picture.isValid()) return Fail("an empty picture cannot be saved");
-    switch (format) {
-    case ImageFormat::Bmp:
-        return EncodeBmp(picture);
-    case ImageFormat::Gif:
-        return EncodeGif(picture);
-    case ImageFormat::Png:
-        return EncodePng(picture);
-    case ImageFormat::Jpeg:
-        break;
-    }
-    return Fail("pictures cannot be saved as JPEG files");
+    const ImageFormatInfo &info = FormatInfo(format);
+    if (!info.encode) return Fail(std::string("pictures cannot be saved as ") + info.name + " files");
+    return info.encode(picture);
 }
 
 Status SavePicture(const Picture &picture, const std::filesystem::path &path, ImageFormat format, FileSync sync)

@@ -9,12 +9,33 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace quarnel {
 
 enum class ImageFormat { Bmp, Gif, Jpeg, Png };
+
+// One row of the table of image formats.
+struct ImageFormatInfo {
+    ImageFormat format;
+    const char *extension; // lower case, without the dot
+    const char *name;
+    Result<Picture> (*decode)(std::span<const std::uint8_t> data);
+    // Null for a format that is only read.
+    Result<Bytes> (*encode)(const Picture &picture);
+};
+
+// Every format, in the order of ImageFormat.
+std::span<const ImageFormatInfo> ImageFormats();
+const ImageFormatInfo &FormatInfo(ImageFormat format);
+// The format of an extension as the file dialogs give it ("bmp", "gif",
+// "jpg", "png"), or none for any other.
+std::optional<ImageFormat> ImageFormatOfExtension(std::string_view extension);
+// The extension of path without its dot, lowercased ("TILE.PNG" gives png).
+std::string LowerExtension(const std::filesystem::path &path);
 
 // The largest picture, in pixels (4096 x 4096, or 65535 wide and 256 high),
 // for every path a picture takes: loading an image file, encoding it as item

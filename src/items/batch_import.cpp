@@ -86,13 +86,10 @@ void SetBlockPicture(Block &block, const std::filesystem::path &path, ImageForma
     block.Unlock();
 }
 
+// Gump files of any other extension are read as BMP, as the batch always has.
 ImageFormat GumpFormatOf(const std::filesystem::path &path)
 {
-    const std::string ext = LowerExtension(path);
-    if (ext == "gif") return ImageFormat::Gif;
-    if (ext == "jpg") return ImageFormat::Jpeg;
-    if (ext == "png") return ImageFormat::Png;
-    return ImageFormat::Bmp;
+    return ImageFormatOfExtension(LowerExtension(path)).value_or(ImageFormat::Bmp);
 }
 
 } // namespace
@@ -261,11 +258,11 @@ int LandTileBatch::CreateAndRemove(BatchFileList &files, CArrayCompleteLandTile 
 
 // ---------------------------------------------------------------- art and gumps
 
-std::int32_t PictureBatch::fileId() const { return kind_ == Kind::Art ? VerdataFile::Art : VerdataFile::GumpArt; }
+std::int32_t PictureBatch::FileId() const { return kind_ == Kind::Art ? VerdataFile::Art : VerdataFile::GumpArt; }
 
 void PictureBatch::CreateEntry(const std::filesystem::path &file, std::int32_t blockId, CArrayVerdata &target)
 {
-    auto entry = std::make_unique<CVerdata>(fileId());
+    auto entry = std::make_unique<CVerdata>(FileId());
     entry->blockId = blockId;
     if (kind_ == Kind::Art) {
         if (auto *art = dynamic_cast<CBlockArt *>(entry->content.get()))

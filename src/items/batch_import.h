@@ -132,8 +132,8 @@ public:
     Status CheckStart(const BatchFileList &files) const;
     Status CheckNames(const BatchFileList &files, bool hex) const;
 
-    Kind kind() const { return kind_; }
-    std::int32_t fileId() const;
+    Kind GetKind() const { return kind_; }
+    std::int32_t FileId() const;
 
     // "Start At:" as typed in its decimal field.
     std::string startAt = "0";

@@ -115,7 +115,7 @@ std::string QualityTextOfLayer(int layer) { return Decimal(layer); }
 
 AnimFrameFields AnimFrameFieldsOf(const CBlockAnim &block, int k)
 {
-    if (k < 0 || k >= block.frameCount()) return {};
+    if (k < 0 || k >= block.FrameCount()) return {};
     const CBlockAnimFrame &frame = *block.frames[static_cast<std::size_t>(k)];
     return {Decimal(frame.Width), Decimal(frame.Height), Decimal(frame.CenterX), Decimal(frame.CenterY)};
 }
@@ -128,7 +128,7 @@ int StepAnimFrame(int current, int delta, int frameCount)
 
 SoundPageTexts SoundPageTextsOf(const CBlockSound &sound)
 {
-    if (!sound.hasData() && !sound.source()) return {"Name: (none)", "No sound: load a WAV file."};
+    if (!sound.HasData() && !sound.Source()) return {"Name: (none)", "No sound: load a WAV file."};
     auto name = sound.SoundName();
     auto wave = sound.ToWave();
     if (!name || !wave) return {"Name: (unreadable)", name ? wave.error() : name.error()};

@@ -45,30 +45,32 @@ void CComplete::CopyCompleteFrom(const CComplete &other, bool copyVersion)
     if (copyVersion) version = other.version;
 }
 
-TreeItem CComplete::InsertItemWithBlocks(TreeControl &tree, TreeItem parent, std::initializer_list<CFlashObj *> blocks)
+void CComplete::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
     const int image = GetImageIndex();
     TreeItem node = tree.InsertItem(parent, TreeLabel(), image, image, this);
-    for (CFlashObj *block : blocks)
+    for (CFlashObj *block : Blocks())
         if (block) block->InsertTreeItem(tree, node);
-    return node;
 }
 
-void CComplete::UpdateItemWithBlocks(TreeControl &tree, TreeItem item, std::initializer_list<CFlashObj *> blocks)
+void CComplete::UpdateTreeItem(TreeControl &tree, TreeItem item)
 {
     tree.SetItemText(item, TreeLabel());
+    // Only present blocks have a node, so only they take the next child.
     TreeItem child = tree.FirstChild(item);
-    for (CFlashObj *block : blocks) {
+    for (CFlashObj *block : Blocks()) {
+        if (!block) continue;
         if (child == kNoTreeItem) break;
-        if (block) block->UpdateTreeItem(tree, child);
-        child = tree.NextSibling(child);
+        const TreeItem next = tree.NextSibling(child);
+        block->UpdateTreeItem(tree, child);
+        child = next;
     }
 }
 
-void CComplete::AddTabsWithBlocks(TabControl &tabs, std::initializer_list<CFlashObj *> blocks)
+void CComplete::AddTabs(TabControl &tabs)
 {
     tabs.AddTab(TabLabel(), GetImageIndex(), this);
-    for (CFlashObj *block : blocks)
+    for (CFlashObj *block : Blocks())
         if (block) block->AddTabs(tabs);
 }
 

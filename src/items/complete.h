@@ -7,10 +7,10 @@
 #include "base/number_range.h"
 #include "model/flash_obj.h"
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel {
 
@@ -31,6 +31,18 @@ public:
     std::string GetWindowTitle() const override { return name; }
     // A single item adds itself as one cell.
     void AddToThumbnailList(ThumbnailList &list) override { list.Add(this); }
+    // The item's node as last child of parent, with a node for each present
+    // block under it.
+    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    // Relabels the node, then hands its children in order to the present
+    // blocks.
+    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
+    // The item's own tab, then the tabs of each present block.
+    void AddTabs(TabControl &tabs) override;
+
+    // The blocks shown under the item in the tree and as its tabs, in order;
+    // a block the item lacks is null.
+    virtual std::vector<CFlashObj *> Blocks() const { return {}; }
 
     // The number shown in tree labels and captions (item, or multi number).
     virtual int LabelNumber() const { return 0; }
@@ -49,15 +61,6 @@ public:
 protected:
     // Copies name and script, and version when the class asks for it.
     void CopyCompleteFrom(const CComplete &other, bool copyVersion);
-
-    // The item's node (label, image, item data) as last child of parent, then
-    // the nodes of the given blocks under it; missing blocks are skipped.
-    TreeItem InsertItemWithBlocks(TreeControl &tree, TreeItem parent, std::initializer_list<CFlashObj *> blocks);
-    // Relabels the node, then hands its children in order to the blocks; a
-    // missing block still takes its child.
-    void UpdateItemWithBlocks(TreeControl &tree, TreeItem item, std::initializer_list<CFlashObj *> blocks);
-    // The item's own tab, then the tabs of each present block.
-    void AddTabsWithBlocks(TabControl &tabs, std::initializer_list<CFlashObj *> blocks);
 
     // Appends the item's row (first cell, image index, the item as data) and
     // returns its index.

@@ -81,26 +81,6 @@ void CCompleteCritter::FillListView(ReportList &list)
     list.SetCellText(row, 3, Format("%d", anims ? anims->size() : 0));
 }
 
-void CCompleteCritter::InsertTreeItem(TreeControl &tree, TreeItem parent)
-{
-    InsertItemWithBlocks(tree, parent, {art.get(), tileData.get(), anims.get()});
-}
-
-void CCompleteCritter::UpdateTreeItem(TreeControl &tree, TreeItem item)
-{
-    tree.SetItemText(item, TreeLabel());
-    // Only present blocks have a node, so only they take the next child.
-    CFlashObj *const parts[] = {art.get(), tileData.get(), anims.get()};
-    TreeItem child = tree.FirstChild(item);
-    for (CFlashObj *part : parts) {
-        if (!part) continue;
-        if (child == kNoTreeItem) break;
-        const TreeItem next = tree.NextSibling(child);
-        part->UpdateTreeItem(tree, child);
-        child = next;
-    }
-}
-
 void CCompleteCritter::CopyFrom(const CFlashObj &other)
 {
     const auto *o = dynamic_cast<const CCompleteCritter *>(&other);
@@ -134,7 +114,5 @@ void CCompleteCritter::UnlockContent()
 {
     if (art) art->Unlock();
 }
-
-void CCompleteCritter::AddTabs(TabControl &tabs) { AddTabsWithBlocks(tabs, {art.get(), tileData.get(), anims.get()}); }
 
 } // namespace quarnel

@@ -32,15 +32,13 @@ public:
 
     void Serialize(Archive &ar) override;
     void FillListView(ReportList &list) override;
-    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     // Copies everything but version.
     void CopyFrom(const CFlashObj &other) override;
-    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
     void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
     Size GetThumbnailSize() const override;
     void UnlockContent() override;
     const char *GetViewClass() const override { return "CTabFormView"; }
-    void AddTabs(TabControl &tabs) override;
+    std::vector<CFlashObj *> Blocks() const override { return {art.get(), tileData.get(), anims.get()}; }
 
     int LabelNumber() const override { return itemId; }
 

@@ -61,11 +61,6 @@ void CCompleteGear::FillListView(ReportList &list)
     FillTileDataCells(list, row, 4, tileData.get());
 }
 
-void CCompleteGear::InsertTreeItem(TreeControl &tree, TreeItem parent)
-{
-    InsertItemWithBlocks(tree, parent, {art.get(), maleGump.get(), femaleGump.get(), tileData.get()});
-}
-
 void CCompleteGear::CopyFrom(const CFlashObj &other)
 {
     const auto *o = dynamic_cast<const CCompleteGear *>(&other);
@@ -79,11 +74,6 @@ void CCompleteGear::CopyFrom(const CFlashObj &other)
     CopyOwnedBlock(tileData, o->tileData);
 }
 
-void CCompleteGear::UpdateTreeItem(TreeControl &tree, TreeItem item)
-{
-    UpdateItemWithBlocks(tree, item, {art.get(), maleGump.get(), femaleGump.get(), tileData.get()});
-}
-
 void CCompleteGear::DrawThumbnail(DrawSurface &surface, const Rect &rect)
 {
     DrawArtThumbnail(surface, rect, art.get());
@@ -92,11 +82,6 @@ void CCompleteGear::DrawThumbnail(DrawSurface &surface, const Rect &rect)
 void CCompleteGear::UnlockContent()
 {
     if (art) art->Unlock();
-}
-
-void CCompleteGear::AddTabs(TabControl &tabs)
-{
-    AddTabsWithBlocks(tabs, {art.get(), maleGump.get(), femaleGump.get(), tileData.get()});
 }
 
 // ---------------------------------------------------------------- CCompleteGearAnim
@@ -165,11 +150,6 @@ void CCompleteGearAnim::FillListView(ReportList &list)
     FillTileDataCells(list, row, 5, tileData.get());
 }
 
-void CCompleteGearAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)
-{
-    InsertItemWithBlocks(tree, parent, {art.get(), maleGump.get(), femaleGump.get(), tileData.get(), anims.get()});
-}
-
 void CCompleteGearAnim::CopyFrom(const CFlashObj &other)
 {
     const auto *o = dynamic_cast<const CCompleteGearAnim *>(&other);
@@ -190,11 +170,6 @@ void CCompleteGearAnim::CopyFrom(const CFlashObj &other)
     }
 }
 
-void CCompleteGearAnim::UpdateTreeItem(TreeControl &tree, TreeItem item)
-{
-    UpdateItemWithBlocks(tree, item, {art.get(), maleGump.get(), femaleGump.get(), tileData.get(), anims.get()});
-}
-
 void CCompleteGearAnim::DrawThumbnail(DrawSurface &surface, const Rect &rect)
 {
     DrawArtThumbnail(surface, rect, art.get());
@@ -203,11 +178,6 @@ void CCompleteGearAnim::DrawThumbnail(DrawSurface &surface, const Rect &rect)
 void CCompleteGearAnim::UnlockContent()
 {
     if (art) art->Unlock();
-}
-
-void CCompleteGearAnim::AddTabs(TabControl &tabs)
-{
-    AddTabsWithBlocks(tabs, {art.get(), maleGump.get(), femaleGump.get(), tileData.get(), anims.get()});
 }
 
 } // namespace quarnel

@@ -33,17 +33,18 @@ public:
 
     void Serialize(Archive &ar) override;
     void FillListView(ReportList &list) override;
-    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     // Copies everything, version included; the blocks become deep copies.
     void CopyFrom(const CFlashObj &other) override;
-    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
     void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
     Size GetThumbnailSize() const override { return ArtThumbnailSize(art.get()); }
     void UnlockContent() override;
     const char *GetViewClass() const override { return "CTabFormView"; }
     const char *GetDialogClass() const override { return "CDialogCompleteGear"; }
     int GetImageIndex() const override { return Icon::FramedDiamond; }
-    void AddTabs(TabControl &tabs) override;
+    std::vector<CFlashObj *> Blocks() const override
+    {
+        return {art.get(), maleGump.get(), femaleGump.get(), tileData.get()};
+    }
 
     int LabelNumber() const override { return itemId; }
     const char *TabLabel() const override { return "Gear"; }
@@ -63,18 +64,19 @@ public:
 
     void Serialize(Archive &ar) override;
     void FillListView(ReportList &list) override;
-    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     // Copies everything, version included; the blocks and the animation list
     // become deep copies (the list keeps its own layout type).
     void CopyFrom(const CFlashObj &other) override;
-    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
     void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
     Size GetThumbnailSize() const override { return ArtThumbnailSize(art.get()); }
     void UnlockContent() override;
     const char *GetViewClass() const override { return "CTabFormView"; }
     const char *GetDialogClass() const override { return "CDialogCompleteGearAnim"; }
     int GetImageIndex() const override { return Icon::CrossedSwords; }
-    void AddTabs(TabControl &tabs) override;
+    std::vector<CFlashObj *> Blocks() const override
+    {
+        return {art.get(), maleGump.get(), femaleGump.get(), tileData.get(), anims.get()};
+    }
 
     int LabelNumber() const override { return itemId; }
     const char *TabLabel() const override { return "Gear Anim"; }

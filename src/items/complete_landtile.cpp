@@ -46,11 +46,6 @@ void CCompleteLandTile::FillListView(ReportList &list)
     FillTileDataCells(list, row, 3, tileData.get());
 }
 
-void CCompleteLandTile::InsertTreeItem(TreeControl &tree, TreeItem parent)
-{
-    InsertItemWithBlocks(tree, parent, {art.get(), tileData.get()});
-}
-
 void CCompleteLandTile::CopyFrom(const CFlashObj &other)
 {
     const auto *o = dynamic_cast<const CCompleteLandTile *>(&other);
@@ -62,11 +57,6 @@ void CCompleteLandTile::CopyFrom(const CFlashObj &other)
     CopyOwnedBlock(tileData, o->tileData);
 }
 
-void CCompleteLandTile::UpdateTreeItem(TreeControl &tree, TreeItem item)
-{
-    UpdateItemWithBlocks(tree, item, {art.get(), tileData.get()});
-}
-
 void CCompleteLandTile::DrawThumbnail(DrawSurface &surface, const Rect &rect)
 {
     DrawArtThumbnail(surface, rect, art.get());
@@ -76,7 +66,5 @@ void CCompleteLandTile::UnlockContent()
 {
     if (art) art->Unlock();
 }
-
-void CCompleteLandTile::AddTabs(TabControl &tabs) { AddTabsWithBlocks(tabs, {art.get(), tileData.get()}); }
 
 } // namespace quarnel

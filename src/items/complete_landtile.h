@@ -22,10 +22,8 @@ public:
 
     void Serialize(Archive &ar) override;
     void FillListView(ReportList &list) override;
-    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     // Copies everything, version included; the blocks become deep copies.
     void CopyFrom(const CFlashObj &other) override;
-    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
     void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
     Size GetThumbnailSize() const override { return ArtThumbnailSize(art.get()); }
     void UnlockContent() override;
@@ -33,7 +31,7 @@ public:
     const char *GetDialogClass() const override { return "CDialogCompleteLandTile"; }
     int GetImageIndex() const override { return Icon::Crystal; }
     std::string GetWindowTitle() const override { return TreeLabel(); }
-    void AddTabs(TabControl &tabs) override;
+    std::vector<CFlashObj *> Blocks() const override { return {art.get(), tileData.get()}; }
 
     int LabelNumber() const override { return itemId; }
     const char *TabLabel() const override { return "Land Tile"; }

@@ -29,8 +29,8 @@ MultiArea ComputeMultiArea(const std::vector<MultiComponent> &records)
 
 std::vector<MultiComponent> RecordsOf(const CBlockMulti *block)
 {
-    if (!block || !block->hasData()) return {};
-    const Bytes &raw = block->bytes();
+    if (!block || !block->HasData()) return {};
+    const Bytes &raw = block->Data();
     const std::size_t n = std::min(raw.size(), static_cast<std::size_t>(std::max(block->size, 0)));
     return DecodeMultiComponents({raw.data(), n});
 }
@@ -67,10 +67,6 @@ void CCompleteMulti::FillListView(ReportList &list)
     const int row = InsertListRow(list, Format("%x", static_cast<unsigned>(multiId)));
     list.SetCellText(row, 1, name);
 }
-
-void CCompleteMulti::InsertTreeItem(TreeControl &tree, TreeItem parent) { InsertItemWithBlocks(tree, parent, {}); }
-
-void CCompleteMulti::UpdateTreeItem(TreeControl &tree, TreeItem item) { tree.SetItemText(item, TreeLabel()); }
 
 void CCompleteMulti::CopyFrom(const CFlashObj &other)
 {

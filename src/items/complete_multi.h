@@ -39,17 +39,14 @@ public:
 
     void Serialize(Archive &ar) override;
     void FillListView(ReportList &list) override;
-    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     // Copies everything but version.
     void CopyFrom(const CFlashObj &other) override;
-    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
     void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
     Size GetThumbnailSize() const override { return {128, 32}; }
     const char *GetViewClass() const override { return "CTabFormView"; }
     const char *GetDialogClass() const override { return "CDialogCompleteMulti"; }
     int GetImageIndex() const override { return Icon::House; }
-    // Only the item's own tab: its blocks are edited on its page.
-    void AddTabs(TabControl &tabs) override { AddTabsWithBlocks(tabs, {}); }
+    // No blocks in the tree or as tabs: they are edited on the item's page.
 
     int LabelNumber() const override { return multiId; }
     const char *TabLabel() const override { return "Multi"; }

@@ -145,7 +145,7 @@ Bytes CGeneratorHue::WriteToBytes()
             if (i < hues.size()) {
                 // A hue always encodes; were it not to, its stored bytes stand.
                 if (!hues[i]->Commit()) hues[i]->Unlock();
-                Bytes raw = hues[i]->bytes();
+                Bytes raw = hues[i]->Data();
                 raw.resize(kHueSize, 0);
                 writer.bytes(raw);
             } else {

@@ -62,7 +62,7 @@ int CGradient::AddPeg(std::uint32_t colour, std::int32_t position)
 
 void CGradient::RemovePeg(int index)
 {
-    if (index >= 0 && index < pegCount()) pegs_.erase(pegs_.begin() + index);
+    if (index >= 0 && index < PegCount()) pegs_.erase(pegs_.begin() + index);
 }
 
 int CGradient::SetElement(int index, std::uint32_t colour, std::int32_t position)
@@ -82,7 +82,7 @@ int CGradient::SetElement(int index, std::uint32_t colour, std::int32_t position
     default:
         break;
     }
-    if (index < 0 || index >= pegCount()) return GradientElement::None;
+    if (index < 0 || index >= PegCount()) return GradientElement::None;
     CPeg &peg = pegs_[static_cast<std::size_t>(index)];
     peg.colour = colour;
     peg.position = position;
@@ -103,7 +103,7 @@ CPeg CGradient::GetElement(int index) const
     default:
         break;
     }
-    if (index < 0 || index >= pegCount()) return {0, -1, 0};
+    if (index < 0 || index >= PegCount()) return {0, -1, 0};
     return pegs_[static_cast<std::size_t>(index)];
 }
 
@@ -137,7 +137,7 @@ std::uint32_t CGradient::ColourAt(std::int32_t a) const
 
 int GradientControl::RowOfPosition(std::int32_t position) const
 {
-    const std::int32_t n = gradient.positionCount();
+    const std::int32_t n = gradient.PositionCount();
     return static_cast<int>(std::int64_t{position} * (height_ - 10) / n + 5);
 }
 
@@ -145,8 +145,8 @@ std::int32_t GradientControl::PositionOfRow(int y) const
 {
     const int bar = height_ - 10;
     if (bar <= 0) return 0;
-    const std::int64_t position = std::int64_t{y - 5} * gradient.positionCount() / bar;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(position, 0, gradient.positionCount()));
+    const std::int64_t position = std::int64_t{y - 5} * gradient.PositionCount() / bar;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(position, 0, gradient.PositionCount()));
 }
 
 std::vector<int> GradientControl::MarkerLefts() const
@@ -154,8 +154,8 @@ std::vector<int> GradientControl::MarkerLefts() const
     std::vector<int> lefts;
     int previousRow = 0;
     bool setAside = false;
-    for (std::size_t i = 0; i < gradient.pegs().size(); ++i) {
-        const int row = RowOfPosition(gradient.pegs()[i].position);
+    for (std::size_t i = 0; i < gradient.Pegs().size(); ++i) {
+        const int row = RowOfPosition(gradient.Pegs()[i].position);
         // In a run of close markers every second one moves aside.
         setAside = i > 0 && row - previousRow <= 10 ? !setAside : false;
         lefts.push_back(Right() + (setAside ? 11 : 0));
@@ -169,7 +169,7 @@ int GradientControl::HitTest(int x, int y) const
     int hit = GradientElement::None;
     const std::vector<int> lefts = MarkerLefts();
     for (std::size_t i = 0; i < lefts.size(); ++i) {
-        const int row = RowOfPosition(gradient.pegs()[i].position);
+        const int row = RowOfPosition(gradient.Pegs()[i].position);
         if (Inside(x, y, lefts[i], row - 3, lefts[i] + 10, row + 6)) {
             hit = static_cast<int>(i);
             break;
@@ -193,7 +193,7 @@ GradientNotices GradientControl::Press(int x, int y)
 GradientNotices GradientControl::Drag(int y)
 {
     GradientNotices notices;
-    if (selection < 0 || selection >= gradient.pegCount()) return notices;
+    if (selection < 0 || selection >= gradient.PegCount()) return notices;
     const CPeg peg = gradient.GetElement(selection);
     selection = gradient.SetElement(selection, peg.colour, PositionOfRow(y));
     notices.pegMoving = notices.changed = true;
@@ -205,7 +205,7 @@ GradientNotices GradientControl::Drag(int y)
 GradientNotices GradientControl::Release()
 {
     GradientNotices notices;
-    if (selection < 0 || selection >= gradient.pegCount()) return notices;
+    if (selection < 0 || selection >= gradient.PegCount()) return notices;
     notices.pegMoved = notices.changed = true;
     notices.position = gradient.GetElement(selection).position;
     notices.index = selection;
@@ -215,7 +215,7 @@ GradientNotices GradientControl::Release()
 GradientNotices GradientControl::Nudge(int delta)
 {
     GradientNotices notices;
-    if (selection < 0 || selection >= gradient.pegCount()) return notices;
+    if (selection < 0 || selection >= gradient.PegCount()) return notices;
     const CPeg peg = gradient.GetElement(selection);
     const std::int64_t wanted = std::int64_t{peg.position} + delta;
     selection =
@@ -230,7 +230,7 @@ GradientNotices GradientControl::Nudge(int delta)
 GradientNotices GradientControl::RemoveSelected()
 {
     GradientNotices notices;
-    if (selection < 0 || selection >= gradient.pegCount()) return notices;
+    if (selection < 0 || selection >= gradient.PegCount()) return notices;
     notices.position = gradient.GetElement(selection).position;
     notices.index = selection;
     gradient.RemovePeg(selection);
@@ -241,7 +241,7 @@ GradientNotices GradientControl::RemoveSelected()
 
 void GradientControl::ValidateSelection()
 {
-    if (selection >= gradient.pegCount()) selection = GradientElement::None;
+    if (selection >= gradient.PegCount()) selection = GradientElement::None;
 }
 
 } // namespace quarnel

@@ -47,13 +47,13 @@ public:
     // N becomes 1 for n <= 0, 65535 above it, else n; pegs beyond the new N
     // move to N. Returns the previous N.
     std::int32_t SetPositionCount(std::int32_t n);
-    std::int32_t positionCount() const { return positions_; }
+    std::int32_t PositionCount() const { return positions_; }
 
     // The colour at position a.
     std::uint32_t ColourAt(std::int32_t a) const;
 
-    int pegCount() const { return static_cast<int>(pegs_.size()); }
-    const std::vector<CPeg> &pegs() const { return pegs_; }
+    int PegCount() const { return static_cast<int>(pegs_.size()); }
+    const std::vector<CPeg> &Pegs() const { return pegs_; }
     // The index of the peg with id, or None.
     int IndexOfId(std::int32_t id) const;
 

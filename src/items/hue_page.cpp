@@ -50,7 +50,7 @@ ButtonStates StatesFor(const GradientControl &control)
     const int selected = control.selection;
     if (selected == GradientElement::None) return states;
     states.colourEnabled = true;
-    states.deleteEnabled = selected >= 0 && selected < control.gradient.pegCount();
+    states.deleteEnabled = selected >= 0 && selected < control.gradient.PegCount();
     states.colour = control.gradient.GetElement(selected).colour;
     return states;
 }

@@ -291,7 +291,7 @@ void CritterPage::ShowBlockRange(CritterPageChange &change)
     Set(CritterField::LastBlockHex, range.lastHex, change);
 }
 
-const Picture *CritterPage::artPicture() const { return critter_.art ? critter_.art->picture.get() : nullptr; }
+const Picture *CritterPage::ArtPicture() const { return critter_.art ? critter_.art->picture.get() : nullptr; }
 
 Result<CritterPageChange> CritterPage::LoadArt(const std::filesystem::path &path)
 {
@@ -309,23 +309,16 @@ Status CritterPage::SaveArt(const std::filesystem::path &path) const
 
 // ---------------------------------------------------------------- pictures
 
-std::string LowerExtension(const std::filesystem::path &path)
-{
-    std::string ext = path.extension().string();
-    if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
-    return ToLowerAscii(ext);
-}
-
 Status LoadArtPicture(CBlockArt *art, const std::filesystem::path &path)
 {
     if (!art) return Fail("The item has no art block.");
-    return art->LoadImageFile(path, LowerExtension(path));
+    return art->LoadPicture(path, LowerExtension(path));
 }
 
 Status LoadGumpPicture(CBlockGumpArt *gump, const std::filesystem::path &path)
 {
     if (!gump) return Fail("The item has no gump block.");
-    return gump->LoadImageFile(path, LowerExtension(path));
+    return gump->LoadPicture(path, LowerExtension(path));
 }
 
 Status SaveArtPicture(CBlockArt *art, const std::filesystem::path &path)

@@ -50,7 +50,7 @@ public:
     bool DecimalChanged(std::string_view text, const Writer &writeHex);
     // The hexadecimal field changed: likewise with "%d" into the partner.
     bool HexChanged(std::string_view text, const Writer &writeDecimal);
-    bool updating() const { return updating_; }
+    bool Updating() const { return updating_; }
 
 private:
     bool Write(const std::string &text, const Writer &write);
@@ -178,7 +178,7 @@ public:
     CritterPageChange Edited(CritterField field, std::string_view text);
 
     // The figurine picture to show (borrowed from the art block), if any.
-    const Picture *artPicture() const;
+    const Picture *ArtPicture() const;
     // "Load": stores the page, lets the art load the file by its extension,
     // loads the page again. The change lists every field.
     Result<CritterPageChange> LoadArt(const std::filesystem::path &path);
@@ -199,8 +199,6 @@ private:
 
 // ---------------------------------------------------------------- pictures
 
-// The extension of path without its dot, lowercased ("TILE.PNG" gives png).
-std::string LowerExtension(const std::filesystem::path &path);
 // The "Load" buttons: the block loads the file by its extension ("bmp", "gif",
 // "jpg", "png"; anything else is refused with "Unsupported Format!" and the
 // block keeps its data).

@@ -42,7 +42,7 @@ public:
     // Reads a project file and appends its rows; a file that cannot be read
     // adds nothing.
     Status Load(const std::filesystem::path &path);
-    const std::vector<ImportRow> &rows() const { return rows_; }
+    const std::vector<ImportRow> &Rows() const { return rows_; }
     int Import(CLibraryDoc &target, const std::vector<int> &selected)
     {
         return ImportSelected(target, rows_, selected);

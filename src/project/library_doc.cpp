@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "gamefiles/verdata_lists.h"
 #include "items/complete_lists.h"
+#include "items/new_item.h"
 #include "items/generators.h"
 #include "model/archive.h"
 
@@ -211,6 +212,25 @@ void CLibraryDoc::FillTree(TreeControl &tree, bool fullTree)
         tree.Expand(library);
     }
     tree.InsertItem(kTreeRoot, Format("Version %d", maxVersion), Icon::CyanFolder, Icon::CyanFolder, nullptr);
+}
+
+CArrayComplete &CLibraryDoc::ItemList(ItemKind kind) const
+{
+    switch (kind) {
+    case ItemKind::LandTile:
+        return *landTiles;
+    case ItemKind::Gear:
+        return *gears;
+    case ItemKind::GearAnim:
+        return *gearAnims;
+    case ItemKind::CritterHigh:
+        return *critterHighs;
+    case ItemKind::CritterLow:
+        return *critterLows;
+    case ItemKind::Multi:
+        break;
+    }
+    return *multis;
 }
 
 std::vector<CArrayFlashObj *> CLibraryDoc::Lists() const

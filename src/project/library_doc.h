@@ -10,6 +10,8 @@
 
 namespace quarnel {
 
+enum class ItemKind;
+class CArrayComplete;
 class CArrayCompleteLandTile;
 class CArrayCompleteMulti;
 class CArrayCompleteGear;
@@ -47,6 +49,8 @@ public:
 
     // The thirteen lists, in the order the version commands use.
     std::vector<CArrayFlashObj *> Lists() const;
+    // The list a new item of kind goes to (AddNewItem).
+    CArrayComplete &ItemList(ItemKind kind) const;
 
     std::unique_ptr<CArrayCompleteLandTile> landTiles;
     std::unique_ptr<CArrayCompleteMulti> multis;

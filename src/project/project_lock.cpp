@@ -115,7 +115,7 @@ ProjectLock &ProjectLock::operator=(ProjectLock &&other) noexcept
     return *this;
 }
 
-bool ProjectLock::ChangedOnDisk() const { return held() && FileStamp::Of(project_) != seen_; }
+bool ProjectLock::ChangedOnDisk() const { return Held() && FileStamp::Of(project_) != seen_; }
 
 void ProjectLock::NoteSaved() { seen_ = FileStamp::Of(project_); }
 

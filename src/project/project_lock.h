@@ -47,9 +47,9 @@ public:
                                        std::chrono::milliseconds wait = std::chrono::milliseconds{0},
                                        bool *inUse = nullptr);
 
-    bool held() const { return fd_ >= 0; }
-    const std::filesystem::path &projectPath() const { return project_; }
-    const std::filesystem::path &lockPath() const { return lockFile_; }
+    bool Held() const { return fd_ >= 0; }
+    const std::filesystem::path &ProjectPath() const { return project_; }
+    const std::filesystem::path &LockPath() const { return lockFile_; }
 
     // Whether the project file is no longer the one seen when the lock was
     // taken or at the last NoteSaved (another program wrote or replaced it).

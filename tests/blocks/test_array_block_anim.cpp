@@ -143,8 +143,8 @@ TEST(ArrayBlockAnimStorage, RoundTripWithEmptySlots)
     ASSERT_EQ(loaded->size(), 4);
     EXPECT_EQ(loaded->at(1), nullptr);
     EXPECT_EQ(loaded->at(3), nullptr);
-    EXPECT_EQ(loaded->blockAt(2)->bytes(), array->blockAt(2)->bytes());
-    EXPECT_EQ(loaded->blockAt(0)->bytes(), array->blockAt(0)->bytes());
+    EXPECT_EQ(loaded->blockAt(2)->Data(), array->blockAt(2)->Data());
+    EXPECT_EQ(loaded->blockAt(0)->Data(), array->blockAt(0)->Data());
 
     // Storing the loaded copy gives the same bytes.
     Archive again;
@@ -199,7 +199,7 @@ TEST(ArrayBlockAnimCopy, DeepCopyKeepsHolesNotLayout)
     EXPECT_EQ(target.at(1), nullptr);
     ASSERT_NE(target.at(0), nullptr);
     EXPECT_NE(target.at(0), source->at(0));
-    EXPECT_EQ(target.blockAt(2)->bytes(), source->blockAt(2)->bytes());
+    EXPECT_EQ(target.blockAt(2)->Data(), source->blockAt(2)->Data());
 }
 
 } // namespace

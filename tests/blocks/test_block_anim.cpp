@@ -85,7 +85,7 @@ TEST(AnimFrameDecoding, Cases)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         auto block = LockedBlock(BuildAnimEntry({c.frame}));
-        ASSERT_EQ(block->frameCount(), 1);
+        ASSERT_EQ(block->FrameCount(), 1);
         const CBlockAnimFrame &frame = *block->frames[0];
         EXPECT_EQ(frame.CenterX, c.frame.centerX);
         EXPECT_EQ(frame.Height, c.frame.height);
@@ -95,7 +95,7 @@ TEST(AnimFrameDecoding, Cases)
         // Decode again by hand to see the result of ReadFrame.
         CBlockAnimFrame again(block.get());
         again.endPosition = static_cast<std::uint32_t>(block->size);
-        ByteReader stream(block->bytes());
+        ByteReader stream(block->Data());
         stream.seek(AnimLayout::kFrameTableStart + block->frameOffsets[0]);
         std::uint64_t budget = AnimLayout::kMaxDecodedPixels;
         EXPECT_EQ(again.ReadFrame(stream, budget), c.ok);
@@ -140,13 +140,13 @@ TEST(AnimFrameDecoding, FramePastItsEndPositionFails)
     CBlockAnim block;
     block.SetData(entry);
     ASSERT_TRUE(block.Lock());
-    ASSERT_EQ(block.frameCount(), 2);
+    ASSERT_EQ(block.FrameCount(), 2);
     EXPECT_EQ(block.frames[0]->endPosition, 512 + second - 4);
     EXPECT_EQ(block.frames[0]->picture.GetAlpha(0, 0), 255); // kept
 
     CBlockAnimFrame frame(&block);
     frame.endPosition = block.frames[0]->endPosition;
-    ByteReader stream(block.bytes());
+    ByteReader stream(block.Data());
     stream.seek(512 + block.frameOffsets[0]);
     std::uint64_t budget = AnimLayout::kMaxDecodedPixels;
     EXPECT_FALSE(frame.ReadFrame(stream, budget));
@@ -194,8 +194,8 @@ TEST(AnimBlockLock, EntryShapes)
         CBlockAnim block;
         if (!c.entry.empty() || std::string(c.name) != "no raw data") block.SetData(c.entry);
         ASSERT_TRUE(block.Lock());
-        EXPECT_TRUE(block.isLocked());
-        EXPECT_EQ(block.frameCount(), c.frames);
+        EXPECT_TRUE(block.IsLocked());
+        EXPECT_EQ(block.FrameCount(), c.frames);
         EXPECT_EQ(block.m_dwFramesCount, static_cast<std::uint32_t>(c.frames));
     }
 
@@ -216,14 +216,14 @@ TEST(AnimBlockLock, RelockGivesTheSameFramesAndUnlockDropsThem)
     ASSERT_TRUE(block->Lock());
     std::vector<Picture> twice;
     block->RenderFrames(twice, 64, 64);
-    EXPECT_EQ(block->frameCount(), 2);
+    EXPECT_EQ(block->FrameCount(), 2);
     EXPECT_EQ(once, twice);
-    EXPECT_EQ(block->bytes(), entry);
+    EXPECT_EQ(block->Data(), entry);
 
     block->Unlock();
-    EXPECT_FALSE(block->isLocked());
+    EXPECT_FALSE(block->IsLocked());
     EXPECT_TRUE(block->frames.empty());
-    EXPECT_EQ(block->bytes(), entry);
+    EXPECT_EQ(block->Data(), entry);
 }
 
 TEST(AnimRender, FramePositionsOnTheCanvas)
@@ -304,7 +304,7 @@ TEST(AnimDrawing, ThumbnailCentredAndClipped)
         block.SetData(BuildAnimEntry({test::SolidFrame(c.w, c.h, 4)}));
         test::FakeSurface surface;
         block.DrawThumbnail(surface, c.cell);
-        EXPECT_TRUE(block.isLocked()); // stays locked for the next drawing
+        EXPECT_TRUE(block.IsLocked()); // stays locked for the next drawing
         ASSERT_EQ(surface.pictures.size(), 1u);
         EXPECT_EQ(surface.pictures[0].dest, c.expected);
         EXPECT_EQ(surface.pictures[0].picture.width(), c.w);
@@ -363,8 +363,8 @@ TEST(AnimBlockObject, NodesTabsAndCopy)
     // A locked block that receives other data shows the new frames.
     auto target = LockedBlock(BuildAnimEntry({}));
     target->CopyFrom(block);
-    EXPECT_EQ(target->bytes(), block.bytes());
-    EXPECT_EQ(target->frameCount(), 1);
+    EXPECT_EQ(target->Data(), block.Data());
+    EXPECT_EQ(target->FrameCount(), 1);
 }
 
 } // namespace

@@ -302,12 +302,12 @@ TEST(PictureBlocks, OneSizeLimitForImportEncodingAndDecoding)
 
     // Over the limit: refused at import with the limit in the message, the
     // blocks keep what they had.
-    const Bytes artBefore = art.bytes();
+    const Bytes artBefore = art.Data();
     auto refused = art.LoadImageFile(dir / "over.png", "png");
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.error().find("4097 x 4096"), std::string::npos) << refused.error();
     EXPECT_NE(refused.error().find("16777216 pixels"), std::string::npos) << refused.error();
-    EXPECT_EQ(art.bytes(), artBefore);
+    EXPECT_EQ(art.Data(), artBefore);
     EXPECT_FALSE(gump.LoadImageFile(dir / "over.png", "png").ok());
 
     // The encoders refuse what the decoders would refuse.
@@ -315,7 +315,7 @@ TEST(PictureBlocks, OneSizeLimitForImportEncodingAndDecoding)
     CBlockGumpArt big;
     big.picture = std::make_unique<Picture>(4096, 4097);
     EXPECT_FALSE(big.Commit().ok());
-    EXPECT_FALSE(big.hasData());
+    EXPECT_FALSE(big.HasData());
 
     // Decoding: the same sizes, declared by the data.
     std::vector<std::uint16_t> rows(4096, 0);
@@ -338,14 +338,14 @@ TEST(BlockArt, LockCommitAndUnlock)
     CBlockArt block;
     // No data: locks with no picture.
     EXPECT_TRUE(block.Lock().ok());
-    EXPECT_TRUE(block.isLocked());
+    EXPECT_TRUE(block.IsLocked());
     EXPECT_EQ(block.picture, nullptr);
 
     block.picture = std::make_unique<Picture>(Row({kBlack, kRed, kBlack}));
     block.extra = 7;
     block.position = 99;
     ASSERT_TRUE(block.Commit().ok());
-    EXPECT_EQ(block.bytes(), ItemArtBytes(1, 3, 1, {0, 1, 1, 0x7C00, 0, 0}));
+    EXPECT_EQ(block.Data(), ItemArtBytes(1, 3, 1, {0, 1, 1, 0x7C00, 0, 0}));
     EXPECT_EQ(block.size, 20);
     EXPECT_EQ(block.extra, 7);
     EXPECT_EQ(block.position, 99);
@@ -356,17 +356,17 @@ TEST(BlockArt, LockCommitAndUnlock)
     ASSERT_NE(block.picture, nullptr);
     EXPECT_EQ(block.picture->GetPixel(1, 0), kRed);
     block.Unlock();
-    EXPECT_FALSE(block.isLocked());
+    EXPECT_FALSE(block.IsLocked());
     EXPECT_EQ(block.picture, nullptr);
 
     // Commit without a picture, or with one that cannot be encoded, keeps
     // the raw data and its size.
-    const Bytes before = block.bytes();
+    const Bytes before = block.Data();
     EXPECT_FALSE(block.Commit().ok());
-    EXPECT_EQ(block.bytes(), before);
+    EXPECT_EQ(block.Data(), before);
     block.picture = std::make_unique<Picture>(Filled(2048, 1, kRed));
     EXPECT_FALSE(block.Commit().ok());
-    EXPECT_EQ(block.bytes(), before);
+    EXPECT_EQ(block.Data(), before);
     EXPECT_EQ(block.size, static_cast<std::int32_t>(before.size()));
 
     // A zero width fails the lock and leaves no picture.
@@ -384,22 +384,22 @@ TEST(BlockArt, LoadImageFileByExtension)
 
     CBlockArt block;
     block.SetData(ItemArtBytes(1, 1, 1, {0, 0, 0}));
-    const Bytes before = block.bytes();
+    const Bytes before = block.Data();
 
     // Extensions are compared exactly; "jpeg" is not "jpg".
     auto refused = block.LoadImageFile(dir / "tile.jpeg", "jpeg");
     EXPECT_EQ(refused.error(), "Unsupported Format!");
     EXPECT_EQ(block.picture, nullptr);
-    EXPECT_EQ(block.bytes(), before);
+    EXPECT_EQ(block.Data(), before);
 
     EXPECT_FALSE(block.LoadImageFile(dir / "broken.png", "png").ok());
     EXPECT_EQ(block.picture, nullptr);
-    EXPECT_EQ(block.bytes(), before);
+    EXPECT_EQ(block.Data(), before);
     EXPECT_EQ(block.size, static_cast<std::int32_t>(before.size()));
 
     ASSERT_TRUE(block.LoadImageFile(dir / "tile.png", "png").ok());
     ASSERT_NE(block.picture, nullptr);
-    EXPECT_EQ(block.bytes(), ItemArtBytes(1, 3, 1, {0, 1, 1, 0x7C00, 0, 0}));
+    EXPECT_EQ(block.Data(), ItemArtBytes(1, 3, 1, {0, 1, 1, 0x7C00, 0, 0}));
 
     CBlockGumpArt gump;
     ASSERT_TRUE(gump.LoadImageFile(dir / "tile.png", "png").ok());
@@ -522,12 +522,12 @@ TEST(PictureBlocks, SerializeRoundTripKeepsRawDataOnly)
         ASSERT_NE(loaded, nullptr);
         EXPECT_STREQ(loaded->GetRuntimeClass()->name, t.className);
         auto *b = static_cast<CBlock *>(loaded.get());
-        EXPECT_EQ(b->bytes(), block->bytes());
+        EXPECT_EQ(b->Data(), block->Data());
         EXPECT_EQ(b->size, block->size);
         EXPECT_EQ(b->extra, block->extra);
         EXPECT_EQ(b->position, 1234);
         EXPECT_EQ(b->version, 5);
-        EXPECT_FALSE(b->isLocked());
+        EXPECT_FALSE(b->IsLocked());
         EXPECT_EQ(in.remaining(), 0u);
     }
     auto art = std::make_unique<CBlockArt>();
@@ -547,7 +547,7 @@ TEST(PictureBlocks, CopyFromCopiesRawDataNotThePicture)
 
     CBlockArt copy;
     copy.CopyFrom(source);
-    EXPECT_EQ(copy.bytes(), source.bytes());
+    EXPECT_EQ(copy.Data(), source.Data());
     EXPECT_EQ(copy.size, source.size);
     EXPECT_EQ(copy.extra, 3);
     EXPECT_EQ(copy.position, 4);

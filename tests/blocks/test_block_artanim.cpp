@@ -17,7 +17,7 @@ TEST(BlockArtAnim, EntryLayout)
     anim.start = 200;
     ASSERT_TRUE(anim.Commit());
     ASSERT_EQ(anim.size, 68);
-    const Bytes &raw = anim.bytes();
+    const Bytes &raw = anim.Data();
     ASSERT_EQ(raw.size(), 68u);
     EXPECT_EQ(raw[0], 0xFF);
     EXPECT_EQ(raw[1], 0x02);
@@ -45,7 +45,7 @@ TEST(BlockArtAnim, NewBlockIsZeroAndLocksWithoutData)
     EXPECT_EQ(anim.number, 0);
     for (auto f : anim.frames) EXPECT_EQ(f, 0);
     ASSERT_TRUE(anim.Commit());
-    EXPECT_EQ(anim.bytes(), Bytes(68, 0));
+    EXPECT_EQ(anim.Data(), Bytes(68, 0));
 }
 
 TEST(BlockArtAnim, ShortDataReadsMissingBytesAsZero)

@@ -141,12 +141,12 @@ TEST(BlockGumpArt, CommitSetsExtraAndLockReadsIt)
     block.Unlock();
     EXPECT_EQ(block.picture, nullptr);
 
-    const Bytes before = block.bytes();
+    const Bytes before = block.Data();
     EXPECT_FALSE(block.Commit().ok());
-    EXPECT_EQ(block.bytes(), before);
+    EXPECT_EQ(block.Data(), before);
     block.picture = std::make_unique<Picture>();
     EXPECT_FALSE(block.Commit().ok());
-    EXPECT_EQ(block.bytes(), before);
+    EXPECT_EQ(block.Data(), before);
     EXPECT_EQ(block.extra, 131073);
 
     block.extra = 0;
@@ -163,7 +163,7 @@ TEST(BlockGumpArt, PreviewShowsTheGumpTwiceSecondWithoutBlack)
     // The preview does not lock.
     block.DrawPreview(surface, {0, 0, 400, 300});
     EXPECT_TRUE(surface.pictures.empty());
-    EXPECT_FALSE(block.isLocked());
+    EXPECT_FALSE(block.IsLocked());
 
     ASSERT_TRUE(block.Lock().ok());
     block.DrawPreview(surface, {0, 0, 400, 300});

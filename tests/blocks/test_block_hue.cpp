@@ -40,9 +40,9 @@ TEST(BlockHue, LockReadsTheEntryAndCommitWritesItBack)
     EXPECT_EQ(hue.name, "Hue (6->1080)");
 
     ASSERT_TRUE(hue.Commit());
-    EXPECT_EQ(hue.bytes(), raw);
+    EXPECT_EQ(hue.Data(), raw);
     ASSERT_TRUE(hue.Commit());
-    EXPECT_EQ(hue.bytes(), raw);
+    EXPECT_EQ(hue.Data(), raw);
     EXPECT_EQ(hue.size, 88);
 }
 
@@ -61,13 +61,13 @@ TEST(BlockHue, NameField)
     ASSERT_TRUE(hue.Lock());
     EXPECT_EQ(hue.name, "red");
     ASSERT_TRUE(hue.Commit());
-    EXPECT_EQ(hue.bytes(), raw);
+    EXPECT_EQ(hue.Data(), raw);
     hue.name = "blue";
     ASSERT_TRUE(hue.Commit());
-    EXPECT_EQ(hue.bytes(), SampleHue("blue", 4));
+    EXPECT_EQ(hue.Data(), SampleHue("blue", 4));
     hue.name = "a name longer than twenty";
     ASSERT_TRUE(hue.Commit());
-    EXPECT_EQ(hue.bytes(), SampleHue("a name longer than t", 20));
+    EXPECT_EQ(hue.Data(), SampleHue("a name longer than t", 20));
 }
 
 TEST(BlockHue, ShortDataReadsMissingBytesAsZero)
@@ -86,7 +86,7 @@ TEST(BlockHue, ConstantsAndTree)
 {
     CBlockHue hue;
     EXPECT_EQ(hue.size, 88);
-    EXPECT_FALSE(hue.hasData());
+    EXPECT_FALSE(hue.HasData());
     EXPECT_EQ(hue.GetImageIndex(), 4);
     EXPECT_EQ(hue.GetDialogClass(), nullptr);
     EXPECT_STREQ(hue.GetViewClass(), "CTabFormView");
@@ -127,14 +127,14 @@ TEST(BlockHue, SerializeStoresMembersOfAHueWithoutData)
     auto freshBack = in.ReadObjectOf<CBlockHue>();
     EXPECT_EQ(in.remaining(), 0u);
     ASSERT_TRUE(back && freshBack);
-    EXPECT_FALSE(back->isLocked());
+    EXPECT_FALSE(back->IsLocked());
     EXPECT_EQ(back->version, 9);
     ASSERT_TRUE(back->Lock());
     EXPECT_EQ(back->colours[5].word(), 0x1234);
     EXPECT_EQ(back->start, 2);
     EXPECT_EQ(back->end, 3);
     EXPECT_EQ(back->name, "kept");
-    EXPECT_EQ(freshBack->bytes(), Bytes(88, 0));
+    EXPECT_EQ(freshBack->Data(), Bytes(88, 0));
 }
 
 } // namespace

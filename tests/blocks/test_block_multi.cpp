@@ -23,7 +23,7 @@ TEST(BlockMulti, ComponentRecordLayout)
     ASSERT_EQ(block.size, 24);
     const Bytes expected = {0x34, 0x12, 0xFD, 0xFF, 0x05, 0x00, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01,
                             0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00};
-    EXPECT_EQ(block.bytes(), expected);
+    EXPECT_EQ(block.Data(), expected);
 
     auto committed = block.components;
     ASSERT_TRUE(block.Lock());
@@ -44,7 +44,7 @@ TEST(BlockMulti, LockIgnoresPartialRecordAndRebuildsOnRelock)
     EXPECT_EQ(block.components[1].id, 8);
     block.Unlock();
     EXPECT_TRUE(block.components.empty());
-    EXPECT_FALSE(block.isLocked());
+    EXPECT_FALSE(block.IsLocked());
     EXPECT_EQ(block.size, 30); // raw data untouched
 }
 
@@ -52,7 +52,7 @@ TEST(BlockMulti, NewBlockIsEmptyAndCommitsToNothing)
 {
     CBlockMulti block;
     EXPECT_TRUE(block.components.empty());
-    EXPECT_FALSE(block.hasData());
+    EXPECT_FALSE(block.HasData());
     EXPECT_EQ(block.size, 0);
     ASSERT_TRUE(block.Lock());
     EXPECT_TRUE(block.components.empty());
@@ -110,11 +110,11 @@ TEST(BlockMulti, ImportTextReplacesComponentsAndCommits)
     const std::vector<MultiComponent> expected = {{1234, -3, 5, 10, 1}, {100, 1, 2, 3, 1}};
     EXPECT_EQ(block.components, expected);
     EXPECT_EQ(block.size, 24);
-    EXPECT_EQ(DecodeMultiComponents(block.bytes()), expected);
+    EXPECT_EQ(DecodeMultiComponents(block.Data()), expected);
 
     block.ImportTextFromString(kHead + "0\n");
     EXPECT_TRUE(block.components.empty());
-    EXPECT_TRUE(block.hasData());
+    EXPECT_TRUE(block.HasData());
     EXPECT_EQ(block.size, 0);
 }
 
@@ -204,17 +204,17 @@ TEST(SmallBlocks, SerializeRoundTrip)
     EXPECT_EQ(in.remaining(), 0u);
 
     ASSERT_TRUE(multi2 && sound2 && anim2);
-    EXPECT_FALSE(multi2->isLocked());
+    EXPECT_FALSE(multi2->IsLocked());
     EXPECT_TRUE(multi2->components.empty());
     EXPECT_EQ(multi2->version, 4);
     ASSERT_TRUE(multi2->Lock());
     EXPECT_EQ(multi2->components, multi.components);
 
-    EXPECT_EQ(sound2->bytes(), sound.bytes());
+    EXPECT_EQ(sound2->Data(), sound.Data());
     EXPECT_EQ(sound2->position, 99);
     EXPECT_EQ(sound2->extra, 7);
 
-    EXPECT_EQ(anim2->bytes(), anim.bytes());
+    EXPECT_EQ(anim2->Data(), anim.Data());
     EXPECT_EQ(anim2->number, 0); // the entry number is not stored
     ASSERT_TRUE(anim2->Lock());
     EXPECT_EQ(anim2->frames[0], -1);
@@ -226,10 +226,10 @@ TEST(BlockSound, CommitFailsAndKeepsTheData)
     CBlockSound sound;
     sound.SetData({9, 8, 7});
     ASSERT_TRUE(sound.Lock());
-    EXPECT_TRUE(sound.isLocked());
+    EXPECT_TRUE(sound.IsLocked());
     EXPECT_FALSE(sound.Commit());
-    EXPECT_FALSE(sound.isLocked());
-    EXPECT_EQ(sound.bytes(), (Bytes{9, 8, 7}));
+    EXPECT_FALSE(sound.IsLocked());
+    EXPECT_EQ(sound.Data(), (Bytes{9, 8, 7}));
     EXPECT_EQ(sound.size, 3);
 }
 

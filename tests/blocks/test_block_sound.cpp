@@ -121,7 +121,7 @@ TEST(BlockSound, ExportsAndReimportsTheSameEntry)
     again.SetData(SoundEntryBytes("other", {}));
     ASSERT_TRUE(again.LoadWaveFile(dir / "door.wav"));
     EXPECT_EQ(*again.SoundName(), "other");
-    EXPECT_EQ(Bytes(again.bytes().begin() + 40, again.bytes().end()), Le16({1, -2, 300, -32768, 32767}));
+    EXPECT_EQ(Bytes(again.Data().begin() + 40, again.Data().end()), Le16({1, -2, 300, -32768, 32767}));
     EXPECT_EQ(again.size, 50);
 }
 
@@ -134,13 +134,13 @@ TEST(BlockSound, ANewEntryIsNamedAfterItsFileAndBadFilesChangeNothing)
     CBlockSound sound;
     ASSERT_TRUE(sound.LoadWaveFile(dir / "Bell.wav"));
     EXPECT_EQ(*sound.SoundName(), "Bell");
-    EXPECT_EQ(Bytes(sound.bytes().begin() + 40, sound.bytes().end()), Le16({200}));
+    EXPECT_EQ(Bytes(sound.Data().begin() + 40, sound.Data().end()), Le16({200}));
 
-    const Bytes before = sound.bytes();
+    const Bytes before = sound.Data();
     auto failed = sound.LoadWaveFile(dir / "broken.wav");
     ASSERT_FALSE(failed);
     EXPECT_NE(failed.error().find("broken.wav"), std::string::npos);
-    EXPECT_EQ(sound.bytes(), before);
+    EXPECT_EQ(sound.Data(), before);
 
     CBlockSound tooShort;
     tooShort.SetData(Bytes(12, 0));

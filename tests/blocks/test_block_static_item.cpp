@@ -22,7 +22,7 @@ TEST(BlockStaticItem, LockReadsSevenByteRecords)
 
     block.Unlock();
     EXPECT_TRUE(block.items.empty());
-    EXPECT_FALSE(block.isLocked());
+    EXPECT_FALSE(block.IsLocked());
 }
 
 TEST(BlockStaticItem, CommitWritesRecordsBackWithoutLosingBytes)
@@ -31,19 +31,19 @@ TEST(BlockStaticItem, CommitWritesRecordsBackWithoutLosingBytes)
     block.SetData(kRecords);
     // Not locked: nothing to write, the data stays.
     EXPECT_FALSE(block.Commit().ok());
-    EXPECT_EQ(block.bytes(), kRecords);
+    EXPECT_EQ(block.Data(), kRecords);
 
     ASSERT_TRUE(block.Lock().ok());
     EXPECT_EQ(block.items.size(), 2u); // the 3 stray bytes are no record
     ASSERT_TRUE(block.Commit().ok());
-    EXPECT_EQ(block.bytes(), kRecords);
+    EXPECT_EQ(block.Data(), kRecords);
     EXPECT_EQ(block.size, 17);
 
     block.items.erase(block.items.begin());
     block.items.push_back({1, 2, 3, -1, 4});
     ASSERT_TRUE(block.Commit().ok());
     const Bytes expected = {7, 0, 255, 0, 127, 0, 0, 1, 0, 2, 3, 0xFF, 4, 0, 0xAA, 0xBB, 0xCC};
-    EXPECT_EQ(block.bytes(), expected);
+    EXPECT_EQ(block.Data(), expected);
     EXPECT_EQ(block.size, 17);
 }
 

@@ -78,7 +78,7 @@ TEST(BlockTileData, DecodesEveryFieldFromItsOffset)
     for (int n = 0; n < TileFlag::Count; ++n) EXPECT_EQ(tile.flagSet[n], ((0x00805050u >> n) & 1) != 0) << n;
 
     ASSERT_TRUE(tile.Commit());
-    EXPECT_EQ(tile.bytes(), SampleEntry(0x00805050, "window"));
+    EXPECT_EQ(tile.Data(), SampleEntry(0x00805050, "window"));
     EXPECT_EQ(tile.size, 37);
 }
 
@@ -105,7 +105,7 @@ TEST(BlockTileData, FlagsAreRebuiltFromTheBoxes)
             if (n >= 0) tile.flagSet[n] = true;
         ASSERT_TRUE(tile.Commit());
         EXPECT_EQ(tile.flags, c.committed) << c.what;
-        ByteReader r(tile.bytes());
+        ByteReader r(tile.Data());
         EXPECT_EQ(r.u32(), c.committed) << c.what;
     }
 }
@@ -127,13 +127,13 @@ TEST(BlockTileData, NamesAreTwentyBytesWithoutTerminatorWhenFull)
         tile.SetName(c.typed);
         EXPECT_EQ(tile.name, c.stored);
         ASSERT_TRUE(tile.Commit());
-        Bytes field(tile.bytes().begin() + kNameOffset, tile.bytes().end());
+        Bytes field(tile.Data().begin() + kNameOffset, tile.Data().end());
         Bytes expected(c.stored.begin(), c.stored.end());
         expected.resize(kNameSize, 0);
         EXPECT_EQ(field, expected) << c.typed;
 
         CBlockTileData back;
-        back.SetData(tile.bytes());
+        back.SetData(tile.Data());
         ASSERT_TRUE(back.Lock());
         EXPECT_EQ(back.name, c.stored);
     }
@@ -151,13 +151,13 @@ TEST(BlockTileData, OldBytesAfterTheNameSurviveOnlyAnUnchangedName)
     ASSERT_TRUE(tile.Lock());
     EXPECT_EQ(tile.name, "ankh");
     ASSERT_TRUE(tile.Commit());
-    EXPECT_EQ(tile.bytes(), raw);
+    EXPECT_EQ(tile.Data(), raw);
     ASSERT_TRUE(tile.Commit()); // and again
-    EXPECT_EQ(tile.bytes(), raw);
+    EXPECT_EQ(tile.Data(), raw);
 
     tile.SetName("ankhs");
     ASSERT_TRUE(tile.Commit());
-    EXPECT_EQ(tile.bytes(), SampleEntry(0, "ankhs"));
+    EXPECT_EQ(tile.Data(), SampleEntry(0, "ankhs"));
 }
 
 TEST(BlockTileData, ShortRawDataReadsMissingBytesAsZero)
@@ -211,7 +211,7 @@ TEST(BlockTileData, ConstantsTreeTabsAndList)
     tile.FillListView(list);
     EXPECT_EQ(list.Cell(1, 1), "ankh");
     EXPECT_EQ(list.Cell(0, 1), "");
-    EXPECT_FALSE(tile.isLocked());
+    EXPECT_FALSE(tile.IsLocked());
 }
 
 TEST(BlockTileData, PresetsSetExactlyTheirFlags)
@@ -247,7 +247,7 @@ TEST(BlockTileDataSection, GroupRoundTripsUnchanged)
     ASSERT_EQ(group.size(), kGroupSize);
     CBlockTileDataSection section;
     ASSERT_TRUE(section.SetGroup(group).ok());
-    ASSERT_TRUE(section.isLocked());
+    ASSERT_TRUE(section.IsLocked());
     EXPECT_EQ(section.header, 0xCAFEBABEu);
     ASSERT_EQ(section.tiles.size(), 32u);
     for (int k = 0; k < 32; ++k) {
@@ -258,11 +258,11 @@ TEST(BlockTileDataSection, GroupRoundTripsUnchanged)
         EXPECT_EQ(tile->flags, std::uint32_t{1} << k);
         EXPECT_EQ(tile->position, 4 + 37 * k);
         EXPECT_EQ(tile->size, 37);
-        EXPECT_TRUE(tile->isLocked());
+        EXPECT_TRUE(tile->IsLocked());
     }
     EXPECT_EQ(section.Tile(32), nullptr);
     ASSERT_TRUE(section.Commit());
-    EXPECT_EQ(section.bytes(), group);
+    EXPECT_EQ(section.Data(), group);
     EXPECT_EQ(section.size, 1188);
 }
 
@@ -281,8 +281,8 @@ TEST(BlockTileDataSection, LoadDataReadsAndLocks)
     section.position = 10;
     section.size = static_cast<std::int32_t>(kGroupSize);
     ASSERT_TRUE(section.LoadData(open));
-    EXPECT_TRUE(section.isLocked());
-    EXPECT_EQ(section.bytes(), group);
+    EXPECT_TRUE(section.IsLocked());
+    EXPECT_EQ(section.Data(), group);
     ASSERT_EQ(section.tiles.size(), 32u);
     EXPECT_EQ(section.Tile(31)->name, "item 31");
 }
@@ -317,12 +317,12 @@ TEST(BlockTileDataSection, OddSizedGroupsDecodeSafelyAndCommitWhole)
         ASSERT_TRUE(section.SetGroup(raw).ok());
         ASSERT_EQ(section.tiles.size(), 32u) << n;
         ASSERT_TRUE(section.Commit());
-        ASSERT_EQ(section.bytes().size(), kGroupSize) << n;
+        ASSERT_EQ(section.Data().size(), kGroupSize) << n;
         const std::size_t kept = std::min(n, kGroupSize);
         EXPECT_TRUE(
-            std::equal(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(kept), section.bytes().begin()))
+            std::equal(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(kept), section.Data().begin()))
             << n;
-        EXPECT_TRUE(std::all_of(section.bytes().begin() + static_cast<std::ptrdiff_t>(kept), section.bytes().end(),
+        EXPECT_TRUE(std::all_of(section.Data().begin() + static_cast<std::ptrdiff_t>(kept), section.Data().end(),
                                 [](std::uint8_t b) { return b == 0; }))
             << n;
     }
@@ -341,13 +341,13 @@ TEST(BlockTileDataSection, CopyIsUnlockedAndCommitKeepsItsData)
     CBlockTileDataSection copy;
     ASSERT_TRUE(copy.SetGroup(Bytes(kGroupSize, 0)).ok());
     copy.CopyFrom(source);
-    EXPECT_FALSE(copy.isLocked());
+    EXPECT_FALSE(copy.IsLocked());
     EXPECT_TRUE(copy.tiles.empty());
     EXPECT_EQ(copy.firstId, 0x20);
     EXPECT_EQ(copy.lastId, 0x3F);
     EXPECT_EQ(copy.position, 5000);
     ASSERT_TRUE(copy.Commit());
-    EXPECT_EQ(copy.bytes(), SampleGroup());
+    EXPECT_EQ(copy.Data(), SampleGroup());
     EXPECT_EQ(copy.GroupBytes(), SampleGroup());
 }
 
@@ -439,20 +439,20 @@ TEST(TileDataBlocks, SerializeRoundTrip)
     ASSERT_TRUE(tile2 && section2);
 
     // Only the raw entry is stored: members follow at the next Lock.
-    EXPECT_FALSE(tile2->isLocked());
-    EXPECT_EQ(tile2->bytes(), tile.bytes());
+    EXPECT_FALSE(tile2->IsLocked());
+    EXPECT_EQ(tile2->Data(), tile.Data());
     EXPECT_EQ(tile2->version, 3);
     ASSERT_TRUE(tile2->Lock());
     EXPECT_EQ(tile2->name, "stored");
     EXPECT_TRUE(tile2->flagSet[TileFlag::Door]);
 
     // A section is locked as soon as it is read.
-    EXPECT_TRUE(section2->isLocked());
+    EXPECT_TRUE(section2->IsLocked());
     EXPECT_EQ(section2->firstId, 0x1000);
     EXPECT_EQ(section2->lastId, 0x101F);
     ASSERT_EQ(section2->tiles.size(), 32u);
     EXPECT_EQ(section2->Tile(31)->name, "item 31");
-    EXPECT_EQ(section2->bytes(), SampleGroup());
+    EXPECT_EQ(section2->Data(), SampleGroup());
 }
 
 TEST(TileDataBlocks, TruncatedArchiveIsRefused)

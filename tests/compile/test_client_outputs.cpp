@@ -70,10 +70,10 @@ void WritePair(const std::filesystem::path &folder, const std::string &indexName
 std::map<std::int32_t, Bytes> EntriesOf(COriginalIndexed &original)
 {
     std::map<std::int32_t, Bytes> out;
-    for (int pos = 0; pos < original.entryCount(); ++pos) {
+    for (int pos = 0; pos < original.EntryCount(); ++pos) {
         auto block = original.ReadBlock(pos);
         EXPECT_TRUE(block) << block.error();
-        if (block) out[original.entries[static_cast<std::size_t>(pos)]->index] = (*block)->bytes();
+        if (block) out[original.entries[static_cast<std::size_t>(pos)]->index] = (*block)->Data();
     }
     return out;
 }
@@ -180,22 +180,13 @@ TEST_F(ClientOutputsTest, ClientFilesHoldTheNewEntriesAndEveryOtherEntryUnchange
         {OriginalKind::Multi, {{15, Filled(36, 0xE5)}}},
     };
     for (const Kind &kind : kinds) {
-        SCOPED_TRACE(DefaultFileNames(kind.kind).data);
+        SCOPED_TRACE(KindInfo(kind.kind).data);
         COriginalFiles before;
         COriginalFiles after;
         ASSERT_TRUE(before.LoadFromFolder(kind.kind, client.path()));
         ASSERT_TRUE(after.LoadFromFolder(kind.kind, out.path()));
         auto pick = [&](COriginalFiles &files) -> COriginalIndexed & {
-            switch (kind.kind) {
-            case OriginalKind::Art:
-                return *files.art;
-            case OriginalKind::GumpArt:
-                return *files.gumpArt;
-            case OriginalKind::Anim:
-                return *files.anim;
-            default:
-                return *files.multi;
-            }
+            return dynamic_cast<COriginalIndexed &>(*files.Loaded(kind.kind));
         };
         auto expected = EntriesOf(pick(before));
         for (const auto &[number, bytes] : kind.added) expected[number] = bytes;
@@ -211,7 +202,7 @@ TEST_F(ClientOutputsTest, ClientFilesHoldTheNewEntriesAndEveryOtherEntryUnchange
     auto multis = ReadIndexRecords(test::ReadFileBytes(out / "multi.idx"));
     ASSERT_TRUE(multis);
     ASSERT_EQ(multis->size(), 16u);
-    for (int i = 12; i < 15; ++i) EXPECT_FALSE((*multis)[static_cast<std::size_t>(i)].present());
+    for (int i = 12; i < 15; ++i) EXPECT_FALSE((*multis)[static_cast<std::size_t>(i)].Present());
 }
 
 TEST_F(ClientOutputsTest, ClientFilesNeedTheClientsPair)
@@ -249,9 +240,9 @@ TEST_F(ClientOutputsTest, MultisTakeTheRecordSizeOfANewerClientsMultiFile)
     const auto &last = *after.multi->entries.back();
     EXPECT_EQ(last.index, 8481);
     EXPECT_EQ(last.size, 32);
-    CBlock *block = after.multi->GetBlock(after.multi->entryCount() - 1);
-    ASSERT_TRUE(block) << after.multi->lastError();
-    EXPECT_EQ(block->bytes(), components);
+    CBlock *block = after.multi->GetBlock(after.multi->EntryCount() - 1);
+    ASSERT_TRUE(block) << after.multi->LastError();
+    EXPECT_EQ(block->Data(), components);
 }
 
 // One entry beyond each table: a warning naming the item and the number, and

@@ -46,7 +46,7 @@ std::unique_ptr<COriginalAnim> SourceWith(const std::vector<std::int32_t> &entri
 std::vector<int> Layout(const CArrayBlockAnim &list)
 {
     std::vector<int> out;
-    for (int i = 0; i < list.size(); ++i) out.push_back(list.at(i) ? list.blockAt(i)->bytes().at(0) : -1);
+    for (int i = 0; i < list.size(); ++i) out.push_back(list.at(i) ? list.blockAt(i)->Data().at(0) : -1);
     return out;
 }
 
@@ -80,16 +80,16 @@ TEST(AnimImporter, RebuildListFiltersByRangeAndStep)
     CArrayBlockAnim target;
     AnimImporter importer(target);
     importer.RebuildList("0", "999999", "1"); // no source: nothing
-    EXPECT_TRUE(importer.rows().empty());
+    EXPECT_TRUE(importer.Rows().empty());
 
     importer.SetSource(SourceWith({10, 11, 12, 13, 14, 20}));
     importer.RebuildList("11", "14", "1");
-    EXPECT_EQ(importer.rows(), (std::vector<AnimSourceRow>{{11, 1}, {12, 2}, {13, 3}, {14, 4}}));
+    EXPECT_EQ(importer.Rows(), (std::vector<AnimSourceRow>{{11, 1}, {12, 2}, {13, 3}, {14, 4}}));
     importer.RebuildList("0", "999999", "2");
-    EXPECT_EQ(importer.rows(), (std::vector<AnimSourceRow>{{10, 0}, {12, 2}, {14, 4}}));
+    EXPECT_EQ(importer.Rows(), (std::vector<AnimSourceRow>{{10, 0}, {12, 2}, {14, 4}}));
     // A step below 1 counts as 1.
     importer.RebuildList("0", "999999", "0");
-    EXPECT_EQ(importer.rows().size(), 6u);
+    EXPECT_EQ(importer.Rows().size(), 6u);
 
     FakeReportList list;
     importer.FillSourceList(list);
@@ -104,7 +104,7 @@ TEST(AnimImporter, RebuildListFiltersByRangeAndStep)
     EXPECT_NE(thumbnails.cells[2].object, nullptr);
 
     importer.ClearList();
-    EXPECT_TRUE(importer.rows().empty());
+    EXPECT_TRUE(importer.Rows().empty());
     EXPECT_EQ(importer.RowBlock(0), nullptr);
 }
 
@@ -135,7 +135,7 @@ TEST(AnimImporter, AddSelectedCopiesInListOrderOnce)
     EXPECT_EQ(Layout(target), (std::vector<int>{2, 4}));
     // Copies, not the source's own blocks.
     EXPECT_NE(target.at(0), importer.RowBlock(1));
-    EXPECT_EQ(target.blockAt(0)->bytes(), importer.RowBlock(1)->bytes());
+    EXPECT_EQ(target.blockAt(0)->Data(), importer.RowBlock(1)->Data());
 }
 
 TEST(AnimImporter, AddRunFollowsSourcePositions)
@@ -211,7 +211,7 @@ TEST(AnimImporter, AddAsTypeEdges)
     importer.RebuildList("330", "999999", "1");
     ASSERT_TRUE(importer.AddAsType());
     ASSERT_EQ(high.size(), 110);
-    EXPECT_EQ(high.blockAt(109)->bytes().at(0), 439 & 0xFF);
+    EXPECT_EQ(high.blockAt(109)->Data().at(0), 439 & 0xFF);
 }
 
 TEST(AnimImporter, AddAsTypeFromBaseFindsEntriesInAnyOrder)
@@ -250,7 +250,7 @@ TEST(AnimImporter, UnreadableEntriesAreReported)
     AnimImporter importer(target);
     importer.SetSource(std::move(source));
     importer.RebuildList(0, 100, 1);
-    ASSERT_EQ(importer.rows().size(), 3u);
+    ASSERT_EQ(importer.Rows().size(), 3u);
 
     const int selected[] = {0, 2};
     const Status status = importer.AddSelected(selected);
@@ -295,7 +295,7 @@ TEST(AnimImporter, ClientEntriesOutsideAnimMulAreErrors)
     ASSERT_FALSE(status);
     EXPECT_NE(status.error().find("entry 1 "), std::string::npos) << status.error();
     ASSERT_EQ(target.size(), 110);
-    EXPECT_EQ(target.blockAt(0)->bytes(), Bytes(100, 0x11));
+    EXPECT_EQ(target.blockAt(0)->Data(), Bytes(100, 0x11));
     EXPECT_EQ(target.at(1), nullptr);
     EXPECT_EQ(target.at(2), nullptr);
     EXPECT_EQ(target.at(3), nullptr);
@@ -303,21 +303,21 @@ TEST(AnimImporter, ClientEntriesOutsideAnimMulAreErrors)
     EXPECT_EQ(target.blockAt(4)->size, 0);
     for (int i = 0; i < target.size(); ++i) {
         if (const CBlock *block = target.blockAt(i)) {
-            EXPECT_EQ(block->bytes().size(), static_cast<std::size_t>(block->size)) << i;
+            EXPECT_EQ(block->Data().size(), static_cast<std::size_t>(block->size)) << i;
         }
     }
 
     // Every random record of the whole index either reads inside the file
     // or fails.
     importer.RebuildList(0, 1000000, 1);
-    COriginalAnim &source = *importer.source();
-    for (int pos = 0; pos < source.entryCount(); ++pos) {
+    COriginalAnim &source = *importer.Source();
+    for (int pos = 0; pos < source.EntryCount(); ++pos) {
         const CIndexAnim &entry = *source.entries[static_cast<std::size_t>(pos)];
         const bool inside = entry.size >= 0 && entry.position >= 0 && std::int64_t{entry.position} + entry.size <= 537;
         auto read = source.ReadBlock(pos);
         EXPECT_EQ(read.ok(), inside || entry.size == 0) << pos;
         if (read) {
-            EXPECT_EQ((*read)->bytes().size(), static_cast<std::size_t>(entry.size));
+            EXPECT_EQ((*read)->Data().size(), static_cast<std::size_t>(entry.size));
         }
     }
 }
@@ -355,23 +355,23 @@ TEST(AnimImporter, FailedOpenKeepsTheOldSource)
     AnimImporter importer(target);
     importer.SetSource(SourceWith({5}));
     importer.RebuildList(0, 10, 1);
-    COriginalAnim *before = importer.source();
+    COriginalAnim *before = importer.Source();
 
     test::WriteFileBytes(dir / "bad.uop", {1, 2, 3});
     EXPECT_FALSE(importer.OpenUopFile(dir / "bad.uop"));
     EXPECT_FALSE(importer.OpenUopFile(dir / "missing.uop"));
     EXPECT_FALSE(importer.OpenPatchFile(dir / "missing.mul"));
     EXPECT_FALSE(importer.OpenClientFiles(dir / "Anim.mul", dir / "Anim.idx", AnimRange::All));
-    EXPECT_EQ(importer.source(), before);
-    EXPECT_EQ(importer.rows().size(), 1u);
+    EXPECT_EQ(importer.Source(), before);
+    EXPECT_EQ(importer.Rows().size(), 1u);
 
     // A good file replaces the source and empties the list of the old one.
     test::WriteFileBytes(dir / "good.uop", UopWith({7, 8}));
     ASSERT_TRUE(importer.OpenUopFile(dir / "good.uop"));
-    EXPECT_NE(importer.source(), before);
-    EXPECT_TRUE(importer.rows().empty());
+    EXPECT_NE(importer.Source(), before);
+    EXPECT_TRUE(importer.Rows().empty());
     importer.RebuildList(0, 10, 1);
-    EXPECT_EQ(importer.rows().size(), 2u);
+    EXPECT_EQ(importer.Rows().size(), 2u);
 }
 
 TEST(AnimExport, EntryFolders)
@@ -431,7 +431,7 @@ TEST(AnimExport, WritesTheSelectedRowsFrames)
         {22000, test::BuildAnimEntry({}, palette)}, // no frames: its folder only
     }));
     importer.RebuildList(0, 999999, 1);
-    ASSERT_EQ(importer.rows().size(), 4u);
+    ASSERT_EQ(importer.Rows().size(), 4u);
 
     test::TempDir out;
     // A stale file of the same name is replaced.

@@ -161,7 +161,7 @@ TEST(AnimIndex, AbsentRecordsAndPartialTail)
 
     COriginalAnim none;
     ASSERT_TRUE(none.LoadIndexFromBytes(MakeClient(50, {}).index, data.path));
-    EXPECT_EQ(none.entryCount(), 0);
+    EXPECT_EQ(none.EntryCount(), 0);
     test::FakeReportList list;
     none.FillEntryList(list, 0, 999999, 1);
     EXPECT_EQ(list.RowCount(), 0);
@@ -223,21 +223,21 @@ TEST(AnimIndex, BlocksAreReadOnFirstUseAndKept)
     WriteClient(client, dir.path());
     COriginalAnim original;
     ASSERT_TRUE(original.LoadIndex(dir / "Anim.idx", dir / "Anim.mul"));
-    ASSERT_EQ(original.entryCount(), 2);
+    ASSERT_EQ(original.EntryCount(), 2);
     EXPECT_EQ(original.blocks[1], nullptr);
 
     CBlockAnim *block = original.GetBlock(1);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block->bytes(), entry);
+    EXPECT_EQ(block->Data(), entry);
     EXPECT_EQ(block->position, 3);
     EXPECT_EQ(block->size, static_cast<std::int32_t>(entry.size()));
     EXPECT_EQ(block->extra, 0);
-    EXPECT_FALSE(block->isLocked());
+    EXPECT_FALSE(block->IsLocked());
     EXPECT_EQ(original.GetBlock(1), block);
     ASSERT_TRUE(block->Lock());
-    EXPECT_EQ(block->frameCount(), 1);
+    EXPECT_EQ(block->FrameCount(), 1);
     EXPECT_EQ(original.GetBlock(5), nullptr);
-    EXPECT_FALSE(original.lastError().empty());
+    EXPECT_FALSE(original.LastError().empty());
 }
 
 TEST(AnimOriginalObject, NodeViewAndStoredForm)
@@ -390,8 +390,8 @@ TEST(AnimExtract, ThreadsGiveTheSameFiles)
         if (file.back() != '/') {
             EXPECT_EQ(test::ReadFileBytes(single / file), test::ReadFileBytes(multi / file)) << file;
         }
-    EXPECT_TRUE(cached->isLocked());
-    EXPECT_EQ(cached->frameCount(), 2);
+    EXPECT_TRUE(cached->IsLocked());
+    EXPECT_EQ(cached->FrameCount(), 2);
 }
 
 TEST(AnimExtract, HighAndLowHoldersWriteOnlyTheFolder)
@@ -463,7 +463,7 @@ TEST(AnimPatchFile, TakesTheAnimationEntries)
     Bytes damaged = test::ReadFileBytes(dir / "Verdata.mul");
     damaged.resize(damaged.size() - 10);
     EXPECT_FALSE(original.LoadFromPatchBytes(damaged));
-    EXPECT_EQ(original.entryCount(), 2);
+    EXPECT_EQ(original.EntryCount(), 2);
     EXPECT_FALSE(original.LoadFromPatchFile(dir / "missing.mul"));
 }
 

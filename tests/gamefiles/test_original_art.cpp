@@ -79,7 +79,7 @@ TEST(OriginalArt, ReadsItemRecordsOnly)
 
     COriginalArt art;
     ASSERT_TRUE(art.LoadIndex(dir / "ArtIdx.mul", dir / "Art.mul").ok());
-    EXPECT_EQ(art.entryCount(), 0);
+    EXPECT_EQ(art.EntryCount(), 0);
     EXPECT_EQ(art.dataPath, (dir / "Art.mul").string());
 
     // Items 0..7 with item 6 (record 16390) empty.
@@ -87,7 +87,7 @@ TEST(OriginalArt, ReadsItemRecordsOnly)
         files.AddRecord(item == 6 ? std::nullopt : std::optional<Bytes>(ArtWithPixel(item + 1, 1, item, 0)));
     files.Write(dir / "ArtIdx.mul", dir / "Art.mul");
     ASSERT_TRUE(art.LoadIndex(dir / "ArtIdx.mul", dir / "Art.mul").ok());
-    ASSERT_EQ(art.entryCount(), 7);
+    ASSERT_EQ(art.EntryCount(), 7);
     EXPECT_EQ(art.entries[0]->index, 0);
     EXPECT_EQ(art.entries[5]->index, 5);
     EXPECT_EQ(art.entries[6]->index, 7);
@@ -116,7 +116,7 @@ TEST(OriginalGumpArt, BlocksCarryTheRecordsExtra)
 
     COriginalGumpArt original;
     ASSERT_TRUE(original.LoadIndex(dir / "GumpIdx.mul", dir / "GumpArt.mul").ok());
-    ASSERT_EQ(original.entryCount(), 1);
+    ASSERT_EQ(original.EntryCount(), 1);
     EXPECT_EQ(original.entries[0]->index, 1);
     auto *block = static_cast<CBlockGumpArt *>(original.GetBlock(0));
     ASSERT_NE(block, nullptr);
@@ -140,7 +140,7 @@ TEST(OriginalArt, EntryListStepsOverPositions)
     test::FakeReportList list;
     original.FillEntryList(list, 100, 200, 2);
     std::vector<std::int64_t> expected;
-    for (int pos = 0; pos < original.entryCount(); pos += 2) {
+    for (int pos = 0; pos < original.EntryCount(); pos += 2) {
         const int index = original.entries[static_cast<std::size_t>(pos)]->index;
         if (index >= 100 && index <= 200) expected.push_back(pos);
     }
@@ -258,7 +258,7 @@ TEST(OriginalArtExtract, UsesCachedBlocksWithoutTouchingThem)
     EXPECT_EQ(png.GetPixel(1, 1), kRed);
     EXPECT_EQ(f.art.GetBlock(1), cached);
     EXPECT_EQ(cached->picture.get(), shown);
-    EXPECT_TRUE(cached->isLocked());
+    EXPECT_TRUE(cached->IsLocked());
 }
 
 TEST(OriginalArtExtract, TwoThreadsWriteTheSameFilesAsOne)
@@ -303,7 +303,7 @@ TEST(OriginalArtExtract, RecordsSharingAnEntryAreDecodedOnce)
     files.Write(dir / "ArtIdx.mul", dir / "Art.mul");
     COriginalArt art;
     ASSERT_TRUE(art.LoadIndex(dir / "ArtIdx.mul", dir / "Art.mul").ok());
-    ASSERT_EQ(art.entryCount(), 4);
+    ASSERT_EQ(art.EntryCount(), 4);
 
     int lastTotal = 0;
     auto report = art.Extract(

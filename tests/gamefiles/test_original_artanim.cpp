@@ -39,7 +39,7 @@ TEST(OriginalArtAnim, KeepsEntriesWithFramesNumberedByPlace)
     EXPECT_EQ(anim.number, 2);
     EXPECT_EQ(anim.position, 4 + 2 * 68);
     EXPECT_EQ(anim.size, 68);
-    EXPECT_TRUE(anim.isLocked());
+    EXPECT_TRUE(anim.IsLocked());
     EXPECT_EQ(anim.frameCount, 4);
     EXPECT_EQ(anim.interval, 3);
     EXPECT_EQ(anim.start, 1);
@@ -72,7 +72,7 @@ TEST(OriginalArtAnim, CutFileCompletesTheLastGroupWithZeros)
         std::vector<int> numbers;
         for (const auto &a : original.anims) numbers.push_back(a->number);
         EXPECT_EQ(numbers, c.kept);
-        for (const auto &a : original.anims) EXPECT_EQ(a->bytes().size(), 68u);
+        for (const auto &a : original.anims) EXPECT_EQ(a->Data().size(), 68u);
     }
     COriginalArtAnim cut;
     ASSERT_TRUE(cut.ReadFromBytes({full.data(), kGroup + 4 + 68 + 66}));
@@ -96,7 +96,7 @@ TEST(OriginalArtAnim, FileAndBytesReadAlike)
     ASSERT_EQ(fromBytes.anims.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(fromFile.anims[i]->InfoLine(), fromBytes.anims[i]->InfoLine());
-        EXPECT_EQ(fromFile.anims[i]->bytes(), fromBytes.anims[i]->bytes());
+        EXPECT_EQ(fromFile.anims[i]->Data(), fromBytes.anims[i]->Data());
         EXPECT_EQ(fromFile.anims[i]->position, fromBytes.anims[i]->position);
     }
     EXPECT_EQ(fromFile.anims[1]->number, 8);

@@ -69,7 +69,7 @@ TEST(OriginalFiles, ImportAllEssentialFromAFolderWithOtherCasing)
     COriginalFiles files;
     ASSERT_TRUE(files.ImportAllEssential(dir.path()).ok());
     ASSERT_TRUE(files.tileData && files.radarCol && files.verdata);
-    EXPECT_EQ(files.tileData->itemCount(), 512 * 32);
+    EXPECT_EQ(files.tileData->ItemCount(), 512 * 32);
     EXPECT_EQ(files.radarCol->colours.size(), 163768u / 2);
     EXPECT_EQ(files.verdata->otherList->size(), 1);
     EXPECT_FALSE(files.CanImportEssential());
@@ -108,7 +108,7 @@ TEST(OriginalFiles, EssentialWithAnEmptyPatchFile)
     COriginalFiles files;
     ASSERT_TRUE(files.ImportEssentialEmptyVerdata(dir.path()).ok());
     ASSERT_TRUE(files.verdata);
-    EXPECT_EQ(files.verdata->entryCount(), 0);
+    EXPECT_EQ(files.verdata->EntryCount(), 0);
 }
 
 TEST(OriginalFiles, AFailedLoadKeepsThePreviousOriginal)
@@ -152,7 +152,7 @@ TEST(OriginalFiles, ArtPairFoundWithoutRegardToCase)
     COriginalFiles files;
     ASSERT_TRUE(files.LoadFromFolder(OriginalKind::Art, dir.path()).ok());
     ASSERT_TRUE(files.art);
-    ASSERT_EQ(files.art->entryCount(), 2);
+    ASSERT_EQ(files.art->EntryCount(), 2);
     EXPECT_EQ(files.art->entries[1]->index, 2);
     EXPECT_TRUE(files.IsLoaded(OriginalKind::Art));
 

@@ -34,7 +34,7 @@ TEST(OriginalHue, GroupsAndShortFiles)
         hues.ReadFromBytes(file);
         ASSERT_EQ(hues.groupHeaders.size(), groups) << size;
         ASSERT_EQ(hues.hues.size(), groups * 8) << size;
-        for (const auto &hue : hues.hues) EXPECT_FALSE(hue->hasData());
+        for (const auto &hue : hues.hues) EXPECT_FALSE(hue->HasData());
 
         // Every hue encodes back to the bytes it came from, missing bytes as 0.
         Bytes padded = file;
@@ -122,7 +122,7 @@ TEST(OriginalHue, RealHues)
         CBlockHue &hue = *hues.hues[i];
         ASSERT_TRUE(hue.Commit());
         const std::size_t at = (i / 8) * 708 + 4 + (i % 8) * 88;
-        ASSERT_TRUE(std::equal(hue.bytes().begin(), hue.bytes().end(), file.begin() + static_cast<std::ptrdiff_t>(at)))
+        ASSERT_TRUE(std::equal(hue.Data().begin(), hue.Data().end(), file.begin() + static_cast<std::ptrdiff_t>(at)))
             << "hue " << i;
     }
 }

@@ -46,7 +46,7 @@ void PutComponent(Bytes &out, const MultiComponent &c, std::size_t recordSize)
 CBlockMulti *MultiAt(COriginalMulti &original, int pos)
 {
     CBlock *block = original.GetBlock(pos);
-    EXPECT_TRUE(block) << original.lastError();
+    EXPECT_TRUE(block) << original.LastError();
     return static_cast<CBlockMulti *>(block);
 }
 
@@ -64,7 +64,7 @@ TEST(OriginalMulti, ReadsEachMultiWhenAskedFor)
     COriginalMulti original;
     ASSERT_TRUE(original.LoadIndex(dir / "Multi.idx", dir / "Multi.mul"));
     EXPECT_EQ(original.recordSize, 12u);
-    ASSERT_EQ(original.entryCount(), 2);
+    ASSERT_EQ(original.EntryCount(), 2);
     EXPECT_EQ(original.entries[0]->index, 0);
     EXPECT_EQ(original.entries[1]->index, 2);
     EXPECT_TRUE(!original.blocks[0] && !original.blocks[1]);
@@ -78,7 +78,7 @@ TEST(OriginalMulti, ReadsEachMultiWhenAskedFor)
     EXPECT_EQ(root.image, 5);
     EXPECT_EQ(root.data, &original);
     const CFlashObj *node1 = tree.node(root.children[1]).data;
-    ASSERT_TRUE(node1 && !original.blocks[1]->hasData());
+    ASSERT_TRUE(node1 && !original.blocks[1]->HasData());
     EXPECT_EQ(original.PositionOf(original.blocks[1].get()), 1);
     EXPECT_EQ(tree.node(root.children[1]).image, 16);
 
@@ -123,7 +123,7 @@ TEST(OriginalMulti, WideRecordsAreConverted)
     COriginalMulti original;
     ASSERT_TRUE(original.LoadIndex(dir / "multi.idx", dir / "multi.mul"));
     EXPECT_EQ(original.recordSize, 16u);
-    ASSERT_EQ(original.entryCount(), 2);
+    ASSERT_EQ(original.EntryCount(), 2);
     CBlockMulti *first = MultiAt(original, 0);
     EXPECT_EQ(first->size, 24);
     ASSERT_TRUE(first->Lock());
@@ -133,7 +133,7 @@ TEST(OriginalMulti, WideRecordsAreConverted)
     auto fresh = original.ReadBlock(1);
     ASSERT_TRUE(fresh) << fresh.error();
     EXPECT_EQ((*fresh)->size, 12);
-    EXPECT_EQ(DecodeMultiComponents((*fresh)->bytes()), b);
+    EXPECT_EQ(DecodeMultiComponents((*fresh)->Data()), b);
 }
 
 TEST(OriginalMulti, NewerClientFixture)
@@ -145,8 +145,8 @@ TEST(OriginalMulti, NewerClientFixture)
     COriginalMulti original;
     ASSERT_TRUE(original.LoadIndex(idx, mul));
     EXPECT_EQ(original.recordSize, 16u);
-    ASSERT_EQ(original.entryCount(), 800);
-    for (int i = 0; i < original.entryCount(); ++i) {
+    ASSERT_EQ(original.EntryCount(), 800);
+    for (int i = 0; i < original.EntryCount(); ++i) {
         const auto &entry = *original.entries[static_cast<std::size_t>(i)];
         ASSERT_EQ(MultiAt(original, i)->size, entry.size / 16 * 12) << "entry " << entry.index;
     }
@@ -176,21 +176,21 @@ TEST(OriginalMulti, EntriesAreCheckedAgainstTheDataFile)
     test::WriteFileBytes(dir / "Multi.idx", IndexBytes(records));
     COriginalMulti original;
     ASSERT_TRUE(original.LoadIndex(dir / "Multi.idx", dir / "Multi.mul"));
-    ASSERT_EQ(original.entryCount(), 1000);
+    ASSERT_EQ(original.EntryCount(), 1000);
     for (const auto &block : original.blocks) EXPECT_EQ(block, nullptr);
 
     EXPECT_EQ(MultiAt(original, 0)->size, 12);
     for (int pos : {3, 4, 5, 6, 7}) {
         EXPECT_EQ(original.GetBlock(pos), nullptr) << pos;
-        EXPECT_NE(original.lastError().find("Multi.mul: entry " + std::to_string(pos)), std::string::npos)
-            << original.lastError();
+        EXPECT_NE(original.LastError().find("Multi.mul: entry " + std::to_string(pos)), std::string::npos)
+            << original.LastError();
         EXPECT_FALSE(original.ReadBlock(pos));
     }
     // A node made before the failed read stays an empty block.
     CBlock *unread = original.UnreadBlock(4);
     ASSERT_TRUE(unread);
     EXPECT_EQ(original.GetBlock(4), nullptr);
-    EXPECT_FALSE(unread->hasData());
+    EXPECT_FALSE(unread->HasData());
     EXPECT_EQ(unread->size, 0);
 }
 
@@ -204,7 +204,7 @@ TEST(OriginalSound, KeepsOnlyThePresentIndexEntries)
 
     COriginalSound original;
     ASSERT_TRUE(original.LoadIndex(dir / "SoundIdx.mul", dir / "Sound.mul"));
-    ASSERT_EQ(original.entryCount(), 7);
+    ASSERT_EQ(original.EntryCount(), 7);
     std::vector<int> numbers;
     for (const auto &e : original.entries) numbers.push_back(e->index);
     EXPECT_EQ(numbers, (std::vector<int>{0, 2, 3, 5, 6, 7, 8}));

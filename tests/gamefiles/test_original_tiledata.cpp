@@ -92,12 +92,12 @@ TEST(OriginalTileData, SectionsCoverThirtyTwoItemsEach)
     COriginalTileData tiledata;
     ASSERT_TRUE(tiledata.ReadFromBytes(table));
     ASSERT_EQ(tiledata.sections.size(), 2u);
-    EXPECT_EQ(tiledata.itemCount(), 64);
+    EXPECT_EQ(tiledata.ItemCount(), 64);
     EXPECT_EQ(tiledata.sections[0]->Label(), "0000-001F");
     EXPECT_EQ(tiledata.sections[1]->Label(), "0020-003F");
     EXPECT_EQ(tiledata.sections[1]->position, static_cast<std::int32_t>(kLandPartSize + kGroupSize));
     EXPECT_EQ(tiledata.sections[1]->header, 0x101u);
-    EXPECT_TRUE(tiledata.sections[1]->isLocked());
+    EXPECT_TRUE(tiledata.sections[1]->IsLocked());
     EXPECT_EQ(tiledata.sections[1]->Tile(31)->name, "i63");
 
     struct Lookup {
@@ -111,7 +111,7 @@ TEST(OriginalTileData, SectionsCoverThirtyTwoItemsEach)
             EXPECT_EQ(found, nullptr) << id;
         } else {
             ASSERT_EQ(found, tiledata.sections[static_cast<std::size_t>(section)].get()) << id;
-            EXPECT_TRUE(found->isLocked());
+            EXPECT_TRUE(found->IsLocked());
         }
     }
 }
@@ -125,7 +125,7 @@ TEST(OriginalTileData, CopyIsIndependent)
     COriginalTileData copy;
     copy.CopyFrom(tiledata);
     ASSERT_EQ(copy.sections.size(), 3u);
-    EXPECT_FALSE(copy.sections[2]->isLocked());
+    EXPECT_FALSE(copy.sections[2]->IsLocked());
     EXPECT_EQ(copy.sections[2]->firstId, 64);
     EXPECT_EQ(copy.sections[2]->lastId, 95);
     EXPECT_EQ(copy.ToBytes(), tiledata.ToBytes());
@@ -193,7 +193,7 @@ TEST(OriginalTileData, SerializeRoundTrip)
     EXPECT_EQ(in.remaining(), 0u);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->sections.size(), 2u);
-    EXPECT_TRUE(back->sections[1]->isLocked());
+    EXPECT_TRUE(back->sections[1]->IsLocked());
     EXPECT_EQ(back->sections[1]->Tile(0)->name, "i32");
     EXPECT_EQ(back->ToBytes(), SmallTable(2));
 
@@ -254,7 +254,7 @@ TEST(OriginalTileData, RealTableReadsAndWritesBackUnchanged)
     COriginalTileData tiledata;
     ASSERT_TRUE(tiledata.ReadFile(path));
     ASSERT_EQ(tiledata.sections.size(), 512u);
-    EXPECT_EQ(tiledata.itemCount(), 16384);
+    EXPECT_EQ(tiledata.ItemCount(), 16384);
 
     FakeReportList list;
     tiledata.FillListView(list);

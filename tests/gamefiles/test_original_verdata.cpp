@@ -46,7 +46,7 @@ TEST(OriginalVerdata, EmptyOriginalHasEightEmptyLists)
     test::TempDir dir;
     COriginalVerdata original;
     ASSERT_TRUE(original.ReadBytes(WritePatch(dir, {})).ok());
-    EXPECT_EQ(original.entryCount(), 0);
+    EXPECT_EQ(original.EntryCount(), 0);
     EXPECT_EQ(original.GetImageIndex(), 11);
     EXPECT_EQ(original.GetViewClass(), nullptr);
     EXPECT_EQ(original.GetDialogClass(), nullptr);
@@ -72,7 +72,7 @@ TEST(OriginalVerdata, EntriesGoToTheListOfTheirFileNumber)
     entries.push_back(Entry(30, 64, sectionData));
     COriginalVerdata original;
     EXPECT_FALSE(original.ReadFile(dir / "Verdata.mul").ok()); // not written yet
-    EXPECT_EQ(original.entryCount(), 0);
+    EXPECT_EQ(original.EntryCount(), 0);
     WritePatch(dir, std::move(entries));
     ASSERT_TRUE(original.ReadFile(dir / "Verdata.mul").ok());
 
@@ -118,7 +118,7 @@ TEST(OriginalVerdata, DamagedFileLeavesTheListsAsTheyWere)
     damaged[12] = 0xFF; // the entry's position now lies far beyond the end
     auto status = original.ReadBytes(damaged);
     EXPECT_FALSE(status.ok());
-    EXPECT_EQ(original.entryCount(), 1);
+    EXPECT_EQ(original.EntryCount(), 1);
 }
 
 Picture Checker(int w, int h)
@@ -181,7 +181,7 @@ TEST(OriginalVerdata, ExtractImagesWritesGumpsArtAndFrames)
     EXPECT_FALSE(std::filesystem::exists(frames / "002.bmp"));
 
     // Blocks are left unlocked; a second run overwrites the same files.
-    EXPECT_FALSE(original.artList->at(0) && static_cast<CVerdata *>(original.artList->at(0))->content->isLocked());
+    EXPECT_FALSE(original.artList->at(0) && static_cast<CVerdata *>(original.artList->at(0))->content->IsLocked());
     auto again = original.ExtractImages(out);
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again->written, 4);

@@ -52,21 +52,21 @@ TEST(UopFile, KeepsAnimationRecordsInOrder)
 
     COriginalAnim original;
     ASSERT_TRUE(original.LoadFromUopBytes(file));
-    ASSERT_EQ(original.entryCount(), 3);
+    ASSERT_EQ(original.EntryCount(), 3);
     EXPECT_EQ(original.entries[0]->index, 35000);
     EXPECT_EQ(original.entries[1]->index, 110);
     CBlockAnim *block = original.GetBlock(0);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block->bytes(), walk);
+    EXPECT_EQ(block->Data(), walk);
     EXPECT_EQ(block->size, static_cast<std::int32_t>(walk.size()));
     EXPECT_EQ(block->position, 0);
     EXPECT_EQ(block->extra, 0);
     ASSERT_TRUE(block->Lock());
-    EXPECT_EQ(block->frameCount(), 1);
+    EXPECT_EQ(block->FrameCount(), 1);
 
     // A second file appends after the first.
     ASSERT_TRUE(original.LoadFromUopBytes(BuildUop({{6, 1, stand}})));
-    EXPECT_EQ(original.entryCount(), 4);
+    EXPECT_EQ(original.EntryCount(), 4);
     EXPECT_EQ(original.entries[3]->index, 1);
 }
 
@@ -105,7 +105,7 @@ TEST(UopFile, DamagedFilesAddNothing)
         COriginalAnim original;
         ASSERT_TRUE(original.LoadFromUopBytes(BuildUop({{6, 9, {}}})));
         EXPECT_FALSE(original.LoadFromUopBytes(c.file));
-        EXPECT_EQ(original.entryCount(), 1);
+        EXPECT_EQ(original.EntryCount(), 1);
         EXPECT_EQ(original.blocks.size(), 1u);
     }
 
@@ -121,14 +121,14 @@ TEST(UopFile, ReadsFromDisk)
     test::WriteFileBytes(dir / "patch.uop", BuildUop({{4, 3, Bytes(1000, 7)}, {6, 22000, entry}}));
     COriginalAnim original;
     ASSERT_TRUE(original.LoadFromUop(dir / "patch.uop"));
-    ASSERT_EQ(original.entryCount(), 1);
+    ASSERT_EQ(original.EntryCount(), 1);
     EXPECT_EQ(original.entries[0]->index, 22000);
-    EXPECT_EQ(original.GetBlock(0)->bytes(), entry);
+    EXPECT_EQ(original.GetBlock(0)->Data(), entry);
 
     const auto missing = original.LoadFromUop(dir / "missing.uop");
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find("missing.uop"), std::string::npos);
-    EXPECT_EQ(original.entryCount(), 1);
+    EXPECT_EQ(original.EntryCount(), 1);
 }
 
 } // namespace

@@ -209,7 +209,7 @@ TEST(VerdataReader, RoundTripOfEveryFileNumber)
             EXPECT_EQ(got.extra, cases[i].fileId * 1000);
             ASSERT_TRUE(got.content);
             EXPECT_EQ(got.content->GetRuntimeClass(), cases[i].contentClass);
-            EXPECT_EQ(*got.content->ReadBytes(), want.content->bytes());
+            EXPECT_EQ(*got.content->ReadBytes(), want.content->Data());
             EXPECT_EQ(got.content->position, want.position);
             EXPECT_EQ(got.content->extra, got.extra);
         }
@@ -261,9 +261,9 @@ TEST(VerdataReader, EntriesSharingBytesAreRead)
         // Locking reads the bytes; unlocking lets them go until the next lock.
         CBlock &shared = *(*read)[1]->content;
         ASSERT_TRUE(shared.Lock());
-        EXPECT_EQ(shared.bytes(), (Bytes{1, 2, 3, 4}));
+        EXPECT_EQ(shared.Data(), (Bytes{1, 2, 3, 4}));
         shared.Unlock();
-        EXPECT_FALSE(shared.hasData());
+        EXPECT_FALSE(shared.HasData());
         // Written back, each entry gets bytes of its own.
         std::vector<CVerdata *> entries;
         for (auto &e : *read) entries.push_back(e.get());
@@ -553,7 +553,7 @@ TEST(Verdata, StoredFormAndOlderSchema)
     EXPECT_EQ(back->version, 5);
     ASSERT_TRUE(back->content);
     EXPECT_EQ(back->content->GetRuntimeClass(), &CBlockArt::kClass);
-    EXPECT_EQ(back->content->bytes(), (Bytes{1, 2, 3}));
+    EXPECT_EQ(back->content->Data(), (Bytes{1, 2, 3}));
 
     // Schema 1: no CFlashObj part after the content.
     Archive old;
@@ -595,14 +595,14 @@ TEST(Verdata, CopyFromIsDeepAndKeepsVersion)
     EXPECT_EQ(copy.version, -1);
     ASSERT_TRUE(copy.content);
     ASSERT_NE(copy.content.get(), source.content.get());
-    EXPECT_EQ(copy.content->bytes(), source.content->bytes());
+    EXPECT_EQ(copy.content->Data(), source.content->Data());
     EXPECT_EQ(static_cast<CBlockTileDataSection *>(copy.content.get())->firstId, 64);
 
     // A working copy whose content class differs gets one of the source's class.
     CVerdata other(4);
     other.CopyFrom(source);
     EXPECT_EQ(other.content->GetRuntimeClass(), &CBlockTileDataSection::kClass);
-    EXPECT_EQ(other.content->bytes(), source.content->bytes());
+    EXPECT_EQ(other.content->Data(), source.content->Data());
 }
 
 } // namespace

@@ -109,17 +109,17 @@ TEST_F(BatchFolder, GearPicturesTakeTheirNumberFromTheName)
     EXPECT_EQ(sword->itemId, 99);
     EXPECT_EQ(sword->name, "");
     EXPECT_EQ(sword->script, "[ITEMDEF 00063]");
-    ASSERT_TRUE(sword->art->hasData());
-    EXPECT_FALSE(sword->art->isLocked());
+    ASSERT_TRUE(sword->art->HasData());
+    EXPECT_FALSE(sword->art->IsLocked());
     ASSERT_TRUE(sword->art->Lock().ok());
     EXPECT_EQ(sword->art->picture->width(), 4);
-    EXPECT_FALSE(sword->maleGump->hasData());
+    EXPECT_FALSE(sword->maleGump->HasData());
 
     // A file that does not decode still gives an item, with empty art.
     auto *robe = static_cast<CCompleteGear *>(gears.at(1));
     EXPECT_EQ(robe->itemId, 1234);
     EXPECT_EQ(robe->script, "[ITEMDEF 004D2]");
-    EXPECT_FALSE(robe->art->hasData());
+    EXPECT_FALSE(robe->art->HasData());
     EXPECT_EQ(robe->art->size, 0);
 
     // Names without a leading digit give 0; shorter names give what they
@@ -153,7 +153,7 @@ TEST_F(BatchFolder, LandTilesNumberedFromTheStart)
         EXPECT_EQ(tile->script, scripts[i]);
         EXPECT_EQ(tile->name, "Cobblestones of the ");
         EXPECT_EQ(tile->radarColor, 0x00FF8040);
-        EXPECT_TRUE(tile->art->hasData());
+        EXPECT_TRUE(tile->art->HasData());
         ASSERT_TRUE(tile->tileData->Lock().ok());
         EXPECT_EQ(tile->tileData->name, "Cobblestones of the ");
         EXPECT_EQ(tile->tileData->flags, (1u << 0) | (1u << 9) | (1u << 13) | (1u << 14));
@@ -249,7 +249,7 @@ TEST_F(BatchFolder, LaterEditsOfTheCommonRecordOnlyReachLaterTiles)
     ASSERT_TRUE(TileAt(tiles, 1)->tileData->Lock().ok());
     EXPECT_EQ(TileAt(tiles, 1)->tileData->flags, (1u << 4) | (1u << 6) | (1u << 13) | (1u << 14) | (1u << 26));
     // The undecodable file still gave a tile, with empty art.
-    EXPECT_FALSE(TileAt(tiles, 1)->art->hasData());
+    EXPECT_FALSE(TileAt(tiles, 1)->art->HasData());
     EXPECT_EQ(TileAt(tiles, 1)->itemId, 1);
 }
 
@@ -376,9 +376,9 @@ TEST_F(BatchFolder, GumpEntriesChooseTheDecoderByExtension)
     EXPECT_EQ(static_cast<CVerdata *>(entries.at(0))->fileId, 12);
     ASSERT_NE(gumpOf(0), nullptr);
     EXPECT_EQ(gumpOf(0)->extra, GumpExtra(6, 2));
-    EXPECT_TRUE(gumpOf(0)->hasData());
+    EXPECT_TRUE(gumpOf(0)->HasData());
     EXPECT_EQ(gumpOf(1)->extra, GumpExtra(3, 5));
-    EXPECT_FALSE(gumpOf(2)->hasData());
+    EXPECT_FALSE(gumpOf(2)->HasData());
     EXPECT_EQ(static_cast<CVerdata *>(entries.at(2))->blockId, 9);
 }
 
@@ -409,7 +409,7 @@ TEST_F(BatchFolder, ProblemsSayWhyAPictureIsEmpty)
     BatchFileList again = AllTicked({"big.bmp"});
     EXPECT_EQ(gumps.CreateAndRemove(again, gumpEntries), 1);
     EXPECT_TRUE(gumps.problems.empty());
-    EXPECT_TRUE(static_cast<CVerdata *>(gumpEntries.at(0))->content->hasData());
+    EXPECT_TRUE(static_cast<CVerdata *>(gumpEntries.at(0))->content->HasData());
 
     LandTileBatch tiles;
     CArrayCompleteLandTile tileList;

@@ -86,7 +86,7 @@ TEST(BlockPages, TileDataFieldsGoBackIntoTheRecord)
 
     // The committed record reads back as stored.
     CBlockTileData again;
-    again.SetData(tile.bytes());
+    again.SetData(tile.Data());
     ASSERT_TRUE(again.Lock());
     const TileDataPageFields shown = TileDataPageFieldsOf(again);
     EXPECT_EQ(shown.name, "ABCDEFGHIJKLMNOPQRST");

@@ -136,13 +136,13 @@ TEST_F(CritterTest, StoresAndReloadsEveryField)
     EXPECT_EQ(loaded->itemId, 8250);
     EXPECT_EQ(loaded->critterId, 12);
     EXPECT_EQ(loaded->version, 4);
-    EXPECT_EQ(loaded->art->bytes(), (Bytes{1, 2, 3, 4}));
-    EXPECT_EQ(loaded->tileData->bytes(), Bytes(37, 9));
+    EXPECT_EQ(loaded->art->Data(), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(loaded->tileData->Data(), Bytes(37, 9));
     ASSERT_EQ(loaded->anims->size(), 3);
     EXPECT_EQ(loaded->anims->layoutType, 65);
-    EXPECT_EQ(loaded->anims->blockAt(0)->bytes(), (Bytes{5, 6}));
+    EXPECT_EQ(loaded->anims->blockAt(0)->Data(), (Bytes{5, 6}));
     EXPECT_EQ(loaded->anims->at(1), nullptr);
-    EXPECT_EQ(loaded->anims->blockAt(2)->bytes(), (Bytes{7}));
+    EXPECT_EQ(loaded->anims->blockAt(2)->Data(), (Bytes{7}));
 
     // Storing what was read gives the same bytes.
     EXPECT_EQ(Store(*loaded), stored);
@@ -220,8 +220,8 @@ TEST_F(CritterTest, CopyFromIsDeepAndKeepsVersionAndLayout)
     EXPECT_EQ(copy.itemId, 8250);
     EXPECT_EQ(copy.critterId, 12);
     EXPECT_NE(copy.art.get(), source->art.get());
-    EXPECT_EQ(copy.art->bytes(), source->art->bytes());
-    EXPECT_EQ(copy.tileData->bytes(), source->tileData->bytes());
+    EXPECT_EQ(copy.art->Data(), source->art->Data());
+    EXPECT_EQ(copy.tileData->Data(), source->tileData->Data());
     EXPECT_EQ(copy.anims->layoutType, 110);
     ASSERT_EQ(copy.anims->size(), 3);
     EXPECT_NE(copy.anims->at(0), source->anims->at(0));
@@ -229,7 +229,7 @@ TEST_F(CritterTest, CopyFromIsDeepAndKeepsVersionAndLayout)
 
     // Changing the copy leaves the source alone.
     copy.art->SetData({42});
-    EXPECT_EQ(source->art->bytes(), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(source->art->Data(), (Bytes{1, 2, 3, 4}));
 
     // A source without animation list gives a copy without one, and back.
     source->anims.reset();

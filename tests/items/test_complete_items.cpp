@@ -129,8 +129,8 @@ TEST_F(CompleteItems, ItemsWithContentSurviveARoundTrip)
     EXPECT_EQ(back->version, 4);
     EXPECT_EQ(back->itemId, 0x1234);
     EXPECT_EQ(back->radarColor, 0x00FF8040);
-    EXPECT_EQ(back->art->bytes(), tile.art->bytes());
-    EXPECT_EQ(back->tileData->bytes(), tile.tileData->bytes());
+    EXPECT_EQ(back->art->Data(), tile.art->Data());
+    EXPECT_EQ(back->tileData->Data(), tile.tileData->Data());
     Bytes second;
     test::RoundTrip(*back, &second);
     EXPECT_EQ(first, second);
@@ -150,10 +150,10 @@ TEST_F(CompleteItems, ItemsWithContentSurviveARoundTrip)
     ASSERT_TRUE(gearBack);
     EXPECT_EQ(gearBack->replacementId, 50401);
     EXPECT_EQ(gearBack->femaleGump->extra, gear.femaleGump->extra);
-    EXPECT_EQ(gearBack->maleGump->bytes(), gear.maleGump->bytes());
+    EXPECT_EQ(gearBack->maleGump->Data(), gear.maleGump->Data());
     ASSERT_EQ(gearBack->anims->size(), 2);
     EXPECT_EQ(gearBack->anims->layoutType, CArrayBlockAnim::kPeople);
-    EXPECT_EQ(gearBack->anims->blockAt(0)->bytes(), Bytes(520, 7));
+    EXPECT_EQ(gearBack->anims->blockAt(0)->Data(), Bytes(520, 7));
     EXPECT_EQ(gearBack->anims->at(1), nullptr);
     test::RoundTrip(*gearBack, &second);
     EXPECT_EQ(first, second);
@@ -186,7 +186,7 @@ TEST_F(CompleteItems, OlderSchemasLoadWithTheirDefaults)
         EXPECT_EQ(tile.itemId, 256);
         EXPECT_EQ(tile.name, "Old tile");
         EXPECT_EQ(tile.script, "[ITEMDEF 00100]");
-        EXPECT_EQ(tile.art->bytes(), art.bytes());
+        EXPECT_EQ(tile.art->Data(), art.Data());
     }
 
     // Gear with any part schema, CComplete schema 2 with a version.
@@ -291,15 +291,15 @@ TEST_F(CompleteItems, CopyFromMakesAnIndependentDeepCopyWithTheVersion)
     EXPECT_FALSE(copy.art->picture);
     ASSERT_TRUE(copy.art->Lock().ok());
     EXPECT_EQ(copy.art->picture->width(), 4);
-    EXPECT_EQ(copy.maleGump->bytes(), gear.maleGump->bytes());
+    EXPECT_EQ(copy.maleGump->Data(), gear.maleGump->Data());
     EXPECT_EQ(copy.maleGump->extra, gear.maleGump->extra);
-    EXPECT_FALSE(copy.femaleGump->hasData());
-    EXPECT_EQ(copy.tileData->bytes(), gear.tileData->bytes());
+    EXPECT_FALSE(copy.femaleGump->HasData());
+    EXPECT_EQ(copy.tileData->Data(), gear.tileData->Data());
     EXPECT_NE(copy.art.get(), gear.art.get());
 
     // Editing the copy leaves the item alone.
     test::GivePicture(*copy.art, test::DiagonalPicture(2, 2));
-    EXPECT_NE(copy.art->bytes(), gear.art->bytes());
+    EXPECT_NE(copy.art->Data(), gear.art->Data());
 }
 
 TEST_F(CompleteItems, CopyFromOfEachClassCopiesEveryField)
@@ -577,7 +577,7 @@ TEST_F(CompleteItems, ItemRowsShowNumbersAndTheTileDataGroup)
         EXPECT_EQ(rows.Cell(0, column), (k == 5 || k == 32) ? "X" : "") << k;
     }
     // The record is left as it was found.
-    EXPECT_FALSE(gear->tileData->isLocked());
+    EXPECT_FALSE(gear->tileData->IsLocked());
 
     CCompleteLandTile tile;
     tile.itemId = 123;
@@ -680,9 +680,9 @@ TEST_F(CompleteItems, UnlockContentDropsTheArtPicture)
     ASSERT_TRUE(gear.art->Lock().ok());
     ASSERT_TRUE(gear.art->picture);
     gear.UnlockContent();
-    EXPECT_FALSE(gear.art->isLocked());
+    EXPECT_FALSE(gear.art->IsLocked());
     EXPECT_FALSE(gear.art->picture);
-    EXPECT_TRUE(gear.art->hasData());
+    EXPECT_TRUE(gear.art->HasData());
     gear.art.reset();
     gear.UnlockContent();
 }

@@ -130,8 +130,8 @@ TEST_F(MultiTest, CopyFromCopiesEverythingButVersion)
     EXPECT_EQ(copy.componentScript, source->componentScript);
     EXPECT_EQ(copy.deedScript, source->deedScript);
     EXPECT_NE(copy.blocks.get(), source->blocks.get());
-    EXPECT_EQ(copy.blocks->bytes(), source->blocks->bytes());
-    EXPECT_EQ(copy.components->bytes(), source->components->bytes());
+    EXPECT_EQ(copy.blocks->Data(), source->blocks->Data());
+    EXPECT_EQ(copy.components->Data(), source->components->Data());
 }
 
 TEST_F(MultiTest, TreeListAndThumbnail)

@@ -66,7 +66,7 @@ TEST(Gradient, SavingAnUntouchedHueAveragesNeighbours)
     const auto before = hue.colours;
     GradientControl control = PageControl();
     const HuePage::HueFields fields = HuePage::SelectHue(control, &hue);
-    EXPECT_EQ(control.gradient.pegCount(), 30);
+    EXPECT_EQ(control.gradient.PegCount(), 30);
     HuePage::Save(hue, control.gradient, fields);
 
     EXPECT_EQ(hue.colours[0], Color16::FromColorRef(0));
@@ -92,7 +92,7 @@ TEST(Gradient, SelectingFillsFieldsAndNoHueResets)
     EXPECT_EQ(fields.end, "1200");
     fields = HuePage::SelectHue(control, nullptr);
     EXPECT_TRUE(fields.name.empty() && fields.start.empty() && fields.end.empty());
-    ASSERT_EQ(control.gradient.pegCount(), 1);
+    ASSERT_EQ(control.gradient.PegCount(), 1);
     EXPECT_EQ(control.gradient.GetElement(0).colour, 0x808080u);
     EXPECT_EQ(control.gradient.GetElement(0).position, 16);
 }
@@ -111,7 +111,7 @@ TEST(Gradient, SaveClearsOldNameBytesAndReadsLeadingDigits)
 
     GradientControl control = PageControl();
     HuePage::Save(hue, control.gradient, {"Red", "12abc", "x"});
-    const Bytes &raw = hue.bytes();
+    const Bytes &raw = hue.Data();
     ASSERT_EQ(raw.size(), CBlockHue::kEntrySize);
     EXPECT_EQ(Bytes(raw.begin() + CBlockHue::kNameOffset, raw.end()),
               (Bytes{'R', 'e', 'd', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -154,13 +154,13 @@ TEST(Gradient, PegPositionsClampAndKeepTheirIds)
 TEST(Gradient, PositionCountLimitsMovePegs)
 {
     CGradient g;
-    EXPECT_EQ(g.positionCount(), 1110);
+    EXPECT_EQ(g.PositionCount(), 1110);
     g.AddPeg(0, 500);
     EXPECT_EQ(g.SetPositionCount(0), 1110);
-    EXPECT_EQ(g.positionCount(), 1);
+    EXPECT_EQ(g.PositionCount(), 1);
     EXPECT_EQ(g.GetElement(0).position, 1);
     g.SetPositionCount(70000);
-    EXPECT_EQ(g.positionCount(), 65535);
+    EXPECT_EQ(g.PositionCount(), 65535);
 }
 
 TEST(GradientControlTest, GeometryHitsAndMarkersSetAside)
@@ -231,7 +231,7 @@ TEST(GradientControlTest, DeletingAndResettingMoveTheSelection)
     GradientNotices notices = control.RemoveSelected();
     EXPECT_TRUE(notices.pegRemoved && notices.selectionChanged && notices.changed);
     EXPECT_EQ(notices.position, 5);
-    EXPECT_EQ(control.gradient.pegCount(), 2);
+    EXPECT_EQ(control.gradient.PegCount(), 2);
     EXPECT_EQ(control.selection, GradientElement::Start);
     HuePage::ButtonStates states = HuePage::StatesFor(control);
     EXPECT_TRUE(states.colourEnabled);

@@ -1,5 +1,6 @@
 #include "items/item_pages.h"
 
+#include "imaging/image_file.h"
 #include "items/complete_critter.h"
 #include "items/complete_gear.h"
 #include "items/complete_landtile.h"
@@ -69,7 +70,7 @@ TEST(ItemPagesNumbers, PairsDoNotEcho)
     EXPECT_EQ(typedHex.decimal, "26");
     EXPECT_EQ(typedHex.hex, "01a"); // not rewritten as 1A
     EXPECT_EQ(typedHex.hexWrites, 1);
-    EXPECT_FALSE(typedHex.guard.updating());
+    EXPECT_FALSE(typedHex.guard.Updating());
 
     PairFields typedDecimal;
     typedDecimal.TypeDecimal("026");
@@ -203,13 +204,13 @@ TEST(ItemPagesPictures, LoadByExtensionAndSaveAsBmp)
 
     CCompleteLandTile tile;
     ASSERT_TRUE(LoadArtPicture(tile.art.get(), dir / "TILE.BMP").ok());
-    ASSERT_TRUE(tile.art->hasData());
-    const Bytes loaded = tile.art->bytes();
+    ASSERT_TRUE(tile.art->HasData());
+    const Bytes loaded = tile.art->Data();
 
     Status refused = LoadArtPicture(tile.art.get(), dir / "tile.jpeg");
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), "Unsupported Format!");
-    EXPECT_EQ(tile.art->bytes(), loaded);
+    EXPECT_EQ(tile.art->Data(), loaded);
 
     CCompleteGear gear;
     ASSERT_TRUE(LoadGumpPicture(gear.femaleGump.get(), dir / "TILE.BMP").ok());
@@ -294,8 +295,8 @@ TEST(CritterPage, LoadShowsTheStoredScriptAndTheBlockRange)
     EXPECT_EQ(controls.texts, expected);
     EXPECT_EQ(controls.reloads, 0);
     for (const auto &[field, count] : controls.writes) EXPECT_EQ(count, 1) << static_cast<int>(field);
-    ASSERT_NE(controls.page.artPicture(), nullptr);
-    EXPECT_EQ(controls.page.artPicture()->height(), 5);
+    ASSERT_NE(controls.page.ArtPicture(), nullptr);
+    EXPECT_EQ(controls.page.ArtPicture()->height(), 5);
     // Opening the page leaves the tiledata name set on its own page alone.
     EXPECT_EQ(TileDataName(high), "dragon statuette");
 
@@ -307,7 +308,7 @@ TEST(CritterPage, LoadShowsTheStoredScriptAndTheBlockRange)
     EXPECT_EQ(lowControls.texts[F::FirstBlockHex], "587A");
     EXPECT_EQ(lowControls.texts[F::LastBlock], "22714");
     EXPECT_EQ(lowControls.texts[F::LastBlockHex], "58BA");
-    EXPECT_EQ(lowControls.page.artPicture(), nullptr);
+    EXPECT_EQ(lowControls.page.ArtPicture(), nullptr);
 }
 
 TEST(CritterPage, EditsRegenerateTheScriptAndTheRange)
@@ -376,7 +377,7 @@ TEST(CritterPage, LoadingAPictureKeepsWhatWasTyped)
     auto refused = c.page.LoadArt(dir / "fig.tga");
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "Unsupported Format!");
-    EXPECT_FALSE(low.art->hasData());
+    EXPECT_FALSE(low.art->HasData());
 
     auto loaded = c.page.LoadArt(dir / "FIG.BMP");
     ASSERT_TRUE(loaded) << loaded.error();
@@ -384,8 +385,8 @@ TEST(CritterPage, LoadingAPictureKeepsWhatWasTyped)
     c.Show(*loaded);
     EXPECT_EQ(c.texts[F::Name], "Imp");
     EXPECT_EQ(c.texts[F::ShrinkScript], "kept");
-    ASSERT_NE(c.page.artPicture(), nullptr);
-    EXPECT_EQ(c.page.artPicture()->width(), 6);
+    ASSERT_NE(c.page.ArtPicture(), nullptr);
+    EXPECT_EQ(c.page.ArtPicture()->width(), 6);
 
     ASSERT_TRUE(c.page.SaveArt(dir / "out.png"));
     const Bytes saved = test::ReadFileBytes(dir / "out.png");

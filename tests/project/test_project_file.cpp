@@ -252,7 +252,7 @@ TEST_F(ProjectFile, SaveLargerThanTheWriteBufferReadsBackEqual)
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(test::ReadFileBytes(dir / "big.qnl"), expected);
     EXPECT_EQ(WriteProjectToBytes(**back), expected);
-    EXPECT_EQ(BlockAt(**back, 2).bytes(), BlockAt(*project, 2).bytes());
+    EXPECT_EQ(BlockAt(**back, 2).Data(), BlockAt(*project, 2).Data());
 }
 
 TEST_F(ProjectFile, OpenProjectSurvivesItsFileBeingReplaced)
@@ -264,7 +264,7 @@ TEST_F(ProjectFile, OpenProjectSurvivesItsFileBeingReplaced)
 
     // Another save renames a different project over the name.
     ASSERT_TRUE(WriteProject(path, *ProjectWithBlocks({5000, 300000, 1})));
-    EXPECT_EQ(BlockAt(**open, 1).bytes(), BlockAt(*original, 1).bytes());
+    EXPECT_EQ(BlockAt(**open, 1).Data(), BlockAt(*original, 1).Data());
     ASSERT_TRUE(WriteProject(dir / "copy.qnl", **open));
     EXPECT_EQ(test::ReadFileBytes(dir / "copy.qnl"), WriteProjectToBytes(*original));
 }
@@ -282,7 +282,7 @@ TEST_F(ProjectFile, FileCutShortWhileOpenGivesAClearError)
     BlockLock lock(block);
     ASSERT_FALSE(lock.ok());
     EXPECT_NE(lock.status().error().find("cut short"), std::string::npos) << lock.status().error();
-    EXPECT_TRUE(block.bytes().empty());
+    EXPECT_TRUE(block.Data().empty());
 
     const auto target = dir / "other.qnl";
     test::WriteFileText(target, "old contents");
@@ -302,7 +302,7 @@ TEST_F(ProjectFile, AfterSaveAsBlocksReadTheNewFile)
 
     // The old file is no longer the project's: cutting it short costs nothing.
     std::filesystem::resize_file(first, 0);
-    EXPECT_EQ(BlockAt(**open, 1).bytes(), BlockAt(*original, 1).bytes());
+    EXPECT_EQ(BlockAt(**open, 1).Data(), BlockAt(*original, 1).Data());
     EXPECT_EQ(WriteProjectToBytes(**open), WriteProjectToBytes(*original));
 }
 

@@ -15,7 +15,7 @@ TEST(ProjectLock, OneHolderAtATimeAndNothingLeftAfterRelease)
     const auto path = dir / "p.qnl";
     auto first = ProjectLock::Acquire(path);
     ASSERT_TRUE(first.ok()) << first.error();
-    EXPECT_EQ(first->lockPath(), dir / ".p.qnl.lock");
+    EXPECT_EQ(first->LockPath(), dir / ".p.qnl.lock");
 
     auto second = ProjectLock::Acquire(path, std::chrono::milliseconds(100));
     ASSERT_FALSE(second.ok());
@@ -40,7 +40,7 @@ TEST(ProjectLock, LongNamesGetAShortLockFile)
     const std::string name = std::string(251, 'a') + ".qnl";
     auto lock = ProjectLock::Acquire(dir / name);
     ASSERT_TRUE(lock.ok()) << lock.error();
-    EXPECT_LE(lock->lockPath().filename().string().size(), 255u);
+    EXPECT_LE(lock->LockPath().filename().string().size(), 255u);
     EXPECT_FALSE(ProjectLock::Acquire(dir / name).ok());
     EXPECT_TRUE(ProjectLock::Acquire(dir / (std::string(251, 'b') + ".qnl")).ok());
 }

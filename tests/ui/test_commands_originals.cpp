@@ -91,7 +91,7 @@ TEST_F(OriginalCommandsTest, ArtAsksForDataThenIndexFromTheLastUsedFolder)
     files = {client + "/Art.mul", client + "/ArtIdx.mul"};
     EXPECT_TRUE(RunAndWait(ctx, cmd::kImportArt));
     ASSERT_TRUE(ctx.Originals().IsLoaded(OriginalKind::Art));
-    EXPECT_EQ(ctx.Originals().art->entryCount(), 60000);
+    EXPECT_EQ(ctx.Originals().art->EntryCount(), 60000);
     EXPECT_FALSE(Enabled(ctx, cmd::kImportArt));
     EXPECT_TRUE(Enabled(ctx, cmd::kExtractArt));
     EXPECT_EQ(ctx.LastFolders().originals, client.toStdString() + "/");

@@ -225,7 +225,7 @@ TEST(PagesBlocks, LoadAndSaveImageRoundTrip)
         EXPECT_EQ(prompts.requests.back().filter,
                   "Bmp File (*.bmp);;Gif File (*.gif);;Jpeg File (*.jpg);;Png File (*.png)");
         EXPECT_TRUE(page->imageView()->hasPicture());
-        ASSERT_TRUE(block->hasData());
+        ASSERT_TRUE(block->HasData());
 
         // Saved as BMP whatever the name says, and the same picture again.
         const std::string out = std::string(type) + "_out.png";
@@ -243,12 +243,12 @@ TEST(PagesBlocks, LoadAndSaveImageRoundTrip)
         EXPECT_EQ(back->GetPixel(4, 2), picture()->GetPixel(4, 2));
         EXPECT_NE(back->GetPixel(4, 2), back->GetPixel(0, 0));
 
-        const Bytes before = block->bytes();
+        const Bytes before = block->Data();
         prompts.files.push_back({PathToQString(dir / "in.tga")});
         Click(*page, "1013");
         ASSERT_FALSE(prompts.messages.isEmpty());
         EXPECT_EQ(prompts.messages.back(), "Unsupported Format!");
-        EXPECT_EQ(block->bytes(), before);
+        EXPECT_EQ(block->Data(), before);
         prompts.messages.clear();
     }
 }
@@ -293,7 +293,7 @@ TEST(PagesBlocks, MultiPageLoadsATextExtract)
     EXPECT_EQ(Rows(*page, "1158", 1), (std::vector<std::string>{"1", "-3"}));
     EXPECT_EQ(Rows(*page, "1158", 4), (std::vector<std::string>{"1", "1"}));
     // Committed: the block's bytes hold the components.
-    EXPECT_EQ(DecodeMultiComponents(multi.bytes()).front(), (MultiComponent{100, 1, 2, 3, 1}));
+    EXPECT_EQ(DecodeMultiComponents(multi.Data()).front(), (MultiComponent{100, 1, 2, 3, 1}));
 }
 
 TEST(PagesBlocks, ArtAnimationAndStaticItemPagesListTheirBlocks)
@@ -311,7 +311,7 @@ TEST(PagesBlocks, ArtAnimationAndStaticItemPagesListTheirBlocks)
     auto staticPage = OpenPage<ui::CDialogBlockStaticItem>(&statics);
     EXPECT_EQ(Rows(*staticPage, "1080"), (std::vector<std::string>{"16 - 1 - 2 - 3 - 4"}));
     staticPage->StoreToObject();
-    EXPECT_EQ(statics.bytes(), (Bytes{0x10, 0x00, 1, 2, 3, 4, 0}));
+    EXPECT_EQ(statics.Data(), (Bytes{0x10, 0x00, 1, 2, 3, 4, 0}));
 }
 
 Bytes ThreeFrameAnim()

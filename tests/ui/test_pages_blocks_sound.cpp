@@ -77,7 +77,7 @@ TEST_F(PagesBlocksSound, SavedWaveLoadsBackToTheSameSamples)
     prompts.files.push_back({PathToQString(dir / "thunder.wav")});
     Click("LoadWav");
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join("\n").toStdString();
-    EXPECT_EQ(sound.bytes(), entry);
+    EXPECT_EQ(sound.Data(), entry);
     EXPECT_EQ(Label("SoundLength"), "5 samples, 0.00 seconds");
 }
 
@@ -93,7 +93,7 @@ TEST_F(PagesBlocksSound, OtherWaveFormatsAreConvertedAndBadFilesRefused)
     prompts.files.push_back({PathToQString(dir / "stereo8.wav")});
     Click("LoadWav");
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join("\n").toStdString();
-    EXPECT_EQ(sound.bytes(), Entry("bell", {16384, -16384, 0}));
+    EXPECT_EQ(sound.Data(), Entry("bell", {16384, -16384, 0}));
 
     // The same sound as a sound editor writes it, with tags before the data
     // and a chunk after it.
@@ -116,7 +116,7 @@ TEST_F(PagesBlocksSound, OtherWaveFormatsAreConvertedAndBadFilesRefused)
     Click("LoadWav");
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].contains("notes.wav")) << prompts.messages[0].toStdString();
-    EXPECT_EQ(sound.bytes(), Entry("bell", {16384, -16384, 0}));
+    EXPECT_EQ(sound.Data(), Entry("bell", {16384, -16384, 0}));
 }
 
 TEST_F(PagesBlocksSound, PlayReportsAMissingDeviceAndAnEmptyEntry)

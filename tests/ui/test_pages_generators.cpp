@@ -47,7 +47,7 @@ QPoint PegPoint(MFCGradientCtrl &ctrl, int i)
 {
     const int left = ctrl.control().MarkerLefts().at(static_cast<std::size_t>(i));
     return {left + 5,
-            ctrl.control().RowOfPosition(ctrl.gradient().pegs().at(static_cast<std::size_t>(i)).position) + 1};
+            ctrl.control().RowOfPosition(ctrl.gradient().Pegs().at(static_cast<std::size_t>(i)).position) + 1};
 }
 
 void MoveWithLeftButton(QWidget &widget, QPoint to)
@@ -142,7 +142,7 @@ TEST(GradientCtrl, KeysDeleteAndMoveTheSelectedPeg)
     // Delete on the first peg leaves the start square selected.
     QTest::mouseClick(&ctrl, Qt::LeftButton, {}, PegPoint(ctrl, 0));
     QTest::keyClick(&ctrl, Qt::Key_Delete);
-    EXPECT_EQ(ctrl.gradient().pegCount(), 2);
+    EXPECT_EQ(ctrl.gradient().PegCount(), 2);
     EXPECT_EQ(ctrl.selection(), GradientElement::Start);
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.last().at(0).toInt(), 5);
@@ -150,7 +150,7 @@ TEST(GradientCtrl, KeysDeleteAndMoveTheSelectedPeg)
     EXPECT_EQ(selected.last().at(0).toInt(), GradientElement::Start);
     // Only pegs can go.
     QTest::keyClick(&ctrl, Qt::Key_Delete);
-    EXPECT_EQ(ctrl.gradient().pegCount(), 2);
+    EXPECT_EQ(ctrl.gradient().PegCount(), 2);
 }
 
 TEST(GradientCtrl, DrawsTheBarSquaresAndMarkers)
@@ -229,8 +229,8 @@ TEST_F(HuePageTest, OpensWithItsControlsAndAResetGradient)
     for (const auto &[id, text] : buttons) EXPECT_EQ(Button(id.c_str())->text(), text) << id;
     EXPECT_EQ(page.findChild<ui::CColorButton *>("1147")->text(), "Color...");
     for (const char *id : {"1052", "1053", "1054"}) EXPECT_NE(Edit(id), nullptr) << id;
-    EXPECT_EQ(Gradient().gradient().positionCount(), 32);
-    EXPECT_EQ(Gradient().gradient().pegCount(), 1);
+    EXPECT_EQ(Gradient().gradient().PositionCount(), 32);
+    EXPECT_EQ(Gradient().gradient().PegCount(), 1);
     EXPECT_FALSE(Button("1056")->isEnabled());
     EXPECT_FALSE(page.findChild<ui::CColorButton *>("1147")->isEnabled());
 }
@@ -260,7 +260,7 @@ TEST_F(HuePageTest, SelectingAHueFillsTheFieldsAndResetSaveWritesTheGreyLevels)
     EXPECT_EQ(Edit("1052")->text(), "H2");
     EXPECT_EQ(Edit("1053")->text(), "2");
     EXPECT_EQ(Edit("1054")->text(), "102");
-    EXPECT_EQ(Gradient().gradient().pegCount(), 30);
+    EXPECT_EQ(Gradient().gradient().PegCount(), 30);
 
     // The third peg selected, then "Reset": nothing stays selected.
     QTest::mouseClick(&Gradient(), Qt::LeftButton, {}, PegPoint(Gradient(), 2));
@@ -297,13 +297,13 @@ TEST_F(HuePageTest, ButtonsFollowTheGradientsSelectionAndColourPicks)
     Button("1145")->click();
     gradient.gradient().AddPeg(0x00FF00, 25);
     gradient.Changed();
-    ASSERT_EQ(gradient.gradient().pegCount(), 3);
+    ASSERT_EQ(gradient.gradient().PegCount(), 3);
     EXPECT_EQ(gradient.selection(), GradientElement::None) << "\"Add\" leaves the selection";
     QTest::mouseClick(&gradient, Qt::LeftButton, {}, PegPoint(gradient, 0));
     EXPECT_TRUE(Button("1056")->isEnabled());
     EXPECT_EQ(colour->colour(), QColor(Qt::black)) << "the added black peg";
     QTest::keyClick(&gradient, Qt::Key_Delete);
-    EXPECT_EQ(gradient.gradient().pegCount(), 2);
+    EXPECT_EQ(gradient.gradient().PegCount(), 2);
     EXPECT_EQ(gradient.selection(), GradientElement::Start);
     EXPECT_FALSE(Button("1056")->isEnabled());
     EXPECT_TRUE(colour->isEnabled());
@@ -320,7 +320,7 @@ TEST_F(HuePageTest, ButtonsFollowTheGradientsSelectionAndColourPicks)
     EXPECT_EQ(gradient.gradient().GetElement(1).position, 25);
     // "Del" removes the selected peg as the Delete key does.
     Button("1056")->click();
-    EXPECT_EQ(gradient.gradient().pegCount(), 1);
+    EXPECT_EQ(gradient.gradient().PegCount(), 1);
     EXPECT_EQ(gradient.selection(), 0);
 }
 

@@ -83,7 +83,7 @@ std::vector<int> Layout(const CArrayBlockAnim &list)
             out.push_back(-1);
             continue;
         }
-        const Bytes &bytes = list.blockAt(i)->bytes();
+        const Bytes &bytes = list.blockAt(i)->Data();
         // The first pixel run's first byte follows the palette, count,
         // offsets, frame header and run header.
         out.push_back(bytes.at(512 + 4 + 2 * 4 + 8 + 4));
@@ -264,7 +264,7 @@ TEST_F(ImporterTest, FailedSourceKeepsTheOldOneAndCancelledDialogsChangeNothing)
     prompts.files = {{QString::fromStdString((dir.path() / "a.uop").string())}};
     Button(*dialog, "1120")->click();
     EXPECT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(dialog->importer().source()->entryCount(), 2);
+    EXPECT_EQ(dialog->importer().Source()->EntryCount(), 2);
 
     // "Clear the list" empties the source list only.
     Button(*dialog, "1125")->click();

@@ -260,8 +260,8 @@ TEST_F(PagesItems, GearLoadsBothGumps)
     QTest::mouseClick(Button(page, "1017"), Qt::LeftButton);
     EXPECT_TRUE(page->findChild<ui::CxImageCtrl *>("1078")->hasPicture());
     EXPECT_TRUE(page->findChild<ui::CxImageCtrl *>("1115")->hasPicture());
-    EXPECT_TRUE(editor.copy<CCompleteGear>()->maleGump->hasData());
-    EXPECT_TRUE(editor.copy<CCompleteGear>()->femaleGump->hasData());
+    EXPECT_TRUE(editor.copy<CCompleteGear>()->maleGump->HasData());
+    EXPECT_TRUE(editor.copy<CCompleteGear>()->femaleGump->HasData());
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
 }
 

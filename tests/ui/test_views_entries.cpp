@@ -100,7 +100,7 @@ TEST(EntryViewer, DrawsOnlyTheCellsOnScreenAndKeepsNoBlocks)
     EXPECT_EQ(QColor(shown.pixel(32, 32)), ToQColor(Color16::FromRgb(Rgb{10, 100, 200}).ToRgb()));
 
     const auto [first, last] = view.thumbnailList()->visibleRange();
-    EXPECT_LE(view.thumbnailSource().cachedCount(), last - first + 1);
+    EXPECT_LE(view.thumbnailSource().CachedCount(), last - first + 1);
     for (const auto &block : folder.art.blocks) EXPECT_EQ(block, nullptr);
 
     // The last page, straight away.
@@ -121,7 +121,7 @@ TEST(EntryViewer, FirstPaintGetsItsPicturesWithoutAnotherPaint)
     bool ready = false;
     for (int i = 0; i < 200 && !ready; ++i) {
         QTest::qWait(10);
-        ready = view.thumbnailSource().ShownCellsReady() && view.thumbnailSource().cachedCount() > 0;
+        ready = view.thumbnailSource().ShownCellsReady() && view.thumbnailSource().CachedCount() > 0;
     }
     EXPECT_TRUE(ready);
 }
@@ -182,7 +182,7 @@ TEST(EntryViewer, DoubleClicksOpenTheLockedBlocksOfTheSelection)
     auto *first = dynamic_cast<CBlockArt *>(opened.at(0).at(0).value<CFlashObj *>());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, folder.art.blocks[1].get());
-    EXPECT_TRUE(first->isLocked());
+    EXPECT_TRUE(first->IsLocked());
     EXPECT_FALSE(opened.at(0).at(1).toBool()) << "opened without a project";
     EXPECT_EQ(opened.at(1).at(0).value<CFlashObj *>(), folder.art.blocks[4].get()) << "row 4 shows item 5";
 

@@ -81,7 +81,7 @@ void MFCGradientCtrl::paintEvent(QPaintEvent *)
     const std::vector<int> lefts = control_.MarkerLefts();
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (std::size_t i = 0; i < lefts.size(); ++i) {
-        const CPeg &peg = gradient.pegs()[i];
+        const CPeg &peg = gradient.Pegs()[i];
         const int row = control_.RowOfPosition(peg.position);
         const int x = lefts[i];
         const QPolygon marker({QPoint(x, row + 1), QPoint(x + 10, row - 3), QPoint(x + 10, row + 5)});

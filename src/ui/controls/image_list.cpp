@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "blocks/block_art.h"
+#include "imaging/image_file.h"
 #include "ui/controls/control_drawing.h"
 
 #include <QPainter>
@@ -23,9 +24,8 @@ void CxImageListCtrl::Add(const QString &name, const QString &path, int data)
     item.name = name;
     item.path = path;
     item.data = data;
-    const std::string file = path.toStdString();
-    const std::string extension = ToLowerAscii(file.size() >= 3 ? file.substr(file.size() - 3) : file);
-    if (auto picture = LoadPictureFile(file, extension)) item.picture = std::move(*picture);
+    const std::filesystem::path file = path.toStdString();
+    if (auto picture = LoadPictureFile(file, LowerExtension(file))) item.picture = std::move(*picture);
     BuildThumbnail(item);
     items_.push_back(std::move(item));
     relayout();

@@ -61,7 +61,7 @@ bool ReadIfUnread(AppContext &ctx, CFlashObj &object)
     COriginalIndexed *holder = block ? HolderOf(ctx.Originals(), &object, block) : nullptr;
     if (!holder) return true;
     if (holder->GetBlock(holder->PositionOf(block))) return true;
-    ShowMessage(ctx.MainWindow(), ToQString(holder->lastError()));
+    ShowMessage(ctx.MainWindow(), ToQString(holder->LastError()));
     return false;
 }
 

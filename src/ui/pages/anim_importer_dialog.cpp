@@ -319,7 +319,7 @@ void CDialogAnimBatch::FillSourceRows()
 
 void CDialogAnimBatch::RebuildList()
 {
-    if (!importer_.source()) return;
+    if (!importer_.Source()) return;
     ForgetSourceViews();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     importer_.RebuildList(ToCp1252(begin_->text()), ToCp1252(end_->text()), ToCp1252(steps_->text()));
@@ -385,7 +385,7 @@ void CDialogAnimBatch::RefreshTarget()
 {
     targetRows_->BeginFill();
     targetRows_->Clear();
-    importer_.target().FillListView(*targetRows_);
+    importer_.Target().FillListView(*targetRows_);
     targetRows_->EndFill();
     targetRows_->ApplyTo(*targetList_);
     targetList_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -121,7 +121,7 @@ void CritterPageBase::Apply(const CritterPageChange &change)
         else
             SetText(static_cast<QLineEdit *>(control), ToQString(page_->Text(field)));
     }
-    ShowPicture(picture_, page_->artPicture());
+    ShowPicture(picture_, page_->ArtPicture());
     applying_ = false;
     if (change.reloadOtherPages) ReloadOtherPages();
 }

@@ -3,9 +3,7 @@
 // with "Cancel", and a summary at the end.
 
 #include "app/app_context.h"
-#include "gamefiles/original_anim.h"
-#include "gamefiles/original_art.h"
-#include "gamefiles/original_verdata.h"
+#include "gamefiles/original_files.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/folder_dialog.h"
 #include "ui/shell/job.h"
@@ -18,8 +16,6 @@ namespace quarnel {
 
 namespace {
 
-using Extraction = std::function<Result<ExtractReport>(const std::filesystem::path &, const ExtractProgress &)>;
-
 QString Summary(const Result<ExtractReport> &report, bool cancelled)
 {
     if (!report) return QString::fromStdString(report.error());
@@ -31,17 +27,19 @@ QString Summary(const Result<ExtractReport> &report, bool cancelled)
     return text;
 }
 
-// Asks for the folder, then runs the extraction behind the progress window.
-// Files are written whole or not at all, so stopping leaves no broken file.
-void RunExtraction(AppContext &ctx, const QString &start, Extraction extract)
+// Asks for the folder, then runs the extraction of kind behind the progress
+// window. Files are written whole or not at all, so stopping leaves no broken
+// file.
+void RunExtraction(AppContext &ctx, const QString &start, OriginalKind kind)
 {
     const auto folder = AskFolder(ctx.MainWindow(), start);
     if (!folder) return;
     auto report = std::make_shared<Result<ExtractReport>>(Fail("nothing was extracted"));
     RunWithProgress(
         ctx.MainWindow(), QStringLiteral("Extracting files...."), true,
-        [report, extract = std::move(extract), path = QStringToPath(*folder)](JobControl &control) {
-            *report = extract(path, [&control](int done, int total) { return control.Report(done, total); });
+        [report, &originals = ctx.Originals(), kind, path = QStringToPath(*folder)](JobControl &control) {
+            *report =
+                originals.Extract(kind, path, [&control](int done, int total) { return control.Report(done, total); });
         },
         [&ctx, report](bool cancelled) {
             ShowMessage(ctx.MainWindow(), Summary(*report, cancelled),
@@ -75,11 +73,7 @@ QUARNEL_INSTALL_COMMANDS(InstallExtractCommands)
                                             "taking 250MB on hard drive.\n\nContinue?"),
                              QStringLiteral("Hehehe")))
                 return;
-            const COriginalArt *art = ctx.Originals().art.get();
-            RunExtraction(ctx, FolderToQString(ctx.LastFolders().compile),
-                          [art](const std::filesystem::path &folder, const ExtractProgress &progress) {
-                              return art->Extract(folder, progress);
-                          });
+            RunExtraction(ctx, FolderToQString(ctx.LastFolders().compile), OriginalKind::Art);
         },
         loaded(OriginalKind::Art));
     ctx.RegisterCommand(
@@ -90,32 +84,16 @@ QUARNEL_INSTALL_COMMANDS(InstallExtractCommands)
                                             "taking 30 on hard drive.\n\nContinue?"),
                              QStringLiteral("As you wish...")))
                 return;
-            const COriginalGumpArt *gumps = ctx.Originals().gumpArt.get();
-            RunExtraction(ctx, FolderToQString(ctx.LastFolders().compile),
-                          [gumps](const std::filesystem::path &folder, const ExtractProgress &progress) {
-                              return gumps->Extract(folder, progress);
-                          });
+            RunExtraction(ctx, FolderToQString(ctx.LastFolders().compile), OriginalKind::GumpArt);
         },
         loaded(OriginalKind::GumpArt));
     ctx.RegisterCommand(
         cmd::kExtractAnimation,
-        [&ctx] {
-            const COriginalAnim *anim = ctx.Originals().anim.get();
-            RunExtraction(ctx, FolderToQString(ctx.Config().compileFolder),
-                          [anim](const std::filesystem::path &folder, const ExtractProgress &progress) {
-                              return anim->Extract(folder, progress);
-                          });
-        },
+        [&ctx] { RunExtraction(ctx, FolderToQString(ctx.Config().compileFolder), OriginalKind::Anim); },
         loaded(OriginalKind::Anim));
     ctx.RegisterCommand(
         cmd::kExtractVerdata,
-        [&ctx] {
-            COriginalVerdata *verdata = ctx.Originals().verdata.get();
-            RunExtraction(ctx, FolderToQString(ctx.LastFolders().compile),
-                          [verdata](const std::filesystem::path &folder, const ExtractProgress &progress) {
-                              return verdata->ExtractImages(folder, progress);
-                          });
-        },
+        [&ctx] { RunExtraction(ctx, FolderToQString(ctx.LastFolders().compile), OriginalKind::Verdata); },
         loaded(OriginalKind::Verdata));
 }
 

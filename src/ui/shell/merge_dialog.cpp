@@ -68,13 +68,13 @@ void CImportQNUDlg::AskForSource()
 
 bool CImportQNUDlg::LoadSource(const QString &path)
 {
-    const std::size_t before = session_.rows().size();
+    const std::size_t before = session_.Rows().size();
     if (auto loaded = session_.Load(path.toStdString()); !loaded) {
         ShowMessage(this, QString::fromStdString(loaded.error()), QMessageBox::Critical);
         return false;
     }
-    for (std::size_t i = before; i < session_.rows().size(); ++i) {
-        const ImportRow &row = session_.rows()[i];
+    for (std::size_t i = before; i < session_.Rows().size(); ++i) {
+        const ImportRow &row = session_.Rows()[i];
         new QTreeWidgetItem(list_, {ToQString(row.description), ToQString(row.type)});
     }
     return true;

@@ -52,7 +52,7 @@ Status ProjectDocument::Save()
 Status ProjectDocument::SaveAs(const std::filesystem::path &path)
 {
     // Saving under the own name again keeps the lock already held.
-    const bool samePath = lock_.held() && !path_.empty() && IsSameFile(path, path_);
+    const bool samePath = lock_.Held() && !path_.empty() && IsSameFile(path, path_);
     if (samePath) return Save();
     auto lock = ProjectLock::Acquire(path);
     if (!lock) return Fail(lock.error());

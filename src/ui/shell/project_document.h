@@ -42,7 +42,7 @@ public:
     Status SaveAs(const std::filesystem::path &path);
     // Whether another program wrote or replaced the file since it was opened
     // or last saved here.
-    bool ChangedOnDisk() const { return lock_.held() && lock_.ChangedOnDisk(); }
+    bool ChangedOnDisk() const { return lock_.Held() && lock_.ChangedOnDisk(); }
 
     // Tells every window of the project what changed; a null hint asks for a
     // full refresh. sender is the window that made the change (it is not told).

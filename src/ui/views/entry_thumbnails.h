@@ -44,7 +44,7 @@ public:
 
     // Whether every shown cell has its picture (or was drawn directly).
     bool ShownCellsReady() const;
-    int cachedCount() const { return static_cast<int>(cache_.count()); }
+    int CachedCount() const { return static_cast<int>(cache_.count()); }
 
 signals:
     void cellReady(int index);
