@@ -121,19 +121,6 @@ using AddOptions = NewItemSettings;
 // "--version": a version, or -1 for none.
 constexpr NumberRange kVersionOption{-1, std::numeric_limits<std::int32_t>::max(), "version"};
 
-// What the number options of a kind name, for their ranges.
-const NumberRange &IdRange(KindBit kind)
-{
-    return kind == kLandTile ? kLandTileNumbers : kind == kMulti ? kMultiNumbers : kItemNumbers;
-}
-
-NumberRange BodyRange(KindBit kind)
-{
-    return AnimBodyNumbers(kind == kCritterHigh  ? AnimBodyGroup::HighCreature
-                           : kind == kCritterLow ? AnimBodyGroup::LowCreature
-                                                 : AnimBodyGroup::People);
-}
-
 Result<std::int32_t> Number(const ParsedArgs &parsed, const std::string &name, const NumberRange &range)
 {
     auto n = ParseNumber(parsed.option(name));
@@ -141,7 +128,7 @@ Result<std::int32_t> Number(const ParsedArgs &parsed, const std::string &name, c
     return static_cast<std::int32_t>(*n);
 }
 
-Result<AddOptions> ReadOptions(const ParsedArgs &parsed, KindBit kind)
+Result<AddOptions> ReadOptions(const ParsedArgs &parsed, ItemKind kind)
 {
     AddOptions o;
     auto text = [&](const char *name, std::optional<std::string> &out, bool script) {
@@ -173,11 +160,11 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed, KindBit kind)
     path("--components", o.components);
     if (parsed.has("--body") && !parsed.has("--anims-from")) return Fail("--body needs --anims-from");
     number("--version", o.version, kVersionOption);
-    number("--id", o.id, IdRange(kind));
-    number("--gump", o.gump, kind == kGearAnim ? kAnimatedGearGumpNumbers : kGearGumpNumbers);
+    number("--id", o.id, ItemNumberRange(kind));
+    number("--gump", o.gump, GearGumpRange(kind));
     number("--replacement", o.replacement, kReplacementNumbers);
-    number("--critter", o.critter, BodyRange(kind));
-    number("--body", o.body, BodyRange(kind));
+    number("--critter", o.critter, AnimBodyRange(kind));
+    number("--body", o.body, AnimBodyRange(kind));
     if (!problem.empty()) return Fail(problem);
 
     if (auto exclusive = ExclusiveOptions(parsed, {"--flags", "--preset"}); !exclusive) return Fail(exclusive.error());
@@ -251,7 +238,7 @@ int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream
     for (const OptionSpec &spec : kOptions)
         if (parsed->has(spec.name) && !(spec.kinds & kind->kind))
             return UsageFailure(err, kCommand, std::string(spec.name) + " does not apply to " + kind->name);
-    auto options = ReadOptions(*parsed, kind->kind);
+    auto options = ReadOptions(*parsed, kind->item);
     if (!options) return UsageFailure(err, kCommand, options.error());
 
     const std::string &path = parsed->positional[1];

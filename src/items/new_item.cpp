@@ -4,6 +4,7 @@
 #include "blocks/array_block_anim.h"
 #include "blocks/block_tiledata.h"
 #include "gamefiles/anim_importer.h"
+#include "gamefiles/original_anim.h"
 #include "items/complete_critter.h"
 #include "items/complete_gear.h"
 #include "items/complete_landtile.h"
@@ -47,7 +48,7 @@ Status ImportAnims(CArrayBlockAnim *anims, const std::filesystem::path &from, co
     AnimImporter importer(*anims);
     if (auto opened = importer.OpenSource(from, AnimIndexRangeHolding(entries)); !opened) return WithPath(from, opened);
     importer.RebuildList(entries.begin, entries.end, 1);
-    if (importer.rows().empty())
+    if (importer.Rows().empty())
         return Fail(Format("%s holds no animation of body %d (entries %d to %d)", from.string().c_str(), body,
                            entries.begin, entries.end));
     return importer.AddAsType(entries.begin);
@@ -172,6 +173,23 @@ Status SetUp(CFlashObj &item, ItemKind kind, const NewItemSettings &o)
 }
 
 } // namespace
+
+const NumberRange &ItemNumberRange(ItemKind kind)
+{
+    return kind == ItemKind::LandTile ? kLandTileNumbers : kind == ItemKind::Multi ? kMultiNumbers : kItemNumbers;
+}
+
+const NumberRange &GearGumpRange(ItemKind kind)
+{
+    return kind == ItemKind::GearAnim ? kAnimatedGearGumpNumbers : kGearGumpNumbers;
+}
+
+NumberRange AnimBodyRange(ItemKind kind)
+{
+    return AnimBodyNumbers(kind == ItemKind::CritterHigh  ? AnimBodyGroup::HighCreature
+                           : kind == ItemKind::CritterLow ? AnimBodyGroup::LowCreature
+                                                          : AnimBodyGroup::People);
+}
 
 Result<CComplete *> AddNewItem(CArrayComplete &list, ItemKind kind, const NewItemSettings &settings)
 {

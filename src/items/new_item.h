@@ -4,6 +4,7 @@
 // the multi records read and the animations imported. For the command line
 // and for windows that add an item without opening its pages.
 
+#include "base/number_range.h"
 #include "base/result.h"
 #include "items/complete.h"
 #include "items/complete_lists.h"
@@ -45,6 +46,13 @@ struct NewItemSettings {
     bool autoComponents = false;
     bool generate = false;
 };
+
+// The numbers a new item of kind takes: as its own number (the multi number
+// for a multi), as its gear gump, and as the body whose animations it
+// imports (the people's bodies for animated gear).
+const NumberRange &ItemNumberRange(ItemKind kind);
+const NumberRange &GearGumpRange(ItemKind kind);
+NumberRange AnimBodyRange(ItemKind kind);
 
 // Appends a new item of kind to list (the project's list of that kind) and
 // sets it up. On failure the message names the file that could not be used;
