@@ -3,8 +3,8 @@
 #include "ui/shell/main_window.h"
 
 #include <QAction>
-#include <QThread>
 #include <QSettings>
+#include <QThread>
 
 namespace quarnel {
 

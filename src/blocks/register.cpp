@@ -1,7 +1,7 @@
 #include "blocks/register.h"
 
-#include "blocks/block.h"
 #include "blocks/array_block_anim.h"
+#include "blocks/block.h"
 #include "blocks/block_anim.h"
 #include "blocks/block_art.h"
 #include "blocks/block_artanim.h"

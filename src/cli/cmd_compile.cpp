@@ -1,8 +1,8 @@
 // quarnel-cli compile: loads the three essential originals from a client
 // folder and compiles a project into an output folder.
 
-#include "compile/compile.h"
 #include "cli/command.h"
+#include "compile/compile.h"
 #include "gamefiles/original_files.h"
 #include "project/project_file.h"
 

@@ -1,9 +1,9 @@
 // The "Generate" commands that need no originals: RunUO classes, the body
 // table addition and the hues file.
 
+#include "cli/command.h"
 #include "compile/body_table.h"
 #include "compile/runuo.h"
-#include "cli/command.h"
 #include "items/complete_lists.h"
 #include "items/generators.h"
 #include "project/project_file.h"

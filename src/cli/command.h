@@ -5,8 +5,8 @@
 
 #include "base/result.h"
 
-#include <iosfwd>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <set>

@@ -5,11 +5,11 @@
 #include "items/complete_multi.h"
 
 #include <algorithm>
-#include <set>
-#include <vector>
 #include <array>
 #include <optional>
+#include <set>
 #include <span>
+#include <vector>
 
 namespace quarnel {
 

@@ -8,10 +8,10 @@
 #include "imaging/png_file.h"
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 #include <cerrno>
+#include <map>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 namespace quarnel {

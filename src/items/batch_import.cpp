@@ -2,7 +2,6 @@
 
 #include "base/file_io.h"
 #include "base/text.h"
-#include "blocks/block_gump_art.h"
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
 #include "gamefiles/verdata.h"

@@ -1,11 +1,11 @@
 #include "items/register.h"
 
 #include "items/complete.h"
+#include "items/complete_critter.h"
 #include "items/complete_gear.h"
 #include "items/complete_landtile.h"
-#include "items/complete_critter.h"
-#include "items/complete_multi.h"
 #include "items/complete_lists.h"
+#include "items/complete_multi.h"
 #include "items/generators.h"
 
 namespace quarnel {

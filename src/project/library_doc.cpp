@@ -3,8 +3,8 @@
 #include "base/text.h"
 #include "gamefiles/verdata_lists.h"
 #include "items/complete_lists.h"
-#include "items/new_item.h"
 #include "items/generators.h"
+#include "items/new_item.h"
 #include "model/archive.h"
 
 namespace quarnel {

@@ -2,11 +2,11 @@
 
 #include "blocks/block_anim.h"
 #include "blocks/block_art.h"
+#include "blocks/block_artanim.h"
 #include "blocks/block_gump_art.h"
 #include "blocks/block_multi.h"
 #include "blocks/block_sound.h"
 #include "blocks/block_static_item.h"
-#include "blocks/block_artanim.h"
 #include "blocks/block_tiledata.h"
 #include "blocks/register.h"
 #include "gamefiles/register.h"

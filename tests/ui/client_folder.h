@@ -4,8 +4,8 @@
 
 #include "base/byte_io.h"
 #include "blocks/anim_test_data.h"
-#include "gamefiles/index_file.h"
 #include "blocks/block_art.h"
+#include "gamefiles/index_file.h"
 #include "imaging/picture.h"
 #include "support/test_support.h"
 

@@ -4,9 +4,9 @@
 #include "app/app_context.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QMenu>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The "Extract (Tests)" commands: the questions, the folder, the worker with
 // its progress window and "Cancel", the closing summary.
-#include "client_folder.h"
 #include "base/text.h"
-#include "imaging/image_file.h"
+#include "client_folder.h"
 #include "command_fixture.h"
+#include "imaging/image_file.h"
 #include "shell_helpers.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/job.h"

@@ -1,15 +1,15 @@
 // The "Generate" menu from the window: the compile behind its progress
 // window, the generated scripts and the hues file.
 #include "client_folder.h"
+#include "command_fixture.h"
 #include "items/complete_gear.h"
 #include "items/complete_lists.h"
 #include "items/complete_multi.h"
 #include "items/generators.h"
-#include "command_fixture.h"
+#include "job_steps.h"
 #include "shell_helpers.h"
 #include "synthetic_project.h"
 #include "ui/shell/command_ids.h"
-#include "job_steps.h"
 #include "ui/shell/job.h"
 #include "ui/shell/progress_window.h"
 #include "ui/shell/project_document.h"

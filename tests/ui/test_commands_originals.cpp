@@ -2,9 +2,9 @@
 // enable rules, the essential commands from the configured folder, the
 // tiledata report.
 #include "client_folder.h"
+#include "command_fixture.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_tiledata.h"
-#include "command_fixture.h"
 #include "shell_helpers.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/job.h"

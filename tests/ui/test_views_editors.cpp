@@ -28,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,7 +36,6 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <QMdiArea>
 
 namespace quarnel::test {
 namespace {

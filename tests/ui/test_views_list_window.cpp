@@ -9,8 +9,8 @@
 #include "project/library_doc.h"
 #include "shell_fixture.h"
 #include "support/test_support.h"
-#include "ui/editors/tab_form.h"
 #include "ui/controls/image_list.h"
+#include "ui/editors/tab_form.h"
 #include "ui/pages/batch_import_dialog.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/object_window.h"
@@ -22,9 +22,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QMdiArea>
-#include <QTimer>
-#include <QSettings>
 #include <QPushButton>
+#include <QSettings>
+#include <QTimer>
 #include <QTreeView>
 
 namespace quarnel::test {

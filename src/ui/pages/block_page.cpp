@@ -1,7 +1,7 @@
 #include "ui/pages/block_page.h"
 
-#include "ui/shell/icons.h"
 #include "ui/pages/page_support.h"
+#include "ui/shell/icons.h"
 #include "ui/views/report_list_model.h"
 
 #include <QHeaderView>
