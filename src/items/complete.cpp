@@ -133,4 +133,28 @@ void FillTileDataCells(ReportList &list, int row, int firstColumn, CBlockTileDat
         list.SetCellText(row, column++, t.flagSet[static_cast<std::size_t>(k)] ? "X" : "");
 }
 
+// ---------------------------------------------------------------- CCompleteArtItem
+
+CCompleteArtItem::CCompleteArtItem() : art(std::make_unique<CBlockArt>()), tileData(std::make_unique<CBlockTileData>())
+{}
+
+CCompleteArtItem::~CCompleteArtItem() = default;
+
+void CCompleteArtItem::DrawThumbnail(DrawSurface &surface, const Rect &rect)
+{
+    DrawArtThumbnail(surface, rect, art.get());
+}
+
+void CCompleteArtItem::UnlockContent()
+{
+    if (art) art->Unlock();
+}
+
+void CCompleteArtItem::CopyArtItemFrom(const CCompleteArtItem &other)
+{
+    itemId = other.itemId;
+    CopyOwnedBlock(art, other.art);
+    CopyOwnedBlock(tileData, other.tileData);
+}
+
 } // namespace quarnel

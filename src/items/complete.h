@@ -7,6 +7,7 @@
 #include "base/number_range.h"
 #include "model/flash_obj.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,29 @@ protected:
     static Size ArtThumbnailSize(const CBlockArt *art);
     // Fills rect black and draws the caption centred in white.
     void DrawCaption(DrawSurface &surface, const Rect &rect, const std::string &caption) const;
+};
+
+// What every item with an art picture and a tiledata record at its item
+// number shares (land tiles, gear, creatures); not a class of the project
+// file.
+class CCompleteArtItem : public CComplete {
+public:
+    ~CCompleteArtItem() override;
+
+    void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
+    Size GetThumbnailSize() const override { return ArtThumbnailSize(art.get()); }
+    void UnlockContent() override;
+    int LabelNumber() const override { return itemId; }
+
+    std::unique_ptr<CBlockArt> art;
+    std::unique_ptr<CBlockTileData> tileData;
+    std::int32_t itemId = 0;
+
+protected:
+    CCompleteArtItem();
+    // Copies the item number; the art and the tiledata record become deep
+    // copies.
+    void CopyArtItemFrom(const CCompleteArtItem &other);
 };
 
 // Makes mine an independent copy of theirs: null when theirs is null, a new

@@ -19,8 +19,7 @@ unsigned Hex32(std::int64_t v) { return static_cast<std::uint32_t>(v); }
 } // namespace
 
 CCompleteCritter::CCompleteCritter(std::int32_t layoutType)
-    : art(std::make_unique<CBlockArt>()), tileData(std::make_unique<CBlockTileData>()),
-      anims(std::make_unique<CArrayBlockAnim>()), layoutType_(layoutType)
+    : anims(std::make_unique<CArrayBlockAnim>()), layoutType_(layoutType)
 {
     name = "New Creature";
     anims->layoutType = layoutType;
@@ -86,11 +85,9 @@ void CCompleteCritter::CopyFrom(const CFlashObj &other)
     const auto *o = dynamic_cast<const CCompleteCritter *>(&other);
     if (!o || o == this || o->GetRuntimeClass() != GetRuntimeClass()) return;
     CopyCompleteFrom(*o, false);
-    itemId = o->itemId;
+    CopyArtItemFrom(*o);
     critterId = o->critterId;
     npcScript = o->npcScript;
-    CopyOwnedBlock(art, o->art);
-    CopyOwnedBlock(tileData, o->tileData);
     // A list created here takes the class's layout; the copy never carries
     // the layout over.
     if (o->anims && !anims) {
@@ -101,18 +98,6 @@ void CCompleteCritter::CopyFrom(const CFlashObj &other)
         anims.reset();
     else if (anims.get() != o->anims.get())
         anims->CopyFrom(*o->anims);
-}
-
-void CCompleteCritter::DrawThumbnail(DrawSurface &surface, const Rect &rect)
-{
-    DrawArtThumbnail(surface, rect, art.get());
-}
-
-Size CCompleteCritter::GetThumbnailSize() const { return ArtThumbnailSize(art.get()); }
-
-void CCompleteCritter::UnlockContent()
-{
-    if (art) art->Unlock();
 }
 
 } // namespace quarnel

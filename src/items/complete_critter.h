@@ -26,7 +26,7 @@ struct CritterBlockRange {
 };
 
 // What both creature classes share; not a class of the project file.
-class CCompleteCritter : public CComplete {
+class CCompleteCritter : public CCompleteArtItem {
 public:
     ~CCompleteCritter() override;
 
@@ -34,13 +34,8 @@ public:
     void FillListView(ReportList &list) override;
     // Copies everything but version.
     void CopyFrom(const CFlashObj &other) override;
-    void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
-    Size GetThumbnailSize() const override;
-    void UnlockContent() override;
     const char *GetViewClass() const override { return "CTabFormView"; }
     std::vector<CFlashObj *> Blocks() const override { return {art.get(), tileData.get(), anims.get()}; }
-
-    int LabelNumber() const override { return itemId; }
 
     // Animation entry of slot 0; slot k belongs to AnimBase() + k.
     std::int64_t AnimBase() const { return AnimBaseOf(critterId); }
@@ -55,10 +50,7 @@ public:
     virtual CritterBlockRange BlockRangeOf(std::int32_t body) const = 0;
 
     std::string npcScript;
-    std::unique_ptr<CBlockArt> art;
-    std::unique_ptr<CBlockTileData> tileData;
     std::unique_ptr<CArrayBlockAnim> anims;
-    std::int32_t itemId = 0;
     std::int32_t critterId = 0;
 
 protected:

@@ -17,20 +17,17 @@ constexpr std::int32_t kGearAnimSchema = 3;
 std::string Hex(std::int32_t v) { return Format("%X", static_cast<unsigned>(v)); }
 } // namespace
 
-// ---------------------------------------------------------------- CCompleteGear
+// ---------------------------------------------------------------- CCompleteGearBase
 
-CCompleteGear::CCompleteGear()
-    : art(std::make_unique<CBlockArt>()), maleGump(std::make_unique<CBlockGumpArt>()),
-      femaleGump(std::make_unique<CBlockGumpArt>()), tileData(std::make_unique<CBlockTileData>())
-{
-    name = "New Gear";
-}
+CCompleteGearBase::CCompleteGearBase()
+    : maleGump(std::make_unique<CBlockGumpArt>()), femaleGump(std::make_unique<CBlockGumpArt>())
+{}
 
-void CCompleteGear::Serialize(Archive &ar)
+CCompleteGearBase::~CCompleteGearBase() = default;
+
+void CCompleteGearBase::SerializeGear(Archive &ar)
 {
-    CComplete::Serialize(ar);
     if (ar.IsStoring()) {
-        ar.WriteInt(kGearSchema);
         ar.WriteInt(itemId);
         ar.WriteInt(gumpId);
         ar.WriteObject(art.get());
@@ -42,7 +39,6 @@ void CCompleteGear::Serialize(Archive &ar)
         maleGump.reset();
         femaleGump.reset();
         tileData.reset();
-        (void)ar.ReadInt();
         itemId = ar.ReadInt();
         gumpId = ar.ReadInt();
         art = ar.ReadObjectOf<CBlockArt>();
@@ -52,36 +48,45 @@ void CCompleteGear::Serialize(Archive &ar)
     }
 }
 
-void CCompleteGear::FillListView(ReportList &list)
+int CCompleteGearBase::InsertGearRow(ReportList &list)
 {
     const int row = InsertListRow(list, Format("%09d", itemId));
     list.SetCellText(row, 1, name);
     list.SetCellText(row, 2, Hex(itemId));
     list.SetCellText(row, 3, Hex(gumpId));
-    FillTileDataCells(list, row, 4, tileData.get());
+    return row;
 }
+
+void CCompleteGearBase::CopyGearFrom(const CCompleteGearBase &other)
+{
+    CopyCompleteFrom(other, true);
+    CopyArtItemFrom(other);
+    gumpId = other.gumpId;
+    CopyOwnedBlock(maleGump, other.maleGump);
+    CopyOwnedBlock(femaleGump, other.femaleGump);
+}
+
+// ---------------------------------------------------------------- CCompleteGear
+
+CCompleteGear::CCompleteGear() { name = "New Gear"; }
+
+void CCompleteGear::Serialize(Archive &ar)
+{
+    CComplete::Serialize(ar);
+    if (ar.IsStoring())
+        ar.WriteInt(kGearSchema);
+    else
+        (void)ar.ReadInt();
+    SerializeGear(ar);
+}
+
+void CCompleteGear::FillListView(ReportList &list) { FillTileDataCells(list, InsertGearRow(list), 4, tileData.get()); }
 
 void CCompleteGear::CopyFrom(const CFlashObj &other)
 {
     const auto *o = dynamic_cast<const CCompleteGear *>(&other);
     if (!o || o == this) return;
-    CopyCompleteFrom(*o, true);
-    itemId = o->itemId;
-    gumpId = o->gumpId;
-    CopyOwnedBlock(art, o->art);
-    CopyOwnedBlock(maleGump, o->maleGump);
-    CopyOwnedBlock(femaleGump, o->femaleGump);
-    CopyOwnedBlock(tileData, o->tileData);
-}
-
-void CCompleteGear::DrawThumbnail(DrawSurface &surface, const Rect &rect)
-{
-    DrawArtThumbnail(surface, rect, art.get());
-}
-
-void CCompleteGear::UnlockContent()
-{
-    if (art) art->Unlock();
+    CopyGearFrom(*o);
 }
 
 // ---------------------------------------------------------------- CCompleteGearAnim
@@ -95,13 +100,7 @@ std::unique_ptr<CArrayBlockAnim> NewPeopleAnims()
 }
 } // namespace
 
-CCompleteGearAnim::CCompleteGearAnim()
-    : art(std::make_unique<CBlockArt>()), maleGump(std::make_unique<CBlockGumpArt>()),
-      femaleGump(std::make_unique<CBlockGumpArt>()), tileData(std::make_unique<CBlockTileData>()),
-      anims(NewPeopleAnims())
-{
-    name = "New Anim Gear";
-}
+CCompleteGearAnim::CCompleteGearAnim() : anims(NewPeopleAnims()) { name = "New Anim Gear"; }
 
 std::int32_t CCompleteGearAnim::AnimBaseOf(std::int32_t gumpId)
 {
@@ -114,27 +113,13 @@ void CCompleteGearAnim::Serialize(Archive &ar)
     CComplete::Serialize(ar);
     if (ar.IsStoring()) {
         ar.WriteInt(kGearAnimSchema);
-        ar.WriteInt(itemId);
-        ar.WriteInt(gumpId);
-        ar.WriteObject(art.get());
-        ar.WriteObject(maleGump.get());
-        ar.WriteObject(femaleGump.get());
-        ar.WriteObject(tileData.get());
+        SerializeGear(ar);
         ar.WriteObject(anims.get());
         ar.WriteInt(replacementId);
     } else {
-        art.reset();
-        maleGump.reset();
-        femaleGump.reset();
-        tileData.reset();
         anims.reset();
-        std::int32_t schema = ar.ReadInt();
-        itemId = ar.ReadInt();
-        gumpId = ar.ReadInt();
-        art = ar.ReadObjectOf<CBlockArt>();
-        maleGump = ar.ReadObjectOf<CBlockGumpArt>();
-        femaleGump = ar.ReadObjectOf<CBlockGumpArt>();
-        tileData = ar.ReadObjectOf<CBlockTileData>();
+        const std::int32_t schema = ar.ReadInt();
+        SerializeGear(ar);
         anims = ar.ReadObjectOf<CArrayBlockAnim>();
         replacementId = schema >= 3 ? ar.ReadInt() : 0;
     }
@@ -142,10 +127,7 @@ void CCompleteGearAnim::Serialize(Archive &ar)
 
 void CCompleteGearAnim::FillListView(ReportList &list)
 {
-    const int row = InsertListRow(list, Format("%09d", itemId));
-    list.SetCellText(row, 1, name);
-    list.SetCellText(row, 2, Hex(itemId));
-    list.SetCellText(row, 3, Hex(gumpId));
+    const int row = InsertGearRow(list);
     list.SetCellText(row, 4, Hex(replacementId));
     FillTileDataCells(list, row, 5, tileData.get());
 }
@@ -154,30 +136,14 @@ void CCompleteGearAnim::CopyFrom(const CFlashObj &other)
 {
     const auto *o = dynamic_cast<const CCompleteGearAnim *>(&other);
     if (!o || o == this) return;
-    CopyCompleteFrom(*o, true);
-    itemId = o->itemId;
-    gumpId = o->gumpId;
+    CopyGearFrom(*o);
     replacementId = o->replacementId;
-    CopyOwnedBlock(art, o->art);
-    CopyOwnedBlock(maleGump, o->maleGump);
-    CopyOwnedBlock(femaleGump, o->femaleGump);
-    CopyOwnedBlock(tileData, o->tileData);
     if (!o->anims) {
         anims.reset();
     } else {
         if (!anims) anims = NewPeopleAnims();
         anims->CopyFrom(*o->anims);
     }
-}
-
-void CCompleteGearAnim::DrawThumbnail(DrawSurface &surface, const Rect &rect)
-{
-    DrawArtThumbnail(surface, rect, art.get());
-}
-
-void CCompleteGearAnim::UnlockContent()
-{
-    if (art) art->Unlock();
 }
 
 } // namespace quarnel

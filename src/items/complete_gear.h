@@ -26,7 +26,32 @@ inline constexpr NumberRange kAnimatedGearGumpNumbers{50400, 0xFFFF - 10000, "an
 // "Remplacement ID": body + 50000 of a 16-bit body.
 inline constexpr NumberRange kReplacementNumbers{50000, 50000 + 0xFFFF, "replacement number"};
 
-class CCompleteGear : public CComplete {
+// What both gear classes share: the paperdoll gumps and their number, on top
+// of the art and tiledata record; not a class of the project file.
+class CCompleteGearBase : public CCompleteArtItem {
+public:
+    ~CCompleteGearBase() override;
+
+    const char *GetViewClass() const override { return "CTabFormView"; }
+
+    std::unique_ptr<CBlockGumpArt> maleGump;
+    std::unique_ptr<CBlockGumpArt> femaleGump;
+    std::int32_t gumpId = 0;
+
+protected:
+    CCompleteGearBase();
+    // Item and gump number, then the art, the two gumps and the tiledata
+    // record, as both classes store them after their schema number.
+    void SerializeGear(Archive &ar);
+    // The row's first cells (number, name, item and gump number in
+    // hexadecimal); returns the row.
+    int InsertGearRow(ReportList &list);
+    // Copies everything SerializeGear stores, and version; the blocks become
+    // deep copies.
+    void CopyGearFrom(const CCompleteGearBase &other);
+};
+
+class CCompleteGear : public CCompleteGearBase {
     QUARNEL_DECLARE_CLASS(CCompleteGear)
 public:
     CCompleteGear();
@@ -35,10 +60,6 @@ public:
     void FillListView(ReportList &list) override;
     // Copies everything, version included; the blocks become deep copies.
     void CopyFrom(const CFlashObj &other) override;
-    void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
-    Size GetThumbnailSize() const override { return ArtThumbnailSize(art.get()); }
-    void UnlockContent() override;
-    const char *GetViewClass() const override { return "CTabFormView"; }
     const char *GetDialogClass() const override { return "CDialogCompleteGear"; }
     int GetImageIndex() const override { return Icon::FramedDiamond; }
     std::vector<CFlashObj *> Blocks() const override
@@ -46,18 +67,10 @@ public:
         return {art.get(), maleGump.get(), femaleGump.get(), tileData.get()};
     }
 
-    int LabelNumber() const override { return itemId; }
     const char *TabLabel() const override { return "Gear"; }
-
-    std::unique_ptr<CBlockArt> art;
-    std::unique_ptr<CBlockGumpArt> maleGump;
-    std::unique_ptr<CBlockGumpArt> femaleGump;
-    std::unique_ptr<CBlockTileData> tileData;
-    std::int32_t itemId = 0;
-    std::int32_t gumpId = 0;
 };
 
-class CCompleteGearAnim : public CComplete {
+class CCompleteGearAnim : public CCompleteGearBase {
     QUARNEL_DECLARE_CLASS(CCompleteGearAnim)
 public:
     CCompleteGearAnim();
@@ -67,10 +80,6 @@ public:
     // Copies everything, version included; the blocks and the animation list
     // become deep copies (the list keeps its own layout type).
     void CopyFrom(const CFlashObj &other) override;
-    void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
-    Size GetThumbnailSize() const override { return ArtThumbnailSize(art.get()); }
-    void UnlockContent() override;
-    const char *GetViewClass() const override { return "CTabFormView"; }
     const char *GetDialogClass() const override { return "CDialogCompleteGearAnim"; }
     int GetImageIndex() const override { return Icon::CrossedSwords; }
     std::vector<CFlashObj *> Blocks() const override
@@ -78,7 +87,6 @@ public:
         return {art.get(), maleGump.get(), femaleGump.get(), tileData.get(), anims.get()};
     }
 
-    int LabelNumber() const override { return itemId; }
     const char *TabLabel() const override { return "Gear Anim"; }
 
     // The animation index of slot 0: 175 x (gumpId - 50000) - 35000, with
@@ -86,13 +94,7 @@ public:
     std::int32_t AnimBase() const { return AnimBaseOf(gumpId); }
     static std::int32_t AnimBaseOf(std::int32_t gumpId);
 
-    std::unique_ptr<CBlockArt> art;
-    std::unique_ptr<CBlockGumpArt> maleGump;
-    std::unique_ptr<CBlockGumpArt> femaleGump;
-    std::unique_ptr<CBlockTileData> tileData;
     std::unique_ptr<CArrayBlockAnim> anims;
-    std::int32_t itemId = 0;
-    std::int32_t gumpId = 0;
     // Body number + 50000 of the body the client is told to use instead.
     std::int32_t replacementId = 0;
 };

@@ -12,11 +12,7 @@ namespace {
 constexpr std::int32_t kLandTileSchema = 2;
 } // namespace
 
-CCompleteLandTile::CCompleteLandTile()
-    : art(std::make_unique<CBlockArt>()), tileData(std::make_unique<CBlockTileData>())
-{
-    name = "New Land Tile";
-}
+CCompleteLandTile::CCompleteLandTile() { name = "New Land Tile"; }
 
 void CCompleteLandTile::Serialize(Archive &ar)
 {
@@ -51,20 +47,8 @@ void CCompleteLandTile::CopyFrom(const CFlashObj &other)
     const auto *o = dynamic_cast<const CCompleteLandTile *>(&other);
     if (!o || o == this) return;
     CopyCompleteFrom(*o, true);
-    itemId = o->itemId;
+    CopyArtItemFrom(*o);
     radarColor = o->radarColor;
-    CopyOwnedBlock(art, o->art);
-    CopyOwnedBlock(tileData, o->tileData);
-}
-
-void CCompleteLandTile::DrawThumbnail(DrawSurface &surface, const Rect &rect)
-{
-    DrawArtThumbnail(surface, rect, art.get());
-}
-
-void CCompleteLandTile::UnlockContent()
-{
-    if (art) art->Unlock();
 }
 
 } // namespace quarnel

@@ -15,7 +15,7 @@ namespace quarnel {
 // Land tiles are the first 16384 art entries.
 inline constexpr NumberRange kLandTileNumbers{0, 0x3FFF, "land tile number", true};
 
-class CCompleteLandTile : public CComplete {
+class CCompleteLandTile : public CCompleteArtItem {
     QUARNEL_DECLARE_CLASS(CCompleteLandTile)
 public:
     CCompleteLandTile();
@@ -24,21 +24,14 @@ public:
     void FillListView(ReportList &list) override;
     // Copies everything, version included; the blocks become deep copies.
     void CopyFrom(const CFlashObj &other) override;
-    void DrawThumbnail(DrawSurface &surface, const Rect &rect) override;
-    Size GetThumbnailSize() const override { return ArtThumbnailSize(art.get()); }
-    void UnlockContent() override;
     const char *GetViewClass() const override { return "CTabFormView"; }
     const char *GetDialogClass() const override { return "CDialogCompleteLandTile"; }
     int GetImageIndex() const override { return Icon::Crystal; }
     std::string GetWindowTitle() const override { return TreeLabel(); }
     std::vector<CFlashObj *> Blocks() const override { return {art.get(), tileData.get()}; }
 
-    int LabelNumber() const override { return itemId; }
     const char *TabLabel() const override { return "Land Tile"; }
 
-    std::unique_ptr<CBlockArt> art;
-    std::unique_ptr<CBlockTileData> tileData;
-    std::int32_t itemId = 0;
     // 0x00BBGGRR: red in the low byte.
     std::int32_t radarColor = 0;
 };
