@@ -288,14 +288,14 @@ TEST(PictureBlocks, OneSizeLimitForImportEncodingAndDecoding)
     ASSERT_TRUE(SavePicture(Picture(4097, 4096), dir / "over.png", ImageFormat::Png).ok());
 
     CBlockArt art;
-    ASSERT_TRUE(art.LoadImageFile(dir / "limit.png", "png").ok());
+    ASSERT_TRUE(art.LoadPicture(dir / "limit.png", "png").ok());
     art.Unlock();
     ASSERT_TRUE(art.Lock().ok());
     EXPECT_EQ(art.picture->width(), 4096);
     EXPECT_EQ(art.picture->height(), 4096);
 
     CBlockGumpArt gump;
-    ASSERT_TRUE(gump.LoadImageFile(dir / "limit.png", "png").ok());
+    ASSERT_TRUE(gump.LoadPicture(dir / "limit.png", "png").ok());
     gump.Unlock();
     ASSERT_TRUE(gump.Lock().ok());
     EXPECT_EQ(gump.picture->height(), 4096);
@@ -303,12 +303,12 @@ TEST(PictureBlocks, OneSizeLimitForImportEncodingAndDecoding)
     // Over the limit: refused at import with the limit in the message, the
     // blocks keep what they had.
     const Bytes artBefore = art.Data();
-    auto refused = art.LoadImageFile(dir / "over.png", "png");
+    auto refused = art.LoadPicture(dir / "over.png", "png");
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.error().find("4097 x 4096"), std::string::npos) << refused.error();
     EXPECT_NE(refused.error().find("16777216 pixels"), std::string::npos) << refused.error();
     EXPECT_EQ(art.Data(), artBefore);
-    EXPECT_FALSE(gump.LoadImageFile(dir / "over.png", "png").ok());
+    EXPECT_FALSE(gump.LoadPicture(dir / "over.png", "png").ok());
 
     // The encoders refuse what the decoders would refuse.
     EXPECT_FALSE(EncodeItemArt(Picture(4097, 4096)).ok());
@@ -387,24 +387,24 @@ TEST(BlockArt, LoadImageFileByExtension)
     const Bytes before = block.Data();
 
     // Extensions are compared exactly; "jpeg" is not "jpg".
-    auto refused = block.LoadImageFile(dir / "tile.jpeg", "jpeg");
+    auto refused = block.LoadPicture(dir / "tile.jpeg", "jpeg");
     EXPECT_EQ(refused.error(), "Unsupported Format!");
     EXPECT_EQ(block.picture, nullptr);
     EXPECT_EQ(block.Data(), before);
 
-    EXPECT_FALSE(block.LoadImageFile(dir / "broken.png", "png").ok());
+    EXPECT_FALSE(block.LoadPicture(dir / "broken.png", "png").ok());
     EXPECT_EQ(block.picture, nullptr);
     EXPECT_EQ(block.Data(), before);
     EXPECT_EQ(block.size, static_cast<std::int32_t>(before.size()));
 
-    ASSERT_TRUE(block.LoadImageFile(dir / "tile.png", "png").ok());
+    ASSERT_TRUE(block.LoadPicture(dir / "tile.png", "png").ok());
     ASSERT_NE(block.picture, nullptr);
     EXPECT_EQ(block.Data(), ItemArtBytes(1, 3, 1, {0, 1, 1, 0x7C00, 0, 0}));
 
     CBlockGumpArt gump;
-    ASSERT_TRUE(gump.LoadImageFile(dir / "tile.png", "png").ok());
+    ASSERT_TRUE(gump.LoadPicture(dir / "tile.png", "png").ok());
     EXPECT_EQ(gump.extra, GumpExtra(3, 1));
-    EXPECT_EQ(gump.LoadImageFile(dir / "tile.png", "tif").error(), "Unsupported Format!");
+    EXPECT_EQ(gump.LoadPicture(dir / "tile.png", "tif").error(), "Unsupported Format!");
 }
 
 TEST(PictureThumbnail, CentresAndSqueezesIntoTheCell)
