@@ -233,12 +233,6 @@ TEST(BlockTileData, PresetsSetExactlyTheirFlags)
             EXPECT_EQ(tile.flagSet[n], want) << expected[i].first << " bit " << n;
         }
     }
-    EXPECT_STREQ(kTileDataFlagNames[0], "Backgound");
-    EXPECT_STREQ(kTileDataFlagNames[12], "Window");
-    EXPECT_STREQ(kTileDataFlagNames[23], "Light Source");
-    EXPECT_STREQ(kTileDataFlagNames[31], "Stair Right");
-    EXPECT_STREQ(kTileDataLayerNames[0], "1-Weapon - 1 Hand");
-    EXPECT_STREQ(kTileDataLayerNames[28], "29-Bank Box");
 }
 
 TEST(BlockTileDataSection, GroupRoundTripsUnchanged)

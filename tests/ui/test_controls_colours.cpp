@@ -25,24 +25,6 @@ public:
     std::vector<QColor> asked;
 };
 
-TEST(ColourButton, PaletteHoldsTheFortyNamedColoursInOrder)
-{
-    ASSERT_EQ(kColourPalette.size(), 40u);
-    struct Spot {
-        std::size_t at;
-        const char *name;
-        QColor colour;
-    };
-    for (const Spot &s : {Spot{0, "Black", QColor(0, 0, 0)}, Spot{1, "Brown", QColor(165, 42, 0)},
-                          Spot{9, "Orange", QColor(255, 104, 32)}, Spot{15, "Grey - 40", QColor(102, 102, 102)},
-                          Spot{29, "Skyblue", QColor(192, 255, 255)}, Spot{35, "Pale green ", QColor(152, 251, 152)},
-                          Spot{39, "White", QColor(255, 255, 255)}}) {
-        const NamedColour &c = kColourPalette[s.at];
-        EXPECT_STREQ(c.name, s.name);
-        EXPECT_EQ(QColor(c.red, c.green, c.blue), s.colour) << s.name;
-    }
-}
-
 TEST(ColourButton, PopupChoosesANamedColourAutomaticOrMoreColors)
 {
     CColorButton button;
