@@ -49,52 +49,50 @@ void RunExtraction(AppContext &ctx, const QString &start, OriginalKind kind)
 }
 
 // The art and gump extractions ask first, for they write thousands of files.
-bool ConfirmBulk(AppContext &ctx, const QString &question, const QString &refusal)
+bool ConfirmBulk(AppContext &ctx, const char *question, const char *refusal)
 {
-    if (ShowMessage(ctx.MainWindow(), question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
-        QMessageBox::Yes)
+    if (!question) return true;
+    if (ShowMessage(ctx.MainWindow(), QString::fromUtf8(question), QMessageBox::Question,
+                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         return true;
-    ShowMessage(ctx.MainWindow(), refusal, QMessageBox::Information);
+    ShowMessage(ctx.MainWindow(), QString::fromUtf8(refusal), QMessageBox::Information);
     return false;
 }
+
+struct ExtractCommand {
+    const char *id;
+    OriginalKind kind;
+    bool startInCompileFolder; // the configured folder, else the last-used one
+    const char *question;      // null: no question
+    const char *refusal;
+};
+
+const ExtractCommand kExtractCommands[] = {
+    {cmd::kExtractArt, OriginalKind::Art, false,
+     "This will create something like 16000 images files on your computer taking 250MB on hard drive.\n\nContinue?",
+     "Hehehe"},
+    {cmd::kExtractGump, OriginalKind::GumpArt, false,
+     "This will create something like 2000 images files on your computer taking 30 on hard drive.\n\nContinue?",
+     "As you wish..."},
+    {cmd::kExtractAnimation, OriginalKind::Anim, true, nullptr, nullptr},
+    {cmd::kExtractVerdata, OriginalKind::Verdata, false, nullptr, nullptr},
+};
 
 } // namespace
 
 QUARNEL_INSTALL_COMMANDS(InstallExtractCommands)
 {
-    auto loaded = [&ctx](OriginalKind kind) {
-        return [&ctx, kind] { return NoJobRunning() && ctx.Originals().IsLoaded(kind); };
-    };
-    ctx.RegisterCommand(
-        cmd::kExtractArt,
-        [&ctx] {
-            if (!ConfirmBulk(ctx,
-                             QStringLiteral("This will create something like 16000 images files on your computer "
-                                            "taking 250MB on hard drive.\n\nContinue?"),
-                             QStringLiteral("Hehehe")))
-                return;
-            RunExtraction(ctx, FolderToQString(ctx.LastFolders().compile), OriginalKind::Art);
-        },
-        loaded(OriginalKind::Art));
-    ctx.RegisterCommand(
-        cmd::kExtractGump,
-        [&ctx] {
-            if (!ConfirmBulk(ctx,
-                             QStringLiteral("This will create something like 2000 images files on your computer "
-                                            "taking 30 on hard drive.\n\nContinue?"),
-                             QStringLiteral("As you wish...")))
-                return;
-            RunExtraction(ctx, FolderToQString(ctx.LastFolders().compile), OriginalKind::GumpArt);
-        },
-        loaded(OriginalKind::GumpArt));
-    ctx.RegisterCommand(
-        cmd::kExtractAnimation,
-        [&ctx] { RunExtraction(ctx, FolderToQString(ctx.Config().compileFolder), OriginalKind::Anim); },
-        loaded(OriginalKind::Anim));
-    ctx.RegisterCommand(
-        cmd::kExtractVerdata,
-        [&ctx] { RunExtraction(ctx, FolderToQString(ctx.LastFolders().compile), OriginalKind::Verdata); },
-        loaded(OriginalKind::Verdata));
+    for (const ExtractCommand &command : kExtractCommands) {
+        ctx.RegisterCommand(
+            command.id,
+            [&ctx, &command] {
+                if (!ConfirmBulk(ctx, command.question, command.refusal)) return;
+                const QString start = FolderToQString(command.startInCompileFolder ? ctx.Config().compileFolder
+                                                                                   : ctx.LastFolders().compile);
+                RunExtraction(ctx, start, command.kind);
+            },
+            [&ctx, kind = command.kind] { return NoJobRunning() && ctx.Originals().IsLoaded(kind); });
+    }
 }
 
 } // namespace quarnel
