@@ -56,13 +56,11 @@ void CComplete::InsertTreeItem(TreeControl &tree, TreeItem parent)
 void CComplete::UpdateTreeItem(TreeControl &tree, TreeItem item)
 {
     tree.SetItemText(item, TreeLabel());
-    // Only present blocks have a node, so only they take the next child.
     TreeItem child = tree.FirstChild(item);
     for (CFlashObj *block : Blocks()) {
-        if (!block) continue;
         if (child == kNoTreeItem) break;
         const TreeItem next = tree.NextSibling(child);
-        block->UpdateTreeItem(tree, child);
+        if (block) block->UpdateTreeItem(tree, child);
         child = next;
     }
 }

@@ -35,8 +35,9 @@ public:
     // The item's node as last child of parent, with a node for each present
     // block under it.
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
-    // Relabels the node, then hands its children in order to the present
-    // blocks.
+    // Relabels the node, then hands its children in order to the blocks; a
+    // missing block still takes its child (the node of a block dropped since
+    // the node was made).
     void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
     // The item's own tab, then the tabs of each present block.
     void AddTabs(TabControl &tabs) override;

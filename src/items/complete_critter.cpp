@@ -80,6 +80,20 @@ void CCompleteCritter::FillListView(ReportList &list)
     list.SetCellText(row, 3, Format("%d", anims ? anims->size() : 0));
 }
 
+void CCompleteCritter::UpdateTreeItem(TreeControl &tree, TreeItem item)
+{
+    tree.SetItemText(item, TreeLabel());
+    // Only present blocks have a node, so only they take the next child.
+    TreeItem child = tree.FirstChild(item);
+    for (CFlashObj *block : Blocks()) {
+        if (!block) continue;
+        if (child == kNoTreeItem) break;
+        const TreeItem next = tree.NextSibling(child);
+        block->UpdateTreeItem(tree, child);
+        child = next;
+    }
+}
+
 void CCompleteCritter::CopyFrom(const CFlashObj &other)
 {
     const auto *o = dynamic_cast<const CCompleteCritter *>(&other);

@@ -36,6 +36,8 @@ public:
     void CopyFrom(const CFlashObj &other) override;
     const char *GetViewClass() const override { return "CTabFormView"; }
     std::vector<CFlashObj *> Blocks() const override { return {art.get(), tileData.get(), anims.get()}; }
+    // Hands the node's children in order to the present blocks only.
+    void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
 
     // Animation entry of slot 0; slot k belongs to AnimBase() + k.
     std::int64_t AnimBase() const { return AnimBaseOf(critterId); }
