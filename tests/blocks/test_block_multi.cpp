@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"HugeCount", kHead + "99999999999999\n1 2 3 4 0\n", {{1, 2, 3, 4, 1}}},
         TextCase{"NegativeCount", kHead + "-4\n1 2 3 4 0\n", {}}, TextCase{"CountLineMissing", "a\nb\nc\n", {}},
         TextCase{"EmptyText", "", {}}),
-    [](const testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TextCase> &param) { return std::string(param.param.name); });
 
 TEST(BlockMulti, ImportTextReplacesComponentsAndCommits)
 {

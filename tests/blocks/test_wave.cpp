@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     b[33] = 0;
                                 },
                                 "block align is 0"}),
-    [](const testing::TestParamInfo<InvalidCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<InvalidCase> &param) { return std::string(param.param.name); });
 
 // Chunks of the plain layout rearranged or joined by others the reader
 // skips; every case reads the same four stereo frames.

@@ -224,8 +224,8 @@ TEST_P(BmpDecodeTest, Pixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpDecodeTest, testing::ValuesIn(kDecodeCases),
-                         [](const testing::TestParamInfo<DecodeCase> &info) {
-                             return "case" + std::to_string(info.index);
+                         [](const testing::TestParamInfo<DecodeCase> &param) {
+                             return "case" + std::to_string(param.index);
                          });
 
 Bytes WithU32(Bytes data, std::size_t at, std::uint32_t value)

@@ -40,12 +40,12 @@ TEST_F(ImportProject, RowsCopiesAndVersions)
 {
     ImportSession session;
     ASSERT_TRUE(session.Load(dir / "source.qnl"));
-    ASSERT_EQ(session.rows().size(), 3u); // sounds are not offered
-    EXPECT_EQ(session.rows()[0].description, "Floor");
-    EXPECT_EQ(session.rows()[0].type, "LandTile");
-    EXPECT_EQ(session.rows()[1].type, "Critter High");
-    EXPECT_EQ(session.rows()[2].type, "Block Gump");
-    EXPECT_EQ(session.rows()[2].description, "Robe (ID:50 FILE:12)");
+    ASSERT_EQ(session.Rows().size(), 3u); // sounds are not offered
+    EXPECT_EQ(session.Rows()[0].description, "Floor");
+    EXPECT_EQ(session.Rows()[0].type, "LandTile");
+    EXPECT_EQ(session.Rows()[1].type, "Critter High");
+    EXPECT_EQ(session.Rows()[2].type, "Block Gump");
+    EXPECT_EQ(session.Rows()[2].description, "Robe (ID:50 FILE:12)");
 
     auto project = NewProject();
     EXPECT_EQ(session.Import(*project, {2, 0, 1}), 3);
@@ -69,7 +69,7 @@ TEST_F(ImportProject, NothingToImportAndUnreadableFiles)
     EXPECT_EQ(session.ImportAll(*project), 0);
     test::WriteFileText(dir / "bad.qnl", "not a project");
     EXPECT_FALSE(session.Load(dir / "bad.qnl"));
-    EXPECT_TRUE(session.rows().empty());
+    EXPECT_TRUE(session.Rows().empty());
 }
 
 TEST(VersionCommands, ChangeAddAndMax)

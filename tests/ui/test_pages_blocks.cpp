@@ -322,7 +322,7 @@ Bytes ThreeFrameAnim()
                           static_cast<std::int16_t>(10 + k),
                           static_cast<std::int16_t>(4 + k),
                           2,
-                          {{0, 0, {1, 2, 3, 4}}}});
+                          {{0, 0, {1, 2, 3, 4}, {}}}});
     return BuildAnimEntry(frames);
 }
 

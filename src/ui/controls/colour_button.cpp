@@ -109,10 +109,10 @@ ColourPopup::ColourPopup(CColorButton *owner) : QFrame(owner, Qt::Popup), owner_
     more->setObjectName(QStringLiteral("moreColors"));
     connect(more, &QPushButton::clicked, this, [this] {
         // The pop-up closes first, so the dialog is not covered by it.
-        CColorButton *owner = owner_;
-        const QColor initial = owner->colour();
+        CColorButton *button = owner_;
+        const QColor initial = button->colour();
         close();
-        if (auto chosen = ChooseColour(initial, owner)) owner->Choose(*chosen, false);
+        if (auto chosen = ChooseColour(initial, button)) button->Choose(*chosen, false);
     });
     layout->addWidget(more);
 }

@@ -18,12 +18,12 @@ QSize ImageListThumbnailSize(QSize picture, QSize cell)
 
 CxImageListCtrl::CxImageListCtrl(QWidget *parent) : GridControl(parent) { setPitch({36, 36}); }
 
-void CxImageListCtrl::Add(const QString &name, const QString &path, int data)
+void CxImageListCtrl::Add(const QString &name, const QString &path, int value)
 {
     Item item;
     item.name = name;
     item.path = path;
-    item.data = data;
+    item.data = value;
     const std::filesystem::path file = path.toStdString();
     if (auto picture = LoadPictureFile(file, LowerExtension(file))) item.picture = std::move(*picture);
     BuildThumbnail(item);

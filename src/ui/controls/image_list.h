@@ -22,10 +22,9 @@ class CxImageListCtrl : public GridControl {
 public:
     explicit CxImageListCtrl(QWidget *parent = nullptr);
 
-    // Loads the picture of the file, its format chosen by the last three
-    // characters of the path; a file that cannot be read is added without a
-    // picture.
-    void Add(const QString &name, const QString &path, int data);
+    // Loads the picture of the file, its format chosen by the path's
+    // extension; a file that cannot be read is added without a picture.
+    void Add(const QString &name, const QString &path, int value);
     void SetCellSize(int width, int height);
     void Remove(int index);
     int Count() const { return static_cast<int>(items_.size()); }

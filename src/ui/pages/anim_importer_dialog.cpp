@@ -271,23 +271,23 @@ void CDialogAnimBatch::ShowFailure(const Status &status)
 
 void CDialogAnimBatch::OpenClient(AnimRange range)
 {
-    const QString data = AskOriginalFile(folders_, this, "Anim.mul", "Anim Files (Anim.mul) (*.mul)");
-    if (data.isEmpty()) return;
+    const QString dataFile = AskOriginalFile(folders_, this, "Anim.mul", "Anim Files (Anim.mul) (*.mul)");
+    if (dataFile.isEmpty()) return;
     if (const QString index = AskOriginalFile(folders_, this, "Anim.Idx", "Anim Index (Anim.idx) (*.idx)");
         !index.isEmpty()) {
         ForgetSourceViews();
-        ShowFailure(importer_.OpenClientFiles(QStringToPath(data), QStringToPath(index), range));
+        ShowFailure(importer_.OpenClientFiles(QStringToPath(dataFile), QStringToPath(index), range));
     }
     RebuildList();
 }
 
 void CDialogAnimBatch::OpenFile(const char *defaultName, const char *filter,
-                                Status (AnimImporter::*open)(const std::filesystem::path &))
+                                Status (AnimImporter::*opener)(const std::filesystem::path &))
 {
     const QString path = AskOriginalFile(folders_, this, defaultName, filter);
     if (path.isEmpty()) return;
     ForgetSourceViews();
-    ShowFailure((importer_.*open)(QStringToPath(path)));
+    ShowFailure((importer_.*opener)(QStringToPath(path)));
     RebuildList();
 }
 

@@ -60,7 +60,7 @@ private:
     void OpenClient(AnimRange range);
     // "VERDATA" and "UOP": one file, read by open.
     void OpenFile(const char *defaultName, const char *filter,
-                  Status (AnimImporter::*open)(const std::filesystem::path &));
+                  Status (AnimImporter::*opener)(const std::filesystem::path &));
     // Thumbnails and preview show the source's blocks: they go before the
     // source can be replaced.
     void ForgetSourceViews();

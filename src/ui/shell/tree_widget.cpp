@@ -43,13 +43,14 @@ QTreeWidgetItem *TreeWidget::ParentNode(TreeItem item) const
     return item == kTreeRoot ? invisibleRootItem() : Node(item);
 }
 
-TreeItem TreeWidget::InsertItem(TreeItem parent, std::string_view label, int image, int selectedImage, CFlashObj *data)
+TreeItem TreeWidget::InsertItem(TreeItem parent, std::string_view label, int image, int selectedImage,
+                                CFlashObj *object)
 {
     auto *node = new SortedNode(ParentNode(parent));
     node->setText(0, ToQString(label));
     node->setData(0, kLabelRole, QByteArray(label.data(), static_cast<int>(label.size())));
     node->setIcon(0, ObjectIcon(image, selectedImage));
-    node->setData(0, kObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
+    node->setData(0, kObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(object)));
     return Handle(node);
 }
 

@@ -14,7 +14,7 @@ public:
     explicit TreeWidget(QWidget *parent = nullptr);
 
     TreeItem InsertItem(TreeItem parent, std::string_view label, int image, int selectedImage,
-                        CFlashObj *data) override;
+                        CFlashObj *object) override;
     void SetItemText(TreeItem item, std::string_view label) override;
     TreeItem FirstChild(TreeItem item) const override;
     TreeItem NextSibling(TreeItem item) const override;
