@@ -178,9 +178,9 @@ int main(int argc, char *argv[])
     const std::filesystem::path hues = art.dir / "hues.mul";
     ProjectDocument *document = nullptr;
     // Beside the project window; wide windows take the rest of the area.
-    auto showObject = [&](CFlashObj *object, ProjectDocument *project, QSize size) {
+    auto showObject = [&](CFlashObj *object, ProjectDocument *owner, QSize size) {
         CloseObjectWindows(window);
-        ObjectWindow *opened = object ? OpenObjectWindow(ctx, object, project) : nullptr;
+        ObjectWindow *opened = object ? OpenObjectWindow(ctx, object, owner) : nullptr;
         if (!opened) return;
         const QRect area = window.MdiArea()->rect();
         if (size.isEmpty() && size.height() > 0) {

@@ -109,7 +109,7 @@ TEST_F(PagesBlocksSound, OtherWaveFormatsAreConvertedAndBadFilesRefused)
     prompts.files.push_back({PathToQString(dir / "tagged.wav")});
     Click("LoadWav");
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join("\n").toStdString();
-    EXPECT_EQ(sound.bytes(), Entry("bell", {16384, -16384, 0}));
+    EXPECT_EQ(sound.Data(), Entry("bell", {16384, -16384, 0}));
 
     WriteFileBytes(dir / "notes.wav", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 'W', 'A', 'V', 'E'});
     prompts.files.push_back({PathToQString(dir / "notes.wav")});

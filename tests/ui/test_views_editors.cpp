@@ -408,9 +408,10 @@ TEST_F(EditorSizeTest, EveryEditorOpensInsideTheAreaWithItsPagesWhole)
                         scroll->horizontalScrollBar()->maximum() > 0 || scroll->verticalScrollBar()->maximum() > 0;
                     const QSize need = form->pages().currentPage()->minimumSizeHint();
                     const QSize shown = scroll->viewport()->size();
-                    if (screen.width() == 1280)
+                    if (screen.width() == 1280) {
                         EXPECT_FALSE(cut) << what << ", tab " << i << ": needs " << need.width() << "x" << need.height()
                                           << ", shown " << shown.width() << "x" << shown.height();
+                    }
                     EXPECT_EQ(cut, need.width() > shown.width() || need.height() > shown.height()) << what;
                 }
             }
