@@ -145,7 +145,7 @@ void CBlockMulti::Unlock()
     components.clear();
 }
 
-Status CBlockMulti::ImportText(const std::filesystem::path &path)
+Result<std::string> ReadComponentText(const std::filesystem::path &path)
 {
     std::error_code ec;
     const auto fileSize = std::filesystem::file_size(path, ec);
@@ -153,7 +153,14 @@ Status CBlockMulti::ImportText(const std::filesystem::path &path)
         return Fail(Format("%s is too large for a component list.", path.string().c_str()));
     auto text = ReadWholeFile(path);
     if (!text) return Fail(text.error());
-    ImportTextFromString({reinterpret_cast<const char *>(text->data()), text->size()});
+    return std::string(reinterpret_cast<const char *>(text->data()), text->size());
+}
+
+Status CBlockMulti::ImportText(const std::filesystem::path &path)
+{
+    auto text = ReadComponentText(path);
+    if (!text) return Fail(text.error());
+    ImportTextFromString(*text);
     return {};
 }
 

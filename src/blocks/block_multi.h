@@ -59,4 +59,8 @@ public:
     std::vector<MultiComponent> components;
 };
 
+// The whole of a component text file; a file too large to be one (over
+// 64 MiB) is refused before it is read.
+Result<std::string> ReadComponentText(const std::filesystem::path &path);
+
 } // namespace quarnel

@@ -24,8 +24,6 @@ constexpr std::array<IdRange, 20> kAutoComponentRanges = {{
     {0x1EC0, 0x1EC0}, {0x1EC3, 0x1EC3}, {0x1F28, 0x1F29}, {0x1FED, 0x1FFC}, {0x3BE2, 0x3BE3},
 }};
 
-// Component texts are small; anything larger is not one.
-constexpr std::uintmax_t kMaxTextFileSize = 64u * 1024 * 1024;
 // The ".txt" that the multi's name leaves off.
 constexpr std::size_t kExtensionLength = 4;
 
@@ -79,14 +77,9 @@ void FillRecordList(ReportList &list, const CBlockMulti *block)
 
 Status LoadText(CCompleteMulti &multi, const std::filesystem::path &path)
 {
-    std::error_code ec;
-    const auto fileSize = std::filesystem::file_size(path, ec);
-    if (!ec && fileSize > kMaxTextFileSize)
-        return Fail(Format("%s is too large for a component list.", path.string().c_str()));
-    auto text = ReadWholeFile(path);
+    auto text = ReadComponentText(path);
     if (!text) return Fail(text.error());
-    const std::string fileName = Utf8ToCp1252(path.filename().string());
-    LoadTextFromString(multi, {reinterpret_cast<const char *>(text->data()), text->size()}, fileName);
+    LoadTextFromString(multi, *text, Utf8ToCp1252(path.filename().string()));
     return {};
 }
 
