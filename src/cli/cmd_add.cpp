@@ -242,15 +242,14 @@ int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream
     if (!options) return UsageFailure(err, kCommand, options.error());
 
     const std::string &path = parsed->positional[1];
-    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
-    if (!lock) return Failure(err, lock.error());
-    auto project = ReadProject(path);
-    if (!project) return Failure(err, project.error());
+    auto opened = OpenProjectToEdit(path);
+    if (!opened) return Failure(err, opened.error());
+    CLibraryDoc &project = *opened->project;
 
-    auto item = AddNewItem((*project)->ItemList(kind->item), kind->item, *options);
+    auto item = AddNewItem(project.ItemList(kind->item), kind->item, *options);
     if (!item) return Failure(err, item.error());
 
-    if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
+    if (auto saved = WriteProject(path, project); !saved) return Failure(err, saved.error());
     out << "added " << kind->name << " " << TerminalText((*item)->TreeLabel()) << Summary(**item, kind->kind) << "\n";
     return 0;
 }

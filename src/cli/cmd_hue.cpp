@@ -57,14 +57,12 @@ int RunHueLoad(const std::vector<std::string> &args, std::ostream &out, std::ost
     if (!parsed) return UsageFailure(err, "hue-load", parsed.error());
     if (parsed->positional.size() != 2) return UsageFailure(err, "hue-load", "a project and a hues file are needed");
     const std::string &path = parsed->positional[0];
-    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
-    if (!lock) return Failure(err, lock.error());
-    auto project = ReadProject(path);
-    if (!project) return Failure(err, project.error());
-    CGeneratorHue &hues = *(*project)->hueGenerator;
+    auto opened = OpenProjectToEdit(path);
+    if (!opened) return Failure(err, opened.error());
+    CGeneratorHue &hues = *opened->project->hueGenerator;
     const std::size_t before = hues.hues.size();
     if (auto read = hues.ReadFile(parsed->positional[1]); !read) return Failure(err, read.error());
-    if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
+    if (auto saved = WriteProject(path, *opened->project); !saved) return Failure(err, saved.error());
     out << "loaded " << hues.hues.size() - before << " hues; the generator holds " << hues.hues.size() << "\n";
     return 0;
 }
@@ -95,11 +93,9 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
     auto index = ParseNumber(parsed->positional[1]);
     if (!index || *index < 0) return UsageFailure(err, name, "the hue index is a number from 0");
     const std::string &path = parsed->positional[0];
-    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
-    if (!lock) return Failure(err, lock.error());
-    auto project = ReadProject(path);
-    if (!project) return Failure(err, project.error());
-    CGeneratorHue &hues = *(*project)->hueGenerator;
+    auto opened = OpenProjectToEdit(path);
+    if (!opened) return Failure(err, opened.error());
+    CGeneratorHue &hues = *opened->project->hueGenerator;
     if (static_cast<std::size_t>(*index) >= hues.hues.size())
         return Failure(err, Format("hue %lld does not exist (the generator holds %zu hues)", *index, hues.hues.size()));
     CBlockHue &hue = *hues.hues[static_cast<std::size_t>(*index)];
@@ -121,7 +117,7 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
         HuePage::Save(hue, control.gradient, fields);
     else
         HuePage::SaveFields(hue, fields);
-    if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
+    if (auto saved = WriteProject(path, *opened->project); !saved) return Failure(err, saved.error());
     out << *index << "\t" << TerminalText(hue.name) << "\t" << hue.start << "\t" << hue.end << "\n";
     return 0;
 }

@@ -80,12 +80,10 @@ Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
     auto list = TickedFiles(input.files);
     if (!list) return Fail(list.error());
     input.list = std::move(*list);
-    auto lock = ProjectLock::Acquire(input.projectPath, kProjectLockWait);
-    if (!lock) return Fail(lock.error());
-    input.lock = std::move(*lock);
-    auto project = ReadProject(input.projectPath);
-    if (!project) return Fail(project.error());
-    input.project = std::move(*project);
+    auto opened = OpenProjectToEdit(input.projectPath);
+    if (!opened) return Fail(opened.error());
+    input.lock = std::move(opened->lock);
+    input.project = std::move(opened->project);
     return input;
 }
 

@@ -93,15 +93,14 @@ int RunVersion(const std::vector<std::string> &args, std::ostream &out, std::ost
     }
     if (!numbers) return UsageFailure(err, "version", numbers.error());
     const std::string &path = parsed->positional[0];
-    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
-    if (!lock) return Failure(err, lock.error());
-    auto project = ReadProject(path);
-    if (!project) return Failure(err, project.error());
-    if (parsed->has("--assign")) VersionAddToUnassigned(**project, parsed->option("--assign"));
-    if (parsed->has("--max")) VersionSetMax(**project, parsed->option("--max"));
-    if (change) VersionChange(**project, parsed->positional[1], parsed->positional[2]);
-    if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
-    out << "max version " << (*project)->maxVersion << "\n";
+    auto opened = OpenProjectToEdit(path);
+    if (!opened) return Failure(err, opened.error());
+    CLibraryDoc &project = *opened->project;
+    if (parsed->has("--assign")) VersionAddToUnassigned(project, parsed->option("--assign"));
+    if (parsed->has("--max")) VersionSetMax(project, parsed->option("--max"));
+    if (change) VersionChange(project, parsed->positional[1], parsed->positional[2]);
+    if (auto saved = WriteProject(path, project); !saved) return Failure(err, saved.error());
+    out << "max version " << project.maxVersion << "\n";
     return 0;
 }
 

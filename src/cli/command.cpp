@@ -1,5 +1,7 @@
 #include "cli/command.h"
 
+#include "project/project_file.h"
+
 #include "base/text.h"
 #include "blocks/block_tiledata.h"
 
@@ -150,6 +152,15 @@ std::optional<std::uint32_t> PresetFlags(const std::string &option)
     for (const TileDataPreset &preset : kTileDataPresets)
         if (std::string_view(preset.name) == presetName) return preset.flags;
     return std::nullopt;
+}
+
+Result<ProjectToEdit> OpenProjectToEdit(const std::filesystem::path &path)
+{
+    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
+    if (!lock) return Fail(lock.error());
+    auto project = ReadProject(path);
+    if (!project) return Fail(project.error());
+    return ProjectToEdit{std::move(*lock), std::move(*project)};
 }
 
 } // namespace quarnel::cli

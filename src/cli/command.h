@@ -4,10 +4,14 @@
 // with QUARNEL_CLI_COMMAND.
 
 #include "base/result.h"
+#include "project/library_doc.h"
+#include "project/project_lock.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -71,6 +75,14 @@ std::optional<std::uint32_t> ParseRgbColour(std::string text);
 // The flags of a tiledata preset named on the command line: wall, floor,
 // tree or stainglass.
 std::optional<std::uint32_t> PresetFlags(const std::string &option);
+
+// A project read to be changed and saved, with its lock held until the
+// command ends (waiting kProjectLockWait for another holder).
+struct ProjectToEdit {
+    ProjectLock lock;
+    std::unique_ptr<CLibraryDoc> project;
+};
+Result<ProjectToEdit> OpenProjectToEdit(const std::filesystem::path &path);
 
 } // namespace quarnel::cli
 
