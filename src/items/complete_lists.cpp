@@ -6,6 +6,8 @@
 #include "items/complete_landtile.h"
 #include "items/complete_multi.h"
 
+#include <initializer_list>
+
 namespace quarnel {
 
 QUARNEL_IMPLEMENT_CLASS(CArrayCompleteLandTile, CArrayFlashObj, 0);
@@ -36,50 +38,49 @@ const RuntimeClass *CArrayCompleteCritterHigh::ElementClass() const { return &CC
 const RuntimeClass *CArrayCompleteCritterLow::ElementClass() const { return &CCompleteCritterLow::kClass; }
 const RuntimeClass *CArrayCompleteMulti::ElementClass() const { return &CCompleteMulti::kClass; }
 
+namespace {
+
+struct Column {
+    const char *title;
+    int width;
+};
+
+// Left-aligned columns, then the tiledata column group where the items have
+// a tiledata record.
+void InsertItemColumns(ReportList &list, std::initializer_list<Column> columns, bool tileData)
+{
+    for (const Column &column : columns) list.InsertColumn(column.title, column.width, ColumnAlign::Left);
+    if (tileData) InsertTileDataColumns(list);
+}
+
+void InsertCritterColumns(ReportList &list)
+{
+    InsertItemColumns(list, {{"Name", 150}, {"Block ID", 100}, {"Critter ID", 100}, {"Anim Cpt", 60}}, false);
+}
+
+} // namespace
+
 void CArrayCompleteLandTile::InsertColumns(ReportList &list) const
 {
-    list.InsertColumn("ID", 20, ColumnAlign::Left);
-    list.InsertColumn("Name", 150, ColumnAlign::Left);
-    list.InsertColumn("ID", 50, ColumnAlign::Left);
-    InsertTileDataColumns(list);
+    InsertItemColumns(list, {{"ID", 20}, {"Name", 150}, {"ID", 50}}, true);
 }
 
 void CArrayCompleteGear::InsertColumns(ReportList &list) const
 {
-    list.InsertColumn("ID", 20, ColumnAlign::Left);
-    list.InsertColumn("Name", 150, ColumnAlign::Left);
-    list.InsertColumn("Item", 50, ColumnAlign::Left);
-    list.InsertColumn("Gump", 50, ColumnAlign::Left);
-    InsertTileDataColumns(list);
+    InsertItemColumns(list, {{"ID", 20}, {"Name", 150}, {"Item", 50}, {"Gump", 50}}, true);
 }
 
 void CArrayCompleteGearAnim::InsertColumns(ReportList &list) const
 {
-    list.InsertColumn("ID", 20, ColumnAlign::Left);
-    list.InsertColumn("Name", 150, ColumnAlign::Left);
-    list.InsertColumn("Item", 50, ColumnAlign::Left);
-    list.InsertColumn("Gump", 50, ColumnAlign::Left);
-    list.InsertColumn("AnmCpt", 50, ColumnAlign::Left);
-    InsertTileDataColumns(list);
+    InsertItemColumns(list, {{"ID", 20}, {"Name", 150}, {"Item", 50}, {"Gump", 50}, {"AnmCpt", 50}}, true);
 }
-
-namespace {
-void InsertCritterColumns(ReportList &list)
-{
-    list.InsertColumn("Name", 150, ColumnAlign::Left);
-    list.InsertColumn("Block ID", 100, ColumnAlign::Left);
-    list.InsertColumn("Critter ID", 100, ColumnAlign::Left);
-    list.InsertColumn("Anim Cpt", 60, ColumnAlign::Left);
-}
-} // namespace
 
 void CArrayCompleteCritterHigh::InsertColumns(ReportList &list) const { InsertCritterColumns(list); }
 void CArrayCompleteCritterLow::InsertColumns(ReportList &list) const { InsertCritterColumns(list); }
 
 void CArrayCompleteMulti::InsertColumns(ReportList &list) const
 {
-    list.InsertColumn("ID", 150, ColumnAlign::Left);
-    list.InsertColumn("Name", 200, ColumnAlign::Left);
+    InsertItemColumns(list, {{"ID", 150}, {"Name", 200}}, false);
 }
 
 void CArrayCompleteLandTile::BatchImport()

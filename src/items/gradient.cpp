@@ -190,47 +190,45 @@ GradientNotices GradientControl::Press(int x, int y)
     return notices;
 }
 
-GradientNotices GradientControl::Drag(int y)
+GradientNotices GradientControl::MovedNotices(bool stillMoving) const
 {
     GradientNotices notices;
-    if (selection < 0 || selection >= gradient.PegCount()) return notices;
-    const CPeg peg = gradient.GetElement(selection);
-    selection = gradient.SetElement(selection, peg.colour, PositionOfRow(y));
-    notices.pegMoving = notices.changed = true;
+    (stillMoving ? notices.pegMoving : notices.pegMoved) = true;
+    notices.changed = true;
     notices.position = gradient.GetElement(selection).position;
     notices.index = selection;
     return notices;
+}
+
+GradientNotices GradientControl::Drag(int y)
+{
+    if (!PegSelected()) return {};
+    const CPeg peg = gradient.GetElement(selection);
+    selection = gradient.SetElement(selection, peg.colour, PositionOfRow(y));
+    return MovedNotices(true);
 }
 
 GradientNotices GradientControl::Release()
 {
-    GradientNotices notices;
-    if (selection < 0 || selection >= gradient.PegCount()) return notices;
-    notices.pegMoved = notices.changed = true;
-    notices.position = gradient.GetElement(selection).position;
-    notices.index = selection;
-    return notices;
+    if (!PegSelected()) return {};
+    return MovedNotices(false);
 }
 
 GradientNotices GradientControl::Nudge(int delta)
 {
-    GradientNotices notices;
-    if (selection < 0 || selection >= gradient.PegCount()) return notices;
+    if (!PegSelected()) return {};
     const CPeg peg = gradient.GetElement(selection);
     const std::int64_t wanted = std::int64_t{peg.position} + delta;
     selection =
         gradient.SetElement(selection, peg.colour,
                             static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, 0, CGradient::kMaxPositions)));
-    notices.pegMoved = notices.changed = true;
-    notices.position = gradient.GetElement(selection).position;
-    notices.index = selection;
-    return notices;
+    return MovedNotices(false);
 }
 
 GradientNotices GradientControl::RemoveSelected()
 {
     GradientNotices notices;
-    if (selection < 0 || selection >= gradient.PegCount()) return notices;
+    if (!PegSelected()) return notices;
     notices.position = gradient.GetElement(selection).position;
     notices.index = selection;
     gradient.RemovePeg(selection);

@@ -122,6 +122,10 @@ public:
 
 private:
     int Right() const { return width_ - 23; }
+    bool PegSelected() const { return selection >= 0 && selection < gradient.PegCount(); }
+    // The notices of the selected peg having moved (or moving still): its
+    // position and index now.
+    GradientNotices MovedNotices(bool stillMoving) const;
 
     int width_ = 0;
     int height_ = 0;
