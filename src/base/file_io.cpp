@@ -352,24 +352,27 @@ Status RandomAccessFile::Open(const std::filesystem::path &path)
 Status RandomAccessFile::ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const
 {
     out.clear();
+    if (fd_ >= 0 && offset <= size_ && count <= size_ - offset) out.resize(count);
+    Status status = ReadInto(offset, {out.data(), count});
+    if (!status) out.clear();
+    return status;
+}
+
+Status RandomAccessFile::ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const
+{
+    const std::size_t count = out.size();
     if (fd_ < 0) return Fail("Failed to open document.");
     if (offset > size_ || count > size_ - offset)
         return Fail(path_.string() + ": " + std::to_string(count) + " bytes at offset " + std::to_string(offset) +
                     " run past the end of the file");
-    out.resize(count);
     std::size_t done = 0;
     while (done < count) {
         ssize_t n = ::pread(fd_, out.data() + done, count - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            int err = errno;
-            out.clear();
-            return Fail(FileErrorMessage(path_, err));
+            return Fail(FileErrorMessage(path_, errno));
         }
-        if (n == 0) {
-            out.clear();
-            return Fail(path_.string() + ": unexpected end of file at offset " + std::to_string(offset + done));
-        }
+        if (n == 0) return Fail(path_.string() + ": unexpected end of file at offset " + std::to_string(offset + done));
         done += static_cast<std::size_t>(n);
     }
     return {};
@@ -405,13 +408,21 @@ Status MemoryBlockSource::ReadAt(std::uint64_t offset, std::size_t count, Bytes 
     return {};
 }
 
+Status MemoryBlockSource::ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const
+{
+    if (offset > bytes_.size() || out.size() > bytes_.size() - offset)
+        return Fail("the bytes asked for lie beyond the end of the data");
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+    return {};
+}
+
 FileBlockSource::FileBlockSource(RandomAccessFile file, std::size_t readAhead)
     : file_(std::move(file)), readAhead_(readAhead)
 {}
 
-Status FileBlockSource::ReadFile(std::uint64_t offset, std::size_t count, Bytes &out) const
+Status FileBlockSource::ReadFile(std::uint64_t offset, std::span<std::uint8_t> out) const
 {
-    if (auto status = file_.ReadAt(offset, count, out); !status) {
+    if (auto status = file_.ReadInto(offset, out); !status) {
         if (file_.sizeNow() < file_.size())
             return Fail(file_.path().string() + " was cut short on disk while it was open; the bytes needed are gone.");
         return status;
@@ -419,22 +430,45 @@ Status FileBlockSource::ReadFile(std::uint64_t offset, std::size_t count, Bytes 
     return {};
 }
 
+Result<const std::uint8_t *> FileBlockSource::Cached(std::uint64_t offset, std::size_t count) const
+{
+    if (offset < cacheStart_ || offset - cacheStart_ > cacheLength_ || count > cacheLength_ - (offset - cacheStart_)) {
+        if (offset > file_.size() || count > file_.size() - offset)
+            return Fail(file_.path().string() + ": " + std::to_string(count) + " bytes at offset " +
+                        std::to_string(offset) + " run past the end of the file");
+        if (!cache_) cache_ = std::make_unique_for_overwrite<std::uint8_t[]>(readAhead_);
+        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(readAhead_, file_.size() - offset));
+        cacheLength_ = 0;
+        if (auto status = ReadFile(offset, {cache_.get(), length}); !status) return Fail(status.error());
+        cacheStart_ = offset;
+        cacheLength_ = length;
+    }
+    return cache_.get() + (offset - cacheStart_);
+}
+
 Status FileBlockSource::ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const
 {
-    if (count * 2 > readAhead_) return ReadFile(offset, count, out);
-    std::lock_guard lock(mutex_);
-    if (offset < cacheStart_ || offset - cacheStart_ > cache_.size() ||
-        count > cache_.size() - (offset - cacheStart_)) {
-        const auto length = static_cast<std::size_t>(
-            std::min<std::uint64_t>(readAhead_, offset <= file_.size() ? file_.size() - offset : 0));
-        if (auto status = ReadFile(offset, std::max(length, count), cache_); !status) {
-            cache_.clear();
-            return status;
-        }
-        cacheStart_ = offset;
+    if (count * 2 > readAhead_) {
+        out.clear();
+        if (offset <= file_.size() && count <= file_.size() - offset) out.resize(count);
+        Status status = ReadFile(offset, {out.data(), count});
+        if (!status) out.clear();
+        return status;
     }
-    const auto begin = cache_.begin() + static_cast<std::ptrdiff_t>(offset - cacheStart_);
-    out.assign(begin, begin + static_cast<std::ptrdiff_t>(count));
+    std::lock_guard lock(mutex_);
+    auto from = Cached(offset, count);
+    if (!from) return Fail(from.error());
+    out.assign(*from, *from + count);
+    return {};
+}
+
+Status FileBlockSource::ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const
+{
+    if (out.size() * 2 > readAhead_) return ReadFile(offset, out);
+    std::lock_guard lock(mutex_);
+    auto from = Cached(offset, out.size());
+    if (!from) return Fail(from.error());
+    std::copy_n(*from, out.size(), out.begin());
     return {};
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -108,6 +109,8 @@ public:
     // fails without reading.
     Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const;
     Result<Bytes> ReadAt(std::uint64_t offset, std::size_t count) const;
+    // Fills out with the bytes at offset, under the same rules.
+    Status ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const;
     void Close();
 
 private:
@@ -127,6 +130,9 @@ public:
     virtual std::uint64_t size() const = 0;
     // Reads exactly count bytes at offset; the caller keeps within size().
     virtual Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const = 0;
+    // Fills out with the bytes at offset (no allocation: writers read
+    // straight into their output buffers).
+    virtual Status ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
 };
 
 // A copy of some bytes as a source.
@@ -135,6 +141,7 @@ public:
     explicit MemoryBlockSource(std::span<const std::uint8_t> bytes) : bytes_(bytes.begin(), bytes.end()) {}
     std::uint64_t size() const override { return bytes_.size(); }
     Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const override;
+    Status ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const override;
 
 private:
     Bytes bytes_;
@@ -151,15 +158,21 @@ public:
     explicit FileBlockSource(RandomAccessFile file, std::size_t readAhead = 0);
     std::uint64_t size() const override { return file_.size(); }
     Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const override;
+    Status ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const override;
     const RandomAccessFile &file() const { return file_; }
 
 private:
-    Status ReadFile(std::uint64_t offset, std::size_t count, Bytes &out) const;
+    Status ReadFile(std::uint64_t offset, std::span<std::uint8_t> out) const;
+    // The count bytes at offset from the window, moved there first if they
+    // are not in it; call with mutex_ held.
+    Result<const std::uint8_t *> Cached(std::uint64_t offset, std::size_t count) const;
 
     RandomAccessFile file_;
     std::size_t readAhead_;
     mutable std::mutex mutex_;
-    mutable Bytes cache_;
+    // Allocated once and never cleared: filling it is the read.
+    mutable std::unique_ptr<std::uint8_t[]> cache_;
+    mutable std::size_t cacheLength_ = 0;
     mutable std::uint64_t cacheStart_ = 0;
 };
 

@@ -145,17 +145,23 @@ void CBlock::DropSource()
     stored_ = false;
 }
 
-Status CBlock::ReadSource(Bytes &out) const
+CBlock::SourceRange CBlock::RangeInSource() const
 {
-    out.clear();
-    if (stored_) return source_->ReadAt(storedOffset_, storedLength_, out);
+    if (stored_) return {storedOffset_, storedLength_};
     const std::size_t want = UsefulSize();
     if (!source_ || want == 0 || position < 0) return {};
     const auto start = static_cast<std::uint64_t>(position);
     if (start >= source_->size()) return {};
     // Like LoadData: an entry running past the end gives the bytes there are.
-    const auto available = static_cast<std::size_t>(std::min<std::uint64_t>(want, source_->size() - start));
-    return source_->ReadAt(start, available, out);
+    return {start, static_cast<std::size_t>(std::min<std::uint64_t>(want, source_->size() - start))};
+}
+
+Status CBlock::ReadSource(Bytes &out) const
+{
+    out.clear();
+    const SourceRange range = RangeInSource();
+    if (range.length == 0) return {};
+    return source_->ReadAt(range.start, range.length, out);
 }
 
 void CBlock::SetSource(std::shared_ptr<const BlockSource> source)
@@ -204,6 +210,24 @@ Result<Bytes> CBlock::ReadBytes() const
     Bytes buffer;
     if (auto status = ReadSource(buffer); !status) return Fail(status.error());
     return buffer;
+}
+
+std::size_t CBlock::ByteCount() const
+{
+    if (data_ || !source_) return data_ ? data_->size() : 0;
+    return RangeInSource().length;
+}
+
+Status CBlock::CopyBytes(std::size_t from, std::span<std::uint8_t> out) const
+{
+    const std::size_t count = ByteCount();
+    if (from > count || out.size() > count - from) return Fail("the bytes asked for lie beyond the end of the block");
+    if (out.empty()) return {};
+    if (data_) {
+        std::copy_n(data_->begin() + static_cast<std::ptrdiff_t>(from), out.size(), out.begin());
+        return {};
+    }
+    return source_->ReadInto(RangeInSource().start + from, out);
 }
 
 Bytes CBlock::PaddedBytes(std::size_t n) const

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace quarnel {
@@ -87,6 +88,12 @@ public:
     // The bytes as the block would write them: its data, or else what its
     // source holds for it, read without keeping it.
     Result<Bytes> ReadBytes() const;
+    // How many bytes ReadBytes gives, without reading them.
+    std::size_t ByteCount() const;
+    // Fills out with those bytes from from on, without keeping them: writers
+    // read a block straight into their output buffers. A range past
+    // ByteCount fails.
+    Status CopyBytes(std::size_t from, std::span<std::uint8_t> out) const;
 
     std::int32_t size = 0;
     std::int32_t extra = 0;
@@ -102,6 +109,12 @@ protected:
     void Materialize();
 
 private:
+    // Where the bytes lie in source_ (nothing without a source).
+    struct SourceRange {
+        std::uint64_t start = 0;
+        std::size_t length = 0;
+    };
+    SourceRange RangeInSource() const;
     Status ReadSource(Bytes &out) const;
     void DropSource();
     // The link of SetStoredSource, leaving the data the block holds as it is.

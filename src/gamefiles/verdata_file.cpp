@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace quarnel {
 
@@ -177,17 +178,6 @@ namespace {
 
 std::int32_t RecordSize(const PatchRecord &record) { return record.block ? std::max(record.block->size, 0) : 0; }
 
-// The bytes a record writes: its block's own, or read now (into scratch) from
-// the loaded patch file or project file the block still leaves them in.
-Result<std::span<const std::uint8_t>> RecordBytes(const CBlock &block, Bytes &scratch)
-{
-    if (block.InMemory() || !block.Source()) return std::span<const std::uint8_t>(block.Data());
-    auto read = block.ReadBytes();
-    if (!read) return Fail(read.error());
-    scratch = std::move(*read);
-    return std::span<const std::uint8_t>(scratch);
-}
-
 // Lays the records out, writes back what the entries are written with, and
 // returns the count and headers.
 Result<Bytes> LayOutHeaders(const std::vector<PatchRecord> &records, const std::string &name)
@@ -219,40 +209,73 @@ Result<Bytes> LayOutHeaders(const std::vector<PatchRecord> &records, const std::
     return head;
 }
 
-// Gathers small writes into large ones.
+// Gathers small writes into large ones; blocks are read straight into the
+// buffer.
 class BufferedOutput {
 public:
-    explicit BufferedOutput(AtomicFileWriter &out) : out_(out) { buffer_.reserve(kCapacity); }
+    explicit BufferedOutput(AtomicFileWriter &out)
+        : out_(out), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kCapacity))
+    {}
     Status Write(std::span<const std::uint8_t> data)
     {
-        if (buffer_.size() + data.size() > kCapacity)
-            if (auto status = Flush(); !status) return status;
-        if (data.size() >= kCapacity) return out_.Write(data);
-        buffer_.insert(buffer_.end(), data.begin(), data.end());
-        return {};
+        return Fill(data.size(), [&](std::size_t from, std::span<std::uint8_t> to) {
+            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(from), to.size(), to.begin());
+            return Status{};
+        });
     }
-    Status Zeros(std::size_t n)
+    // The record's size in bytes: its block's, cut or padded with zeros.
+    Status WriteRecord(const PatchRecord &record)
     {
-        static const std::uint8_t kZeros[4096] = {};
-        while (n > 0) {
-            const std::size_t chunk = std::min(n, sizeof kZeros);
-            if (auto status = Write({kZeros, chunk}); !status) return status;
-            n -= chunk;
-        }
-        return {};
+        const auto size = static_cast<std::size_t>(RecordSize(record));
+        if (size == 0) return {};
+        const std::size_t have = std::min(size, record.block->ByteCount());
+        if (auto status = Fill(
+                have, [&](std::size_t from, std::span<std::uint8_t> to) { return record.block->CopyBytes(from, to); });
+            !status)
+            return status;
+        return Fill(size - have, [](std::size_t, std::span<std::uint8_t> to) {
+            std::fill(to.begin(), to.end(), std::uint8_t{0});
+            return Status{};
+        });
     }
     Status Flush()
     {
-        Status status = out_.Write(buffer_);
-        buffer_.clear();
+        Status status = out_.Write({buffer_.get(), used_});
+        used_ = 0;
         return status;
     }
 
 private:
+    // Hands count bytes to fill in pieces of the buffer's free space.
+    template <class Filler> Status Fill(std::size_t count, Filler fill)
+    {
+        for (std::size_t done = 0; done < count;) {
+            if (used_ == kCapacity)
+                if (auto status = Flush(); !status) return status;
+            const std::size_t n = std::min(count - done, kCapacity - used_);
+            if (auto status = fill(done, std::span<std::uint8_t>(buffer_.get() + used_, n)); !status) return status;
+            used_ += n;
+            done += n;
+        }
+        return {};
+    }
+
     static constexpr std::size_t kCapacity = std::size_t{1} << 20;
     AtomicFileWriter &out_;
-    Bytes buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t used_ = 0;
 };
+
+// Appends the record's bytes to out, cut or padded with zeros to its size.
+Status AppendRecord(const PatchRecord &record, Bytes &out)
+{
+    const auto size = static_cast<std::size_t>(RecordSize(record));
+    if (size == 0) return {};
+    const std::size_t start = out.size();
+    out.resize(start + size, 0);
+    const std::size_t have = std::min(size, record.block->ByteCount());
+    return record.block->CopyBytes(0, {out.data() + start, have});
+}
 
 std::vector<PatchRecord> RecordsOf(const std::vector<CVerdata *> &entries)
 {
@@ -266,13 +289,8 @@ std::vector<PatchRecord> RecordsOf(const std::vector<CVerdata *> &entries)
 
 Result<Bytes> PatchRecordBytes(const PatchRecord &record)
 {
-    const auto size = static_cast<std::size_t>(RecordSize(record));
-    if (size == 0) return Bytes{};
-    Bytes scratch;
-    auto raw = RecordBytes(*record.block, scratch);
-    if (!raw) return Fail(raw.error());
-    Bytes out(raw->begin(), raw->begin() + static_cast<std::ptrdiff_t>(std::min(size, raw->size())));
-    out.resize(size, 0);
+    Bytes out;
+    if (auto status = AppendRecord(record, out); !status) return Fail(status.error());
     return out;
 }
 
@@ -284,16 +302,8 @@ Status WritePatchRecords(const std::filesystem::path &path, const std::vector<Pa
     if (auto status = file.Open(path); !status) return status;
     BufferedOutput out(file);
     if (auto status = out.Write(*head); !status) return status;
-    Bytes scratch;
-    for (const PatchRecord &record : records) {
-        const auto size = static_cast<std::size_t>(RecordSize(record));
-        if (size == 0) continue;
-        auto raw = RecordBytes(*record.block, scratch);
-        if (!raw) return Fail(raw.error());
-        const std::size_t have = std::min(size, raw->size());
-        if (auto status = out.Write({raw->data(), have}); !status) return status;
-        if (auto status = out.Zeros(size - have); !status) return status;
-    }
+    for (const PatchRecord &record : records)
+        if (auto status = out.WriteRecord(record); !status) return status;
     if (auto status = out.Flush(); !status) return status;
     return file.Commit();
 }
@@ -309,16 +319,8 @@ Result<Bytes> WriteVerdataBytes(const std::vector<CVerdata *> &entries)
     auto head = LayOutHeaders(records, "Verdata.mul");
     if (!head) return head;
     Bytes out = std::move(*head);
-    Bytes scratch;
-    for (const PatchRecord &record : records) {
-        const auto size = static_cast<std::size_t>(RecordSize(record));
-        if (size == 0) continue;
-        auto raw = RecordBytes(*record.block, scratch);
-        if (!raw) return Fail(raw.error());
-        const std::size_t have = std::min(size, raw->size());
-        out.insert(out.end(), raw->begin(), raw->begin() + static_cast<std::ptrdiff_t>(have));
-        out.resize(out.size() + (size - have), 0);
-    }
+    for (const PatchRecord &record : records)
+        if (auto status = AppendRecord(record, out); !status) return Fail(status.error());
     return out;
 }
 

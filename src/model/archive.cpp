@@ -64,9 +64,14 @@ std::span<const std::uint8_t> Archive::Take(std::size_t count, const char *what)
     // The window moves on to at; a read longer than the window gets a window
     // of its own length (it lies inside the input, so it is bounded by it).
     const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, windowSize_), total_ - at));
-    if (auto status = source_->ReadAt(at, length, window_); !status) throw ArchiveReadError(status.error());
+    // The window's memory is kept from one move to the next.
+    if (window_.size() < length) window_.resize(length);
+    data_ = std::span<const std::uint8_t>(window_.data(), length);
+    if (auto status = source_->ReadInto(at, {window_.data(), length}); !status) {
+        data_ = {};
+        throw ArchiveReadError(status.error());
+    }
     windowStart_ = at;
-    data_ = window_;
     pos_ = count;
     return data_.first(count);
 }

@@ -132,6 +132,68 @@ TEST(VerdataWriter, ContentShorterThanItsSizeIsPaddedSoPositionsStayTrue)
     EXPECT_EQ(entries[1]->position, 48);
 }
 
+TEST(VerdataWriter, BlocksLeftInTheirFileAreCopiedAcrossTheWriteBuffer)
+{
+    // Bytes a block leaves in the file it came from are read straight into
+    // the writer's 1 MiB buffer: pieces larger than it, pieces that end
+    // inside it, blocks padded past their stored bytes and an entry running
+    // past the end of its file must all come out as the in-memory writer
+    // lays them out.
+    test::TempDir dir;
+    Bytes pattern(3u << 20);
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    test::WriteFileBytes(dir / "source.bin", pattern);
+    RandomAccessFile file;
+    ASSERT_TRUE(file.Open(dir / "source.bin").ok());
+    auto source = std::make_shared<FileBlockSource>(std::move(file), std::size_t{256} << 10);
+
+    struct Piece {
+        std::uint64_t offset;
+        std::int32_t stored;
+        std::int32_t size; // as written
+        bool patchEntry;   // read from position like a loaded patch file's entry
+    };
+    const Piece pieces[] = {
+        {5, 3, 3, false},
+        {1000, (1 << 20) + 300'000, (1 << 20) + 300'000, false},
+        {17, 200'000, 200'000, false},
+        {40, 10, 25, false},
+        {pattern.size() - 6, 6, 6, false},
+        {pattern.size() - 100, 100, 400, true},
+    };
+    std::vector<std::unique_ptr<CVerdata>> entries;
+    Bytes expectedData;
+    for (const Piece &piece : pieces) {
+        auto entry = Entry(VerdataFile::Art, static_cast<std::int32_t>(entries.size()));
+        entry->content->size = piece.stored;
+        if (piece.patchEntry) {
+            entry->content->position = static_cast<std::int32_t>(piece.offset);
+            entry->content->size = piece.size;
+            entry->content->SetSource(source);
+        } else {
+            entry->content->SetStoredSource(source, piece.offset);
+            entry->content->size = piece.size;
+        }
+        expectedData.insert(
+            expectedData.end(), pattern.begin() + static_cast<std::ptrdiff_t>(piece.offset),
+            pattern.begin() + static_cast<std::ptrdiff_t>(
+                                  piece.offset + std::min<std::uint64_t>(piece.stored, pattern.size() - piece.offset)));
+        expectedData.resize(expectedData.size() + static_cast<std::size_t>(piece.size - piece.stored), 0);
+        entries.push_back(std::move(entry));
+    }
+    ASSERT_TRUE(WriteVerdataFile(dir / "Verdata.mul", Pointers(entries)).ok());
+    const Bytes written = test::ReadFileBytes(dir / "Verdata.mul");
+    const std::size_t dataStart = 4 + 20 * entries.size();
+    ASSERT_EQ(written.size(), dataStart + expectedData.size());
+    EXPECT_TRUE(
+        std::equal(expectedData.begin(), expectedData.end(), written.begin() + static_cast<std::ptrdiff_t>(dataStart)));
+    auto inMemory = WriteVerdataBytes(Pointers(entries));
+    ASSERT_TRUE(inMemory.ok());
+    EXPECT_EQ(*inMemory, written);
+    // Nothing was kept in memory by writing.
+    for (const auto &entry : entries) EXPECT_FALSE(entry->content->InMemory());
+}
+
 TEST(VerdataWriter, ReplacesAnExistingFileAndLeavesNoTemporary)
 {
     test::TempDir dir;
