@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace quarnel {
@@ -100,10 +101,10 @@ TEST(SoundConversion, RefusesWhatItCannotReadWithAReason)
 
 Bytes SoundEntryBytes(const std::string &name, const Bytes &samples)
 {
-    Bytes entry(SoundEntry::kHeaderSize, 0);
+    Bytes entry(SoundEntry::kHeaderSize + samples.size(), 0);
     std::memcpy(entry.data(), name.data(), name.size());
     entry[36] = 0x7F; // header bytes after the name are carried along
-    entry.insert(entry.end(), samples.begin(), samples.end());
+    std::copy(samples.begin(), samples.end(), entry.begin() + SoundEntry::kHeaderSize);
     return entry;
 }
 
