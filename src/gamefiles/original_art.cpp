@@ -41,7 +41,7 @@ ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions,
     auto picture = DecodeBlock(*block);
     own.reset();
     if (!picture) return {0, static_cast<int>(positions.size())};
-    auto encoded = EncodePng(*picture);
+    auto encoded = EncodePngCheapest(*picture);
     if (!encoded) return {0, static_cast<int>(positions.size())};
     ExtractCounts counts;
     for (const int each : positions) {

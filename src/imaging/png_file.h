@@ -15,5 +15,9 @@ Result<Bytes> EncodePng(const Picture &picture);
 // The same bytes as for the picture the runs make, in time in proportion to
 // the runs and the size of the file.
 Result<Bytes> EncodePng(const RunPicture &picture);
+// The same bytes again, through the pixels when the runs fill much of the
+// picture (an ordinary entry: the pixel encoder is faster there) and through
+// the runs when it is mostly background, so the work stays bounded by the runs.
+Result<Bytes> EncodePngCheapest(const RunPicture &picture);
 
 } // namespace quarnel

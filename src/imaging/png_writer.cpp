@@ -447,4 +447,14 @@ Result<Bytes> EncodePng(const Picture &picture) { return EncodeRows(picture); }
 
 Result<Bytes> EncodePng(const RunPicture &picture) { return EncodeRows(picture); }
 
+Result<Bytes> EncodePngCheapest(const RunPicture &picture)
+{
+    // Holding the pixels costs at most this many times the runs (and rows).
+    constexpr std::size_t kPixelsPerRun = 16;
+    const std::size_t area = static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height());
+    const std::size_t runs = picture.RunCount() + static_cast<std::size_t>(picture.height());
+    if (area <= kPixelsPerRun * runs) return EncodePng(picture.ToPicture());
+    return EncodePng(picture);
+}
+
 } // namespace quarnel

@@ -29,6 +29,13 @@ void RunPicture::AddRun(int y, int x, int length, Rgb colour, std::uint8_t alpha
     row.push_back({static_cast<int>(start), static_cast<int>(stop - start), colour, alpha});
 }
 
+std::size_t RunPicture::RunCount() const
+{
+    std::size_t count = 0;
+    for (const auto &row : rows_) count += row.size();
+    return count;
+}
+
 Picture RunPicture::ToPicture() const
 {
     Picture picture(width_, height_);

@@ -37,6 +37,9 @@ public:
     void AddRun(int y, int x, int length, Rgb colour, std::uint8_t alpha = 255);
     const std::vector<Run> &RowRuns(int y) const { return rows_[static_cast<std::size_t>(y)]; }
 
+    // The number of runs over all rows.
+    std::size_t RunCount() const;
+
     // The same picture with every pixel held.
     Picture ToPicture() const;
 

@@ -68,6 +68,9 @@ TEST(RunPicture, EncodesToTheSamePngAsThePictureItMakes)
         const auto fromPixels = EncodePng(picture.ToPicture());
         ASSERT_TRUE(fromRuns && fromPixels);
         ASSERT_EQ(*fromRuns, *fromPixels) << "trial " << trial << ": " << width << " x " << height;
+        const auto cheapest = EncodePngCheapest(picture);
+        ASSERT_TRUE(cheapest);
+        ASSERT_EQ(*cheapest, *fromPixels) << "trial " << trial;
         colourTypes.insert((*fromRuns)[25]);
     }
     EXPECT_EQ(colourTypes, (std::set<int>{2, 3, 6})); // RGB, palette, RGBA
