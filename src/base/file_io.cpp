@@ -399,13 +399,15 @@ void RandomAccessFile::Close()
     size_ = 0;
 }
 
-Status MemoryBlockSource::ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const
+Status BlockSource::ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const
 {
-    if (offset > bytes_.size() || count > bytes_.size() - offset)
-        return Fail("the bytes asked for lie beyond the end of the data");
-    const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(offset);
-    out.assign(begin, begin + static_cast<std::ptrdiff_t>(count));
-    return {};
+    out.clear();
+    // Nothing is allocated for a range the source does not hold.
+    if (offset > size() || count > size() - offset) return Fail("the bytes asked for lie beyond the end of the data");
+    out.resize(count);
+    Status status = ReadInto(offset, out);
+    if (!status) out.clear();
+    return status;
 }
 
 Status MemoryBlockSource::ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const
@@ -444,22 +446,6 @@ Result<const std::uint8_t *> FileBlockSource::Cached(std::uint64_t offset, std::
         cacheLength_ = length;
     }
     return cache_.get() + (offset - cacheStart_);
-}
-
-Status FileBlockSource::ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const
-{
-    if (count * 2 > readAhead_) {
-        out.clear();
-        if (offset <= file_.size() && count <= file_.size() - offset) out.resize(count);
-        Status status = ReadFile(offset, {out.data(), count});
-        if (!status) out.clear();
-        return status;
-    }
-    std::lock_guard lock(mutex_);
-    auto from = Cached(offset, count);
-    if (!from) return Fail(from.error());
-    out.assign(*from, *from + count);
-    return {};
 }
 
 Status FileBlockSource::ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const

@@ -129,7 +129,7 @@ public:
     virtual ~BlockSource() = default;
     virtual std::uint64_t size() const = 0;
     // Reads exactly count bytes at offset; the caller keeps within size().
-    virtual Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const = 0;
+    Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const;
     // Fills out with the bytes at offset (no allocation: writers read
     // straight into their output buffers).
     virtual Status ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
@@ -140,7 +140,6 @@ class MemoryBlockSource : public BlockSource {
 public:
     explicit MemoryBlockSource(std::span<const std::uint8_t> bytes) : bytes_(bytes.begin(), bytes.end()) {}
     std::uint64_t size() const override { return bytes_.size(); }
-    Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const override;
     Status ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const override;
 
 private:
@@ -157,7 +156,6 @@ class FileBlockSource : public BlockSource {
 public:
     explicit FileBlockSource(RandomAccessFile file, std::size_t readAhead = 0);
     std::uint64_t size() const override { return file_.size(); }
-    Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const override;
     Status ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const override;
     const RandomAccessFile &file() const { return file_; }
 
