@@ -39,23 +39,8 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
     if (!summary) return Failure(err, summary.error());
     for (const auto &warning : summary->warnings) err << "warning: " << warning << "\n";
     for (const auto &file : summary->files) out << "wrote " << file.string() << "\n";
-    for (const auto &kept : summary->keptNames)
-        out << kept.name << " replaced " << kept.file.filename().string()
-            << ", which the folder held in another letter case, under its name\n";
-    out << summary->entriesWritten << " patch entries, " << summary->recordsMerged << " tiledata records merged, "
-        << summary->radarColoursSet << " radar colours set";
-    if (summary->recordsSkipped)
-        out << ", " << summary->recordsSkipped << " records outside the tiledata table skipped";
-    if (summary->recordsEmpty)
-        out << ", " << summary->recordsEmpty << " records without data left the client's records as they were";
-    if (summary->groupsSkipped)
-        out << ", " << summary->groupsSkipped << " tiledata groups of the patch file beyond the table skipped";
-    if (summary->multisSkipped) out << ", " << summary->multisSkipped << " multis without components skipped";
-    if (summary->radarColoursSkipped)
-        out << ", " << summary->radarColoursSkipped << " radar colours outside the table skipped";
-    if (summary->landGroupsLeftOut)
-        out << ", " << summary->landGroupsLeftOut << " land-tile groups of the patch file left out";
-    if (options.clientFiles) out << ", " << summary->clientEntries << " entries added to the client's files";
+    const std::vector<std::string> phrases = DescribeCompile(*summary);
+    for (std::size_t i = 0; i < phrases.size(); ++i) out << (i ? "; " : "") << phrases[i];
     out << "\n";
     return 0;
 }

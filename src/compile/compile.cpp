@@ -600,4 +600,45 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     return summary;
 }
 
+namespace {
+
+std::string Counted(int count, const char *one, const char *many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+std::vector<std::string> DescribeCompile(const CompileSummary &summary)
+{
+    std::vector<std::string> phrases = {
+        Counted(summary.entriesWritten, "patch entry", "patch entries"),
+        Counted(summary.recordsMerged, "tiledata record", "tiledata records") + " merged into " +
+            Counted(summary.groupsWritten, "group", "groups"),
+        Counted(summary.radarColoursSet, "radar colour", "radar colours") + " set",
+    };
+    struct IfAny {
+        int count;
+        const char *one, *many, *rest;
+    };
+    const IfAny ifAny[] = {
+        {summary.recordsSkipped, "tiledata record", "tiledata records",
+         " left out: no group of the tiledata covers the item"},
+        {summary.recordsEmpty, "record without data", "records without data", ": the client's record stays"},
+        {summary.groupsSkipped, "tiledata group", "tiledata groups",
+         " of the patch file left out: beyond the tiledata table"},
+        {summary.multisSkipped, "multi without components", "multis without components", " left out"},
+        {summary.radarColoursSkipped, "radar colour", "radar colours",
+         " left out: the item is beyond the radar colour table"},
+        {summary.landGroupsLeftOut, "land tile group", "land tile groups", " of the loaded Verdata.mul left out"},
+        {summary.clientEntries, "entry", "entries", " added to the client's own files"},
+    };
+    for (const IfAny &line : ifAny)
+        if (line.count > 0) phrases.push_back(Counted(line.count, line.one, line.many) + line.rest);
+    for (const KeptOutputName &kept : summary.keptNames)
+        phrases.push_back(kept.name + " replaced " + kept.file.filename().string() +
+                          " under its name (the folder held it in another letter case)");
+    return phrases;
+}
+
 } // namespace quarnel

@@ -98,4 +98,10 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
                                COriginalRadarCol &radarCol, const std::filesystem::path &outputFolder,
                                const CompileProgress &progress = {}, const CompileOptions &options = {});
 
+// What a run did, as phrases for a person ("12 patch entries"), in a fixed
+// order: the four counts of every run, then each thing left out or kept
+// that happened (zero counts are not named), then each output that replaced
+// a file spelt in another letter case. The warnings are not among them.
+std::vector<std::string> DescribeCompile(const CompileSummary &summary);
+
 } // namespace quarnel

@@ -82,8 +82,14 @@ done
 # every_kind has a land tile beyond its client's tiledata table: a warning,
 # and with --strict a failure that writes nothing.
 golden="$src/tests/golden/every_kind"
-"$cli" compile "$golden/project.qnl" --originals "$golden/client" --out "$work/warned" > /dev/null 2> "$work/err.txt" ||
+"$cli" compile "$golden/project.qnl" --originals "$golden/client" --out "$work/warned" > "$work/out.txt" 2> "$work/err.txt" ||
   fail "compile with a warning failed"
+# The last line counts what was written and names what was left out.
+summary="30 patch entries; 9 tiledata records merged into 4 groups; 3 radar colours set"
+summary="$summary; 1 tiledata record left out: no group of the tiledata covers the item"
+summary="$summary; 1 radar colour left out: the item is beyond the radar colour table"
+summary="$summary; 1 land tile group of the loaded Verdata.mul left out"
+[ "$(tail -n 1 "$work/out.txt")" = "$summary" ] || fail "summary: $(tail -n 1 "$work/out.txt")"
 grep -q '^warning: land tile "far tile": tiledata item 768 ' "$work/err.txt" || fail "no warning: $(cat "$work/err.txt")"
 if "$cli" compile "$golden/project.qnl" --originals "$golden/client" --out "$work/strict" --strict > /dev/null 2> "$work/err.txt"; then
   fail "--strict compiled despite the warning"

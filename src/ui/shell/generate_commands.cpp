@@ -32,23 +32,8 @@ QString CompileOutcome(const Result<CompileSummary> &summary, const QString &fol
     if (!summary) return QString::fromStdString(summary.error());
     QString text = QStringLiteral("Files written in %1:\n").arg(folder);
     for (const auto &file : summary->files) text += QStringLiteral("    %1\n").arg(PathToQString(file.filename()));
-    text += QStringLiteral("\n%1 patch entries, %2 tiledata records merged into %3 groups, %4 radar colours set.")
-                .arg(summary->entriesWritten)
-                .arg(summary->recordsMerged)
-                .arg(summary->groupsWritten)
-                .arg(summary->radarColoursSet);
-    if (summary->recordsSkipped > 0)
-        text += QStringLiteral("\n%1 tiledata records left out: no section of the tiledata covers their item.")
-                    .arg(summary->recordsSkipped);
-    if (summary->radarColoursSkipped > 0)
-        text += QStringLiteral("\n%1 radar colours left out: their item is beyond the radar colour table.")
-                    .arg(summary->radarColoursSkipped);
-    if (summary->landGroupsLeftOut > 0)
-        text +=
-            QStringLiteral("\n%1 land tile groups of the loaded Verdata.mul left out.").arg(summary->landGroupsLeftOut);
-    for (const auto &kept : summary->keptNames)
-        text += QStringLiteral("\n%1 replaced %2 under its name (the folder held it in another letter case).")
-                    .arg(QString::fromStdString(kept.name), PathToQString(kept.file.filename()));
+    for (const std::string &phrase : DescribeCompile(*summary))
+        text += QStringLiteral("\n%1.").arg(QString::fromStdString(phrase));
     // A message box cannot show thousands of lines.
     constexpr std::size_t kShownWarnings = 20;
     const auto &warnings = summary->warnings;
