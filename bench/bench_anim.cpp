@@ -23,33 +23,33 @@ Bytes PersonEntry(int frames)
 {
     Bytes entry;
     ByteWriter w(entry);
-    for (int i = 0; i < 256; ++i) w.u16(static_cast<std::uint16_t>((i * 0x0421) & 0x7FFF));
-    w.u32(static_cast<std::uint32_t>(frames));
+    for (int i = 0; i < 256; ++i) w.U16(static_cast<std::uint16_t>((i * 0x0421) & 0x7FFF));
+    w.U32(static_cast<std::uint32_t>(frames));
     const std::size_t table = entry.size();
-    w.zeros(4 * static_cast<std::size_t>(frames));
+    w.Zeros(4 * static_cast<std::size_t>(frames));
     for (int k = 0; k < frames; ++k) {
-        w.patchU32(table + 4 * static_cast<std::size_t>(k), static_cast<std::uint32_t>(entry.size() - 512));
+        w.PatchU32(table + 4 * static_cast<std::size_t>(k), static_cast<std::uint32_t>(entry.size() - 512));
         const int width = 56 + k % 8;
         const int height = 96 + k % 10;
-        w.i16(static_cast<std::int16_t>(width / 2));
-        w.i16(0);
-        w.i16(static_cast<std::int16_t>(width));
-        w.i16(static_cast<std::int16_t>(height));
+        w.I16(static_cast<std::int16_t>(width / 2));
+        w.I16(0);
+        w.I16(static_cast<std::int16_t>(width));
+        w.I16(static_cast<std::int16_t>(height));
         for (int y = 0; y < height; ++y) {
             // Arms apart from the body on half of the rows.
             const int body = width / 2 + (y % 7);
             const int left = -width / 2 + (y % 5);
             if (y % 2 == 0) {
-                w.u32(EncodeRunHeader(body / 2, left, y - height));
-                for (int x = 0; x < body / 2; ++x) w.u8(static_cast<std::uint8_t>(x + y));
-                w.u32(EncodeRunHeader(body / 2, left + body / 2 + 3, y - height));
-                for (int x = 0; x < body / 2; ++x) w.u8(static_cast<std::uint8_t>(x * y));
+                w.U32(EncodeRunHeader(body / 2, left, y - height));
+                for (int x = 0; x < body / 2; ++x) w.U8(static_cast<std::uint8_t>(x + y));
+                w.U32(EncodeRunHeader(body / 2, left + body / 2 + 3, y - height));
+                for (int x = 0; x < body / 2; ++x) w.U8(static_cast<std::uint8_t>(x * y));
             } else {
-                w.u32(EncodeRunHeader(body, left, y - height));
-                for (int x = 0; x < body; ++x) w.u8(static_cast<std::uint8_t>(x ^ y));
+                w.U32(EncodeRunHeader(body, left, y - height));
+                for (int x = 0; x < body; ++x) w.U8(static_cast<std::uint8_t>(x ^ y));
             }
         }
-        w.u32(AnimLayout::kEndOfFrame);
+        w.U32(AnimLayout::kEndOfFrame);
     }
     return entry;
 }
@@ -110,9 +110,9 @@ struct IndexFiles {
         Bytes index;
         ByteWriter w(index);
         for (int i = 0; i < 150000; ++i) {
-            w.i32(i % 3 == 2 ? -1 : i * 100);
-            w.i32(100);
-            w.i32(0);
+            w.I32(i % 3 == 2 ? -1 : i * 100);
+            w.I32(100);
+            w.I32(0);
         }
         std::ofstream(folder / "Anim.idx", std::ios::binary)
             .write(reinterpret_cast<const char *>(index.data()), static_cast<std::streamsize>(index.size()));

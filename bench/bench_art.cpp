@@ -90,11 +90,11 @@ void BM_PngOfDeclaredHugeArt(benchmark::State &state)
     constexpr int kWidth = 65535, kHeight = 256;
     Bytes data;
     ByteWriter entry(data);
-    entry.u32(1);
-    entry.u16(kWidth);
-    entry.u16(kHeight);
-    for (int row = 0; row < kHeight; ++row) entry.u16(0);
-    for (const std::uint16_t word : {0, 1, 0x7C00, 0, 0}) entry.u16(word);
+    entry.U32(1);
+    entry.U16(kWidth);
+    entry.U16(kHeight);
+    for (int row = 0; row < kHeight; ++row) entry.U16(0);
+    for (const std::uint16_t word : {0, 1, 0x7C00, 0, 0}) entry.U16(word);
     const bool runs = state.range(0) == 1;
     for (auto _ : state) {
         auto png = runs ? EncodePng(*DecodeArtRuns(data)) : EncodePng(*DecodeArt(data));

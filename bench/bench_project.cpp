@@ -32,8 +32,8 @@ void BM_WriteList(benchmark::State &state)
     for (auto _ : state) {
         Archive ar;
         ar.WriteObject(list.get());
-        bytes = ar.buffer().size();
-        benchmark::DoNotOptimize(ar.buffer().data());
+        bytes = ar.Buffer().size();
+        benchmark::DoNotOptimize(ar.Buffer().data());
     }
     state.SetItemsProcessed(state.iterations() * kElements);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));

@@ -39,10 +39,10 @@ bool WriteSharedPatchFile(const fs::path &path)
     const auto dataStart = static_cast<std::int32_t>(VerdataLayout::DataStart(kEntries));
     Bytes chunk;
     ByteWriter w(chunk);
-    w.i32(kEntries);
+    w.I32(kEntries);
     bool ok = true;
     for (std::int32_t i = 0; i < kEntries && ok; ++i) {
-        for (std::int32_t v : {12, i, dataStart, kSharedBytes, 0}) w.i32(v);
+        for (std::int32_t v : {12, i, dataStart, kSharedBytes, 0}) w.I32(v);
         if (chunk.size() >= 1 << 16) {
             ok = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
             chunk.clear();

@@ -52,14 +52,14 @@ bool WriteVerdata(const fs::path &path, int entries)
     if (!Check(out.Open(path))) return false;
     Bytes head;
     ByteWriter w(head);
-    w.i32(entries);
+    w.I32(entries);
     std::int64_t position = 4 + std::int64_t{20} * entries;
     for (int i = 0; i < entries; ++i) {
-        w.i32(VerdataFile::Art);
-        w.i32(0x4000 + i % 0xC000);
-        w.i32(static_cast<std::int32_t>(position));
-        w.i32(kEntryBytes);
-        w.i32(0);
+        w.I32(VerdataFile::Art);
+        w.I32(0x4000 + i % 0xC000);
+        w.I32(static_cast<std::int32_t>(position));
+        w.I32(kEntryBytes);
+        w.I32(0);
         position += kEntryBytes;
     }
     if (!Check(out.Write(head))) return false;

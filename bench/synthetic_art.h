@@ -63,9 +63,9 @@ inline const ArtFolder &SyntheticArt(int entries)
     for (int i = 0; i < 16384; ++i) PutIndexRecord(w, {});
     for (int i = 0; i < entries; ++i) {
         const Bytes &entry = samples[static_cast<std::size_t>(i) % samples.size()];
-        w.i32(static_cast<std::int32_t>(folder.dataBytes));
-        w.i32(static_cast<std::int32_t>(entry.size()));
-        w.i32(0);
+        w.I32(static_cast<std::int32_t>(folder.dataBytes));
+        w.I32(static_cast<std::int32_t>(entry.size()));
+        w.I32(0);
         data.write(reinterpret_cast<const char *>(entry.data()), static_cast<std::streamsize>(entry.size()));
         folder.dataBytes += entry.size();
     }

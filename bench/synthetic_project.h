@@ -48,10 +48,10 @@ inline Bytes FullTileData()
     Bytes out(kLandPart, 0);
     ByteWriter w(out);
     for (int g = 0; g < kItemGroups; ++g) {
-        w.u32(0);
+        w.U32(0);
         for (int k = 0; k < 32; ++k) {
-            w.zeros(17);
-            w.fixedString(Format("item %d", g * 32 + k), 20);
+            w.Zeros(17);
+            w.FixedString(Format("item %d", g * 32 + k), 20);
         }
     }
     return out;
@@ -61,7 +61,7 @@ inline Bytes FullRadarCol()
 {
     Bytes out;
     ByteWriter w(out);
-    for (int i = 0; i < 16384 + kItemGroups * 32; ++i) w.u16(static_cast<std::uint16_t>(i & 0x7FFF));
+    for (int i = 0; i < 16384 + kItemGroups * 32; ++i) w.U16(static_cast<std::uint16_t>(i & 0x7FFF));
     return out;
 }
 
@@ -135,6 +135,5 @@ inline std::unique_ptr<CLibraryDoc> SyntheticProject()
     FillSyntheticProject(*project);
     return project;
 }
-
 
 } // namespace quarnel::bench

@@ -29,8 +29,8 @@ void Check(bool condition)
 std::uint32_t FlagsAt(const Bytes &table, std::size_t item)
 {
     ByteReader r(table);
-    r.seek(kLandPartSize + (item / 32) * kGroupSize + 4 + (item % 32) * kEntrySize);
-    return r.u32();
+    r.Seek(kLandPartSize + (item / 32) * kGroupSize + 4 + (item % 32) * kEntrySize);
+    return r.U32();
 }
 
 void WholeFile(const uint8_t *data, size_t size)

@@ -19,14 +19,14 @@ public:
     explicit ByteReader(std::span<const std::uint8_t> data) : data_(data) {}
 
     std::size_t size() const { return data_.size(); }
-    std::size_t offset() const { return offset_; }
-    std::size_t remaining() const { return offset_ <= data_.size() ? data_.size() - offset_ : 0; }
-    bool has(std::size_t count) const { return !failed_ && count <= remaining(); }
-    bool failed() const { return failed_; }
-    bool atEnd() const { return remaining() == 0; }
+    std::size_t Offset() const { return offset_; }
+    std::size_t Remaining() const { return offset_ <= data_.size() ? data_.size() - offset_ : 0; }
+    bool Has(std::size_t count) const { return !failed_ && count <= Remaining(); }
+    bool Failed() const { return failed_; }
+    bool AtEnd() const { return Remaining() == 0; }
 
     // Moves to an absolute offset; an offset past the end fails.
-    bool seek(std::size_t offset)
+    bool Seek(std::size_t offset)
     {
         if (offset > data_.size()) {
             failed_ = true;
@@ -35,23 +35,23 @@ public:
         offset_ = offset;
         return true;
     }
-    bool skip(std::size_t count) { return has(count) ? seek(offset_ + count) : (failed_ = true, false); }
+    bool Skip(std::size_t count) { return Has(count) ? Seek(offset_ + count) : (failed_ = true, false); }
 
-    std::uint8_t u8()
+    std::uint8_t U8()
     {
-        if (!has(1)) return fail<std::uint8_t>();
+        if (!Has(1)) return Fail<std::uint8_t>();
         return data_[offset_++];
     }
-    std::uint16_t u16()
+    std::uint16_t U16()
     {
-        if (!has(2)) return fail<std::uint16_t>();
+        if (!Has(2)) return Fail<std::uint16_t>();
         std::uint16_t v = static_cast<std::uint16_t>(data_[offset_] | (data_[offset_ + 1] << 8));
         offset_ += 2;
         return v;
     }
-    std::uint32_t u32()
+    std::uint32_t U32()
     {
-        if (!has(4)) return fail<std::uint32_t>();
+        if (!Has(4)) return Fail<std::uint32_t>();
         std::uint32_t v = static_cast<std::uint32_t>(data_[offset_]) |
                           (static_cast<std::uint32_t>(data_[offset_ + 1]) << 8) |
                           (static_cast<std::uint32_t>(data_[offset_ + 2]) << 16) |
@@ -59,44 +59,44 @@ public:
         offset_ += 4;
         return v;
     }
-    std::uint64_t u64()
+    std::uint64_t U64()
     {
-        std::uint64_t lo = u32();
-        std::uint64_t hi = u32();
+        std::uint64_t lo = U32();
+        std::uint64_t hi = U32();
         return lo | (hi << 32);
     }
-    std::int8_t i8() { return static_cast<std::int8_t>(u8()); }
-    std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
-    std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+    std::int8_t I8() { return static_cast<std::int8_t>(U8()); }
+    std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
+    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
 
     // Copies count bytes; fails (and returns nothing) when fewer remain, so a
     // count taken from a file never allocates more than the file holds.
-    Bytes bytes(std::size_t count)
+    Bytes Copy(std::size_t count)
     {
-        if (!has(count)) return fail<Bytes>();
+        if (!Has(count)) return Fail<Bytes>();
         Bytes out(data_.begin() + static_cast<std::ptrdiff_t>(offset_),
                   data_.begin() + static_cast<std::ptrdiff_t>(offset_ + count));
         offset_ += count;
         return out;
     }
-    std::span<const std::uint8_t> view(std::size_t count)
+    std::span<const std::uint8_t> View(std::size_t count)
     {
-        if (!has(count)) return fail<std::span<const std::uint8_t>>();
+        if (!Has(count)) return Fail<std::span<const std::uint8_t>>();
         auto out = data_.subspan(offset_, count);
         offset_ += count;
         return out;
     }
     // A fixed-size text field: count bytes, cut at the first zero byte.
-    std::string fixedString(std::size_t count)
+    std::string FixedString(std::size_t count)
     {
-        auto raw = view(count);
+        auto raw = View(count);
         std::size_t len = 0;
         while (len < raw.size() && raw[len] != 0) ++len;
         return std::string(reinterpret_cast<const char *>(raw.data()), len);
     }
 
 private:
-    template <class T> T fail()
+    template <class T> T Fail()
     {
         failed_ = true;
         offset_ = data_.size();
@@ -115,37 +115,37 @@ public:
     ByteWriter(const ByteWriter &) = delete;
     ByteWriter &operator=(const ByteWriter &) = delete;
 
-    Bytes &buffer() { return *out_; }
+    Bytes &Buffer() { return *out_; }
     std::size_t size() const { return out_->size(); }
 
-    void u8(std::uint8_t v) { out_->push_back(v); }
-    void u16(std::uint16_t v)
+    void U8(std::uint8_t v) { out_->push_back(v); }
+    void U16(std::uint16_t v)
     {
         out_->push_back(static_cast<std::uint8_t>(v));
         out_->push_back(static_cast<std::uint8_t>(v >> 8));
     }
-    void u32(std::uint32_t v)
+    void U32(std::uint32_t v)
     {
         for (int i = 0; i < 4; ++i) out_->push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
-    void u64(std::uint64_t v)
+    void U64(std::uint64_t v)
     {
-        u32(static_cast<std::uint32_t>(v));
-        u32(static_cast<std::uint32_t>(v >> 32));
+        U32(static_cast<std::uint32_t>(v));
+        U32(static_cast<std::uint32_t>(v >> 32));
     }
-    void i16(std::int16_t v) { u16(static_cast<std::uint16_t>(v)); }
-    void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-    void bytes(std::span<const std::uint8_t> data) { out_->insert(out_->end(), data.begin(), data.end()); }
-    void zeros(std::size_t count) { out_->insert(out_->end(), count, 0); }
+    void I16(std::int16_t v) { U16(static_cast<std::uint16_t>(v)); }
+    void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
+    void Append(std::span<const std::uint8_t> data) { out_->insert(out_->end(), data.begin(), data.end()); }
+    void Zeros(std::size_t count) { out_->insert(out_->end(), count, 0); }
     // A fixed-size text field: the text cut to count bytes, padded with zeros.
-    void fixedString(const std::string &text, std::size_t count)
+    void FixedString(const std::string &text, std::size_t count)
     {
         std::size_t n = text.size() < count ? text.size() : count;
         out_->insert(out_->end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n));
-        zeros(count - n);
+        Zeros(count - n);
     }
     // Overwrites bytes already written (for sizes known only afterwards).
-    void patchU32(std::size_t at, std::uint32_t v)
+    void PatchU32(std::size_t at, std::uint32_t v)
     {
         for (int i = 0; i < 4; ++i) (*out_)[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
     }

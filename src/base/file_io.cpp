@@ -197,7 +197,7 @@ Status AtomicFileWriter::Append(const RandomAccessFile &source, std::uint64_t of
 {
     if (fd_ < 0 || source.fd_ < 0) return Fail("Failed to save document.");
     if (offset > source.size() || count > source.size() - offset)
-        return Fail(source.path().string() + ": " + std::to_string(count) + " bytes at offset " +
+        return Fail(source.Path().string() + ": " + std::to_string(count) + " bytes at offset " +
                     std::to_string(offset) + " run past the end of the file");
     constexpr std::uint64_t kStep = std::uint64_t{8} << 20;
     bool inKernel = true;
@@ -234,7 +234,7 @@ Status AtomicFileWriter::Append(const RandomAccessFile &source, std::uint64_t of
         }
         if (n == 0) {
             Abort();
-            return Fail(source.path().string() + ": unexpected end of file at offset " + std::to_string(offset));
+            return Fail(source.Path().string() + ": unexpected end of file at offset " + std::to_string(offset));
         }
         offset += static_cast<std::uint64_t>(n);
         count -= static_cast<std::uint64_t>(n);
@@ -385,7 +385,7 @@ Result<Bytes> RandomAccessFile::ReadAt(std::uint64_t offset, std::size_t count) 
     return out;
 }
 
-std::uint64_t RandomAccessFile::sizeNow() const
+std::uint64_t RandomAccessFile::SizeNow() const
 {
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return size_;
@@ -425,8 +425,8 @@ FileBlockSource::FileBlockSource(RandomAccessFile file, std::size_t readAhead)
 Status FileBlockSource::ReadFile(std::uint64_t offset, std::span<std::uint8_t> out) const
 {
     if (auto status = file_.ReadInto(offset, out); !status) {
-        if (file_.sizeNow() < file_.size())
-            return Fail(file_.path().string() + " was cut short on disk while it was open; the bytes needed are gone.");
+        if (file_.SizeNow() < file_.size())
+            return Fail(file_.Path().string() + " was cut short on disk while it was open; the bytes needed are gone.");
         return status;
     }
     return {};
@@ -436,7 +436,7 @@ Result<const std::uint8_t *> FileBlockSource::Cached(std::uint64_t offset, std::
 {
     if (offset < cacheStart_ || offset - cacheStart_ > cacheLength_ || count > cacheLength_ - (offset - cacheStart_)) {
         if (offset > file_.size() || count > file_.size() - offset)
-            return Fail(file_.path().string() + ": " + std::to_string(count) + " bytes at offset " +
+            return Fail(file_.Path().string() + ": " + std::to_string(count) + " bytes at offset " +
                         std::to_string(offset) + " run past the end of the file");
         if (!cache_) cache_ = std::make_unique_for_overwrite<std::uint8_t[]>(readAhead_);
         const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(readAhead_, file_.size() - offset));

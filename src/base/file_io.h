@@ -71,8 +71,8 @@ public:
     // Drops the temporary file; the target is left as it was.
     void Abort();
     // The real file written (links followed).
-    const std::filesystem::path &target() const { return target_; }
-    const std::filesystem::path &temporary() const { return temp_; }
+    const std::filesystem::path &Target() const { return target_; }
+    const std::filesystem::path &Temporary() const { return temp_; }
 
 private:
     // Lets the disk start on what is written so far.
@@ -100,11 +100,11 @@ public:
     RandomAccessFile &operator=(RandomAccessFile &&other) noexcept;
 
     Status Open(const std::filesystem::path &path);
-    bool isOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ >= 0; }
     std::uint64_t size() const { return size_; }
     // The size the file has now (another program may have cut it short).
-    std::uint64_t sizeNow() const;
-    const std::filesystem::path &path() const { return path_; }
+    std::uint64_t SizeNow() const;
+    const std::filesystem::path &Path() const { return path_; }
     // Reads exactly count bytes at offset; a range past the end of the file
     // fails without reading.
     Status ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const;
@@ -157,7 +157,7 @@ public:
     explicit FileBlockSource(RandomAccessFile file, std::size_t readAhead = 0);
     std::uint64_t size() const override { return file_.size(); }
     Status ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const override;
-    const RandomAccessFile &file() const { return file_; }
+    const RandomAccessFile &File() const { return file_; }
 
 private:
     Status ReadFile(std::uint64_t offset, std::span<std::uint8_t> out) const;

@@ -36,7 +36,7 @@ public:
     TemporaryFolder &operator=(const TemporaryFolder &) = delete;
 
     Status Create(const std::filesystem::path &parent);
-    const std::filesystem::path &path() const { return path_; }
+    const std::filesystem::path &Path() const { return path_; }
     void Remove();
 
 private:

@@ -21,7 +21,7 @@ void CBlock::Serialize(Archive &ar)
         ar.WriteInt(extra);
         ar.WriteInt(position);
         // size and the buffer agree by construction; write exactly size bytes.
-        Bytes &fetched = ar.scratch();
+        Bytes &fetched = ar.Scratch();
         if (!data_ && source_) {
             if (auto status = ReadSource(fetched); !status) ar.Fail(status.error());
         } else {
@@ -29,7 +29,7 @@ void CBlock::Serialize(Archive &ar)
         }
         const Bytes &raw = data_ ? *data_ : fetched;
         std::size_t n = size > 0 ? static_cast<std::size_t>(size) : 0;
-        ar.NotePlace(this, ar.stored());
+        ar.NotePlace(this, ar.Stored());
         ar.WriteBytes({raw.data(), std::min(n, raw.size())});
         if (raw.size() < n) {
             Bytes pad(n - raw.size(), 0);
@@ -97,7 +97,7 @@ Status CBlock::LoadData(const RandomAccessFile &file)
     if (size < 0 || position < 0 ||
         static_cast<std::uint64_t>(position) + static_cast<std::uint64_t>(size) > file.size())
         return Fail(Format("%s: %d bytes at offset %d do not lie inside the file (%llu bytes)",
-                           file.path().filename().string().c_str(), size, position,
+                           file.Path().filename().string().c_str(), size, position,
                            static_cast<unsigned long long>(file.size())));
     Bytes buffer;
     if (auto status = file.ReadAt(static_cast<std::uint64_t>(position), static_cast<std::size_t>(size), buffer);

@@ -40,11 +40,11 @@ void TextAt(DrawSurface &surface, int x, int y, const std::string &text)
 
 bool CBlockAnimFrame::ReadFrame(ByteReader &stream, std::uint64_t &pixelBudget)
 {
-    if (!stream.has(AnimLayout::kFrameHeaderSize)) return false;
-    CenterX = stream.i16();
-    CenterY = stream.i16();
-    Width = stream.i16();
-    Height = stream.i16();
+    if (!stream.Has(AnimLayout::kFrameHeaderSize)) return false;
+    CenterX = stream.I16();
+    CenterY = stream.I16();
+    Width = stream.I16();
+    Height = stream.I16();
 
     const std::uint64_t area =
         static_cast<std::uint64_t>(std::max<int>(Width, 0)) * static_cast<std::uint64_t>(std::max<int>(Height, 0));
@@ -56,16 +56,16 @@ bool CBlockAnimFrame::ReadFrame(ByteReader &stream, std::uint64_t &pixelBudget)
 
     const int width = picture.width();
     const int height = picture.height();
-    std::uint32_t h = stream.u32();
-    if (stream.failed()) return false;
+    std::uint32_t h = stream.U32();
+    if (stream.Failed()) return false;
     for (;;) {
         if (h == AnimLayout::kEndOfFrame) return true;
         const AnimRunHeader run = DecodeRunHeader(h);
         if (run.length > AnimLayout::kMaxRunLength) return false;
         const int row = Height + CenterY + run.yOffset;
         const int column = CenterX + run.xOffset;
-        const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(run.length), stream.remaining());
-        const auto pixels = stream.view(available);
+        const std::size_t available = std::min<std::size_t>(static_cast<std::size_t>(run.length), stream.Remaining());
+        const auto pixels = stream.View(available);
         if (row >= 0 && row < height) {
             const int first = std::max(0, -column);
             const int last = std::min(static_cast<int>(available), width - column);
@@ -75,8 +75,8 @@ bool CBlockAnimFrame::ReadFrame(ByteReader &stream, std::uint64_t &pixelBudget)
             }
         }
         if (available < static_cast<std::size_t>(run.length)) return false;
-        h = stream.u32();
-        if (stream.failed() || stream.offset() > endPosition) return false;
+        h = stream.U32();
+        if (stream.Failed() || stream.Offset() > endPosition) return false;
     }
 }
 
@@ -110,15 +110,15 @@ Status CBlockAnim::Lock()
 
     const Bytes &raw = Data();
     ByteReader stream(raw);
-    for (auto &colour : palette) colour = Color16::FromWord(stream.u16());
+    for (auto &colour : palette) colour = Color16::FromWord(stream.U16());
     constexpr std::uint64_t P = AnimLayout::kFrameTableStart;
-    std::uint32_t count = stream.u32();
-    if (stream.failed()) count = 0;
+    std::uint32_t count = stream.U32();
+    if (stream.Failed()) count = 0;
     // Only offsets that are present in the data make frames.
-    count = static_cast<std::uint32_t>(std::min<std::size_t>(count, stream.remaining() / 4));
+    count = static_cast<std::uint32_t>(std::min<std::size_t>(count, stream.Remaining() / 4));
     m_dwFramesCount = count;
     frameOffsets.assign(count, 0);
-    for (auto &offset : frameOffsets) offset = stream.u32();
+    for (auto &offset : frameOffsets) offset = stream.U32();
 
     const std::uint64_t entryEnd = static_cast<std::uint64_t>(std::max(size, 0));
     std::uint64_t budget = maxDecodedPixels;
@@ -130,7 +130,7 @@ Status CBlockAnim::Lock()
         const std::uint64_t start = P + frameOffsets[k];
         if (start <= raw.size()) {
             ByteReader frameStream(raw);
-            frameStream.seek(static_cast<std::size_t>(start));
+            frameStream.Seek(static_cast<std::size_t>(start));
             frame->ReadFrame(frameStream, budget);
         }
         frames.push_back(std::move(frame));

@@ -42,43 +42,43 @@ Picture DecodeLandTile(std::span<const std::uint8_t> data) { return DecodeLandTi
 Result<RunPicture> DecodeArtRuns(std::span<const std::uint8_t> data)
 {
     ByteReader reader(data);
-    const std::uint32_t header = reader.u32();
-    if (reader.failed()) return Fail("The art data is too short to hold a picture.");
+    const std::uint32_t header = reader.U32();
+    if (reader.Failed()) return Fail("The art data is too short to hold a picture.");
 
     // Land tiles have no header: the client's 44 x 44 tile is 2024 bytes of
     // pixel words, and its first word pair is never an item art header. A
     // tile of another size is filled as far as its words go.
     if (header == 0 || header > ItemArt::kMaxHeader) return DecodeLandTileRuns(data);
 
-    const int width = reader.u16();
-    const int height = reader.u16();
-    if (reader.failed()) return Fail("The art data is too short to hold a picture.");
+    const int width = reader.U16();
+    const int height = reader.U16();
+    if (reader.Failed()) return Fail("The art data is too short to hold a picture.");
     if (width == 0 || height == 0) return Fail("The art has a width or height of 0.");
     if (std::string error; !CheckImageSize(width, height, error)) return Fail("The art is too large: " + error + ".");
     const auto rows = static_cast<std::size_t>(height);
-    auto table = reader.view(2 * rows);
-    if (reader.failed()) return Fail("The art's row table runs past the end of its data.");
+    auto table = reader.View(2 * rows);
+    if (reader.Failed()) return Fail("The art's row table runs past the end of its data.");
     const std::size_t runArea = ItemArt::kHeaderSize + 2 * rows;
 
     RunPicture picture(width, height, Rgb{}, true, kEmptyAlpha);
     std::size_t row = 0;
     std::int64_t x = 0;
-    reader.seek(runArea + 2 * std::size_t{WordAt(table, 0)});
+    reader.Seek(runArea + 2 * std::size_t{WordAt(table, 0)});
     // Damaged data ends the decoding; what was drawn so far stays.
-    while (row < rows && !reader.failed()) {
-        const unsigned skip = reader.u16();
-        unsigned length = reader.u16();
-        if (reader.failed() || skip + length >= ItemArt::kCorruptRun) break;
+    while (row < rows && !reader.Failed()) {
+        const unsigned skip = reader.U16();
+        unsigned length = reader.U16();
+        if (reader.Failed() || skip + length >= ItemArt::kCorruptRun) break;
         if (skip == 0 && length == 0) {
             ++row;
             x = 0;
-            if (row < rows) reader.seek(runArea + 2 * std::size_t{WordAt(table, row)});
+            if (row < rows) reader.Seek(runArea + 2 * std::size_t{WordAt(table, row)});
             continue;
         }
         x = std::min<std::int64_t>(x + skip, width);
         const auto y = static_cast<int>(row);
-        length = std::min<unsigned>(length, static_cast<unsigned>(reader.remaining() / 2));
-        auto words = reader.view(2 * std::size_t{length});
+        length = std::min<unsigned>(length, static_cast<unsigned>(reader.Remaining() / 2));
+        auto words = reader.View(2 * std::size_t{length});
         for (unsigned i = 0; i < length && x + i < width; ++i)
             picture.AddRun(y, static_cast<int>(x + i), 1, Color16::FromWord(WordAt(words, i)).ToRgb(), kPixelAlpha);
         x = std::min<std::int64_t>(x + length, width);
@@ -147,11 +147,11 @@ Result<Bytes> EncodeItemArt(const Picture &picture)
     Bytes out;
     out.reserve(ItemArt::kHeaderSize + 2 * (table.size() + runs.size()));
     ByteWriter writer(out);
-    writer.u32(ItemArt::kHeader);
-    writer.u16(static_cast<std::uint16_t>(width));
-    writer.u16(static_cast<std::uint16_t>(height));
-    for (std::uint16_t entry : table) writer.u16(entry);
-    for (std::uint16_t word : runs) writer.u16(word);
+    writer.U32(ItemArt::kHeader);
+    writer.U16(static_cast<std::uint16_t>(width));
+    writer.U16(static_cast<std::uint16_t>(height));
+    for (std::uint16_t entry : table) writer.U16(entry);
+    for (std::uint16_t word : runs) writer.U16(word);
     return out;
 }
 

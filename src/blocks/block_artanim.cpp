@@ -16,11 +16,11 @@ Status CBlockArtAnim::Lock()
     std::size_t n = std::min(raw.size(), static_cast<std::size_t>(std::max(size, 0)));
     // A short entry (the end of a cut file) reads its missing bytes as 0.
     ByteReader reader({raw.data(), n});
-    for (auto &frame : frames) frame = reader.i8();
-    unknown = reader.u8();
-    frameCount = reader.u8();
-    interval = reader.u8();
-    start = reader.u8();
+    for (auto &frame : frames) frame = reader.I8();
+    unknown = reader.U8();
+    frameCount = reader.U8();
+    interval = reader.U8();
+    start = reader.U8();
     return {};
 }
 
@@ -29,11 +29,11 @@ Status CBlockArtAnim::Commit()
     Bytes out;
     out.reserve(kEntrySize);
     ByteWriter writer(out);
-    for (std::int8_t frame : frames) writer.u8(static_cast<std::uint8_t>(frame));
-    writer.u8(unknown);
-    writer.u8(frameCount);
-    writer.u8(interval);
-    writer.u8(start);
+    for (std::int8_t frame : frames) writer.U8(static_cast<std::uint8_t>(frame));
+    writer.U8(unknown);
+    writer.U8(frameCount);
+    writer.U8(interval);
+    writer.U8(start);
     SetData(std::move(out));
     return {};
 }

@@ -25,11 +25,11 @@ Result<RunPicture> DecodeGumpRuns(std::span<const std::uint8_t> data, std::int32
 
     const auto rows = static_cast<std::size_t>(height);
     ByteReader reader(data);
-    auto table = reader.view(GumpArt::kUnit * rows);
-    if (reader.failed()) return Fail("The gump's row table runs past the end of its data.");
+    auto table = reader.View(GumpArt::kUnit * rows);
+    if (reader.Failed()) return Fail("The gump's row table runs past the end of its data.");
     ByteReader tableReader(table);
     std::vector<std::uint32_t> starts(rows);
-    for (auto &start : starts) start = tableReader.u32();
+    for (auto &start : starts) start = tableReader.U32();
     const std::uint64_t end = data.size() / GumpArt::kUnit;
 
     RunPicture picture(width, height, Rgb{}, true, 0);
@@ -87,8 +87,8 @@ EncodedGump EncodeGump(const Picture &picture)
 
     out.data.reserve(GumpArt::kUnit * (table.size() + pairs.size()));
     ByteWriter writer(out.data);
-    for (std::uint32_t entry : table) writer.u32(entry);
-    for (std::uint32_t pair : pairs) writer.u32(pair);
+    for (std::uint32_t entry : table) writer.U32(entry);
+    for (std::uint32_t pair : pairs) writer.U32(pair);
     return out;
 }
 

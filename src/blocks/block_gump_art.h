@@ -70,8 +70,8 @@ public:
 
     Status LoadPicture(const std::filesystem::path &path, std::string_view extension);
 
-    int width() const { return static_cast<int>((static_cast<std::uint32_t>(extra) >> 16) & 0xFFFF); }
-    int height() const { return static_cast<int>(static_cast<std::uint32_t>(extra) & 0xFFFF); }
+    int Width() const { return static_cast<int>((static_cast<std::uint32_t>(extra) >> 16) & 0xFFFF); }
+    int Height() const { return static_cast<int>(static_cast<std::uint32_t>(extra) & 0xFFFF); }
 
     std::unique_ptr<Picture> picture;
 };

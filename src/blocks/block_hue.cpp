@@ -58,11 +58,11 @@ Status CBlockHue::Commit()
 
 void CBlockHue::DecodeEntry(ByteReader &reader)
 {
-    for (auto &colour : colours) colour = Color16::FromWord(reader.u16());
-    start = reader.u16();
-    end = reader.u16();
+    for (auto &colour : colours) colour = Color16::FromWord(reader.U16());
+    start = reader.U16();
+    end = reader.U16();
     nameField_ = {};
-    for (auto &byte : nameField_) byte = reader.u8();
+    for (auto &byte : nameField_) byte = reader.U8();
     name = FieldText(nameField_);
 }
 
@@ -78,13 +78,13 @@ Bytes CBlockHue::EncodeEntry() const
     Bytes out;
     out.reserve(kEntrySize);
     ByteWriter writer(out);
-    for (const auto &colour : colours) writer.u16(colour.word());
-    writer.u16(start);
-    writer.u16(end);
+    for (const auto &colour : colours) writer.U16(colour.word());
+    writer.U16(start);
+    writer.U16(end);
     if (name == FieldText(nameField_))
-        writer.bytes(nameField_);
+        writer.Append(nameField_);
     else
-        writer.fixedString(name, kNameSize);
+        writer.FixedString(name, kNameSize);
     return out;
 }
 

@@ -71,15 +71,15 @@ std::vector<MultiComponent> DecodeMultiComponents(std::span<const std::uint8_t> 
     // Bounded by the bytes at hand, never by a count from the file.
     out.reserve(raw.size() / recordSize);
     ByteReader reader(raw);
-    while (reader.remaining() >= recordSize) {
-        std::size_t start = reader.offset();
+    while (reader.Remaining() >= recordSize) {
+        std::size_t start = reader.Offset();
         MultiComponent c;
-        c.id = reader.u16();
-        c.x = reader.i16();
-        c.y = reader.i16();
-        c.z = reader.i16();
-        c.flags = reader.u32();
-        reader.seek(start + recordSize);
+        c.id = reader.U16();
+        c.x = reader.I16();
+        c.y = reader.I16();
+        c.z = reader.I16();
+        c.flags = reader.U32();
+        reader.Seek(start + recordSize);
         out.push_back(c);
     }
     return out;
@@ -91,11 +91,11 @@ Bytes EncodeMultiComponents(const std::vector<MultiComponent> &components)
     out.reserve(components.size() * MultiComponent::kSize);
     ByteWriter writer(out);
     for (const auto &c : components) {
-        writer.u16(c.id);
-        writer.i16(c.x);
-        writer.i16(c.y);
-        writer.i16(c.z);
-        writer.u32(c.flags);
+        writer.U16(c.id);
+        writer.I16(c.x);
+        writer.I16(c.y);
+        writer.I16(c.z);
+        writer.U32(c.flags);
     }
     return out;
 }

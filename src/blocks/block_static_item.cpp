@@ -15,16 +15,16 @@ Status CBlockStaticItem::Lock()
     trailing_.clear();
     if (!status || !HasData()) return status;
     ByteReader reader(Data());
-    while (reader.remaining() >= StaticItem::kSize) {
+    while (reader.Remaining() >= StaticItem::kSize) {
         StaticItem item;
-        item.id = reader.u16();
-        item.x = reader.u8();
-        item.y = reader.u8();
-        item.z = reader.i8();
-        item.hue = reader.u16();
+        item.id = reader.U16();
+        item.x = reader.U8();
+        item.y = reader.U8();
+        item.z = reader.I8();
+        item.hue = reader.U16();
         items.push_back(item);
     }
-    trailing_ = reader.bytes(reader.remaining());
+    trailing_ = reader.Copy(reader.Remaining());
     return {};
 }
 
@@ -35,13 +35,13 @@ Status CBlockStaticItem::Commit()
     out.reserve(items.size() * StaticItem::kSize + trailing_.size());
     ByteWriter writer(out);
     for (const StaticItem &item : items) {
-        writer.u16(item.id);
-        writer.u8(item.x);
-        writer.u8(item.y);
-        writer.u8(static_cast<std::uint8_t>(item.z));
-        writer.u16(item.hue);
+        writer.U16(item.id);
+        writer.U8(item.x);
+        writer.U8(item.y);
+        writer.U8(static_cast<std::uint8_t>(item.z));
+        writer.U16(item.hue);
     }
-    writer.bytes(trailing_);
+    writer.Append(trailing_);
     SetData(std::move(out));
     return {};
 }

@@ -128,19 +128,19 @@ Status CBlockTileData::Commit()
 
 void CBlockTileData::DecodeEntry(ByteReader &reader)
 {
-    SetFlags(reader.u32());
-    weight = reader.u8();
-    quality = reader.u8();
-    unknown1 = reader.u16();
-    unknown2 = reader.u8();
-    quantity = reader.u8();
-    animation = reader.u16();
-    unknown3 = reader.u8();
-    hue = reader.u8();
-    unknown4 = reader.u8();
-    value = reader.u8();
-    height = reader.u8();
-    for (auto &byte : nameField_) byte = reader.u8();
+    SetFlags(reader.U32());
+    weight = reader.U8();
+    quality = reader.U8();
+    unknown1 = reader.U16();
+    unknown2 = reader.U8();
+    quantity = reader.U8();
+    animation = reader.U16();
+    unknown3 = reader.U8();
+    hue = reader.U8();
+    unknown4 = reader.U8();
+    value = reader.U8();
+    height = reader.U8();
+    for (auto &byte : nameField_) byte = reader.U8();
     name = FieldText(nameField_);
 }
 
@@ -149,22 +149,22 @@ Bytes CBlockTileData::EncodeEntry() const
     Bytes out;
     out.reserve(kEntrySize);
     ByteWriter writer(out);
-    writer.u32(flags);
-    writer.u8(weight);
-    writer.u8(quality);
-    writer.u16(unknown1);
-    writer.u8(unknown2);
-    writer.u8(quantity);
-    writer.u16(animation);
-    writer.u8(unknown3);
-    writer.u8(hue);
-    writer.u8(unknown4);
-    writer.u8(value);
-    writer.u8(height);
+    writer.U32(flags);
+    writer.U8(weight);
+    writer.U8(quality);
+    writer.U16(unknown1);
+    writer.U8(unknown2);
+    writer.U8(quantity);
+    writer.U16(animation);
+    writer.U8(unknown3);
+    writer.U8(hue);
+    writer.U8(unknown4);
+    writer.U8(value);
+    writer.U8(height);
     if (name == FieldText(nameField_))
-        writer.bytes(nameField_);
+        writer.Append(nameField_);
     else
-        writer.fixedString(name, kNameSize);
+        writer.FixedString(name, kNameSize);
     return out;
 }
 
@@ -289,7 +289,7 @@ Status CBlockTileDataSection::Lock()
     // A group of another size (from a project or a patch file) is read as a
     // whole group: missing bytes are 0, excess bytes are ignored.
     const Bytes group = GroupBytes();
-    header = ByteReader(group).u32();
+    header = ByteReader(group).U32();
     tiles.clear();
     tiles.reserve(kEntriesPerGroup);
     for (int k = 0; k < kEntriesPerGroup; ++k) {
@@ -310,10 +310,10 @@ Status CBlockTileDataSection::Commit()
     Bytes group;
     group.reserve(kGroupSize);
     ByteWriter writer(group);
-    writer.u32(header);
+    writer.U32(header);
     for (auto &tile : tiles) {
         if (auto status = tile->Commit(); !status) return status;
-        writer.bytes(tile->Data());
+        writer.Append(tile->Data());
     }
     SetData(std::move(group));
     return {};

@@ -48,15 +48,15 @@ Result<std::uint32_t> CWave::ReadHeader(std::span<const std::uint8_t> header, co
     if (!HasTag(header, kDataTagAt, "data"))
         return InvalidFile(name, "\"data\" expected at offset 36 (another chunk or a longer format chunk)");
     ByteReader reader(header);
-    reader.seek(20); // past the RIFF size and the format chunk size, which are not used
-    const std::uint16_t tag = reader.u16();
-    const std::uint16_t ch = reader.u16();
-    const std::uint32_t rate = reader.u32();
-    const std::uint32_t average = reader.u32();
-    const std::uint16_t align = reader.u16();
-    const std::uint16_t bits = reader.u16();
-    reader.seek(40);
-    const std::uint32_t dataSize = reader.u32();
+    reader.Seek(20); // past the RIFF size and the format chunk size, which are not used
+    const std::uint16_t tag = reader.U16();
+    const std::uint16_t ch = reader.U16();
+    const std::uint32_t rate = reader.U32();
+    const std::uint32_t average = reader.U32();
+    const std::uint16_t align = reader.U16();
+    const std::uint16_t bits = reader.U16();
+    reader.Seek(40);
+    const std::uint32_t dataSize = reader.U32();
     // The frame count divides by the block align.
     if (align == 0) return InvalidFile(name, "the block align is 0");
     formatTag = tag;
@@ -82,7 +82,7 @@ Result<CWave> CWave::FromBytes(std::span<const std::uint8_t> bytes, const std::s
     std::size_t at = kFirstChunkAt;
     while (bytes.size() - at >= kChunkHeaderSize && !(haveFormat && data)) {
         ByteReader reader(bytes.subspan(at + 4, 4));
-        const std::uint64_t size = reader.u32();
+        const std::uint64_t size = reader.U32();
         const std::size_t body = at + kChunkHeaderSize;
         const std::size_t left = bytes.size() - body;
         if (HasTag(bytes, at, "data")) {
@@ -91,15 +91,15 @@ Result<CWave> CWave::FromBytes(std::span<const std::uint8_t> bytes, const std::s
         } else if (HasTag(bytes, at, "fmt ")) {
             if (size < kFormatChunkSize || size > left) return InvalidFile(name, "the format chunk is cut short");
             ByteReader format(bytes.subspan(body, static_cast<std::size_t>(size)));
-            wave.formatTag = format.u16();
-            wave.channels = format.u16();
-            wave.samplesPerSec = format.u32();
-            wave.avgBytesPerSec = format.u32();
-            wave.blockAlign = format.u16();
-            wave.bitsPerSample = format.u16();
+            wave.formatTag = format.U16();
+            wave.channels = format.U16();
+            wave.samplesPerSec = format.U32();
+            wave.avgBytesPerSec = format.U32();
+            wave.blockAlign = format.U16();
+            wave.bitsPerSample = format.U16();
             if (wave.formatTag == kFormatExtensible && size >= kExtensibleSize) {
-                format.seek(kSubFormatAt);
-                wave.formatTag = format.u16();
+                format.Seek(kSubFormatAt);
+                wave.formatTag = format.U16();
             }
             haveFormat = true;
         }
@@ -122,19 +122,19 @@ Bytes CWave::ToBytes() const
     out.reserve(kHeaderSize + samples.size());
     ByteWriter writer(out);
     const auto dataSize = static_cast<std::uint32_t>(samples.size());
-    writer.bytes({reinterpret_cast<const std::uint8_t *>("RIFF"), 4});
-    writer.u32(dataSize + kRiffSizeBeyondData);
-    writer.bytes({reinterpret_cast<const std::uint8_t *>("WAVEfmt "), 8});
-    writer.u32(kFormatChunkSize);
-    writer.u16(formatTag);
-    writer.u16(channels);
-    writer.u32(samplesPerSec);
-    writer.u32(avgBytesPerSec);
-    writer.u16(blockAlign);
-    writer.u16(bitsPerSample);
-    writer.bytes({reinterpret_cast<const std::uint8_t *>("data"), 4});
-    writer.u32(dataSize);
-    writer.bytes(samples);
+    writer.Append({reinterpret_cast<const std::uint8_t *>("RIFF"), 4});
+    writer.U32(dataSize + kRiffSizeBeyondData);
+    writer.Append({reinterpret_cast<const std::uint8_t *>("WAVEfmt "), 8});
+    writer.U32(kFormatChunkSize);
+    writer.U16(formatTag);
+    writer.U16(channels);
+    writer.U32(samplesPerSec);
+    writer.U32(avgBytesPerSec);
+    writer.U16(blockAlign);
+    writer.U16(bitsPerSample);
+    writer.Append({reinterpret_cast<const std::uint8_t *>("data"), 4});
+    writer.U32(dataSize);
+    writer.Append(samples);
     return out;
 }
 

@@ -123,7 +123,7 @@ constexpr NumberRange kVersionOption{-1, std::numeric_limits<std::int32_t>::max(
 
 Result<std::int32_t> Number(const ParsedArgs &parsed, const std::string &name, const NumberRange &range)
 {
-    auto n = ParseNumber(parsed.option(name));
+    auto n = ParseNumber(parsed.Option(name));
     if (!n || !range.Contains(*n)) return Fail(name + " takes " + range.Describe());
     return static_cast<std::int32_t>(*n);
 }
@@ -132,14 +132,14 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed, ItemKind kind)
 {
     AddOptions o;
     auto text = [&](const char *name, std::optional<std::string> &out, bool script) {
-        if (parsed.has(name)) out = script ? ProjectScriptText(parsed.option(name)) : Utf8ToCp1252(parsed.option(name));
+        if (parsed.Has(name)) out = script ? ProjectScriptText(parsed.Option(name)) : Utf8ToCp1252(parsed.Option(name));
     };
     auto path = [&](const char *name, std::optional<std::filesystem::path> &out) {
-        if (parsed.has(name)) out = std::filesystem::path(parsed.option(name));
+        if (parsed.Has(name)) out = std::filesystem::path(parsed.Option(name));
     };
     std::string problem;
     auto number = [&](const char *name, std::optional<std::int32_t> &out, const NumberRange &range) {
-        if (!parsed.has(name) || !problem.empty()) return;
+        if (!parsed.Has(name) || !problem.empty()) return;
         auto n = Number(parsed, name, range);
         if (n)
             out = *n;
@@ -158,7 +158,7 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed, ItemKind kind)
     path("--female", o.female);
     path("--anims-from", o.animsFrom);
     path("--components", o.components);
-    if (parsed.has("--body") && !parsed.has("--anims-from")) return Fail("--body needs --anims-from");
+    if (parsed.Has("--body") && !parsed.Has("--anims-from")) return Fail("--body needs --anims-from");
     number("--version", o.version, kVersionOption);
     number("--id", o.id, ItemNumberRange(kind));
     number("--gump", o.gump, GearGumpRange(kind));
@@ -168,20 +168,20 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed, ItemKind kind)
     if (!problem.empty()) return Fail(problem);
 
     if (auto exclusive = ExclusiveOptions(parsed, {"--flags", "--preset"}); !exclusive) return Fail(exclusive.error());
-    if (parsed.has("--flags")) {
-        o.flags = ParseHexWord(parsed.option("--flags"), 8);
+    if (parsed.Has("--flags")) {
+        o.flags = ParseHexWord(parsed.Option("--flags"), 8);
         if (!o.flags) return Fail("--flags takes a hexadecimal word (up to 8 digits)");
     }
-    if (parsed.has("--preset")) {
-        o.flags = PresetFlags(parsed.option("--preset"));
+    if (parsed.Has("--preset")) {
+        o.flags = PresetFlags(parsed.Option("--preset"));
         if (!o.flags) return Fail("--preset is one of wall, floor, tree, stainglass");
     }
-    if (parsed.has("--radar")) {
-        o.radar = ParseRgbColour(parsed.option("--radar"));
+    if (parsed.Has("--radar")) {
+        o.radar = ParseRgbColour(parsed.Option("--radar"));
         if (!o.radar) return Fail("--radar takes a colour RRGGBB in hexadecimal");
     }
-    o.autoComponents = parsed.has("--auto");
-    o.generate = parsed.has("--generate");
+    o.autoComponents = parsed.Has("--auto");
+    o.generate = parsed.Has("--generate");
     return o;
 }
 
@@ -236,7 +236,7 @@ int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream
         if (kindName == k.name) kind = &k;
     if (!kind) return UsageFailure(err, kCommand, "unknown kind \"" + kindName + "\"");
     for (const OptionSpec &spec : kOptions)
-        if (parsed->has(spec.name) && !(spec.kinds & kind->kind))
+        if (parsed->Has(spec.name) && !(spec.kinds & kind->kind))
             return UsageFailure(err, kCommand, std::string(spec.name) + " does not apply to " + kind->name);
     auto options = ReadOptions(*parsed, kind->item);
     if (!options) return UsageFailure(err, kCommand, options.error());

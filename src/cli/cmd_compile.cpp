@@ -17,24 +17,24 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
     auto parsed = ParseArgs(args, {"--originals", "--out"}, {"--empty-verdata", "--strict", "--client-files"});
     if (!parsed) return UsageFailure(err, "compile", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "compile", "one project file is needed");
-    if (!parsed->has("--originals") || !parsed->has("--out"))
+    if (!parsed->Has("--originals") || !parsed->Has("--out"))
         return UsageFailure(err, "compile", "--originals and --out are needed");
 
     auto project = ReadProject(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
 
     COriginalFiles originals;
-    const std::filesystem::path folder = parsed->option("--originals");
-    Status loaded = parsed->has("--empty-verdata") ? originals.ImportEssentialEmptyVerdata(folder)
+    const std::filesystem::path folder = parsed->Option("--originals");
+    Status loaded = parsed->Has("--empty-verdata") ? originals.ImportEssentialEmptyVerdata(folder)
                                                    : originals.ImportAllEssential(folder);
     if (!loaded) return Failure(err, loaded.error());
 
     CompileOptions options;
     options.clientFolder = folder;
-    options.strict = parsed->has("--strict");
-    options.clientFiles = parsed->has("--client-files");
+    options.strict = parsed->Has("--strict");
+    options.clientFiles = parsed->Has("--client-files");
     auto summary = Compile(
-        **project, *originals.verdata, *originals.tileData, *originals.radarCol, parsed->option("--out"),
+        **project, *originals.verdata, *originals.tileData, *originals.radarCol, parsed->Option("--out"),
         [&](int step) { err << "step " << step << "\n"; }, options);
     if (!summary) return Failure(err, summary.error());
     for (const auto &warning : summary->warnings) err << "warning: " << warning << "\n";

@@ -36,13 +36,13 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
     auto parsed = ParseArgs(args, {"--originals", "--out"}, {});
     if (!parsed) return UsageFailure(err, "extract", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "extract", "one kind of file is needed");
-    if (!parsed->has("--originals") || !parsed->has("--out"))
+    if (!parsed->Has("--originals") || !parsed->Has("--out"))
         return UsageFailure(err, "extract", "--originals DIR and --out DIR are needed");
     const std::string &what = parsed->positional[0];
     const OriginalKindInfo *kind = OriginalKindFromName(what);
     if (!kind || !kind->extract) return UsageFailure(err, "extract", "unknown kind \"" + what + "\"");
-    const std::filesystem::path folder = parsed->option("--originals");
-    const std::filesystem::path outFolder = parsed->option("--out");
+    const std::filesystem::path folder = parsed->Option("--originals");
+    const std::filesystem::path outFolder = parsed->Option("--out");
 
     COriginalFiles files;
     if (auto status = files.LoadFromFolder(kind->kind, folder); !status) return Failure(err, status.error());
@@ -58,9 +58,9 @@ int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::
     auto parsed = ParseArgs(args, {"--body", "--out"}, {});
     if (!parsed) return UsageFailure(err, kName, parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, kName, "one source is needed");
-    if (!parsed->has("--body") || !parsed->has("--out"))
+    if (!parsed->Has("--body") || !parsed->Has("--out"))
         return UsageFailure(err, kName, "--body N and --out DIR are needed");
-    const auto body = ParseNumber(parsed->option("--body"));
+    const auto body = ParseNumber(parsed->Option("--body"));
     const auto entries = body ? AnimRangeOfBody(*body) : std::nullopt;
     if (!entries)
         return UsageFailure(err, kName,
@@ -81,7 +81,7 @@ int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::
                                    *body, entries->begin, entries->end));
     std::vector<int> rows(importer.Rows().size());
     std::iota(rows.begin(), rows.end(), 0);
-    auto report = importer.ExportSelected(rows, parsed->option("--out"), ProgressLine(kName, err));
+    auto report = importer.ExportSelected(rows, parsed->Option("--out"), ProgressLine(kName, err));
     if (!report) return Failure(err, report.error());
     out << Format("%d files written from %zu entries", report->written, rows.size()) << "\n";
     return 0;

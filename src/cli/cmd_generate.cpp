@@ -24,7 +24,7 @@ Result<std::unique_ptr<CLibraryDoc>> ReadProjectArg(const std::string &name, con
         return Fail(p.error());
     }
     parsed = *p;
-    if (parsed.positional.size() != 1 || !parsed.has("--out")) {
+    if (parsed.positional.size() != 1 || !parsed.Has("--out")) {
         status = UsageFailure(err, name, "a project file and --out are needed");
         return Fail("usage");
     }
@@ -39,7 +39,7 @@ int RunRunUO(const std::vector<std::string> &args, std::ostream &out, std::ostre
     int status = 1;
     auto project = ReadProjectArg("runuo", args, {"--out"}, err, parsed, status);
     if (!project) return status;
-    const std::filesystem::path folder = parsed.option("--out");
+    const std::filesystem::path folder = parsed.Option("--out");
     if (auto written = WriteRunUOScripts(folder, *(*project)->multis); !written) return Failure(err, written.error());
     out << "wrote " << (folder / kRunUOHouseFileName).string() << "\n"
         << "wrote " << (folder / kRunUODeedFileName).string() << "\n";
@@ -52,7 +52,7 @@ int RunBodyTable(const std::vector<std::string> &args, std::ostream &out, std::o
     int status = 1;
     auto project = ReadProjectArg("bodytable", args, {"--out"}, err, parsed, status);
     if (!project) return status;
-    const std::filesystem::path folder = parsed.option("--out");
+    const std::filesystem::path folder = parsed.Option("--out");
     if (auto written = WriteBodyTable(folder, *(*project)->gearAnims); !written) return Failure(err, written.error());
     out << "wrote " << (folder / kBodyTableFileName).string() << "\n";
     return 0;
@@ -66,7 +66,7 @@ int RunHues(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     if (!project) return status;
     CGeneratorHue &hues = *(*project)->hueGenerator;
     if (hues.hues.empty()) return Failure(err, "the project's hue generator holds no hues");
-    const std::filesystem::path file = parsed.option("--out");
+    const std::filesystem::path file = parsed.Option("--out");
     if (auto written = hues.WriteFile(file); !written) return Failure(err, written.error());
     out << "wrote " << file.string() << " (" << hues.hues.size() << " hues)\n";
     return 0;

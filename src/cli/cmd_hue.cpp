@@ -103,17 +103,17 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
     GradientControl control;
     control.gradient.SetPositionCount(HuePage::kGradientPositions);
     HuePage::HueFields fields = HuePage::SelectHue(control, &hue);
-    if (parsed->has("--name")) fields.name = Utf8ToCp1252(parsed->option("--name"));
-    if (parsed->has("--start")) fields.start = parsed->option("--start");
-    if (parsed->has("--end")) fields.end = parsed->option("--end");
-    if (parsed->has("--reset")) HuePage::Reset(control);
-    if (parsed->has("--gradient"))
-        if (auto applied = ApplyGradientSpec(parsed->option("--gradient"), control); !applied)
+    if (parsed->Has("--name")) fields.name = Utf8ToCp1252(parsed->Option("--name"));
+    if (parsed->Has("--start")) fields.start = parsed->Option("--start");
+    if (parsed->Has("--end")) fields.end = parsed->Option("--end");
+    if (parsed->Has("--reset")) HuePage::Reset(control);
+    if (parsed->Has("--gradient"))
+        if (auto applied = ApplyGradientSpec(parsed->Option("--gradient"), control); !applied)
             return UsageFailure(err, name, applied.error());
 
     // Without a gradient the colours stay as they are: saving the gradient a
     // hue gives would shift them by half a step.
-    if (parsed->has("--reset") || parsed->has("--gradient"))
+    if (parsed->Has("--reset") || parsed->Has("--gradient"))
         HuePage::Save(hue, control.gradient, fields);
     else
         HuePage::SaveFields(hue, fields);

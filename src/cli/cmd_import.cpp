@@ -93,30 +93,30 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
     auto parsed = ParseArgs(args, {"--start", "--script", "--color", "--name", "--flags", "--preset"}, {"--dupelist"});
     if (!parsed) return UsageFailure(err, name, parsed.error());
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
-    if (!parsed->has("--start")) return UsageFailure(err, name, "--start N is needed");
+    if (!parsed->Has("--start")) return UsageFailure(err, name, "--start N is needed");
     if (auto exclusive = ExclusiveOptions(*parsed, {"--flags", "--preset"}); !exclusive)
         return UsageFailure(err, name, exclusive.error());
 
     LandTileBatch batch;
-    auto start = ParseNumber(parsed->option("--start"));
+    auto start = ParseNumber(parsed->Option("--start"));
     if (!start || !kLandTileNumbers.Contains(*start))
         return UsageFailure(err, name, "--start takes " + kLandTileNumbers.Describe());
     batch.startId = Format("%d", static_cast<int>(*start));
-    batch.createDupeList = parsed->has("--dupelist");
-    batch.commonScript = Utf8ToCp1252(parsed->option("--script"));
-    if (parsed->has("--color")) {
-        auto colour = ParseRgbColour(parsed->option("--color"));
+    batch.createDupeList = parsed->Has("--dupelist");
+    batch.commonScript = Utf8ToCp1252(parsed->Option("--script"));
+    if (parsed->Has("--color")) {
+        auto colour = ParseRgbColour(parsed->Option("--color"));
         if (!colour) return UsageFailure(err, name, "--color takes RRGGBB in hexadecimal");
         batch.radarColor = *colour;
     }
-    if (parsed->has("--name")) batch.SetCommonName(Utf8ToCp1252(parsed->option("--name")));
-    if (parsed->has("--flags")) {
-        auto flags = ParseHexWord(parsed->option("--flags"), 8);
+    if (parsed->Has("--name")) batch.SetCommonName(Utf8ToCp1252(parsed->Option("--name")));
+    if (parsed->Has("--flags")) {
+        auto flags = ParseHexWord(parsed->Option("--flags"), 8);
         if (!flags) return UsageFailure(err, name, "--flags takes a hexadecimal number");
         batch.SetCommonFlags(*flags);
     }
-    if (parsed->has("--preset")) {
-        auto flags = PresetFlags(parsed->option("--preset"));
+    if (parsed->Has("--preset")) {
+        auto flags = PresetFlags(parsed->Option("--preset"));
         if (!flags) return UsageFailure(err, name, "--preset is one of wall, floor, tree, stainglass");
         batch.SetCommonFlags(*flags);
     }
@@ -142,15 +142,15 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
     if (auto exclusive = ExclusiveOptions(*parsed, {"--start", "--numbers"}); !exclusive)
         return UsageFailure(err, name, exclusive.error());
-    if (!parsed->has("--start") && !parsed->has("--numbers"))
+    if (!parsed->Has("--start") && !parsed->Has("--numbers"))
         return UsageFailure(err, name, "give either --start N or --numbers decimal|hex");
-    const std::string numbers = parsed->option("--numbers");
-    if (parsed->has("--numbers") && numbers != "decimal" && numbers != "hex")
+    const std::string numbers = parsed->Option("--numbers");
+    if (parsed->Has("--numbers") && numbers != "decimal" && numbers != "hex")
         return UsageFailure(err, name, "--numbers is decimal or hex");
 
     PictureBatch batch(kind);
-    if (parsed->has("--start")) {
-        auto start = ParseNumber(parsed->option("--start"));
+    if (parsed->Has("--start")) {
+        auto start = ParseNumber(parsed->Option("--start"));
         if (!start || !batch.Numbers().Contains(*start))
             return UsageFailure(err, name, "--start takes " + batch.Numbers().Describe());
         batch.startAt = Format("%d", static_cast<int>(*start));
@@ -159,13 +159,13 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
     auto &[path, files, list, project, lock] = *input;
-    const Status checked = parsed->has("--start") ? batch.CheckStart(list) : batch.CheckNames(list, numbers == "hex");
+    const Status checked = parsed->Has("--start") ? batch.CheckStart(list) : batch.CheckNames(list, numbers == "hex");
     if (!checked) return Failure(err, NumbersProblem(checked, files));
 
     CArrayVerdata &target = kind == PictureBatch::Kind::Art ? static_cast<CArrayVerdata &>(*project->artEntries)
                                                             : static_cast<CArrayVerdata &>(*project->gumpEntries);
     int created = 0;
-    if (parsed->has("--start"))
+    if (parsed->Has("--start"))
         created = batch.CreateAndRemove(list, target);
     else if (numbers == "decimal")
         created = batch.CreateFromDecimalNames(list, target);
@@ -174,7 +174,7 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
     WarnEmptyPictures(batch.problems, err);
     if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
     out << "created " << created << (kind == PictureBatch::Kind::Art ? " art" : " gump") << " entries";
-    if (parsed->has("--start")) out << "; the next start number is " << batch.startAt;
+    if (parsed->Has("--start")) out << "; the next start number is " << batch.startAt;
     out << "\n";
     return 0;
 }

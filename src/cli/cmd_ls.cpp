@@ -89,11 +89,11 @@ int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream 
     auto parsed = ParseArgs(args, {"--originals"}, {});
     if (!parsed) return UsageFailure(err, "ls", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "ls", "one kind of file is needed");
-    if (!parsed->has("--originals")) return UsageFailure(err, "ls", "--originals DIR is needed");
+    if (!parsed->Has("--originals")) return UsageFailure(err, "ls", "--originals DIR is needed");
     const std::string &kindName = parsed->positional[0];
     const auto kind = OriginalKindFromName(kindName);
     if (!kind) return UsageFailure(err, "ls", "unknown kind \"" + kindName + "\"");
-    const std::filesystem::path folder = parsed->option("--originals");
+    const std::filesystem::path folder = parsed->Option("--originals");
 
     if (kind->kind == OriginalKind::Verdata) return ListVerdata(folder, out, err);
 

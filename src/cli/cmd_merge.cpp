@@ -35,7 +35,7 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
     if (auto exclusive = ExclusiveOptions(*parsed, {"--list", "--all", "--rows"}); !exclusive)
         return UsageFailure(err, "merge", exclusive.error());
     const std::string &path = parsed->positional[0];
-    const bool listing = parsed->has("--list") || (!parsed->has("--all") && !parsed->has("--rows"));
+    const bool listing = parsed->Has("--list") || (!parsed->Has("--all") && !parsed->Has("--rows"));
     Result<ProjectLock> lock = ProjectLock{};
     if (!listing) lock = ProjectLock::Acquire(path, kProjectLockWait);
     if (!lock) return Failure(err, lock.error());
@@ -51,10 +51,10 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
         return 0;
     }
     int added = 0;
-    if (parsed->has("--all")) {
+    if (parsed->Has("--all")) {
         added = session.ImportAll(**project);
     } else {
-        auto rows = ParseRows(parsed->option("--rows"));
+        auto rows = ParseRows(parsed->Option("--rows"));
         if (!rows) return UsageFailure(err, "merge", rows.error());
         for (int r : *rows)
             if (static_cast<std::size_t>(r) >= session.Rows().size())
@@ -71,11 +71,11 @@ int RunVersion(const std::vector<std::string> &args, std::ostream &out, std::ost
 {
     auto parsed = ParseArgs(args, {"--assign", "--max"}, {"--change"});
     if (!parsed) return UsageFailure(err, "version", parsed.error());
-    const bool change = parsed->has("--change");
+    const bool change = parsed->Has("--change");
     const std::size_t expected = change ? 3 : 1;
     if (auto exclusive = ExclusiveOptions(*parsed, {"--assign", "--change", "--max"}); !exclusive)
         return UsageFailure(err, "version", exclusive.error());
-    const int commands = int(parsed->has("--assign")) + int(parsed->has("--max")) + int(change);
+    const int commands = int(parsed->Has("--assign")) + int(parsed->Has("--max")) + int(change);
     if (commands != 1 || parsed->positional.size() != expected)
         return UsageFailure(err, "version", "give the project and one of --assign N, --change A B, --max N");
     // The dialog reads "abc" as 0; a command line says what it means.
@@ -85,8 +85,8 @@ int RunVersion(const std::vector<std::string> &args, std::ostream &out, std::ost
                                        : Fail(option + " takes " + range.Describe() + ", not \"" + text + "\"");
     };
     Status numbers;
-    if (parsed->has("--assign")) numbers = checked("--assign", parsed->option("--assign"), kVersionNumbers);
-    if (parsed->has("--max")) numbers = checked("--max", parsed->option("--max"), kVersionNumbers);
+    if (parsed->Has("--assign")) numbers = checked("--assign", parsed->Option("--assign"), kVersionNumbers);
+    if (parsed->Has("--max")) numbers = checked("--max", parsed->Option("--max"), kVersionNumbers);
     if (change) {
         numbers = checked("--change", parsed->positional[1], kChangeableVersions);
         if (numbers) numbers = checked("--change", parsed->positional[2], kChangeableVersions);
@@ -96,8 +96,8 @@ int RunVersion(const std::vector<std::string> &args, std::ostream &out, std::ost
     auto opened = OpenProjectToEdit(path);
     if (!opened) return Failure(err, opened.error());
     CLibraryDoc &project = *opened->project;
-    if (parsed->has("--assign")) VersionAddToUnassigned(project, parsed->option("--assign"));
-    if (parsed->has("--max")) VersionSetMax(project, parsed->option("--max"));
+    if (parsed->Has("--assign")) VersionAddToUnassigned(project, parsed->Option("--assign"));
+    if (parsed->Has("--max")) VersionSetMax(project, parsed->Option("--max"));
     if (change) VersionChange(project, parsed->positional[1], parsed->positional[2]);
     if (auto saved = WriteProject(path, project); !saved) return Failure(err, saved.error());
     out << "max version " << project.maxVersion << "\n";

@@ -34,7 +34,7 @@ int RunNew(const std::vector<std::string> &args, std::ostream &, std::ostream &e
     if (!parsed) return UsageFailure(err, "new", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "new", "one project file name is needed");
     auto project = NewProject();
-    return SaveNewFile(parsed->positional[0], *project, parsed->has("--force"), err);
+    return SaveNewFile(parsed->positional[0], *project, parsed->Has("--force"), err);
 }
 
 int RunTree(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
@@ -47,7 +47,7 @@ int RunTree(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     auto project = ReadProject(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
     TextTree tree;
-    (*project)->FillTree(tree, parsed->has("--full"));
+    (*project)->FillTree(tree, parsed->Has("--full"));
     std::ostringstream text;
     tree.Print(text);
     out << text.str();
@@ -61,7 +61,7 @@ int RunSave(const std::vector<std::string> &args, std::ostream &, std::ostream &
     if (parsed->positional.size() != 2) return UsageFailure(err, "save", "an input and an output file are needed");
     auto project = ReadProject(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
-    return SaveNewFile(parsed->positional[1], **project, parsed->has("--force"), err);
+    return SaveNewFile(parsed->positional[1], **project, parsed->Has("--force"), err);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ Result<ParsedArgs> ParseArgs(const std::vector<std::string> &args, const std::se
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
-        if ((valueOptions.count(name) || flagOptions.count(name)) && parsed.has(name))
+        if ((valueOptions.count(name) || flagOptions.count(name)) && parsed.Has(name))
             return Fail(name + " is given twice");
         if (valueOptions.count(name)) {
             if (!inlineValue) {
@@ -68,7 +68,7 @@ Status ExclusiveOptions(const ParsedArgs &parsed, const std::vector<std::string>
 {
     const std::string *first = nullptr;
     for (const auto &name : names) {
-        if (!parsed.has(name)) continue;
+        if (!parsed.Has(name)) continue;
         if (first) return Fail(*first + " and " + name + " exclude each other");
         first = &name;
     }

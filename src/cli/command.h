@@ -24,8 +24,8 @@ struct ParsedArgs {
     std::map<std::string, std::string> options; // "--name" -> value
     std::set<std::string> flags;                // "--name"
 
-    bool has(const std::string &name) const { return options.count(name) || flags.count(name); }
-    std::string option(const std::string &name, const std::string &fallback = {}) const
+    bool Has(const std::string &name) const { return options.count(name) || flags.count(name); }
+    std::string Option(const std::string &name, const std::string &fallback = {}) const
     {
         auto it = options.find(name);
         return it == options.end() ? fallback : it->second;

@@ -19,31 +19,31 @@ public:
     {
         nodes_.push_back(Node{std::string(label), parent, {}});
         TreeItem id = nodes_.size();
-        children(parent).push_back(id);
+        Children(parent).push_back(id);
         return id;
     }
     void SetItemText(TreeItem item, std::string_view label) override { nodes_.at(item - 1).label = label; }
     TreeItem FirstChild(TreeItem item) const override
     {
-        const auto &list = children(item);
+        const auto &list = Children(item);
         return list.empty() ? kNoTreeItem : list.front();
     }
     TreeItem NextSibling(TreeItem item) const override
     {
-        const auto &list = children(nodes_.at(item - 1).parent);
+        const auto &list = Children(nodes_.at(item - 1).parent);
         auto it = std::find(list.begin(), list.end(), item);
         return (it == list.end() || it + 1 == list.end()) ? kNoTreeItem : *(it + 1);
     }
     void Expand(TreeItem) override {}
     void SortChildren(TreeItem item) override
     {
-        auto &list = children(item);
+        auto &list = Children(item);
         std::stable_sort(list.begin(), list.end(),
                          [this](TreeItem a, TreeItem b) { return nodes_[a - 1].label < nodes_[b - 1].label; });
     }
     void DeleteItem(TreeItem item) override
     {
-        auto &list = children(nodes_.at(item - 1).parent);
+        auto &list = Children(nodes_.at(item - 1).parent);
         list.erase(std::remove(list.begin(), list.end(), item), list.end());
     }
     void DeleteAllItems() override
@@ -63,8 +63,8 @@ private:
         TreeItem parent;
         std::vector<TreeItem> children;
     };
-    std::vector<TreeItem> &children(TreeItem item) { return item == kTreeRoot ? roots_ : nodes_.at(item - 1).children; }
-    const std::vector<TreeItem> &children(TreeItem item) const
+    std::vector<TreeItem> &Children(TreeItem item) { return item == kTreeRoot ? roots_ : nodes_.at(item - 1).children; }
+    const std::vector<TreeItem> &Children(TreeItem item) const
     {
         return item == kTreeRoot ? roots_ : nodes_.at(item - 1).children;
     }

@@ -569,7 +569,7 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
 
     CompileSummary summary;
     CompileRun run(project, verdata, tileData, radarCol, progress, options);
-    Status status = run.Run(staging.path(), outputFolder, summary);
+    Status status = run.Run(staging.Path(), outputFolder, summary);
     if (status) {
         std::vector<std::string> names{kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol};
         names.insert(names.end(), run.ClientFileNames().begin(), run.ClientFileNames().end());
@@ -578,7 +578,7 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
             // its own name: clients on case-sensitive systems read one
             // spelling only, and a second file would never be read.
             const auto target = FindFileNoCase(outputFolder, name);
-            std::filesystem::rename(staging.path() / name, target, ec);
+            std::filesystem::rename(staging.Path() / name, target, ec);
             if (ec) {
                 status = Fail(FileErrorMessage(target, ec.value()));
                 break;
@@ -587,7 +587,7 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
             if (target.filename() != name) summary.keptNames.push_back({name, target});
         }
     }
-    const std::string stagingText = staging.path().string();
+    const std::string stagingText = staging.Path().string();
     staging.Remove();
     if (!status) {
         // Staged files carry the temporary folder's name; name the output.

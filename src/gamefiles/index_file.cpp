@@ -37,9 +37,9 @@ void CIndexAnim::UpdateTreeItem(TreeControl &tree, TreeItem item) { tree.SetItem
 
 void CIndexAnim::LoadData(ByteReader &indexRecord)
 {
-    position = indexRecord.i32();
-    size = indexRecord.i32();
-    extra = indexRecord.i32();
+    position = indexRecord.I32();
+    size = indexRecord.I32();
+    extra = indexRecord.I32();
 }
 
 void COriginalIndexed::Serialize(Archive &ar)
@@ -69,7 +69,7 @@ Status COriginalIndexed::LoadIndexFromBytes(std::span<const std::uint8_t> index,
     ByteReader reader(index.subspan(static_cast<std::size_t>(start)));
     std::int32_t number = 0;
     // A trailing partial record is not a record.
-    while (reader.remaining() >= IndexRecord::kSize) {
+    while (reader.Remaining() >= IndexRecord::kSize) {
         auto entry = std::make_unique<CIndexAnim>();
         entry->index = number++;
         entry->LoadData(reader);
@@ -134,7 +134,7 @@ int COriginalIndexed::PositionOf(const CBlock *block) const
 
 std::string COriginalIndexed::EntryProblem(const CIndexAnim &entry) const
 {
-    const std::uint64_t fileSize = dataFile_.isOpen() ? dataFile_.size() : 0;
+    const std::uint64_t fileSize = dataFile_.IsOpen() ? dataFile_.size() : 0;
     if (entry.size == 0) return {};
     if (entry.size > 0 && entry.position >= 0 &&
         static_cast<std::uint64_t>(entry.position) + static_cast<std::uint64_t>(entry.size) <= fileSize)
@@ -148,7 +148,7 @@ Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadBlock(int pos) const
 {
     if (pos < 0 || pos >= EntryCount()) return Fail(Format("no entry at position %d", pos));
     const CIndexAnim &entry = *entries[static_cast<std::size_t>(pos)];
-    if (!dataFile_.isOpen()) return Fail("the data file is not open");
+    if (!dataFile_.IsOpen()) return Fail("the data file is not open");
     // Checked before any block or buffer exists.
     if (std::string problem = EntryProblem(entry); !problem.empty()) return Fail(problem);
     auto block = CreateBlock(entry);
@@ -187,11 +187,11 @@ Result<std::vector<IndexRecord>> ReadIndexRecords(std::span<const std::uint8_t> 
 {
     std::vector<IndexRecord> records;
     ByteReader reader(index);
-    while (reader.remaining() >= IndexRecord::kSize) {
+    while (reader.Remaining() >= IndexRecord::kSize) {
         IndexRecord r;
-        r.offset = reader.i32();
-        r.length = reader.i32();
-        r.extra = reader.i32();
+        r.offset = reader.I32();
+        r.length = reader.I32();
+        r.extra = reader.I32();
         records.push_back(r);
     }
     return records;

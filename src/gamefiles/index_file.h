@@ -28,9 +28,9 @@ struct IndexRecord {
 // Appends one record to an index being built; IndexRecord{} is an absent one.
 inline void PutIndexRecord(ByteWriter &w, const IndexRecord &record)
 {
-    w.i32(record.offset);
-    w.i32(record.length);
-    w.i32(record.extra);
+    w.I32(record.offset);
+    w.I32(record.length);
+    w.I32(record.extra);
 }
 
 class CIndexAnim : public CFlashObj {

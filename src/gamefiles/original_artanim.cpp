@@ -42,7 +42,7 @@ Status COriginalArtAnim::ReadFile(const std::filesystem::path &path)
 
 Status COriginalArtAnim::ReadFile(const RandomAccessFile &file)
 {
-    if (file.size() > kMaxFileSize) return TooLarge(file.path().string());
+    if (file.size() > kMaxFileSize) return TooLarge(file.Path().string());
     anims.clear();
     groupHeader = 0;
     std::int32_t number = 0;
@@ -72,7 +72,7 @@ Status COriginalArtAnim::ReadFromBytes(std::span<const std::uint8_t> bytes)
 void COriginalArtAnim::ReadGroup(std::span<const std::uint8_t> group, std::uint64_t offset, std::int32_t &number)
 {
     ByteReader header(group);
-    groupHeader = header.u32(); // 0 when even the header is cut
+    groupHeader = header.U32(); // 0 when even the header is cut
     for (std::size_t k = 0; k < kEntriesPerGroup; ++k) {
         const std::size_t at = kGroupHeaderSize + k * CBlockArtAnim::kEntrySize;
         auto block = std::make_unique<CBlockArtAnim>();

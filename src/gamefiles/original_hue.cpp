@@ -53,7 +53,7 @@ void COriginalHue::ReadFromBytes(std::span<const std::uint8_t> bytes)
     }
     ByteReader reader(bytes);
     for (std::size_t g = 0; g < groups; ++g) {
-        groupHeaders.push_back(reader.u32());
+        groupHeaders.push_back(reader.U32());
         for (std::size_t k = 0; k < HueLayout::kHuesPerGroup; ++k) {
             auto hue = std::make_unique<CBlockHue>();
             hue->position = static_cast<std::int32_t>(g * HueLayout::kGroupSize + HueLayout::kGroupHeaderSize +

@@ -45,7 +45,7 @@ Bytes COriginalRadarCol::ToBytes() const
     Bytes out;
     out.reserve(colours.size() * 2);
     ByteWriter writer(out);
-    for (const Color16 &colour : colours) writer.u16(colour.word());
+    for (const Color16 &colour : colours) writer.U16(colour.word());
     return out;
 }
 

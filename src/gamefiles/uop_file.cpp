@@ -44,8 +44,8 @@ template <class Source> Result<std::vector<UopRecord>> ReadRecords(const Source 
         return Fail(Format("%s: the file is too short for a .uop header (%llu bytes)", name.c_str(),
                            static_cast<unsigned long long>(fileSize)));
     ByteReader headerReader(header);
-    headerReader.seek(UopLayout::kCountOffset);
-    const std::uint32_t count = headerReader.u32();
+    headerReader.Seek(UopLayout::kCountOffset);
+    const std::uint32_t count = headerReader.U32();
 
     // No reserve from the count: every record proves its bytes exist first.
     std::vector<UopRecord> records;
@@ -57,9 +57,9 @@ template <class Source> Result<std::vector<UopRecord>> ReadRecords(const Source 
             return Fail(Format("%s: offset %llu: record %u of %u runs past the end of the file", name.c_str(),
                                static_cast<unsigned long long>(offset), i, count));
         ByteReader reader(recordHeader);
-        const std::uint8_t fileId = reader.u8();
-        const std::uint32_t entry = reader.u32();
-        const std::uint32_t length = reader.u32();
+        const std::uint8_t fileId = reader.U8();
+        const std::uint32_t entry = reader.U32();
+        const std::uint32_t length = reader.U32();
         offset += UopLayout::kRecordHeaderSize;
         if (length > fileSize - offset)
             return Fail(Format("%s: offset %llu: record %u claims %u bytes, the file has %llu left", name.c_str(),

@@ -197,12 +197,12 @@ void CVerdata::AddTabs(TabControl &tabs)
 
 void CVerdata::ReadHeaderWords(ByteReader &header)
 {
-    fileId = header.i32();
-    storedBlockNumber = header.i32();
+    fileId = header.I32();
+    storedBlockNumber = header.I32();
     blockId = BlockIdFromStored(fileId, storedBlockNumber);
-    position = header.i32();
-    size = header.i32();
-    extra = header.i32();
+    position = header.I32();
+    size = header.I32();
+    extra = header.I32();
     CreateContent();
 }
 

@@ -52,8 +52,8 @@ Result<std::int64_t> CheckCount(std::span<const std::uint8_t> countBytes, std::u
                                 const std::string &name)
 {
     ByteReader reader(countBytes);
-    const std::int32_t count = reader.i32();
-    if (reader.failed()) return Damaged(name, "it is shorter than its entry count");
+    const std::int32_t count = reader.I32();
+    if (reader.Failed()) return Damaged(name, "it is shorter than its entry count");
     if (count < 0) return Damaged(name, Format("negative entry count %d", count));
     if (static_cast<std::uint64_t>(DataStart(count)) > fileSize)
         return Damaged(name, Format("%d entries do not fit in the file", count));
@@ -75,11 +75,11 @@ Status CheckHeaders(std::span<const std::uint8_t> table, std::int64_t count, std
 {
     ByteReader reader(table);
     for (std::int64_t i = firstIndex; i < firstIndex + count; ++i) {
-        reader.skip(8);
-        const std::int32_t position = reader.i32();
-        const std::int32_t size = reader.i32();
-        reader.skip(4);
-        if (reader.failed()) return Damaged(name, "its header table is cut short");
+        reader.Skip(8);
+        const std::int32_t position = reader.I32();
+        const std::int32_t size = reader.I32();
+        reader.Skip(4);
+        if (reader.Failed()) return Damaged(name, "its header table is cut short");
         if (position < 0 || size < 0)
             return Damaged(name,
                            Format("entry %lld has position %d and size %d", static_cast<long long>(i), position, size));
@@ -147,12 +147,12 @@ Status ForEachVerdataHeader(const std::filesystem::path &path, const std::functi
             ByteReader reader(table);
             for (std::int64_t i = 0; i < n; ++i) {
                 VerdataHeader header;
-                header.fileId = reader.i32();
-                header.storedBlockNumber = reader.i32();
+                header.fileId = reader.I32();
+                header.storedBlockNumber = reader.I32();
                 header.blockId = BlockIdFromStored(header.fileId, header.storedBlockNumber);
-                header.position = reader.i32();
-                header.size = reader.i32();
-                header.extra = reader.i32();
+                header.position = reader.I32();
+                header.size = reader.I32();
+                header.extra = reader.I32();
                 visit(header);
             }
         }
@@ -185,18 +185,18 @@ Result<Bytes> LayOutHeaders(const std::vector<PatchRecord> &records, const std::
     std::int64_t running = DataStart(static_cast<std::int64_t>(records.size()));
     Bytes head;
     ByteWriter writer(head);
-    writer.i32(static_cast<std::int32_t>(records.size()));
+    writer.I32(static_cast<std::int32_t>(records.size()));
     for (const PatchRecord &record : records) {
         const std::int32_t size = RecordSize(record);
         // Positions are 32-bit in the file.
         if (running > std::numeric_limits<std::int32_t>::max())
             return Fail(Format("%s: the patch entries do not fit in one patch file", name.c_str()));
         const auto position = static_cast<std::int32_t>(running);
-        writer.i32(record.fileId);
-        writer.i32(StoredBlockNumber(record.fileId, record.blockId));
-        writer.i32(position);
-        writer.i32(size);
-        writer.i32(record.extra);
+        writer.I32(record.fileId);
+        writer.I32(StoredBlockNumber(record.fileId, record.blockId));
+        writer.I32(position);
+        writer.I32(size);
+        writer.I32(record.extra);
         if (record.entry) {
             record.entry->position = position;
             record.entry->size = size;

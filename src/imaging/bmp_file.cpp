@@ -82,14 +82,14 @@ std::string At(std::size_t offset) { return " (at byte " + std::to_string(offset
 // leaves the reader at the colour table.
 bool ReadHeader(ByteReader &reader, Header &header, std::string &error)
 {
-    if (reader.u16() != kSignature) {
+    if (reader.U16() != kSignature) {
         error = "not a BMP file (no \"BM\" signature)";
         return false;
     }
-    reader.skip(8);
-    header.pixelOffset = reader.u32();
-    header.headerSize = reader.u32();
-    if (reader.failed()) {
+    reader.Skip(8);
+    header.pixelOffset = reader.U32();
+    header.headerSize = reader.U32();
+    if (reader.Failed()) {
         error = "the file ends inside the file header";
         return false;
     }
@@ -98,31 +98,31 @@ bool ReadHeader(ByteReader &reader, Header &header, std::string &error)
         error = "unknown info header size " + std::to_string(size);
         return false;
     }
-    if (!reader.has(size - 4)) {
+    if (!reader.Has(size - 4)) {
         error = "the file ends inside the info header";
         return false;
     }
     if (size == kCoreHeaderSize) {
-        header.width = reader.u16();
-        header.height = reader.u16();
-        reader.u16(); // planes
-        header.bitsPerPixel = reader.u16();
+        header.width = reader.U16();
+        header.height = reader.U16();
+        reader.U16(); // planes
+        header.bitsPerPixel = reader.U16();
         return true;
     }
-    header.width = reader.i32();
-    const std::int64_t height = reader.i32();
+    header.width = reader.I32();
+    const std::int64_t height = reader.I32();
     header.topDown = height < 0;
     header.height = height < 0 ? -height : height;
-    reader.u16(); // planes
-    header.bitsPerPixel = reader.u16();
-    header.compression = reader.u32();
-    reader.skip(12); // image size, resolution
-    header.coloursUsed = reader.u32();
-    reader.u32(); // important colours
+    reader.U16(); // planes
+    header.bitsPerPixel = reader.U16();
+    header.compression = reader.U32();
+    reader.Skip(12); // image size, resolution
+    header.coloursUsed = reader.U32();
+    reader.U32(); // important colours
     if (size >= kV2HeaderSize)
-        for (int i = 0; i < 3; ++i) header.masks[static_cast<std::size_t>(i)] = reader.u32();
-    if (size >= kV3HeaderSize) header.masks[3] = reader.u32();
-    reader.seek(kFileHeaderSize + size);
+        for (int i = 0; i < 3; ++i) header.masks[static_cast<std::size_t>(i)] = reader.U32();
+    if (size >= kV3HeaderSize) header.masks[3] = reader.U32();
+    reader.Seek(kFileHeaderSize + size);
 
     if (size == kOs2HeaderSize && (header.compression == kBitfields || header.compression == kJpeg)) {
         error = "OS/2 Huffman and RLE24 compression are not supported";
@@ -131,11 +131,11 @@ bool ReadHeader(ByteReader &reader, Header &header, std::string &error)
     // A plain info header is followed by the masks it has no room for.
     if (size < kV2HeaderSize && (header.compression == kBitfields || header.compression == kAlphaBitfields)) {
         const int count = header.compression == kAlphaBitfields ? 4 : 3;
-        if (!reader.has(4 * static_cast<std::size_t>(count))) {
+        if (!reader.Has(4 * static_cast<std::size_t>(count))) {
             error = "the file ends inside the colour masks";
             return false;
         }
-        for (int i = 0; i < count; ++i) header.masks[static_cast<std::size_t>(i)] = reader.u32();
+        for (int i = 0; i < count; ++i) header.masks[static_cast<std::size_t>(i)] = reader.U32();
     }
     // Alpha is only meant where the masks are.
     if (header.compression != kBitfields && header.compression != kAlphaBitfields) header.masks = {};
@@ -178,18 +178,18 @@ bool ReadPalette(ByteReader &reader, const Header &header, std::vector<Rgb> &pal
     if (header.coloursUsed != 0 && header.coloursUsed < count) count = header.coloursUsed;
     const std::size_t entrySize = header.headerSize == kCoreHeaderSize ? 3 : 4;
     // Some writers leave out unused entries; the pixel offset tells.
-    if (header.pixelOffset > reader.offset())
-        count = std::min(count, (header.pixelOffset - reader.offset()) / entrySize);
-    if (!reader.has(count * entrySize)) {
-        error = "the colour table runs past the end of the file" + At(reader.offset());
+    if (header.pixelOffset > reader.Offset())
+        count = std::min(count, (header.pixelOffset - reader.Offset()) / entrySize);
+    if (!reader.Has(count * entrySize)) {
+        error = "the colour table runs past the end of the file" + At(reader.Offset());
         return false;
     }
     palette.resize(count);
     for (auto &colour : palette) {
-        colour.b = reader.u8();
-        colour.g = reader.u8();
-        colour.r = reader.u8();
-        if (entrySize == 4) reader.u8();
+        colour.b = reader.U8();
+        colour.g = reader.U8();
+        colour.r = reader.U8();
+        if (entrySize == 4) reader.U8();
     }
     return true;
 }
@@ -282,7 +282,7 @@ template <class Put> bool WalkRle(std::span<const std::uint8_t> data, const Head
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
     ByteReader reader(data);
-    reader.seek(header.pixelOffset);
+    reader.Seek(header.pixelOffset);
 
     int x = 0;
     int row = 0; // counted from the bottom
@@ -291,9 +291,9 @@ template <class Put> bool WalkRle(std::span<const std::uint8_t> data, const Head
         ++x;
     };
     bool ended = false;
-    while (!ended && row < height && reader.has(2)) {
-        const std::uint8_t count = reader.u8();
-        const std::uint8_t value = reader.u8();
+    while (!ended && row < height && reader.Has(2)) {
+        const std::uint8_t count = reader.U8();
+        const std::uint8_t value = reader.U8();
         if (count > 0) {
             for (int i = 0; i < count && x < width; ++i) emit(four ? ((i & 1) ? value & 0x0F : value >> 4) : value);
             continue;
@@ -307,29 +307,29 @@ template <class Put> bool WalkRle(std::span<const std::uint8_t> data, const Head
             ended = true;
             break;
         case kRleDelta:
-            if (!reader.has(2)) {
-                error = "the RLE data ends inside a delta code" + At(reader.offset());
+            if (!reader.Has(2)) {
+                error = "the RLE data ends inside a delta code" + At(reader.Offset());
                 return false;
             }
-            x = std::min(x + reader.u8(), width);
-            row = std::min(row + reader.u8(), height);
+            x = std::min(x + reader.U8(), width);
+            row = std::min(row + reader.U8(), height);
             break;
         default: {
             // Absolute run: value pixels, padded to a 16-bit boundary.
             const std::size_t bytes = four ? (value + 1u) / 2 : value;
-            if (!reader.has(bytes)) {
-                error = "the RLE data ends inside a literal run" + At(reader.offset());
+            if (!reader.Has(bytes)) {
+                error = "the RLE data ends inside a literal run" + At(reader.Offset());
                 return false;
             }
-            auto run = reader.view(bytes);
+            auto run = reader.View(bytes);
             for (int i = 0; i < value && x < width; ++i)
                 emit(four ? ((i & 1) ? run[i / 2] & 0x0F : run[i / 2] >> 4) : run[i]);
-            if ((bytes & 1) && reader.has(1)) reader.skip(1);
+            if ((bytes & 1) && reader.Has(1)) reader.Skip(1);
         }
         }
     }
     if (!ended && row < height) {
-        error = "the RLE data ends before the end-of-picture code" + At(reader.offset());
+        error = "the RLE data ends before the end-of-picture code" + At(reader.Offset());
         return false;
     }
     return true;
@@ -402,30 +402,30 @@ Result<Bytes> EncodeBmp(const Picture &picture)
     Bytes out;
     out.reserve(static_cast<std::size_t>(fileSize));
     ByteWriter writer(out);
-    writer.u16(kSignature);
-    writer.u32(static_cast<std::uint32_t>(fileSize));
-    writer.u32(0);
-    writer.u32(kFileHeaderSize + kInfoHeaderSize);
-    writer.u32(kInfoHeaderSize);
-    writer.i32(static_cast<std::int32_t>(width));
-    writer.i32(static_cast<std::int32_t>(height)); // positive: bottom-up
-    writer.u16(1);
-    writer.u16(24);
-    writer.u32(kRgb);
-    writer.u32(static_cast<std::uint32_t>(imageSize));
-    writer.i32(kPixelsPerMetre);
-    writer.i32(kPixelsPerMetre);
-    writer.u32(0);
-    writer.u32(0);
+    writer.U16(kSignature);
+    writer.U32(static_cast<std::uint32_t>(fileSize));
+    writer.U32(0);
+    writer.U32(kFileHeaderSize + kInfoHeaderSize);
+    writer.U32(kInfoHeaderSize);
+    writer.I32(static_cast<std::int32_t>(width));
+    writer.I32(static_cast<std::int32_t>(height)); // positive: bottom-up
+    writer.U16(1);
+    writer.U16(24);
+    writer.U32(kRgb);
+    writer.U32(static_cast<std::uint32_t>(imageSize));
+    writer.I32(kPixelsPerMetre);
+    writer.I32(kPixelsPerMetre);
+    writer.U32(0);
+    writer.U32(0);
     const std::size_t padding = static_cast<std::size_t>(stride - width * 3);
     for (int y = picture.height() - 1; y >= 0; --y) {
         for (int x = 0; x < picture.width(); ++x) {
             const Rgb c = picture.GetPixel(x, y);
-            writer.u8(c.b);
-            writer.u8(c.g);
-            writer.u8(c.r);
+            writer.U8(c.b);
+            writer.U8(c.g);
+            writer.U8(c.r);
         }
-        writer.zeros(padding);
+        writer.Zeros(padding);
     }
     return out;
 }

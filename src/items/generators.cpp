@@ -23,8 +23,8 @@ constexpr std::size_t kArtAnimSize = 68;
 // A group's entry, the bytes missing at the end of a short file taken as 0.
 Bytes EntryBytes(ByteReader &reader, std::size_t size)
 {
-    std::size_t n = std::min(size, reader.remaining());
-    Bytes out = reader.bytes(n);
+    std::size_t n = std::min(size, reader.Remaining());
+    Bytes out = reader.Copy(n);
     out.resize(size, 0);
     return out;
 }
@@ -45,7 +45,7 @@ void ReadHeaders(Archive &ar, std::vector<std::uint32_t> &headers)
 {
     std::int32_t n = ar.ReadInt();
     if (n < 0) ar.Fail("a negative count");
-    if (static_cast<std::size_t>(n) > ar.remaining() / 4) ar.Fail("a count runs past the end of the file");
+    if (static_cast<std::size_t>(n) > ar.Remaining() / 4) ar.Fail("a count runs past the end of the file");
     for (std::int32_t i = 0; i < n; ++i) headers.push_back(ar.ReadUInt());
 }
 
@@ -121,11 +121,11 @@ Status CGeneratorHue::ReadFile(const std::filesystem::path &path)
 void CGeneratorHue::ReadFromBytes(std::span<const std::uint8_t> data)
 {
     ByteReader reader(data);
-    while (!reader.atEnd()) {
+    while (!reader.AtEnd()) {
         groupHeaders.push_back(PaddedU32(reader));
         for (std::size_t k = 0; k < kHuesPerGroup; ++k) {
             auto hue = std::make_unique<CBlockHue>();
-            hue->position = static_cast<std::int32_t>(reader.offset());
+            hue->position = static_cast<std::int32_t>(reader.Offset());
             hue->SetData(EntryBytes(reader, kHueSize));
             // A hue holds its own bytes, so it always decodes.
             if (!hue->Lock()) hue->Unlock();
@@ -139,7 +139,7 @@ Bytes CGeneratorHue::WriteToBytes()
     Bytes out;
     ByteWriter writer(out);
     for (std::size_t g = 0; g < groupHeaders.size(); ++g) {
-        writer.u32(groupHeaders[g]);
+        writer.U32(groupHeaders[g]);
         for (std::size_t k = 0; k < kHuesPerGroup; ++k) {
             std::size_t i = g * kHuesPerGroup + k;
             if (i < hues.size()) {
@@ -147,9 +147,9 @@ Bytes CGeneratorHue::WriteToBytes()
                 if (!hues[i]->Commit()) hues[i]->Unlock();
                 Bytes raw = hues[i]->Data();
                 raw.resize(kHueSize, 0);
-                writer.bytes(raw);
+                writer.Append(raw);
             } else {
-                writer.zeros(kHueSize);
+                writer.Zeros(kHueSize);
             }
         }
     }
@@ -203,11 +203,11 @@ void CGeneratorArtAnim::ReadFromBytes(std::span<const std::uint8_t> data)
 {
     ByteReader reader(data);
     std::int32_t number = 0;
-    while (!reader.atEnd()) {
+    while (!reader.AtEnd()) {
         groupHeaders.push_back(PaddedU32(reader));
         for (std::size_t k = 0; k < kArtAnimsPerGroup; ++k) {
             auto anim = std::make_unique<CBlockArtAnim>();
-            anim->position = static_cast<std::int32_t>(reader.offset());
+            anim->position = static_cast<std::int32_t>(reader.Offset());
             anim->SetData(EntryBytes(reader, kArtAnimSize));
             anim->number = number++;
             if (!anim->Lock()) anim->Unlock();

@@ -40,7 +40,7 @@ Archive::Archive(std::shared_ptr<const BlockSource> source, std::size_t window)
 void Archive::Fail(const std::string &what) const
 {
     if (storing_) throw ArchiveError(what);
-    throw ArchiveError(Format("offset %zu: %s", offset(), what.c_str()));
+    throw ArchiveError(Format("offset %zu: %s", Offset(), what.c_str()));
 }
 
 void Archive::Flush()
@@ -137,7 +137,7 @@ void Archive::WriteClassReference(const RuntimeClass *cls)
     WriteWord(cls->schema);
     const std::string name = cls->name;
     WriteWord(static_cast<std::uint16_t>(name.size()));
-    writer_.bytes({reinterpret_cast<const std::uint8_t *>(name.data()), name.size()});
+    writer_.Append({reinterpret_cast<const std::uint8_t *>(name.data()), name.size()});
     storedIndex_.emplace(cls, nextIndex_++);
 }
 
@@ -174,12 +174,12 @@ std::uint32_t Archive::ReadUInt() { return TakeLittleEndian<std::uint32_t>(); }
 Bytes Archive::ReadBytes(std::size_t count)
 {
     RequireLoading();
-    if (count > remaining()) Fail(Format("%zu bytes expected, the file ends first", count));
+    if (count > Remaining()) Fail(Format("%zu bytes expected, the file ends first", count));
     // Long data is read straight from the source, past the window.
     if (source_ && count > windowSize_) {
         Bytes out;
-        if (auto status = source_->ReadAt(offset(), count, out); !status) throw ArchiveReadError(status.error());
-        windowStart_ = offset() + count;
+        if (auto status = source_->ReadAt(Offset(), count, out); !status) throw ArchiveReadError(status.error());
+        windowStart_ = Offset() + count;
         data_ = {};
         pos_ = 0;
         return out;
@@ -192,12 +192,12 @@ Archive::StoredBytes Archive::ReadStoredBytes(std::size_t count)
 {
     if (!source_) return {nullptr, 0, ReadBytes(count)};
     RequireLoading();
-    if (count > remaining()) Fail(Format("%zu bytes expected, the file ends first", count));
-    StoredBytes out{source_, offset(), {}};
+    if (count > Remaining()) Fail(Format("%zu bytes expected, the file ends first", count));
+    StoredBytes out{source_, Offset(), {}};
     if (count <= data_.size() - pos_) {
         pos_ += count;
     } else {
-        windowStart_ = offset() + count;
+        windowStart_ = Offset() + count;
         data_ = {};
         pos_ = 0;
     }
@@ -223,11 +223,11 @@ std::string Archive::ReadString()
         }
     }
     if (!wide) {
-        if (length > remaining()) Fail("a text runs past the end of the file");
+        if (length > Remaining()) Fail("a text runs past the end of the file");
         auto raw = Take(static_cast<std::size_t>(length), "a text runs past the end of the file");
         return std::string(reinterpret_cast<const char *>(raw.data()), raw.size());
     }
-    if (length > remaining() / 2) Fail("a text runs past the end of the file");
+    if (length > Remaining() / 2) Fail("a text runs past the end of the file");
     std::string out;
     out.reserve(length);
     for (std::uint64_t i = 0; i < length; ++i) out += Utf16UnitToCp1252(ReadWord());

@@ -60,13 +60,13 @@ public:
     bool IsLoading() const { return !storing_; }
 
     // Storing.
-    void WriteByte(std::uint8_t v) { writer_.u8(v); }
-    void WriteWord(std::uint16_t v) { writer_.u16(v); }
-    void WriteInt(std::int32_t v) { writer_.i32(v); }
-    void WriteUInt(std::uint32_t v) { writer_.u32(v); }
+    void WriteByte(std::uint8_t v) { writer_.U8(v); }
+    void WriteWord(std::uint16_t v) { writer_.U16(v); }
+    void WriteInt(std::int32_t v) { writer_.I32(v); }
+    void WriteUInt(std::uint32_t v) { writer_.U32(v); }
     void WriteBytes(std::span<const std::uint8_t> data)
     {
-        writer_.bytes(data);
+        writer_.Append(data);
         if (buffer_.size() >= flushAt_) Flush();
     }
     void WriteString(const std::string &text);
@@ -74,14 +74,14 @@ public:
     // Raw data of known size: the size as an int, then the bytes.
     void WriteSizedBytes(std::span<const std::uint8_t> data);
     void WriteObject(CFlashObj *object);
-    const Bytes &buffer() const { return buffer_; }
+    const Bytes &Buffer() const { return buffer_; }
     Bytes TakeBuffer() { return std::move(buffer_); }
     // Hands what the buffer holds to the sink.
     void Flush();
     // How many bytes have been stored so far (where the next one goes).
-    std::uint64_t stored() const { return flushed_ + buffer_.size(); }
+    std::uint64_t Stored() const { return flushed_ + buffer_.size(); }
     // A buffer for an owner to read into before writing it.
-    Bytes &scratch() { return scratch_; }
+    Bytes &Scratch() { return scratch_; }
     // Tells the archive that object's data of known size begins at offset;
     // kept only when keepPlaces is set, for the caller to move the objects
     // onto the file written.
@@ -119,8 +119,8 @@ public:
         auto object = ReadObject(&T::kClass);
         return std::unique_ptr<T>(static_cast<T *>(object.release()));
     }
-    std::size_t remaining() const { return static_cast<std::size_t>(total_ - offset()); }
-    std::size_t offset() const { return static_cast<std::size_t>(windowStart_ + pos_); }
+    std::size_t Remaining() const { return static_cast<std::size_t>(total_ - Offset()); }
+    std::size_t Offset() const { return static_cast<std::size_t>(windowStart_ + pos_); }
 
     [[noreturn]] void Fail(const std::string &what) const;
 

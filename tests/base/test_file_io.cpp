@@ -26,7 +26,7 @@ TEST(FileIo, ReadersOpenOnlyRegularFilesAndNeverWait)
     ASSERT_FALSE(pipe.ok());
     EXPECT_EQ(pipe.error(), (dir / "pipe").string() + " is not a regular file.");
     EXPECT_FALSE(ReadWholeFile("/dev/zero").ok());
-    EXPECT_FALSE(ReadWholeFile(dir.path()).ok());
+    EXPECT_FALSE(ReadWholeFile(dir.Path()).ok());
 }
 
 TEST(FileIo, WritesGoThroughLinksToTheRealFile)
@@ -75,7 +75,7 @@ TEST(FileIo, OnlyRegularFilesAreReplacedAndRefuseKeepsWhatIsThere)
     EXPECT_FALSE(writer.Commit(FileSync::Deferred).ok());
     EXPECT_EQ(test::ReadFileText(dir / "late"), "theirs");
     EXPECT_EQ(test::ReadFileText(dir / "there"), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << "no temporary file is left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3) << "no temporary file is left";
 }
 
 TEST(FileIo, TemporaryNamesAreShortWhateverTheTarget)
@@ -113,7 +113,7 @@ TEST(FileIo, CleanUpRemovesOnlyStaleTemporariesOfOurs)
     const int held = ::open((dir / lockedTmp).c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    EXPECT_EQ(CleanStaleTemporaries(dir.path()), 4);
+    EXPECT_EQ(CleanStaleTemporaries(dir.Path()), 4);
     ::close(held);
     for (const auto &name : {deadTmp, deadDir, oldTmp, oldDir})
         EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;

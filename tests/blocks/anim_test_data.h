@@ -39,15 +39,15 @@ inline std::vector<std::uint16_t> TestPalette()
 
 inline void AppendFrame(ByteWriter &out, const AnimFrame &frame)
 {
-    out.i16(frame.centerX);
-    out.i16(frame.centerY);
-    out.i16(frame.width);
-    out.i16(frame.height);
+    out.I16(frame.centerX);
+    out.I16(frame.centerY);
+    out.I16(frame.width);
+    out.I16(frame.height);
     for (const auto &run : frame.runs) {
-        out.u32(run.header ? *run.header : EncodeRunHeader(static_cast<int>(run.pixels.size()), run.x, run.y));
-        out.bytes(run.pixels);
+        out.U32(run.header ? *run.header : EncodeRunHeader(static_cast<int>(run.pixels.size()), run.x, run.y));
+        out.Append(run.pixels);
     }
-    if (frame.terminated) out.u32(AnimLayout::kEndOfFrame);
+    if (frame.terminated) out.U32(AnimLayout::kEndOfFrame);
 }
 
 // A whole entry: palette, frame count, offsets (from byte 512) and frames.
@@ -56,12 +56,12 @@ inline Bytes BuildAnimEntry(const std::vector<AnimFrame> &frames,
 {
     Bytes entry;
     ByteWriter out(entry);
-    for (int i = 0; i < 256; ++i) out.u16(palette[static_cast<std::size_t>(i)]);
-    out.u32(static_cast<std::uint32_t>(frames.size()));
+    for (int i = 0; i < 256; ++i) out.U16(palette[static_cast<std::size_t>(i)]);
+    out.U32(static_cast<std::uint32_t>(frames.size()));
     const std::size_t table = entry.size();
-    out.zeros(4 * frames.size());
+    out.Zeros(4 * frames.size());
     for (std::size_t k = 0; k < frames.size(); ++k) {
-        out.patchU32(table + 4 * k, static_cast<std::uint32_t>(entry.size() - AnimLayout::kFrameTableStart));
+        out.PatchU32(table + 4 * k, static_cast<std::uint32_t>(entry.size() - AnimLayout::kFrameTableStart));
         AppendFrame(out, frames[k]);
     }
     return entry;

@@ -91,8 +91,8 @@ TEST(ArrayBlockAnimViews, ListRowsAndTreeNodes)
     test::FakeTree tree;
     free->InsertTreeItem(tree, kTreeRoot);
     EXPECT_EQ(tree.Lines(), (std::vector<std::string>{"Anim Block", "  Anim", "  Anim"}));
-    EXPECT_EQ(tree.node(tree.roots()[0]).data, free.get());
-    EXPECT_EQ(tree.node(tree.roots()[0]).image, Icon::Folder);
+    EXPECT_EQ(tree.NodeAt(tree.Roots()[0]).data, free.get());
+    EXPECT_EQ(tree.NodeAt(tree.Roots()[0]).image, Icon::Folder);
 
     test::FakeTree typedTree;
     auto small = MakeArray(110, 3, {0});
@@ -102,12 +102,12 @@ TEST(ArrayBlockAnimViews, ListRowsAndTreeNodes)
     // Changing the slots and relabelling rebuilds the children.
     small->RemoveAndDelete(small->at(1));
     small->Add(nullptr);
-    TreeItem node = typedTree.roots()[0];
+    TreeItem node = typedTree.Roots()[0];
     typedTree.SetItemText(node, "changed");
     small->UpdateTreeItem(typedTree, node);
     EXPECT_EQ(typedTree.Lines(),
               (std::vector<std::string>{"Anim Block", "  Walk -S (NoAnim)", "  Walk -SO", "  Walk -O (NoAnim)"}));
-    EXPECT_EQ(typedTree.node(typedTree.NextSibling(typedTree.FirstChild(node))).data, small->at(1));
+    EXPECT_EQ(typedTree.NodeAt(typedTree.NextSibling(typedTree.FirstChild(node))).data, small->at(1));
 
     test::FakeTabs tabs;
     small->AddTabs(tabs);
@@ -130,15 +130,15 @@ TEST(ArrayBlockAnimStorage, RoundTripWithEmptySlots)
 
     // Header of the array, then int 1, count 4, the four references, layout.
     ByteReader reader(stored);
-    reader.skip(2 + 2 + 2 + std::string("CArrayBlockAnim").size());
-    EXPECT_EQ(reader.i32(), 1);
-    EXPECT_EQ(reader.i32(), 4);
-    EXPECT_EQ(stored.size() >= 4 ? ByteReader(std::span(stored).last(4)).i32() : -1, 110);
+    reader.Skip(2 + 2 + 2 + std::string("CArrayBlockAnim").size());
+    EXPECT_EQ(reader.I32(), 1);
+    EXPECT_EQ(reader.I32(), 4);
+    EXPECT_EQ(stored.size() >= 4 ? ByteReader(std::span(stored).last(4)).I32() : -1, 110);
 
     Archive in(stored);
     auto loaded = in.ReadObjectOf<CArrayBlockAnim>();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_EQ(loaded->layoutType, 110);
     ASSERT_EQ(loaded->size(), 4);
     EXPECT_EQ(loaded->at(1), nullptr);
@@ -149,7 +149,7 @@ TEST(ArrayBlockAnimStorage, RoundTripWithEmptySlots)
     // Storing the loaded copy gives the same bytes.
     Archive again;
     again.WriteObject(loaded.get());
-    EXPECT_EQ(again.buffer(), stored);
+    EXPECT_EQ(again.Buffer(), stored);
 }
 
 TEST(ArrayBlockAnimStorage, ElementsMustBeAnimationBlocks)
@@ -163,12 +163,12 @@ TEST(ArrayBlockAnimStorage, ElementsMustBeAnimationBlocks)
     Bytes bytes = manual.TakeBuffer();
     bytes.resize(bytes.size() - 8); // drop count 0 and the layout
     ByteWriter w(bytes);
-    w.i32(1);
+    w.I32(1);
     Archive blockOnly;
     CBlock plain;
     blockOnly.WriteObject(&plain);
-    w.bytes(blockOnly.buffer());
-    w.i32(65);
+    w.Append(blockOnly.Buffer());
+    w.I32(65);
     Archive in(bytes);
     EXPECT_THROW(in.ReadObjectOf<CArrayBlockAnim>(), ArchiveError);
 }

@@ -96,7 +96,7 @@ TEST(AnimFrameDecoding, Cases)
         CBlockAnimFrame again(block.get());
         again.endPosition = static_cast<std::uint32_t>(block->size);
         ByteReader stream(block->Data());
-        stream.seek(AnimLayout::kFrameTableStart + block->frameOffsets[0]);
+        stream.Seek(AnimLayout::kFrameTableStart + block->frameOffsets[0]);
         std::uint64_t budget = AnimLayout::kMaxDecodedPixels;
         EXPECT_EQ(again.ReadFrame(stream, budget), c.ok);
 
@@ -132,11 +132,11 @@ TEST(AnimFrameDecoding, FramePastItsEndPositionFails)
     // frame 0 ends where frame 1 starts.
     Bytes entry = BuildAnimEntry({{0, 0, 2, 1, {{0, -1, {1}, {}}}, true}, {0, 0, 2, 1, {}, true}});
     ByteReader table(entry);
-    table.seek(520);
-    const std::uint32_t second = table.u32();
+    table.Seek(520);
+    const std::uint32_t second = table.U32();
     // Move frame 1's start back by 4 bytes, into frame 0's end marker.
     ByteWriter patch(entry);
-    patch.patchU32(520, second - 4);
+    patch.PatchU32(520, second - 4);
     CBlockAnim block;
     block.SetData(entry);
     ASSERT_TRUE(block.Lock());
@@ -147,7 +147,7 @@ TEST(AnimFrameDecoding, FramePastItsEndPositionFails)
     CBlockAnimFrame frame(&block);
     frame.endPosition = block.frames[0]->endPosition;
     ByteReader stream(block.Data());
-    stream.seek(512 + block.frameOffsets[0]);
+    stream.Seek(512 + block.frameOffsets[0]);
     std::uint64_t budget = AnimLayout::kMaxDecodedPixels;
     EXPECT_FALSE(frame.ReadFrame(stream, budget));
 }
@@ -172,13 +172,13 @@ TEST(AnimBlockLock, EntryShapes)
         // 20 frames sharing one 9 M pixel frame: the budget stops the second.
         ByteWriter w(manyHuge);
         manyHuge.resize(512);
-        w.u32(20);
-        for (int k = 0; k < 20; ++k) w.u32(84);
-        w.i16(0);
-        w.i16(0);
-        w.i16(3000);
-        w.i16(3000);
-        w.u32(AnimLayout::kEndOfFrame);
+        w.U32(20);
+        for (int k = 0; k < 20; ++k) w.U32(84);
+        w.I16(0);
+        w.I16(0);
+        w.I16(3000);
+        w.I16(3000);
+        w.U32(AnimLayout::kEndOfFrame);
     }
     const std::vector<Case> cases = {
         {"no raw data", {}, 0},
@@ -349,8 +349,8 @@ TEST(AnimBlockObject, NodesTabsAndCopy)
     test::FakeTree tree;
     block.InsertTreeItem(tree, kTreeRoot);
     ASSERT_EQ(tree.Lines(), std::vector<std::string>{"Anim"});
-    EXPECT_EQ(tree.node(tree.roots()[0]).image, Icon::FilmStrip);
-    EXPECT_EQ(tree.node(tree.roots()[0]).data, &block);
+    EXPECT_EQ(tree.NodeAt(tree.Roots()[0]).image, Icon::FilmStrip);
+    EXPECT_EQ(tree.NodeAt(tree.Roots()[0]).data, &block);
     test::FakeTabs tabs;
     block.AddTabs(tabs);
     ASSERT_EQ(tabs.tabs.size(), 1u);

@@ -44,10 +44,10 @@ Bytes ItemArtBytes(std::uint32_t header, int width, int height, std::initializer
 {
     Bytes out;
     ByteWriter w(out);
-    w.u32(header);
-    w.u16(static_cast<std::uint16_t>(width));
-    w.u16(static_cast<std::uint16_t>(height));
-    for (std::uint16_t word : words) w.u16(word);
+    w.U32(header);
+    w.U16(static_cast<std::uint16_t>(width));
+    w.U16(static_cast<std::uint16_t>(height));
+    for (std::uint16_t word : words) w.U16(word);
     return out;
 }
 
@@ -144,7 +144,7 @@ TEST(ItemArtCodec, LandTileRowsGrowThenShrinkCentred)
     // Word k is k + 1 in blue, so every pixel tells which word it came from.
     Bytes tile;
     ByteWriter w(tile);
-    for (int k = 0; k < 1012; ++k) w.u16(static_cast<std::uint16_t>(0x0400 | (k % 31 + 1)));
+    for (int k = 0; k < 1012; ++k) w.U16(static_cast<std::uint16_t>(0x0400 | (k % 31 + 1)));
     ASSERT_EQ(tile.size(), LandTile::kDataSize);
     // First word pair 0x0401 | 0x0402 << 16 is above 65535: a land tile.
     auto land = DecodeArt(tile);
@@ -247,7 +247,7 @@ TEST(ItemArtCodec, EmptyEntryOfALargeDeclaredSizeCostsNoPixels)
     words.push_back(0);
     Bytes entry = ItemArtBytes(1, 65535, 256, {});
     ByteWriter w(entry);
-    for (std::uint16_t word : words) w.u16(word);
+    for (std::uint16_t word : words) w.U16(word);
     entry.resize(524, 0);
 
     auto decoded = DecodeArt(entry);
@@ -323,9 +323,9 @@ TEST(PictureBlocks, OneSizeLimitForImportEncodingAndDecoding)
     Bytes overLimit = ItemArtBytes(1, 4097, 4096, {});
     for (Bytes *data : {&atLimit, &overLimit}) {
         ByteWriter w(*data);
-        for (std::uint16_t word : rows) w.u16(word);
-        w.u16(0);
-        w.u16(0);
+        for (std::uint16_t word : rows) w.U16(word);
+        w.U16(0);
+        w.U16(0);
     }
     EXPECT_TRUE(DecodeArt(atLimit).ok());
     EXPECT_FALSE(DecodeArt(overLimit).ok());
@@ -486,13 +486,13 @@ TEST(PictureBlocks, ConstantsTreeAndTabs)
         block->InsertTreeItem(tree, parent);
         TreeItem node = tree.FirstChild(parent);
         ASSERT_NE(node, kNoTreeItem);
-        EXPECT_EQ(tree.node(node).label, t.label);
-        EXPECT_EQ(tree.node(node).image, t.image);
-        EXPECT_EQ(tree.node(node).selectedImage, t.image);
-        EXPECT_EQ(tree.node(node).data, block.get());
+        EXPECT_EQ(tree.NodeAt(node).label, t.label);
+        EXPECT_EQ(tree.NodeAt(node).image, t.image);
+        EXPECT_EQ(tree.NodeAt(node).selectedImage, t.image);
+        EXPECT_EQ(tree.NodeAt(node).data, block.get());
         tree.SetItemText(node, "changed");
         block->UpdateTreeItem(tree, node);
-        EXPECT_EQ(tree.node(node).label, t.label);
+        EXPECT_EQ(tree.NodeAt(node).label, t.label);
 
         test::FakeTabs tabs;
         block->AddTabs(tabs);
@@ -517,7 +517,7 @@ TEST(PictureBlocks, SerializeRoundTripKeepsRawDataOnly)
 
         Archive ar;
         ar.WriteObject(block.get());
-        Archive in(ar.buffer());
+        Archive in(ar.Buffer());
         auto loaded = in.ReadObject(&CBlock::kClass);
         ASSERT_NE(loaded, nullptr);
         EXPECT_STREQ(loaded->GetRuntimeClass()->name, t.className);
@@ -528,12 +528,12 @@ TEST(PictureBlocks, SerializeRoundTripKeepsRawDataOnly)
         EXPECT_EQ(b->position, 1234);
         EXPECT_EQ(b->version, 5);
         EXPECT_FALSE(b->IsLocked());
-        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(in.Remaining(), 0u);
     }
     auto art = std::make_unique<CBlockArt>();
     Archive ar;
     ar.WriteObject(art.get());
-    Archive in(ar.buffer());
+    Archive in(ar.Buffer());
     EXPECT_NE(in.ReadObjectOf<CBlockArt>(), nullptr);
 }
 

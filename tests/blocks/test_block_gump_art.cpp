@@ -19,10 +19,10 @@ Bytes GumpBytes(std::initializer_list<std::uint32_t> table,
 {
     Bytes out;
     ByteWriter w(out);
-    for (std::uint32_t entry : table) w.u32(entry);
+    for (std::uint32_t entry : table) w.U32(entry);
     for (auto [colour, length] : pairs) {
-        w.u16(colour);
-        w.u16(length);
+        w.U16(colour);
+        w.U16(length);
     }
     return out;
 }
@@ -93,11 +93,11 @@ TEST(GumpCodec, DecodesBigGumpsCompletely)
         SCOPED_TRACE(rows);
         Bytes data;
         ByteWriter w(data);
-        for (int r = 0; r < rows; ++r) w.u32(static_cast<std::uint32_t>(rows + r * pairs));
+        for (int r = 0; r < rows; ++r) w.U32(static_cast<std::uint32_t>(rows + r * pairs));
         for (int r = 0; r < rows; ++r)
             for (int p = 0; p < pairs; ++p) {
-                w.u16(static_cast<std::uint16_t>((r + p) % 2 ? 0x7C00 : 0x001F));
-                w.u16(1);
+                w.U16(static_cast<std::uint16_t>((r + p) % 2 ? 0x7C00 : 0x001F));
+                w.U16(1);
             }
         auto picture = DecodeGump(data, GumpExtra(pairs, rows));
         ASSERT_TRUE(picture.ok());
@@ -131,8 +131,8 @@ TEST(BlockGumpArt, CommitSetsExtraAndLockReadsIt)
     ASSERT_TRUE(block.Commit().ok());
     EXPECT_EQ(block.extra, 131073);
     EXPECT_EQ(block.size, 12);
-    EXPECT_EQ(block.width(), 2);
-    EXPECT_EQ(block.height(), 1);
+    EXPECT_EQ(block.Width(), 2);
+    EXPECT_EQ(block.Height(), 1);
 
     ASSERT_TRUE(block.Lock().ok());
     ASSERT_NE(block.picture, nullptr);

@@ -18,12 +18,12 @@ Bytes SampleHue(const char *nameField, std::size_t nameBytes)
 {
     Bytes e;
     ByteWriter w(e);
-    for (int i = 0; i < 32; ++i) w.u16(static_cast<std::uint16_t>(0x8000 | (i * 1000)));
-    w.u16(6);
-    w.u16(1080);
+    for (int i = 0; i < 32; ++i) w.U16(static_cast<std::uint16_t>(0x8000 | (i * 1000)));
+    w.U16(6);
+    w.U16(1080);
     Bytes field(20, 0);
     std::memcpy(field.data(), nameField, nameBytes);
-    w.bytes(field);
+    w.Append(field);
     return e;
 }
 
@@ -97,12 +97,12 @@ TEST(BlockHue, ConstantsAndTree)
     hue.name = "Dark Red";
     FakeTree tree;
     hue.InsertTreeItem(tree, kTreeRoot);
-    EXPECT_EQ(tree.node(1).label, "Dark Red");
-    EXPECT_EQ(tree.node(1).image, 4);
-    EXPECT_EQ(tree.node(1).data, &hue);
+    EXPECT_EQ(tree.NodeAt(1).label, "Dark Red");
+    EXPECT_EQ(tree.NodeAt(1).image, 4);
+    EXPECT_EQ(tree.NodeAt(1).data, &hue);
     hue.name = "Light Red";
     hue.UpdateTreeItem(tree, 1);
-    EXPECT_EQ(tree.node(1).label, "Light Red");
+    EXPECT_EQ(tree.NodeAt(1).label, "Light Red");
 }
 
 // A hue that holds its values in members only (a new one, or one read from
@@ -122,10 +122,10 @@ TEST(BlockHue, SerializeStoresMembersOfAHueWithoutData)
     Archive out;
     out.WriteObject(&hue);
     out.WriteObject(&fresh);
-    Archive in(out.buffer());
+    Archive in(out.Buffer());
     auto back = in.ReadObjectOf<CBlockHue>();
     auto freshBack = in.ReadObjectOf<CBlockHue>();
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
     ASSERT_TRUE(back && freshBack);
     EXPECT_FALSE(back->IsLocked());
     EXPECT_EQ(back->version, 9);

@@ -158,8 +158,8 @@ TEST(SmallBlocks, ClassConstants)
 
         FakeTree tree;
         c.block->InsertTreeItem(tree, kTreeRoot);
-        ASSERT_EQ(tree.roots().size(), 1u);
-        const auto &node = tree.node(tree.roots()[0]);
+        ASSERT_EQ(tree.Roots().size(), 1u);
+        const auto &node = tree.NodeAt(tree.Roots()[0]);
         EXPECT_EQ(node.label, c.label);
         EXPECT_EQ(node.image, c.image);
         EXPECT_EQ(node.selectedImage, c.image);
@@ -197,11 +197,11 @@ TEST(SmallBlocks, SerializeRoundTrip)
     out.WriteObject(&multi);
     out.WriteObject(&sound);
     out.WriteObject(&anim);
-    Archive in(out.buffer());
+    Archive in(out.Buffer());
     auto multi2 = in.ReadObjectOf<CBlockMulti>();
     auto sound2 = in.ReadObjectOf<CBlockSound>();
     auto anim2 = in.ReadObjectOf<CBlockArtAnim>();
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
 
     ASSERT_TRUE(multi2 && sound2 && anim2);
     EXPECT_FALSE(multi2->IsLocked());

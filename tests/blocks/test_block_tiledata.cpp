@@ -24,21 +24,21 @@ Bytes SampleEntry(std::uint32_t flags, const char *name, std::size_t nameBytes =
 {
     Bytes e;
     ByteWriter w(e);
-    w.u32(flags);
-    w.u8(11);      // weight
-    w.u8(12);      // quality
-    w.u16(0x1314); // unknown1
-    w.u8(15);      // unknown2
-    w.u8(16);      // quantity
-    w.u16(0x1718); // animation
-    w.u8(19);      // unknown3
-    w.u8(20);      // hue
-    w.u8(21);      // unknown4
-    w.u8(22);      // value
-    w.u8(23);      // height
+    w.U32(flags);
+    w.U8(11);      // weight
+    w.U8(12);      // quality
+    w.U16(0x1314); // unknown1
+    w.U8(15);      // unknown2
+    w.U8(16);      // quantity
+    w.U16(0x1718); // animation
+    w.U8(19);      // unknown3
+    w.U8(20);      // hue
+    w.U8(21);      // unknown4
+    w.U8(22);      // value
+    w.U8(23);      // height
     Bytes field(kNameSize, 0);
     std::memcpy(field.data(), name, nameBytes ? nameBytes : std::strlen(name));
-    w.bytes(field);
+    w.Append(field);
     return e;
 }
 
@@ -47,12 +47,12 @@ Bytes SampleGroup()
 {
     Bytes g;
     ByteWriter w(g);
-    w.u32(0xCAFEBABE);
+    w.U32(0xCAFEBABE);
     for (int k = 0; k < kEntriesPerGroup; ++k) {
         std::string name = "item " + std::to_string(k);
         Bytes e = SampleEntry(std::uint32_t{1} << k, name.c_str());
         e[4] = static_cast<std::uint8_t>(k);
-        w.bytes(e);
+        w.Append(e);
     }
     return g;
 }
@@ -106,7 +106,7 @@ TEST(BlockTileData, FlagsAreRebuiltFromTheBoxes)
         ASSERT_TRUE(tile.Commit());
         EXPECT_EQ(tile.flags, c.committed) << c.what;
         ByteReader r(tile.Data());
-        EXPECT_EQ(r.u32(), c.committed) << c.what;
+        EXPECT_EQ(r.U32(), c.committed) << c.what;
     }
 }
 
@@ -192,11 +192,11 @@ TEST(BlockTileData, ConstantsTreeTabsAndList)
     FakeTree tree;
     tile.SetData(SampleEntry(0, "wooden wall"));
     tile.InsertTreeItem(tree, kTreeRoot);
-    EXPECT_EQ(tree.node(1).label, "wooden wall");
-    EXPECT_EQ(tree.node(1).data, &tile);
+    EXPECT_EQ(tree.NodeAt(1).label, "wooden wall");
+    EXPECT_EQ(tree.NodeAt(1).data, &tile);
     tile.SetData(SampleEntry(0, ""));
     tile.UpdateTreeItem(tree, 1);
-    EXPECT_EQ(tree.node(1).label, "(no name)");
+    EXPECT_EQ(tree.NodeAt(1).label, "(no name)");
 
     // The name goes into the last column of the last row; the block is left
     // unlocked.
@@ -398,16 +398,16 @@ TEST(BlockTileDataSection, TreeLabelsTheRangeAndEveryEntry)
     EXPECT_EQ(lines[0], "0020-003F");
     EXPECT_EQ(lines[1], "  item 0");
     EXPECT_EQ(lines[32], "  item 31");
-    EXPECT_EQ(tree.node(1).data, &section);
-    EXPECT_EQ(tree.node(2).data, section.Tile(0));
+    EXPECT_EQ(tree.NodeAt(1).data, &section);
+    EXPECT_EQ(tree.NodeAt(2).data, section.Tile(0));
 
     section.firstId = 64;
     section.lastId = 95;
     section.Tile(0)->SetName("renamed");
     ASSERT_TRUE(section.Commit());
     section.UpdateTreeItem(tree, 1);
-    EXPECT_EQ(tree.node(1).label, "0040-005F");
-    EXPECT_EQ(tree.node(2).label, "renamed");
+    EXPECT_EQ(tree.NodeAt(1).label, "0040-005F");
+    EXPECT_EQ(tree.NodeAt(2).label, "renamed");
 }
 
 TEST(TileDataBlocks, SerializeRoundTrip)
@@ -426,10 +426,10 @@ TEST(TileDataBlocks, SerializeRoundTrip)
     Archive out;
     out.WriteObject(&tile);
     out.WriteObject(&section);
-    Archive in(out.buffer());
+    Archive in(out.Buffer());
     auto tile2 = in.ReadObjectOf<CBlockTileData>();
     auto section2 = in.ReadObjectOf<CBlockTileDataSection>();
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
     ASSERT_TRUE(tile2 && section2);
 
     // Only the raw entry is stored: members follow at the next Lock.
@@ -456,7 +456,7 @@ TEST(TileDataBlocks, TruncatedArchiveIsRefused)
     ASSERT_TRUE(section.SetGroup(SampleGroup()).ok());
     Archive out;
     out.WriteObject(&section);
-    Bytes bytes = out.buffer();
+    Bytes bytes = out.Buffer();
     bytes.resize(bytes.size() - 4); // cut inside lastId
     Archive in(bytes);
     EXPECT_THROW(in.ReadObjectOf<CBlockTileDataSection>(), ArchiveError);

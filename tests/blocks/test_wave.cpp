@@ -218,9 +218,9 @@ TEST(Wave, SerializeWritesTheFileLayout)
     CWave wave = StereoWave(3);
     Archive out;
     wave.Serialize(out);
-    EXPECT_EQ(out.buffer(), wave.ToBytes());
+    EXPECT_EQ(out.Buffer(), wave.ToBytes());
 
-    Archive in(out.buffer());
+    Archive in(out.Buffer());
     CWave loaded;
     loaded.Serialize(in);
     EXPECT_EQ(loaded.GetFormat(), wave.GetFormat());

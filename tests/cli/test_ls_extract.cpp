@@ -42,7 +42,7 @@ void WritePair(const std::filesystem::path &data, const std::filesystem::path &i
         offsets[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(dataBytes.size());
         lengths[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(bytes.size());
         extras[static_cast<std::size_t>(number)] = extra;
-        d.bytes(bytes);
+        d.Append(bytes);
     }
     for (std::size_t i = 0; i < offsets.size(); ++i) PutIndexRecord(x, {offsets[i], lengths[i], extras[i]});
     test::WriteFileBytes(data, dataBytes);
@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(WriteVerdataFile(dir_ / "verdata.MUL", pointers).ok());
     }
 
-    std::string Dir() const { return dir_.path().string(); }
+    std::string Dir() const { return dir_.Path().string(); }
 
     test::TempDir dir_;
     Bytes art_;
@@ -165,15 +165,15 @@ TEST_F(ClientFolder, AnimExportWritesOneBodyFromAnySource)
     // A .uop file holding the same entry and one of another body.
     Bytes uop;
     ByteWriter w(uop);
-    w.bytes(Bytes{'U', 'O', 'P', 0});
-    w.u32(2);
-    w.u32(0);
+    w.Append(Bytes{'U', 'O', 'P', 0});
+    w.U32(2);
+    w.U32(0);
     for (std::int32_t entry : {35000, 35175}) {
-        w.u8(6);
-        w.i32(entry);
-        w.u32(static_cast<std::uint32_t>(anim_.size()));
-        w.u32(0);
-        w.bytes(anim_);
+        w.U8(6);
+        w.I32(entry);
+        w.U32(static_cast<std::uint32_t>(anim_.size()));
+        w.U32(0);
+        w.Append(anim_);
     }
     test::WriteFileBytes(dir_ / "patch.UOP", uop);
 

@@ -48,9 +48,9 @@ TEST(BodyTable, WritesTheFileThroughATemporaryFile)
     test::WriteFileText(dir / "CopieAtEndOf_body.def", "old text that must go away entirely");
     CArrayCompleteGearAnim gears;
     AddGear(gears, 50400, 50401);
-    ASSERT_TRUE(WriteBodyTable(dir.path(), gears));
+    ASSERT_TRUE(WriteBodyTable(dir.Path(), gears));
     EXPECT_EQ(test::ReadFileText(dir / "CopieAtEndOf_body.def"), "400 {401} 0\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 
     const Status status = WriteBodyTable(dir / "missing", gears);
     EXPECT_FALSE(status);

@@ -51,15 +51,15 @@ void WritePair(const std::filesystem::path &folder, const std::string &indexName
     ByteWriter wi(index);
     for (int i = 0; i < count; ++i) {
         if (i % 3 == 2) {
-            wi.i32(-1);
-            wi.i32(0);
-            wi.i32(0);
+            wi.I32(-1);
+            wi.I32(0);
+            wi.I32(0);
             continue;
         }
         const std::size_t length = 12 * (1 + i % 4);
-        wi.i32(static_cast<std::int32_t>(data.size()));
-        wi.i32(static_cast<std::int32_t>(length));
-        wi.i32(i * 7);
+        wi.I32(static_cast<std::int32_t>(data.size()));
+        wi.I32(static_cast<std::int32_t>(length));
+        wi.I32(i * 7);
         for (std::size_t k = 0; k < length; ++k) data.push_back(static_cast<std::uint8_t>(i * 31 + k));
     }
     test::WriteFileBytes(folder / indexName, index);
@@ -90,19 +90,19 @@ protected:
     void SetUp() override
     {
         RegisterAllClasses();
-        test::WriteEssentials(client.path());
-        ASSERT_TRUE(originals.ImportAllEssential(client.path()));
+        test::WriteEssentials(client.Path());
+        ASSERT_TRUE(originals.ImportAllEssential(client.Path()));
         project = NewProject();
     }
 
     Result<CompileSummary> Run(const CompileOptions &options)
     {
-        return Compile(*project, *originals.verdata, *originals.tileData, *originals.radarCol, out.path(), {}, options);
+        return Compile(*project, *originals.verdata, *originals.tileData, *originals.radarCol, out.Path(), {}, options);
     }
     CompileOptions Options(bool strict = false, bool clientFiles = false) const
     {
         CompileOptions options;
-        options.clientFolder = client.path();
+        options.clientFolder = client.Path();
         options.strict = strict;
         options.clientFiles = clientFiles;
         return options;
@@ -118,10 +118,10 @@ TEST_F(ClientOutputsTest, ClientFilesHoldTheNewEntriesAndEveryOtherEntryUnchange
 {
     // Animations and multis in lower case, as clients copied to Linux often
     // come: the copies keep the client's spelling.
-    WritePair(client.path(), "ArtIdx.mul", "Art.mul", 16384 + 40);
-    WritePair(client.path(), "GumpIdx.mul", "GumpArt.mul", 10020);
-    WritePair(client.path(), "anim.idx", "anim.mul", 400);
-    WritePair(client.path(), "multi.idx", "multi.mul", 12);
+    WritePair(client.Path(), "ArtIdx.mul", "Art.mul", 16384 + 40);
+    WritePair(client.Path(), "GumpIdx.mul", "GumpArt.mul", 10020);
+    WritePair(client.Path(), "anim.idx", "anim.mul", 400);
+    WritePair(client.Path(), "multi.idx", "multi.mul", 12);
 
     auto *critter = static_cast<CCompleteCritterHigh *>(project->critterHighs->AddNew());
     critter->name = "Wolf";
@@ -157,9 +157,9 @@ TEST_F(ClientOutputsTest, ClientFilesHoldTheNewEntriesAndEveryOtherEntryUnchange
     EXPECT_EQ(summary->clientEntries, 2 + 2 + 3 + 1); // art, gumps, animations, multi
     for (const char *name :
          {"Art.mul", "ArtIdx.mul", "GumpArt.mul", "GumpIdx.mul", "anim.mul", "anim.idx", "multi.mul", "multi.idx"})
-        EXPECT_TRUE(FilesIn(out.path()).count(name)) << name;
-    EXPECT_FALSE(FilesIn(out.path()).count("Anim.mul"));
-    EXPECT_FALSE(FilesIn(out.path()).count("Sound.mul")) << "the project has no sounds";
+        EXPECT_TRUE(FilesIn(out.Path()).count(name)) << name;
+    EXPECT_FALSE(FilesIn(out.Path()).count("Anim.mul"));
+    EXPECT_FALSE(FilesIn(out.Path()).count("Sound.mul")) << "the project has no sounds";
 
     // Each data file starts with the client's, byte for byte.
     for (const char *name : {"Art.mul", "GumpArt.mul", "anim.mul", "multi.mul"}) {
@@ -183,8 +183,8 @@ TEST_F(ClientOutputsTest, ClientFilesHoldTheNewEntriesAndEveryOtherEntryUnchange
         SCOPED_TRACE(KindInfo(kind.kind).data);
         COriginalFiles before;
         COriginalFiles after;
-        ASSERT_TRUE(before.LoadFromFolder(kind.kind, client.path()));
-        ASSERT_TRUE(after.LoadFromFolder(kind.kind, out.path()));
+        ASSERT_TRUE(before.LoadFromFolder(kind.kind, client.Path()));
+        ASSERT_TRUE(after.LoadFromFolder(kind.kind, out.Path()));
         auto pick = [&](COriginalFiles &files) -> COriginalIndexed & {
             return dynamic_cast<COriginalIndexed &>(*files.Loaded(kind.kind));
         };
@@ -218,7 +218,7 @@ TEST_F(ClientOutputsTest, ClientFilesNeedTheClientsPair)
     auto summary = Run(Options(false, true));
     ASSERT_FALSE(summary);
     EXPECT_NE(summary.error().find("Anim.mul"), std::string::npos) << summary.error();
-    EXPECT_TRUE(FilesIn(out.path()).empty());
+    EXPECT_TRUE(FilesIn(out.Path()).empty());
 }
 
 TEST_F(ClientOutputsTest, MultisTakeTheRecordSizeOfANewerClientsMultiFile)
@@ -235,7 +235,7 @@ TEST_F(ClientOutputsTest, MultisTakeTheRecordSizeOfANewerClientsMultiFile)
     auto summary = Run(Options(false, true));
     ASSERT_TRUE(summary) << summary.error();
     COriginalFiles after;
-    ASSERT_TRUE(after.LoadFromFolder(OriginalKind::Multi, out.path()));
+    ASSERT_TRUE(after.LoadFromFolder(OriginalKind::Multi, out.Path()));
     EXPECT_EQ(after.multi->recordSize, COriginalMulti::kWideRecordSize);
     const auto &last = *after.multi->entries.back();
     EXPECT_EQ(last.index, 8481);
@@ -249,10 +249,10 @@ TEST_F(ClientOutputsTest, MultisTakeTheRecordSizeOfANewerClientsMultiFile)
 // with strict an error before anything is written.
 TEST_F(ClientOutputsTest, EntriesBeyondTheClientsTablesWarnAndStrictStops)
 {
-    WritePair(client.path(), "ArtIdx.mul", "Art.mul", 16384 + 100);
-    WritePair(client.path(), "GumpIdx.mul", "GumpArt.mul", 60000);
-    WritePair(client.path(), "Multi.idx", "Multi.mul", 50);
-    WritePair(client.path(), "Anim.idx", "Anim.mul", 330);
+    WritePair(client.Path(), "ArtIdx.mul", "Art.mul", 16384 + 100);
+    WritePair(client.Path(), "GumpIdx.mul", "GumpArt.mul", 60000);
+    WritePair(client.Path(), "Multi.idx", "Multi.mul", 50);
+    WritePair(client.Path(), "Anim.idx", "Anim.mul", 330);
 
     struct Case {
         const char *name;
@@ -323,12 +323,12 @@ TEST_F(ClientOutputsTest, EntriesBeyondTheClientsTablesWarnAndStrictStops)
         for (const std::string &part : c.expected)
             EXPECT_NE(summary->warnings[0].find(part), std::string::npos) << summary->warnings[0];
 
-        std::filesystem::remove_all(out.path());
-        std::filesystem::create_directory(out.path());
+        std::filesystem::remove_all(out.Path());
+        std::filesystem::create_directory(out.Path());
         auto strict = Run(Options(true));
         ASSERT_FALSE(strict);
         EXPECT_NE(strict.error().find(summary->warnings[0]), std::string::npos) << strict.error();
-        EXPECT_TRUE(FilesIn(out.path()).empty());
+        EXPECT_TRUE(FilesIn(out.Path()).empty());
     }
 
     // Within every table: no warning; without the index files no check.
@@ -355,7 +355,7 @@ TEST_F(ClientOutputsTest, AnOutputInAnotherLetterCaseIsReplacedUnderItsName)
     test::WriteFileText(out / "TILEDATA.MUL", "old table");
     auto summary = Run(Options());
     ASSERT_TRUE(summary) << summary.error();
-    EXPECT_EQ(FilesIn(out.path()),
+    EXPECT_EQ(FilesIn(out.Path()),
               (std::set<std::string>{"verdata.mul", "TILEDATA.MUL", "Verdata.scp", "RadarCol.Mul"}));
     EXPECT_EQ(test::ReadFileBytes(out / "verdata.mul"), (Bytes{0, 0, 0, 0}));
     EXPECT_EQ(test::ReadFileBytes(out / "TILEDATA.MUL"), test::ReadFileBytes(client / "TileData.mul"));

@@ -38,10 +38,10 @@ Bytes SmallTileData()
     Bytes out(kLandPart, 0);
     ByteWriter w(out);
     for (int g = 0; g < kGroups; ++g) {
-        w.u32(0);
+        w.U32(0);
         for (int k = 0; k < 32; ++k) {
-            w.zeros(17);
-            w.fixedString(Format("item %d", g * 32 + k), 20);
+            w.Zeros(17);
+            w.FixedString(Format("item %d", g * 32 + k), 20);
         }
     }
     return out;
@@ -51,7 +51,7 @@ Bytes SmallRadarCol()
 {
     Bytes out;
     ByteWriter w(out);
-    for (int i = 0; i < 16384 + kGroups * 32; ++i) w.u16(static_cast<std::uint16_t>(i & 0x7FFF));
+    for (int i = 0; i < 16384 + kGroups * 32; ++i) w.U16(static_cast<std::uint16_t>(i & 0x7FFF));
     return out;
 }
 
@@ -69,7 +69,7 @@ protected:
 
     CompileSummary Run()
     {
-        auto result = Compile(*project, verdata, tileData, radarCol, out.path(), [&](int s) { steps.push_back(s); });
+        auto result = Compile(*project, verdata, tileData, radarCol, out.Path(), [&](int s) { steps.push_back(s); });
         EXPECT_TRUE(result) << result.error();
         return result ? *result : CompileSummary{};
     }
@@ -334,13 +334,13 @@ TEST_F(CompileTest, AnUnwritableOutputStopsTheRunAndKeepsTheFolder)
 {
     test::WriteFileText(out / "Tiledata.mul", "old");
     std::filesystem::create_directory(out / "Verdata.scp");
-    auto result = Compile(*project, verdata, tileData, radarCol, out.path());
+    auto result = Compile(*project, verdata, tileData, radarCol, out.Path());
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().find("Verdata.scp"), std::string::npos) << result.error();
     EXPECT_EQ(test::ReadFileText(out / "Tiledata.mul"), "old");
     EXPECT_FALSE(std::filesystem::exists(out / "Verdata.mul"));
     std::size_t files = 0;
-    for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator(out.path())) ++files;
+    for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator(out.Path())) ++files;
     EXPECT_EQ(files, 2u) << "no temporary files are left";
 }
 

@@ -255,13 +255,13 @@ Bytes GoldenTileData()
     for (std::size_t i = 0; i < kLandPart; i += 97) out[i] = static_cast<std::uint8_t>(i / 97);
     ByteWriter w(out);
     for (int g = 0; g < kItemGroups; ++g) {
-        w.u32(static_cast<std::uint32_t>(g));
+        w.U32(static_cast<std::uint32_t>(g));
         for (int k = 0; k < 32; ++k) {
-            w.u32(0);                           // flags
-            w.u8(1);                            // weight
-            w.zeros(11);                        // quality to value
-            w.u8(static_cast<std::uint8_t>(k)); // height
-            w.fixedString(Format("client item %d", g * 32 + k), 20);
+            w.U32(0);                           // flags
+            w.U8(1);                            // weight
+            w.Zeros(11);                        // quality to value
+            w.U8(static_cast<std::uint8_t>(k)); // height
+            w.FixedString(Format("client item %d", g * 32 + k), 20);
         }
     }
     return out;
@@ -271,7 +271,7 @@ Bytes GoldenRadarCol()
 {
     Bytes out;
     ByteWriter w(out);
-    for (int i = 0; i < 16384 + kItemGroups * 32; ++i) w.u16(static_cast<std::uint16_t>((i * 37) & 0x7FFF));
+    for (int i = 0; i < 16384 + kItemGroups * 32; ++i) w.U16(static_cast<std::uint16_t>((i * 37) & 0x7FFF));
     return out;
 }
 
@@ -339,7 +339,7 @@ TEST_F(GoldenCompile, OutputsMatchTheCommittedFilesAndRepeat)
         COriginalFiles originals;
         ASSERT_TRUE(originals.ImportAllEssential(GoldenFolder() / "client"));
         test::TempDir out;
-        auto summary = Compile(**project, *originals.verdata, *originals.tileData, *originals.radarCol, out.path());
+        auto summary = Compile(**project, *originals.verdata, *originals.tileData, *originals.radarCol, out.Path());
         ASSERT_TRUE(summary) << summary.error();
         EXPECT_EQ(summary->recordsSkipped, 1);
         EXPECT_EQ(summary->radarColoursSkipped, 1);
@@ -373,7 +373,7 @@ TEST_F(GoldenCompile, ASavedAndReopenedProjectCompilesTheSame)
         COriginalFiles originals;
         EXPECT_TRUE(originals.ImportAllEssential(GoldenFolder() / "client"));
         test::TempDir out;
-        auto summary = Compile(doc, *originals.verdata, *originals.tileData, *originals.radarCol, out.path());
+        auto summary = Compile(doc, *originals.verdata, *originals.tileData, *originals.radarCol, out.Path());
         EXPECT_TRUE(summary) << summary.error();
         for (const char *name : {kCompileVerdata, kCompileTileData, kCompileScript, kCompileRadarCol})
             files.push_back(test::ReadFileBytes(out / name));

@@ -330,12 +330,12 @@ TEST(RunUO, WritesBothFilesOverOldOnes)
     test::WriteFileText(dir / "MultiQN.cs", "old content that is longer than nothing");
     CArrayCompleteMulti multis;
     AddMulti(multis, "Tower", 100, {});
-    ASSERT_TRUE(WriteRunUOScripts(dir.path(), multis));
+    ASSERT_TRUE(WriteRunUOScripts(dir.Path(), multis));
     const RunUOScripts files = MakeRunUOScripts(multis);
     EXPECT_EQ(test::ReadFileText(dir / "MultiQN.cs"), files.house);
     EXPECT_EQ(test::ReadFileText(dir / "DeedQN.cs"), files.deed);
     // Nothing but the two files is left behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
 }
 
 TEST(RunUO, MissingFolderFails)

@@ -21,16 +21,16 @@ Bytes UopWith(const std::vector<std::int32_t> &entries)
 {
     Bytes bytes;
     ByteWriter w(bytes);
-    w.bytes(Bytes{'U', 'O', 'P', 0});
-    w.u32(static_cast<std::uint32_t>(entries.size()));
-    w.u32(0);
+    w.Append(Bytes{'U', 'O', 'P', 0});
+    w.U32(static_cast<std::uint32_t>(entries.size()));
+    w.U32(0);
     for (std::int32_t entry : entries) {
-        w.u8(6);
-        w.i32(entry);
-        w.u32(2);
-        w.u32(0);
-        w.u8(static_cast<std::uint8_t>(entry));
-        w.u8(0xAB);
+        w.U8(6);
+        w.I32(entry);
+        w.U32(2);
+        w.U32(0);
+        w.U8(static_cast<std::uint8_t>(entry));
+        w.U8(0xAB);
     }
     return bytes;
 }
@@ -274,15 +274,15 @@ TEST(AnimImporter, ClientEntriesOutsideAnimMulAreErrors)
     ByteWriter w(index);
     const std::int32_t records[][2] = {{0, 100}, {0, 256 * 1024 * 1024}, {500, 38}, {-2, 4}, {537, 0}};
     for (const auto &r : records) {
-        w.i32(r[0]);
-        w.i32(r[1]);
-        w.i32(0);
+        w.I32(r[0]);
+        w.I32(r[1]);
+        w.I32(0);
     }
     // Then random records, most pointing anywhere.
     std::uint32_t seed = 12345;
     for (int i = 0; i < 3000; ++i) {
         seed = seed * 1103515245u + 12345u;
-        w.u32(seed);
+        w.U32(seed);
     }
     test::WriteFileBytes(dir / "Anim.idx", index);
 
@@ -402,15 +402,15 @@ std::unique_ptr<COriginalAnim> FramesSource(const std::vector<std::pair<std::int
 {
     Bytes bytes;
     ByteWriter w(bytes);
-    w.bytes(Bytes{'U', 'O', 'P', 0});
-    w.u32(static_cast<std::uint32_t>(entries.size()));
-    w.u32(0);
+    w.Append(Bytes{'U', 'O', 'P', 0});
+    w.U32(static_cast<std::uint32_t>(entries.size()));
+    w.U32(0);
     for (const auto &[entry, data] : entries) {
-        w.u8(6);
-        w.i32(entry);
-        w.u32(static_cast<std::uint32_t>(data.size()));
-        w.u32(0);
-        w.bytes(data);
+        w.U8(6);
+        w.I32(entry);
+        w.U32(static_cast<std::uint32_t>(data.size()));
+        w.U32(0);
+        w.Append(data);
     }
     auto source = std::make_unique<COriginalAnim>();
     EXPECT_TRUE(source->LoadFromUopBytes(bytes));
@@ -439,7 +439,7 @@ TEST(AnimExport, WritesTheSelectedRowsFrames)
     test::WriteFileBytes(out / "Anim/00001/A_35175/000.png", {1, 2, 3});
     std::vector<int> progress;
     const int selected[] = {3, 0, 1, 0, 9};
-    auto report = importer.ExportSelected(selected, out.path(), [&](int done, int total) {
+    auto report = importer.ExportSelected(selected, out.Path(), [&](int done, int total) {
         progress.push_back(done * 100 + total);
         return true;
     });
@@ -474,7 +474,7 @@ TEST(AnimExport, WritesTheSelectedRowsFrames)
     AnimImporter empty(other);
     test::TempDir none;
     const int first[] = {0};
-    auto nothing = empty.ExportSelected(first, none.path());
+    auto nothing = empty.ExportSelected(first, none.Path());
     ASSERT_TRUE(nothing);
     EXPECT_EQ(nothing->written, 0);
     EXPECT_TRUE(std::filesystem::is_empty(none / "Anim"));
@@ -492,7 +492,7 @@ TEST(AnimExport, FailuresNameTheFileOrEntry)
     // A frame file that cannot be written stops the export.
     test::TempDir out;
     std::filesystem::create_directories(out / "Anim/00000/A_35000/000.png");
-    auto blocked = importer.ExportSelected(both, out.path());
+    auto blocked = importer.ExportSelected(both, out.Path());
     ASSERT_FALSE(blocked);
     EXPECT_NE(blocked.error().find("000.png"), std::string::npos) << blocked.error();
     EXPECT_FALSE(std::filesystem::exists(out / "Anim/00000/A_35001"));
@@ -500,7 +500,7 @@ TEST(AnimExport, FailuresNameTheFileOrEntry)
     // So does a folder in the way.
     test::TempDir file;
     test::WriteFileBytes(file / "Anim", {0});
-    auto noFolder = importer.ExportSelected(both, file.path());
+    auto noFolder = importer.ExportSelected(both, file.Path());
     ASSERT_FALSE(noFolder);
     EXPECT_NE(noFolder.error().find("Anim"), std::string::npos) << noFolder.error();
 
@@ -519,7 +519,7 @@ TEST(AnimExport, FailuresNameTheFileOrEntry)
     importer.SetSource(std::move(source));
     importer.RebuildList(0, 999999, 1);
     test::TempDir partial;
-    auto unread = importer.ExportSelected(both, partial.path());
+    auto unread = importer.ExportSelected(both, partial.Path());
     ASSERT_FALSE(unread);
     EXPECT_NE(unread.error().find("Entry 35000"), std::string::npos) << unread.error();
     EXPECT_NE(unread.error().find("1 files written"), std::string::npos) << unread.error();

@@ -34,15 +34,15 @@ FakeClient MakeClient(std::int32_t recordCount, const std::map<std::int32_t, Byt
     for (std::int32_t i = 0; i < recordCount; ++i) {
         auto it = present.find(i);
         if (it == present.end()) {
-            idx.i32(-1);
-            idx.i32(0);
-            idx.i32(0);
+            idx.I32(-1);
+            idx.I32(0);
+            idx.I32(0);
             continue;
         }
-        idx.i32(static_cast<std::int32_t>(client.data.size()));
-        idx.i32(static_cast<std::int32_t>(it->second.size()));
-        idx.i32(77);
-        mul.bytes(it->second);
+        idx.I32(static_cast<std::int32_t>(client.data.size()));
+        idx.I32(static_cast<std::int32_t>(it->second.size()));
+        idx.I32(77);
+        mul.Append(it->second);
     }
     return client;
 }
@@ -127,7 +127,7 @@ TEST(AnimIndex, RangesKeepTheirRecords)
                                                    {35000, {5}}, {40000, {6}}, {1000000, {7}}, {1000001, {8}}};
     const FakeClient client = MakeClient(1000002, present);
     TempDir dir;
-    WriteClient(client, dir.path());
+    WriteClient(client, dir.Path());
     struct Case {
         AnimRange range;
         std::vector<std::int32_t> kept;
@@ -220,7 +220,7 @@ TEST(AnimIndex, BlocksAreReadOnFirstUseAndKept)
     const Bytes entry = BuildAnimEntry({test::SolidFrame(3, 2, 5)});
     const FakeClient client = MakeClient(3, {{0, {1, 2, 3}}, {2, entry}});
     TempDir dir;
-    WriteClient(client, dir.path());
+    WriteClient(client, dir.Path());
     COriginalAnim original;
     ASSERT_TRUE(original.LoadIndex(dir / "Anim.idx", dir / "Anim.mul"));
     ASSERT_EQ(original.EntryCount(), 2);
@@ -248,8 +248,8 @@ TEST(AnimOriginalObject, NodeViewAndStoredForm)
     test::FakeTree tree;
     original.InsertTreeItem(tree, kTreeRoot);
     EXPECT_EQ(tree.Lines(), std::vector<std::string>{"Anim.mul"});
-    EXPECT_EQ(tree.node(tree.roots()[0]).image, Icon::Sword);
-    EXPECT_EQ(tree.node(tree.roots()[0]).data, &original);
+    EXPECT_EQ(tree.NodeAt(tree.Roots()[0]).image, Icon::Sword);
+    EXPECT_EQ(tree.NodeAt(tree.Roots()[0]).data, &original);
     EXPECT_EQ(original.GetImageIndex(), Icon::MulFile);
     EXPECT_STREQ(original.GetViewClass(), "CFormViewOriginalAnim");
     EXPECT_EQ(original.GetDialogClass(), nullptr);
@@ -257,7 +257,7 @@ TEST(AnimOriginalObject, NodeViewAndStoredForm)
 
     Archive out;
     original.Serialize(out);
-    EXPECT_EQ(out.buffer(), (Bytes{1, 0, 0, 0}));
+    EXPECT_EQ(out.Buffer(), (Bytes{1, 0, 0, 0}));
 }
 
 // --- Extraction ------------------------------------------------------------
@@ -290,13 +290,13 @@ std::vector<std::string> FilesUnder(const fs::path &root)
 TEST(AnimExtract, WritesTheGearRangeOnly)
 {
     TempDir client;
-    WriteClient(ExtractClient(), client.path());
+    WriteClient(ExtractClient(), client.Path());
     COriginalAnim original;
     ASSERT_TRUE(original.LoadIndex(client / "Anim.idx", client / "Anim.mul"));
 
     TempDir out;
     std::vector<std::pair<int, int>> progress;
-    auto report = original.Extract(out.path(), [&](int done, int total) {
+    auto report = original.Extract(out.Path(), [&](int done, int total) {
         progress.emplace_back(done, total);
         return true;
     });
@@ -321,7 +321,7 @@ TEST(AnimExtract, WritesTheGearRangeOnly)
         "Anim/00005/",
         "Anim/00005/A_35999/",
     };
-    EXPECT_EQ(FilesUnder(out.path()), expected);
+    EXPECT_EQ(FilesUnder(out.Path()), expected);
 
     // Frame 0 of 35000: 4 x 3 red, its bottom-centre reference point at
     // (64, 103): columns 62..65, rows 100..102; the marker at (64, 102).
@@ -369,7 +369,7 @@ TEST(AnimExtract, ThreadsGiveTheSameFiles)
             BuildAnimEntry({test::SolidFrame(static_cast<std::int16_t>(i % 9 + 1), 5, static_cast<std::uint8_t>(i)),
                             test::SolidFrame(3, static_cast<std::int16_t>(i % 7 + 1), 1)});
     TempDir client;
-    WriteClient(MakeClient(35016, present), client.path());
+    WriteClient(MakeClient(35016, present), client.Path());
     COriginalAnim original;
     ASSERT_TRUE(original.LoadIndex(client / "Anim.idx", client / "Anim.mul"));
     // One cached, locked block: it is exported and left as it was.
@@ -378,14 +378,14 @@ TEST(AnimExtract, ThreadsGiveTheSameFiles)
 
     TempDir single;
     TempDir multi;
-    auto one = original.Extract(single.path(), {}, 1);
-    auto two = original.Extract(multi.path(), {}, 2);
+    auto one = original.Extract(single.Path(), {}, 1);
+    auto two = original.Extract(multi.Path(), {}, 2);
     ASSERT_TRUE(one);
     ASSERT_TRUE(two);
     EXPECT_EQ(one->written, 32);
     EXPECT_EQ(two->written, 32);
-    const auto files = FilesUnder(single.path());
-    ASSERT_EQ(files, FilesUnder(multi.path()));
+    const auto files = FilesUnder(single.Path());
+    ASSERT_EQ(files, FilesUnder(multi.Path()));
     for (const auto &file : files)
         if (file.back() != '/') {
             EXPECT_EQ(test::ReadFileBytes(single / file), test::ReadFileBytes(multi / file)) << file;
@@ -397,15 +397,15 @@ TEST(AnimExtract, ThreadsGiveTheSameFiles)
 TEST(AnimExtract, HighAndLowHoldersWriteOnlyTheFolder)
 {
     TempDir client;
-    WriteClient(ExtractClient(), client.path());
+    WriteClient(ExtractClient(), client.Path());
     for (AnimRange range : {AnimRange::High, AnimRange::Low}) {
         COriginalAnim original;
         ASSERT_TRUE(original.LoadIndex(client / "Anim.idx", client / "Anim.mul", range));
         TempDir out;
-        auto report = original.Extract(out.path());
+        auto report = original.Extract(out.Path());
         ASSERT_TRUE(report);
         EXPECT_EQ(report->written, 0);
-        EXPECT_EQ(FilesUnder(out.path()), std::vector<std::string>{"Anim/"});
+        EXPECT_EQ(FilesUnder(out.Path()), std::vector<std::string>{"Anim/"});
     }
 }
 
@@ -413,12 +413,12 @@ TEST(AnimExtract, UnreadableEntriesAndFoldersAreReported)
 {
     // Entries whose data went missing after loading are skipped.
     TempDir client;
-    WriteClient(ExtractClient(), client.path());
+    WriteClient(ExtractClient(), client.Path());
     COriginalAnim original;
     ASSERT_TRUE(original.LoadIndex(client / "Anim.idx", client / "Anim.mul"));
     fs::resize_file(client / "Anim.mul", 0);
     TempDir out;
-    auto report = original.Extract(out.path());
+    auto report = original.Extract(out.Path());
     ASSERT_TRUE(report);
     EXPECT_EQ(report->written, 0);
     EXPECT_EQ(report->skipped, 4);

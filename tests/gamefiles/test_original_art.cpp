@@ -31,14 +31,14 @@ struct ClientFiles {
     {
         ByteWriter w(index);
         if (!entry) {
-            w.i32(-1);
-            w.i32(0);
-            w.i32(0);
+            w.I32(-1);
+            w.I32(0);
+            w.I32(0);
             return;
         }
-        w.i32(static_cast<std::int32_t>(data.size()));
-        w.i32(static_cast<std::int32_t>(entry->size()));
-        w.i32(extra);
+        w.I32(static_cast<std::int32_t>(data.size()));
+        w.I32(static_cast<std::int32_t>(entry->size()));
+        w.I32(extra);
         data.insert(data.end(), entry->begin(), entry->end());
     }
     void AddLandRecords()
@@ -170,8 +170,8 @@ TEST(OriginalArt, TreeNodeAndClassConstants)
                           Case{&gump, "GumpArt.mul", "CFormViewOriginalGumpArt", "COriginalGumpArt"}}) {
         test::FakeTree tree;
         c.original->InsertTreeItem(tree, kTreeRoot);
-        ASSERT_EQ(tree.roots().size(), 1u);
-        const auto &node = tree.node(tree.roots()[0]);
+        ASSERT_EQ(tree.Roots().size(), 1u);
+        const auto &node = tree.NodeAt(tree.Roots()[0]);
         EXPECT_EQ(node.label, c.label);
         EXPECT_EQ(node.image, 5);
         EXPECT_EQ(node.selectedImage, 5);
@@ -296,9 +296,9 @@ TEST(OriginalArtExtract, RecordsSharingAnEntryAreDecodedOnce)
     files.AddRecord(ArtWithPixel(3, 3, 0, 0));
     ByteWriter w(files.index);
     for (int i = 0; i < 2; ++i) {
-        w.i32(0);
-        w.i32(static_cast<std::int32_t>(shared.size()));
-        w.i32(0);
+        w.I32(0);
+        w.I32(static_cast<std::int32_t>(shared.size()));
+        w.I32(0);
     }
     files.Write(dir / "ArtIdx.mul", dir / "Art.mul");
     COriginalArt art;

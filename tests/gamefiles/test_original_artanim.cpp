@@ -127,8 +127,8 @@ TEST(OriginalArtAnim, ViewListTreeAndConstants)
     FakeTree tree;
     original.InsertTreeItem(tree, kTreeRoot);
     EXPECT_EQ(tree.Lines(), (std::vector<std::string>{"ArtAnim stuff"}));
-    EXPECT_EQ(tree.node(tree.roots()[0]).image, 5);
-    EXPECT_EQ(tree.node(tree.roots()[0]).data, &original);
+    EXPECT_EQ(tree.NodeAt(tree.Roots()[0]).image, 5);
+    EXPECT_EQ(tree.NodeAt(tree.Roots()[0]).data, &original);
     EXPECT_EQ(original.GetImageIndex(), 11);
     EXPECT_STREQ(original.GetViewClass(), "CFormViewOriginalArtAnim");
     EXPECT_EQ(original.GetWindowTitle(), "ArtAnims");

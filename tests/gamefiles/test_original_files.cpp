@@ -17,7 +17,7 @@ using test::FakeTree;
 std::vector<std::string> TopLabels(const FakeTree &tree)
 {
     std::vector<std::string> out;
-    for (TreeItem r : tree.roots()) out.push_back(tree.node(r).label);
+    for (TreeItem r : tree.Roots()) out.push_back(tree.NodeAt(r).label);
     return out;
 }
 
@@ -26,9 +26,9 @@ Bytes SmallPatch()
 {
     Bytes file;
     ByteWriter w(file);
-    w.i32(1);
-    for (std::int32_t v : {99, 7, 24, 2, 0}) w.i32(v);
-    w.bytes(Bytes{1, 2});
+    w.I32(1);
+    for (std::int32_t v : {99, 7, 24, 2, 0}) w.I32(v);
+    w.Append(Bytes{1, 2});
     return file;
 }
 
@@ -67,7 +67,7 @@ TEST(OriginalFiles, ImportAllEssentialFromAFolderWithOtherCasing)
     test::WriteFileBytes(dir / "verdata.mul", SmallPatch());
 
     COriginalFiles files;
-    ASSERT_TRUE(files.ImportAllEssential(dir.path()).ok());
+    ASSERT_TRUE(files.ImportAllEssential(dir.Path()).ok());
     ASSERT_TRUE(files.tileData && files.radarCol && files.verdata);
     EXPECT_EQ(files.tileData->ItemCount(), 512 * 32);
     EXPECT_EQ(files.radarCol->colours.size(), 163768u / 2);
@@ -91,7 +91,7 @@ TEST(OriginalFiles, EssentialStopsAtTheFirstMissingFileKeepingEarlierLoads)
     test::WriteFileBytes(dir / "Verdata.mul", SmallPatch());
 
     COriginalFiles files;
-    auto status = files.ImportAllEssential(dir.path());
+    auto status = files.ImportAllEssential(dir.Path());
     ASSERT_FALSE(status.ok());
     EXPECT_NE(status.error().find("RadarCol.mul"), std::string::npos) << status.error();
     EXPECT_TRUE(files.tileData);
@@ -106,7 +106,7 @@ TEST(OriginalFiles, EssentialWithAnEmptyPatchFile)
     LinkFixture(test::FixturePath("real-client/tiledata.mul"), dir / "TileData.mul");
     LinkFixture(test::FixturePath("real-client/radarcol.mul"), dir / "RadarCol.mul");
     COriginalFiles files;
-    ASSERT_TRUE(files.ImportEssentialEmptyVerdata(dir.path()).ok());
+    ASSERT_TRUE(files.ImportEssentialEmptyVerdata(dir.Path()).ok());
     ASSERT_TRUE(files.verdata);
     EXPECT_EQ(files.verdata->EntryCount(), 0);
 }
@@ -145,19 +145,19 @@ TEST(OriginalFiles, ArtPairFoundWithoutRegardToCase)
     Bytes index;
     ByteWriter w(index);
     for (int i = 0; i < 16384; ++i) PutIndexRecord(w, {});
-    for (std::int32_t v : {0, 4, 0, -1, 0, 0, 4, 4, 0}) w.i32(v); // items 0 and 2
+    for (std::int32_t v : {0, 4, 0, -1, 0, 0, 4, 4, 0}) w.I32(v); // items 0 and 2
     test::WriteFileBytes(dir / "ARTIDX.MUL", index);
     test::WriteFileBytes(dir / "art.MUL", Bytes(8, 0));
 
     COriginalFiles files;
-    ASSERT_TRUE(files.LoadFromFolder(OriginalKind::Art, dir.path()).ok());
+    ASSERT_TRUE(files.LoadFromFolder(OriginalKind::Art, dir.Path()).ok());
     ASSERT_TRUE(files.art);
     ASSERT_EQ(files.art->EntryCount(), 2);
     EXPECT_EQ(files.art->entries[1]->index, 2);
     EXPECT_TRUE(files.IsLoaded(OriginalKind::Art));
 
     // A second load that fails (no gump files) changes nothing else.
-    EXPECT_FALSE(files.LoadFromFolder(OriginalKind::GumpArt, dir.path()).ok());
+    EXPECT_FALSE(files.LoadFromFolder(OriginalKind::GumpArt, dir.Path()).ok());
     EXPECT_FALSE(files.gumpArt);
 }
 

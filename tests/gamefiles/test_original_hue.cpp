@@ -41,8 +41,8 @@ TEST(OriginalHue, GroupsAndShortFiles)
         padded.resize(groups * 708, 0);
         for (std::size_t g = 0; g < groups; ++g) {
             ByteReader r(padded);
-            r.seek(g * 708);
-            EXPECT_EQ(hues.groupHeaders[g], r.u32());
+            r.Seek(g * 708);
+            EXPECT_EQ(hues.groupHeaders[g], r.U32());
             for (std::size_t k = 0; k < 8; ++k) {
                 const std::size_t at = g * 708 + 4 + k * 88;
                 EXPECT_EQ(hues.hues[g * 8 + k]->EncodeEntry(),
@@ -65,12 +65,12 @@ TEST(OriginalHue, ListTreeAndView)
     Bytes file(708, 0);
     ByteWriter w(file);
     file.clear();
-    w.u32(7);
+    w.U32(7);
     for (int k = 0; k < 8; ++k) {
-        w.zeros(64);
-        w.u16(static_cast<std::uint16_t>(k));
-        w.u16(static_cast<std::uint16_t>(100 + k));
-        w.fixedString(k == 1 ? "twenty characters!!!" : "hue " + std::to_string(k), 20);
+        w.Zeros(64);
+        w.U16(static_cast<std::uint16_t>(k));
+        w.U16(static_cast<std::uint16_t>(100 + k));
+        w.FixedString(k == 1 ? "twenty characters!!!" : "hue " + std::to_string(k), 20);
     }
     COriginalHue hues;
     hues.ReadFromBytes(file);
@@ -92,8 +92,8 @@ TEST(OriginalHue, ListTreeAndView)
     FakeTree tree;
     hues.InsertTreeItem(tree, kTreeRoot);
     EXPECT_EQ(tree.Lines(), std::vector<std::string>{"Hue"});
-    EXPECT_EQ(tree.node(1).image, 17);
-    EXPECT_EQ(tree.node(1).data, &hues);
+    EXPECT_EQ(tree.NodeAt(1).image, 17);
+    EXPECT_EQ(tree.NodeAt(1).data, &hues);
     EXPECT_EQ(hues.GetImageIndex(), 17);
     EXPECT_STREQ(hues.GetViewClass(), "CFormViewOriginalHue");
     EXPECT_EQ(hues.GetWindowTitle(), "Hues");

@@ -23,9 +23,9 @@ Bytes IndexBytes(const std::vector<Record> &records)
     Bytes out;
     ByteWriter w(out);
     for (const auto &r : records) {
-        w.i32(r.offset);
-        w.i32(r.length);
-        w.i32(r.extra);
+        w.I32(r.offset);
+        w.I32(r.length);
+        w.I32(r.extra);
     }
     return out;
 }
@@ -35,12 +35,12 @@ Bytes IndexBytes(const std::vector<Record> &records)
 void PutComponent(Bytes &out, const MultiComponent &c, std::size_t recordSize)
 {
     ByteWriter w(out);
-    w.u16(c.id);
-    w.i16(c.x);
-    w.i16(c.y);
-    w.i16(c.z);
-    w.u32(c.flags);
-    for (std::size_t i = 12; i < recordSize; ++i) w.u8(0xEE);
+    w.U16(c.id);
+    w.I16(c.x);
+    w.I16(c.y);
+    w.I16(c.z);
+    w.U32(c.flags);
+    for (std::size_t i = 12; i < recordSize; ++i) w.U8(0xEE);
 }
 
 CBlockMulti *MultiAt(COriginalMulti &original, int pos)
@@ -74,13 +74,13 @@ TEST(OriginalMulti, ReadsEachMultiWhenAskedFor)
     FakeTree tree;
     original.InsertTreeItem(tree, kTreeRoot);
     EXPECT_EQ(tree.Lines(), (std::vector<std::string>{"Multi.mul", "  Multi", "  Multi"}));
-    const auto &root = tree.node(tree.roots()[0]);
+    const auto &root = tree.NodeAt(tree.Roots()[0]);
     EXPECT_EQ(root.image, 5);
     EXPECT_EQ(root.data, &original);
-    const CFlashObj *node1 = tree.node(root.children[1]).data;
+    const CFlashObj *node1 = tree.NodeAt(root.children[1]).data;
     ASSERT_TRUE(node1 && !original.blocks[1]->HasData());
     EXPECT_EQ(original.PositionOf(original.blocks[1].get()), 1);
-    EXPECT_EQ(tree.node(root.children[1]).image, 16);
+    EXPECT_EQ(tree.NodeAt(root.children[1]).image, 16);
 
     CBlockMulti *multi = MultiAt(original, 0);
     EXPECT_EQ(original.GetBlock(0), multi);
@@ -220,8 +220,8 @@ TEST(OriginalSound, KeepsOnlyThePresentIndexEntries)
     FakeTree tree;
     original.InsertTreeItem(tree, kTreeRoot);
     EXPECT_EQ(tree.Lines(), (std::vector<std::string>{"Sound.mul"}));
-    EXPECT_EQ(tree.node(tree.roots()[0]).image, 5);
-    EXPECT_EQ(tree.node(tree.roots()[0]).data, &original);
+    EXPECT_EQ(tree.NodeAt(tree.Roots()[0]).image, 5);
+    EXPECT_EQ(tree.NodeAt(tree.Roots()[0]).data, &original);
     EXPECT_STREQ(original.GetViewClass(), "CListFormView");
     EXPECT_EQ(original.GetImageIndex(), 11);
 }

@@ -95,9 +95,9 @@ TEST(OriginalRadarCol, ListAndTree)
 
     FakeTree tree;
     radar.InsertTreeItem(tree, kTreeRoot);
-    EXPECT_EQ(tree.node(1).label, "RadarCol");
-    EXPECT_EQ(tree.node(1).image, 18);
-    EXPECT_EQ(tree.node(1).data, &radar);
+    EXPECT_EQ(tree.NodeAt(1).label, "RadarCol");
+    EXPECT_EQ(tree.NodeAt(1).image, 18);
+    EXPECT_EQ(tree.NodeAt(1).data, &radar);
     EXPECT_EQ(radar.GetImageIndex(), 18);
     EXPECT_EQ(radar.GetViewClass(), nullptr);
 }

@@ -31,12 +31,12 @@ Bytes SmallTable(int groups)
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::uint8_t>(i * 7);
     ByteWriter w(out);
     for (int g = 0; g < groups; ++g) {
-        w.u32(0x100u + static_cast<std::uint32_t>(g));
+        w.U32(0x100u + static_cast<std::uint32_t>(g));
         for (int k = 0; k < kEntriesPerGroup; ++k) {
             const int id = g * kEntriesPerGroup + k;
-            w.u32(static_cast<std::uint32_t>(id));
-            w.zeros(13);
-            w.fixedString("i" + std::to_string(id), kNameSize);
+            w.U32(static_cast<std::uint32_t>(id));
+            w.Zeros(13);
+            w.FixedString("i" + std::to_string(id), kNameSize);
         }
     }
     return out;
@@ -45,9 +45,9 @@ Bytes SmallTable(int groups)
 std::uint32_t FlagsAt(const Bytes &table, int item)
 {
     ByteReader r(table);
-    r.seek(kLandPartSize + static_cast<std::size_t>(item / 32) * kGroupSize + 4 +
+    r.Seek(kLandPartSize + static_cast<std::size_t>(item / 32) * kGroupSize + 4 +
            static_cast<std::size_t>(item % 32) * kEntrySize);
-    return r.u32();
+    return r.U32();
 }
 
 TEST(OriginalTileData, SizesOfTheClassicLayoutAndOthers)
@@ -166,8 +166,8 @@ TEST(OriginalTileData, TreeAndList)
     const auto lines = tree.Lines();
     ASSERT_EQ(lines.size(), 1u + 2u * 33u);
     EXPECT_EQ(lines[0], "TileData.mul");
-    EXPECT_EQ(tree.node(1).image, 6);
-    EXPECT_EQ(tree.node(1).data, &tiledata);
+    EXPECT_EQ(tree.NodeAt(1).image, 6);
+    EXPECT_EQ(tree.NodeAt(1).data, &tiledata);
     EXPECT_EQ(lines[1], "  0000-001F");
     EXPECT_EQ(lines[2], "    i0");
     EXPECT_EQ(lines[34], "  0020-003F");
@@ -188,9 +188,9 @@ TEST(OriginalTileData, SerializeRoundTrip)
     ASSERT_TRUE(tiledata.ReadFromBytes(SmallTable(2)));
     Archive out;
     out.WriteObject(&tiledata);
-    Archive in(out.buffer());
+    Archive in(out.Buffer());
     auto back = in.ReadObjectOf<COriginalTileData>();
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->sections.size(), 2u);
     EXPECT_TRUE(back->sections[1]->IsLocked());
@@ -202,7 +202,7 @@ TEST(OriginalTileData, SerializeRoundTrip)
     bad.WriteInt(1);
     bad.WriteInt(1);
     bad.WriteObject(nullptr);
-    Archive badIn(bad.buffer());
+    Archive badIn(bad.Buffer());
     COriginalTileData target;
     EXPECT_THROW(target.Serialize(badIn), ArchiveError);
 }

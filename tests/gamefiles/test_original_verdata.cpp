@@ -37,7 +37,7 @@ std::vector<std::string> ChildLabels(const FakeTree &tree, TreeItem node)
 {
     std::vector<std::string> out;
     for (TreeItem c = tree.FirstChild(node); c != kNoTreeItem; c = tree.NextSibling(c))
-        out.push_back(tree.node(c).label);
+        out.push_back(tree.NodeAt(c).label);
     return out;
 }
 
@@ -53,10 +53,10 @@ TEST(OriginalVerdata, EmptyOriginalHasEightEmptyLists)
 
     FakeTree tree;
     original.InsertTreeItem(tree, kTreeRoot);
-    const TreeItem root = tree.roots()[0];
-    EXPECT_EQ(tree.node(root).label, "Verdata.mul");
-    EXPECT_EQ(tree.node(root).image, 5);
-    EXPECT_EQ(tree.node(root).data, &original);
+    const TreeItem root = tree.Roots()[0];
+    EXPECT_EQ(tree.NodeAt(root).label, "Verdata.mul");
+    EXPECT_EQ(tree.NodeAt(root).image, 5);
+    EXPECT_EQ(tree.NodeAt(root).data, &original);
     EXPECT_EQ(ChildLabels(tree, root), (std::vector<std::string>{"Gumps", "Arts", "TileData", "TileData Section",
                                                                  "Animations", "StaticItems", "Unknown", "ArtAnims"}));
 }
@@ -93,8 +93,8 @@ TEST(OriginalVerdata, EntriesGoToTheListOfTheirFileNumber)
     FakeTree tree;
     original.InsertTreeItem(tree, kTreeRoot);
     TreeItem unknown = kNoTreeItem;
-    for (TreeItem c = tree.FirstChild(tree.roots()[0]); c != kNoTreeItem; c = tree.NextSibling(c))
-        if (tree.node(c).label == "Unknown") unknown = c;
+    for (TreeItem c = tree.FirstChild(tree.Roots()[0]); c != kNoTreeItem; c = tree.NextSibling(c))
+        if (tree.NodeAt(c).label == "Unknown") unknown = c;
     ASSERT_NE(unknown, kNoTreeItem);
     EXPECT_EQ(ChildLabels(tree, unknown), (std::vector<std::string>{"00001,", "00002,", "00008,"}));
 

@@ -20,15 +20,15 @@ Bytes BuildUop(const std::vector<Record> &records, std::optional<std::uint32_t> 
 {
     Bytes out;
     ByteWriter w(out);
-    w.bytes(Bytes{'U', 'O', 'P', 1});
-    w.u32(count ? *count : static_cast<std::uint32_t>(records.size()));
-    w.u32(0xDEADBEEF);
+    w.Append(Bytes{'U', 'O', 'P', 1});
+    w.U32(count ? *count : static_cast<std::uint32_t>(records.size()));
+    w.U32(0xDEADBEEF);
     for (const auto &r : records) {
-        w.u8(r.fileId);
-        w.u32(r.entry);
-        w.u32(static_cast<std::uint32_t>(r.data.size()));
-        w.u32(0x12345678);
-        w.bytes(r.data);
+        w.U8(r.fileId);
+        w.U32(r.entry);
+        w.U32(static_cast<std::uint32_t>(r.data.size()));
+        w.U32(0x12345678);
+        w.Append(r.data);
     }
     return out;
 }

@@ -99,11 +99,11 @@ TEST(VerdataWriter, ExactBytesOfTwoEntries)
 
     Bytes expected;
     ByteWriter w(expected);
-    w.i32(2);
-    for (std::int32_t v : {4, 16484, 44, 10, 1}) w.i32(v);
-    for (std::int32_t v : {30, 640, 54, 6, 7}) w.i32(v);
-    w.bytes(Bytes(10, 0xAA));
-    w.bytes(Bytes(6, 0xBB));
+    w.I32(2);
+    for (std::int32_t v : {4, 16484, 44, 10, 1}) w.I32(v);
+    for (std::int32_t v : {30, 640, 54, 6, 7}) w.I32(v);
+    w.Append(Bytes(10, 0xAA));
+    w.Append(Bytes(6, 0xBB));
     const Bytes written = test::ReadFileBytes(dir / "Verdata.mul");
     EXPECT_EQ(written.size(), 60u);
     EXPECT_EQ(written, expected);
@@ -203,7 +203,7 @@ TEST(VerdataWriter, ReplacesAnExistingFileAndLeavesNoTemporary)
     ASSERT_TRUE(WriteVerdataFile(dir / "Verdata.mul", Pointers(entries)).ok());
     EXPECT_EQ(test::ReadFileBytes(dir / "Verdata.mul").size(), 28u);
     int files = 0;
-    for (auto &e : std::filesystem::directory_iterator(dir.path())) {
+    for (auto &e : std::filesystem::directory_iterator(dir.Path())) {
         (void)e;
         ++files;
     }
@@ -216,13 +216,13 @@ Bytes SectionBytes()
 {
     Bytes group;
     ByteWriter w(group);
-    w.u32(0xDEADBEEF);
+    w.U32(0xDEADBEEF);
     for (int k = 0; k < 32; ++k) {
         Bytes entry(37, 0);
         entry[0] = static_cast<std::uint8_t>(k);
         std::string name = "tile" + std::to_string(k);
         std::copy(name.begin(), name.end(), entry.begin() + 17);
-        w.bytes(entry);
+        w.Append(entry);
     }
     return group;
 }
@@ -290,10 +290,10 @@ TEST(VerdataReader, DataInAnyOrderIsReadFromItsPosition)
 {
     Bytes file;
     ByteWriter w(file);
-    w.i32(2);
-    for (std::int32_t v : {99, 1, 47, 2, 0}) w.i32(v); // bytes of entry 0 come last
-    for (std::int32_t v : {99, 2, 44, 3, 0}) w.i32(v);
-    w.bytes(Bytes{7, 8, 9, 5, 6});
+    w.I32(2);
+    for (std::int32_t v : {99, 1, 47, 2, 0}) w.I32(v); // bytes of entry 0 come last
+    for (std::int32_t v : {99, 2, 44, 3, 0}) w.I32(v);
+    w.Append(Bytes{7, 8, 9, 5, 6});
     auto read = ReadVerdataBytes(file);
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(*(*read)[0]->content->ReadBytes(), (Bytes{5, 6}));
@@ -305,11 +305,11 @@ TEST(VerdataReader, EntriesSharingBytesAreRead)
     // Two entries on the same four bytes and a third on the last two of them.
     Bytes file;
     ByteWriter w(file);
-    w.i32(3);
-    for (std::int32_t v : {99, 1, 64, 4, 0}) w.i32(v);
-    for (std::int32_t v : {99, 2, 64, 4, 0}) w.i32(v);
-    for (std::int32_t v : {99, 3, 66, 2, 0}) w.i32(v);
-    w.bytes(Bytes{1, 2, 3, 4});
+    w.I32(3);
+    for (std::int32_t v : {99, 1, 64, 4, 0}) w.I32(v);
+    for (std::int32_t v : {99, 2, 64, 4, 0}) w.I32(v);
+    for (std::int32_t v : {99, 3, 66, 2, 0}) w.I32(v);
+    w.Append(Bytes{1, 2, 3, 4});
     test::TempDir dir;
     test::WriteFileBytes(dir / "Verdata.mul", file);
     for (bool fromBytes : {false, true}) {
@@ -344,10 +344,10 @@ TEST(VerdataReader, DamagedFilesAreRefused)
     auto header = [](std::int32_t count, std::vector<std::array<std::int32_t, 5>> rows, std::size_t dataBytes) {
         Bytes file;
         ByteWriter w(file);
-        w.i32(count);
+        w.I32(count);
         for (const auto &r : rows)
-            for (std::int32_t v : r) w.i32(v);
-        w.zeros(dataBytes);
+            for (std::int32_t v : r) w.I32(v);
+        w.Zeros(dataBytes);
         return file;
     };
     struct Case {
@@ -382,10 +382,10 @@ TEST(VerdataReader, HeadersAloneInFileOrder)
 {
     Bytes file;
     ByteWriter w(file);
-    w.i32(2);
-    for (std::int32_t v : {4, 0x4000 + 7, 44, 2, 1}) w.i32(v);
-    for (std::int32_t v : {30, 512 + 3, 44, 2, 9}) w.i32(v);
-    w.bytes(Bytes{1, 2});
+    w.I32(2);
+    for (std::int32_t v : {4, 0x4000 + 7, 44, 2, 1}) w.I32(v);
+    for (std::int32_t v : {30, 512 + 3, 44, 2, 9}) w.I32(v);
+    w.Append(Bytes{1, 2});
     test::TempDir dir;
     test::WriteFileBytes(dir / "Verdata.mul", file);
     std::vector<std::array<std::int32_t, 6>> seen;
@@ -474,14 +474,14 @@ TEST(Verdata, TreeNodeAndDetailNode)
     EXPECT_EQ(tree.Lines(),
               (std::vector<std::string>{"00100,Sword", "  Art", "  Verdata", "    File:4(4)", "    Block:100(64)",
                                         "    Position:44(2C)", "    Size:10(A)", "    Extra:1(1)"}));
-    const TreeItem node = tree.roots()[0];
-    EXPECT_EQ(tree.node(node).image, Icon::Diamond);
-    EXPECT_EQ(tree.node(node).selectedImage, Icon::Diamond);
-    EXPECT_EQ(tree.node(node).data, &entry);
+    const TreeItem node = tree.Roots()[0];
+    EXPECT_EQ(tree.NodeAt(node).image, Icon::Diamond);
+    EXPECT_EQ(tree.NodeAt(node).selectedImage, Icon::Diamond);
+    EXPECT_EQ(tree.NodeAt(node).data, &entry);
     const TreeItem detail = tree.NextSibling(tree.FirstChild(node));
-    EXPECT_EQ(tree.node(detail).image, 1);
-    EXPECT_EQ(tree.node(detail).selectedImage, 2);
-    EXPECT_EQ(tree.node(tree.FirstChild(detail)).image, 3);
+    EXPECT_EQ(tree.NodeAt(detail).image, 1);
+    EXPECT_EQ(tree.NodeAt(detail).selectedImage, 2);
+    EXPECT_EQ(tree.NodeAt(tree.FirstChild(detail)).image, 3);
 
     entry.blockId = 0x1234;
     entry.name = "Axe";
@@ -532,7 +532,7 @@ TEST(Verdata, ListClassesTable)
         }
         FakeTree tree;
         c.list->InsertTreeItem(tree, kTreeRoot);
-        const auto &root = tree.node(tree.roots()[0]);
+        const auto &root = tree.NodeAt(tree.Roots()[0]);
         EXPECT_EQ(root.label, c.label);
         EXPECT_EQ(root.image, 1);
         EXPECT_EQ(root.data, c.list.get());
@@ -545,12 +545,12 @@ TEST(Verdata, ListTreeRebuildIsSorted)
     for (int id : {30, 5, 12}) static_cast<CVerdata *>(list.AddNew())->blockId = id;
     FakeTree tree;
     list.InsertTreeItem(tree, kTreeRoot);
-    EXPECT_EQ(tree.node(tree.FirstChild(tree.roots()[0])).label, "00030,");
+    EXPECT_EQ(tree.NodeAt(tree.FirstChild(tree.Roots()[0])).label, "00030,");
     static_cast<CVerdata *>(list.at(0))->blockId = 40;
-    list.UpdateTreeItem(tree, tree.roots()[0]);
+    list.UpdateTreeItem(tree, tree.Roots()[0]);
     std::vector<std::string> labels;
-    for (TreeItem c = tree.FirstChild(tree.roots()[0]); c != kNoTreeItem; c = tree.NextSibling(c))
-        labels.push_back(tree.node(c).label);
+    for (TreeItem c = tree.FirstChild(tree.Roots()[0]); c != kNoTreeItem; c = tree.NextSibling(c))
+        labels.push_back(tree.NodeAt(c).label);
     EXPECT_EQ(labels, (std::vector<std::string>{"00005,", "00012,", "00040,"}));
 }
 
@@ -603,7 +603,7 @@ TEST(Verdata, StoredFormAndOlderSchema)
 
     Archive out;
     out.WriteObject(&entry);
-    Archive in(out.buffer());
+    Archive in(out.Buffer());
     auto back = in.ReadObjectOf<CVerdata>();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->name, "Sword");
@@ -627,13 +627,13 @@ TEST(Verdata, StoredFormAndOlderSchema)
     old.WriteString("Old");
     for (std::int32_t v : {12, 7, 0, 0, 0}) old.WriteInt(v);
     old.WriteWord(0); // no content
-    Archive oldIn(old.buffer());
+    Archive oldIn(old.Buffer());
     auto oldEntry = oldIn.ReadObjectOf<CVerdata>();
     ASSERT_TRUE(oldEntry);
     EXPECT_EQ(oldEntry->name, "Old");
     EXPECT_EQ(oldEntry->blockId, 7);
     EXPECT_EQ(oldEntry->version, -1);
-    EXPECT_EQ(oldIn.remaining(), 0u);
+    EXPECT_EQ(oldIn.Remaining(), 0u);
 }
 
 TEST(Verdata, CopyFromIsDeepAndKeepsVersion)

@@ -32,41 +32,41 @@ Bytes Build(const BmpParts &parts)
         14 + parts.headerSize + (masksInside ? 0 : 4 * parts.masks.size()) + entry * parts.palette.size();
     Bytes out;
     ByteWriter w(out);
-    w.u16(0x4D42);
-    w.u32(static_cast<std::uint32_t>(pixelOffset + parts.pixels.size()));
-    w.u32(0);
-    w.u32(static_cast<std::uint32_t>(pixelOffset));
-    w.u32(parts.headerSize);
+    w.U16(0x4D42);
+    w.U32(static_cast<std::uint32_t>(pixelOffset + parts.pixels.size()));
+    w.U32(0);
+    w.U32(static_cast<std::uint32_t>(pixelOffset));
+    w.U32(parts.headerSize);
     if (core) {
-        w.u16(static_cast<std::uint16_t>(parts.width));
-        w.u16(static_cast<std::uint16_t>(parts.height));
-        w.u16(1);
-        w.u16(parts.bits);
+        w.U16(static_cast<std::uint16_t>(parts.width));
+        w.U16(static_cast<std::uint16_t>(parts.height));
+        w.U16(1);
+        w.U16(parts.bits);
     } else {
-        w.i32(parts.width);
-        w.i32(parts.height);
-        w.u16(1);
-        w.u16(parts.bits);
-        w.u32(parts.compression);
-        w.u32(static_cast<std::uint32_t>(parts.pixels.size()));
-        w.zeros(8);
-        w.u32(parts.coloursUsed);
-        w.u32(0);
+        w.I32(parts.width);
+        w.I32(parts.height);
+        w.U16(1);
+        w.U16(parts.bits);
+        w.U32(parts.compression);
+        w.U32(static_cast<std::uint32_t>(parts.pixels.size()));
+        w.Zeros(8);
+        w.U32(parts.coloursUsed);
+        w.U32(0);
         if (masksInside) {
-            for (std::size_t i = 0; i < 4; ++i) w.u32(i < parts.masks.size() ? parts.masks[i] : 0);
-            w.zeros(parts.headerSize - 56);
+            for (std::size_t i = 0; i < 4; ++i) w.U32(i < parts.masks.size() ? parts.masks[i] : 0);
+            w.Zeros(parts.headerSize - 56);
         } else {
-            w.zeros(parts.headerSize - 40);
-            for (std::uint32_t mask : parts.masks) w.u32(mask);
+            w.Zeros(parts.headerSize - 40);
+            for (std::uint32_t mask : parts.masks) w.U32(mask);
         }
     }
     for (const Rgb &c : parts.palette) {
-        w.u8(c.b);
-        w.u8(c.g);
-        w.u8(c.r);
-        if (!core) w.u8(0);
+        w.U8(c.b);
+        w.U8(c.g);
+        w.U8(c.r);
+        if (!core) w.U8(0);
     }
-    w.bytes(parts.pixels);
+    w.Append(parts.pixels);
     return out;
 }
 

@@ -283,7 +283,7 @@ TEST(ImageFile, SavedFilesLoadBackIdentical)
         }
     }
     // Saving replaced the file each time, through a temporary that is gone.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
 }
 
 TEST(ImageFile, PngOfFewColoursIsWrittenOverTheSmallestPalette)
@@ -336,16 +336,16 @@ TEST(ImageFile, SavedBmpLayout)
     const Bytes &b = *bytes;
     ASSERT_EQ(b.size(), 54u + 2 * 12); // rows of 9 bytes padded to 12
     ByteReader reader(b);
-    EXPECT_EQ(reader.u16(), 0x4D42);
-    EXPECT_EQ(reader.u32(), b.size());
-    reader.seek(10);
-    EXPECT_EQ(reader.u32(), 54u);
-    EXPECT_EQ(reader.u32(), 40u); // BITMAPINFOHEADER
-    EXPECT_EQ(reader.i32(), 3);
-    EXPECT_EQ(reader.i32(), 2); // positive: bottom-up
-    reader.u16();
-    EXPECT_EQ(reader.u16(), 24);
-    EXPECT_EQ(reader.u32(), 0u);
+    EXPECT_EQ(reader.U16(), 0x4D42);
+    EXPECT_EQ(reader.U32(), b.size());
+    reader.Seek(10);
+    EXPECT_EQ(reader.U32(), 54u);
+    EXPECT_EQ(reader.U32(), 40u); // BITMAPINFOHEADER
+    EXPECT_EQ(reader.I32(), 3);
+    EXPECT_EQ(reader.I32(), 2); // positive: bottom-up
+    reader.U16();
+    EXPECT_EQ(reader.U16(), 24);
+    EXPECT_EQ(reader.U32(), 0u);
     // First stored row is the bottom one: its last pixel is (7, 8, 9) as BGR.
     EXPECT_EQ((Bytes(b.begin() + 54 + 6, b.begin() + 54 + 12)), (Bytes{9, 8, 7, 0, 0, 0}));
     EXPECT_EQ((Bytes(b.begin() + 66, b.begin() + 69)), (Bytes{3, 2, 1}));

@@ -60,7 +60,7 @@ template <class T> std::unique_ptr<T> RoundTrip(T &object, Bytes *stored = nullp
     if (stored) *stored = bytes;
     Archive in(bytes);
     auto back = in.ReadObjectOf<T>();
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
     return back;
 }
 

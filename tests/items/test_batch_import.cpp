@@ -61,13 +61,13 @@ TEST_F(BatchFolder, FolderFilesComeInDescendingCaseInsensitiveOrder)
 
     BatchFileList files;
     files.Add("/kept.bmp", true);
-    ASSERT_TRUE(files.AddFolder(dir.path(), "*.bmp").ok());
+    ASSERT_TRUE(files.AddFolder(dir.Path(), "*.bmp").ok());
     EXPECT_EQ(Names(files), (std::vector<std::string>{"kept.bmp", "B.bmp", "a.BMP", "9.bmp", "10.bmp"}));
     EXPECT_TRUE(files.files[0].ticked);
     EXPECT_FALSE(files.files[1].ticked);
 
     BatchFileList all;
-    ASSERT_TRUE(all.AddFolder(dir.path(), "*.*").ok());
+    ASSERT_TRUE(all.AddFolder(dir.Path(), "*.*").ok());
     EXPECT_EQ(Names(all), (std::vector<std::string>{"README", "notes.txt", "B.bmp", "a.BMP", "9.bmp", "10.bmp"}));
 
     BatchFileList missing;

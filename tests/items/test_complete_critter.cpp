@@ -129,7 +129,7 @@ TEST_F(CritterTest, StoresAndReloadsEveryField)
     Archive in(stored);
     auto loaded = in.ReadObjectOf<CCompleteCritterLow>();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_EQ(loaded->name, "Dragon");
     EXPECT_EQ(loaded->script, "[ITEMDEF 203a]");
     EXPECT_EQ(loaded->npcScript, "[CHARDEF 0c]");
@@ -166,7 +166,7 @@ TEST_F(CritterTest, SchemaZeroLoadsWithoutNpcScript)
     Archive in(stored);
     auto loaded = in.ReadObjectOf<CCompleteCritterHigh>();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_EQ(loaded->npcScript, "");
     EXPECT_EQ(loaded->itemId, 8250);
     EXPECT_EQ(loaded->critterId, 12);
@@ -248,19 +248,19 @@ TEST_F(CritterTest, TreeNodesAndRelabelling)
     critter->itemId = 123;
     FakeTree tree;
     critter->InsertTreeItem(tree, kTreeRoot);
-    ASSERT_EQ(tree.roots().size(), 1u);
-    const TreeItem node = tree.roots()[0];
-    EXPECT_EQ(tree.node(node).label, "00123, Dragon");
-    EXPECT_EQ(tree.node(node).image, 14);
-    EXPECT_EQ(tree.node(node).data, critter.get());
-    ASSERT_EQ(tree.node(node).children.size(), 3u);
-    EXPECT_EQ(tree.node(tree.node(node).children[0]).label, "Art");
-    EXPECT_EQ(tree.node(tree.node(node).children[2]).label, "Anim Block");
+    ASSERT_EQ(tree.Roots().size(), 1u);
+    const TreeItem node = tree.Roots()[0];
+    EXPECT_EQ(tree.NodeAt(node).label, "00123, Dragon");
+    EXPECT_EQ(tree.NodeAt(node).image, 14);
+    EXPECT_EQ(tree.NodeAt(node).data, critter.get());
+    ASSERT_EQ(tree.NodeAt(node).children.size(), 3u);
+    EXPECT_EQ(tree.NodeAt(tree.NodeAt(node).children[0]).label, "Art");
+    EXPECT_EQ(tree.NodeAt(tree.NodeAt(node).children[2]).label, "Anim Block");
 
     critter->name = "Wyrm";
     critter->UpdateTreeItem(tree, node);
-    EXPECT_EQ(tree.node(node).label, "00123, Wyrm");
-    EXPECT_EQ(tree.node(tree.node(node).children[0]).label, "Art");
+    EXPECT_EQ(tree.NodeAt(node).label, "00123, Wyrm");
+    EXPECT_EQ(tree.NodeAt(tree.NodeAt(node).children[0]).label, "Art");
 }
 
 TEST_F(CritterTest, RelabellingWithoutArtKeepsEachNodeWithItsBlock)
@@ -269,7 +269,7 @@ TEST_F(CritterTest, RelabellingWithoutArtKeepsEachNodeWithItsBlock)
     critter->art.reset();
     FakeTree tree;
     critter->InsertTreeItem(tree, kTreeRoot);
-    const TreeItem node = tree.roots()[0];
+    const TreeItem node = tree.Roots()[0];
     const std::vector<std::string> inserted = tree.Lines();
 
     critter->UpdateTreeItem(tree, node);

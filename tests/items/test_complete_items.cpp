@@ -27,22 +27,22 @@ protected:
 // The archive encoding of a new object of a class seen for the first time.
 void NewClassHeader(ByteWriter &w, const std::string &name)
 {
-    w.u16(0xFFFF);
-    w.u16(0);
-    w.u16(static_cast<std::uint16_t>(name.size()));
-    w.bytes({reinterpret_cast<const std::uint8_t *>(name.data()), name.size()});
+    w.U16(0xFFFF);
+    w.U16(0);
+    w.U16(static_cast<std::uint16_t>(name.size()));
+    w.Append({reinterpret_cast<const std::uint8_t *>(name.data()), name.size()});
 }
 
 void ShortString(ByteWriter &w, const std::string &text)
 {
-    w.u8(static_cast<std::uint8_t>(text.size()));
-    w.bytes({reinterpret_cast<const std::uint8_t *>(text.data()), text.size()});
+    w.U8(static_cast<std::uint8_t>(text.size()));
+    w.Append({reinterpret_cast<const std::uint8_t *>(text.data()), text.size()});
 }
 
 // An empty block: block schema 2, size, extra, position 0, CFlashObj part.
 void EmptyBlock(ByteWriter &w)
 {
-    for (std::int32_t v : {2, 0, 0, 0, 2, -1}) w.i32(v);
+    for (std::int32_t v : {2, 0, 0, 0, 2, -1}) w.I32(v);
 }
 
 // ---------------------------------------------------------------- stored forms
@@ -55,19 +55,19 @@ TEST_F(CompleteItems, NewLandTileStoresTheDocumentedLayout)
 
     Bytes expected;
     ByteWriter w(expected);
-    w.i32(2);
+    w.I32(2);
     ShortString(w, "New Land Tile");
     ShortString(w, "");
-    w.i32(2);
-    w.i32(-1);
-    w.i32(2); // land tile part
-    w.i32(0); // itemId
+    w.I32(2);
+    w.I32(-1);
+    w.I32(2); // land tile part
+    w.I32(0); // itemId
     NewClassHeader(w, "CBlockArt");
     EmptyBlock(w);
     NewClassHeader(w, "CBlockTileData");
     EmptyBlock(w);
-    w.i32(0); // radarColor
-    EXPECT_EQ(ar.buffer(), expected);
+    w.I32(0); // radarColor
+    EXPECT_EQ(ar.Buffer(), expected);
 }
 
 TEST_F(CompleteItems, NewGearAndGearAnimStoreTheirSchemasAndFieldOrder)
@@ -79,34 +79,34 @@ TEST_F(CompleteItems, NewGearAndGearAnimStoreTheirSchemasAndFieldOrder)
     gear.Serialize(g);
     Bytes expected;
     ByteWriter w(expected);
-    w.i32(2);
+    w.I32(2);
     ShortString(w, "New Gear");
     ShortString(w, "");
-    w.i32(2);
-    w.i32(-1);
-    w.i32(1);
-    w.i32(0x1234);
-    w.i32(50123);
+    w.I32(2);
+    w.I32(-1);
+    w.I32(1);
+    w.I32(0x1234);
+    w.I32(50123);
     NewClassHeader(w, "CBlockArt");
     EmptyBlock(w);
     NewClassHeader(w, "CBlockGumpArt");
     EmptyBlock(w);
-    w.u16(0x8000 | 3); // the gump class again, registered as index 3
+    w.U16(0x8000 | 3); // the gump class again, registered as index 3
     EmptyBlock(w);
     NewClassHeader(w, "CBlockTileData");
     EmptyBlock(w);
-    EXPECT_EQ(g.buffer(), expected);
+    EXPECT_EQ(g.Buffer(), expected);
 
     CCompleteGearAnim anim;
     anim.replacementId = 50400;
     Archive a;
     anim.Serialize(a);
-    const Bytes &stored = a.buffer();
+    const Bytes &stored = a.Buffer();
     // Ends with the animation list (int 1, count 0, layout 175) and the
     // replacement number; the part schema is 3.
     ByteReader r(stored);
-    r.skip(4 + 1 + 13 + 1 + 8);
-    EXPECT_EQ(r.i32(), 3);
+    r.Skip(4 + 1 + 13 + 1 + 8);
+    EXPECT_EQ(r.I32(), 3);
     Bytes tail(stored.end() - 16, stored.end());
     EXPECT_EQ(tail, (Bytes{1, 0, 0, 0, 0, 0, 0, 0, 175, 0, 0, 0, 0xE0, 0xC4, 0, 0}));
 }
@@ -176,11 +176,11 @@ TEST_F(CompleteItems, OlderSchemasLoadWithTheirDefaults)
     test::GiveTileData(tileData, "old", 0);
     oldTile.WriteObject(&tileData);
     {
-        Archive in(oldTile.buffer());
+        Archive in(oldTile.Buffer());
         CCompleteLandTile tile;
         tile.radarColor = 99; // a stale value must not survive
         tile.Serialize(in);
-        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(in.Remaining(), 0u);
         EXPECT_EQ(tile.version, -1);
         EXPECT_EQ(tile.radarColor, 0);
         EXPECT_EQ(tile.itemId, 256);
@@ -201,10 +201,10 @@ TEST_F(CompleteItems, OlderSchemasLoadWithTheirDefaults)
         oldGear.WriteInt(0x1F03);
         oldGear.WriteInt(50123);
         for (int i = 0; i < 4; ++i) oldGear.WriteObject(nullptr);
-        Archive in(oldGear.buffer());
+        Archive in(oldGear.Buffer());
         CCompleteGear gear;
         gear.Serialize(in);
-        EXPECT_EQ(in.remaining(), 0u) << schema;
+        EXPECT_EQ(in.Remaining(), 0u) << schema;
         EXPECT_EQ(gear.version, 5);
         EXPECT_EQ(gear.gumpId, 50123);
         EXPECT_FALSE(gear.art);
@@ -225,11 +225,11 @@ TEST_F(CompleteItems, OlderSchemasLoadWithTheirDefaults)
     CArrayBlockAnim anims;
     anims.layoutType = CArrayBlockAnim::kPeople;
     oldAnim.WriteObject(&anims);
-    Archive in(oldAnim.buffer());
+    Archive in(oldAnim.Buffer());
     CCompleteGearAnim gear;
     gear.replacementId = 77;
     gear.Serialize(in);
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_EQ(gear.replacementId, 0);
     EXPECT_EQ(gear.version, 3);
     ASSERT_TRUE(gear.anims);
@@ -259,7 +259,7 @@ TEST_F(CompleteItems, MalformedItemsFailTheLoad)
     wrong.WriteObject(&gump);
     wrong.WriteObject(nullptr);
     wrong.WriteInt(0);
-    Archive in(wrong.buffer());
+    Archive in(wrong.Buffer());
     CCompleteLandTile tile;
     EXPECT_THROW(tile.Serialize(in), ArchiveError);
 }
@@ -387,22 +387,22 @@ TEST_F(CompleteItems, ItemNodesCarryTheirBlocksInOrder)
     test::GiveTileData(*gear.tileData, "cape", 0);
     FakeTree tree;
     gear.InsertTreeItem(tree, kTreeRoot);
-    ASSERT_EQ(tree.roots().size(), 1u);
-    const auto &node = tree.node(tree.roots()[0]);
+    ASSERT_EQ(tree.Roots().size(), 1u);
+    const auto &node = tree.NodeAt(tree.Roots()[0]);
     EXPECT_EQ(node.label, "07939, Cape");
     EXPECT_EQ(node.image, 13);
     EXPECT_EQ(node.selectedImage, 13);
     EXPECT_EQ(node.data, &gear);
     std::vector<std::string> children;
-    for (TreeItem c : node.children) children.push_back(tree.node(c).label);
+    for (TreeItem c : node.children) children.push_back(tree.NodeAt(c).label);
     EXPECT_EQ(children, (std::vector<std::string>{"Art", "Gump", "Gump", "cape", "Anim Block"}));
 
     // Relabelling after a change of name and tiledata name.
     gear.name = "Cloak";
     test::GiveTileData(*gear.tileData, "cloak", 0);
-    gear.UpdateTreeItem(tree, tree.roots()[0]);
-    EXPECT_EQ(tree.node(tree.roots()[0]).label, "07939, Cloak");
-    EXPECT_EQ(tree.node(node.children[3]).label, "cloak");
+    gear.UpdateTreeItem(tree, tree.Roots()[0]);
+    EXPECT_EQ(tree.NodeAt(tree.Roots()[0]).label, "07939, Cloak");
+    EXPECT_EQ(tree.NodeAt(node.children[3]).label, "cloak");
 
     CCompleteLandTile tile;
     FakeTree tileTree;
@@ -415,23 +415,23 @@ TEST_F(CompleteItems, UpdateWithAMissingBlockStillAdvancesAlongTheChildren)
     CCompleteGear gear;
     FakeTree tree;
     gear.InsertTreeItem(tree, kTreeRoot);
-    TreeItem root = tree.roots()[0];
+    TreeItem root = tree.Roots()[0];
     // The male gump goes missing: its sibling stays as labelled, the next
     // blocks relabel the following ones.
     gear.maleGump.reset();
-    tree.SetItemText(tree.node(root).children[1], "stale");
-    tree.SetItemText(tree.node(root).children[3], "stale");
+    tree.SetItemText(tree.NodeAt(root).children[1], "stale");
+    tree.SetItemText(tree.NodeAt(root).children[3], "stale");
     test::GiveTileData(*gear.tileData, "robe", 0);
     gear.UpdateTreeItem(tree, root);
-    const auto &children = tree.node(root).children;
-    EXPECT_EQ(tree.node(children[1]).label, "stale");
-    EXPECT_EQ(tree.node(children[3]).label, "robe");
+    const auto &children = tree.NodeAt(root).children;
+    EXPECT_EQ(tree.NodeAt(children[1]).label, "stale");
+    EXPECT_EQ(tree.NodeAt(children[3]).label, "robe");
 
     // A node with fewer children than blocks is not read past its end.
     FakeTree bare;
     TreeItem lone = bare.InsertItem(kTreeRoot, "x", 0, 0, nullptr);
     gear.UpdateTreeItem(bare, lone);
-    EXPECT_EQ(bare.node(lone).label, "00000, New Gear");
+    EXPECT_EQ(bare.NodeAt(lone).label, "00000, New Gear");
 }
 
 TEST_F(CompleteItems, ListNodesSortTheirItemsByLabel)
@@ -440,18 +440,18 @@ TEST_F(CompleteItems, ListNodesSortTheirItemsByLabel)
     for (int id : {300, 20, 1000}) static_cast<CCompleteGear *>(gears.AddNew())->itemId = id;
     FakeTree tree;
     gears.InsertTreeItem(tree, kTreeRoot);
-    const auto &list = tree.node(tree.roots()[0]);
+    const auto &list = tree.NodeAt(tree.Roots()[0]);
     EXPECT_EQ(list.label, "Gears");
     EXPECT_EQ(list.image, 1);
     EXPECT_EQ(list.data, &gears);
     std::vector<std::string> labels;
-    for (TreeItem c : list.children) labels.push_back(tree.node(c).label);
+    for (TreeItem c : list.children) labels.push_back(tree.NodeAt(c).label);
     EXPECT_EQ(labels, (std::vector<std::string>{"00020, New Gear", "00300, New Gear", "01000, New Gear"}));
 
     static_cast<CCompleteGear *>(gears.at(0))->itemId = 5;
-    gears.UpdateTreeItem(tree, tree.roots()[0]);
+    gears.UpdateTreeItem(tree, tree.Roots()[0]);
     labels.clear();
-    for (TreeItem c : tree.node(tree.roots()[0]).children) labels.push_back(tree.node(c).label);
+    for (TreeItem c : tree.NodeAt(tree.Roots()[0]).children) labels.push_back(tree.NodeAt(c).label);
     EXPECT_EQ(labels, (std::vector<std::string>{"00005, New Gear", "00020, New Gear", "01000, New Gear"}));
 }
 
@@ -495,7 +495,7 @@ TEST_F(CompleteItems, ListsRefuseElementsOfAnotherClass)
     gears.Add(std::make_unique<CCompleteLandTile>());
     Archive out;
     out.WriteObject(&gears);
-    Archive in(out.buffer());
+    Archive in(out.Buffer());
     EXPECT_THROW((void)in.ReadObjectOf<CArrayCompleteGear>(), ArchiveError);
 }
 

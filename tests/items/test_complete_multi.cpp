@@ -78,7 +78,7 @@ TEST_F(MultiTest, StoresAndReloads)
     Archive in(stored);
     auto loaded = in.ReadObjectOf<CCompleteMulti>();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_EQ(loaded->name, "Tower");
     EXPECT_EQ(loaded->multiId, 0x12);
     EXPECT_EQ(loaded->script, original->script);
@@ -90,7 +90,7 @@ TEST_F(MultiTest, StoresAndReloads)
 
     Archive again;
     again.WriteObject(loaded.get());
-    EXPECT_EQ(again.buffer(), stored);
+    EXPECT_EQ(again.Buffer(), stored);
 }
 
 TEST_F(MultiTest, BlockOfWrongClassIsRefused)
@@ -139,14 +139,14 @@ TEST_F(MultiTest, TreeListAndThumbnail)
     auto m = FilledMulti();
     FakeTree tree;
     m->InsertTreeItem(tree, kTreeRoot);
-    ASSERT_EQ(tree.roots().size(), 1u);
-    const TreeItem node = tree.roots()[0];
-    EXPECT_EQ(tree.node(node).label, "00018, Tower");
-    EXPECT_EQ(tree.node(node).image, 16);
-    EXPECT_TRUE(tree.node(node).children.empty());
+    ASSERT_EQ(tree.Roots().size(), 1u);
+    const TreeItem node = tree.Roots()[0];
+    EXPECT_EQ(tree.NodeAt(node).label, "00018, Tower");
+    EXPECT_EQ(tree.NodeAt(node).image, 16);
+    EXPECT_TRUE(tree.NodeAt(node).children.empty());
     m->multiId = 0x1234;
     m->UpdateTreeItem(tree, node);
-    EXPECT_EQ(tree.node(node).label, "04660, Tower");
+    EXPECT_EQ(tree.NodeAt(node).label, "04660, Tower");
 
     FakeReportList list;
     m->FillListView(list);

@@ -214,8 +214,8 @@ TEST(ItemPagesPictures, LoadByExtensionAndSaveAsBmp)
 
     CCompleteGear gear;
     ASSERT_TRUE(LoadGumpPicture(gear.femaleGump.get(), dir / "TILE.BMP").ok());
-    EXPECT_EQ(gear.femaleGump->width(), 6);
-    EXPECT_EQ(gear.femaleGump->height(), 4);
+    EXPECT_EQ(gear.femaleGump->Width(), 6);
+    EXPECT_EQ(gear.femaleGump->Height(), 4);
 
     // "Save" writes BMP whatever the extension.
     ASSERT_TRUE(SaveArtPicture(tile.art.get(), dir / "out.png").ok());

@@ -36,7 +36,7 @@ TEST(ArchiveText, LengthPrefixForms)
             << c.length;
         Archive in(bytes);
         EXPECT_EQ(in.ReadString(), text) << c.length;
-        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(in.Remaining(), 0u);
     }
 }
 
@@ -100,7 +100,7 @@ TEST_F(ArchiveObjects, LongIndexFormsRoundTrip)
     ASSERT_TRUE(back);
     ASSERT_EQ(back->size(), 40000);
     EXPECT_EQ(back->at(39999)->version, 39999);
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
 }
 
 TEST_F(ArchiveObjects, BigClassTagIsRead)

@@ -72,8 +72,8 @@ TEST(ArrayFlashObj, EmptyListStoresTwoIntegers)
     CArrayFlashObj list;
     Archive ar;
     list.Serialize(ar);
-    EXPECT_EQ(ar.buffer(), (Bytes{1, 0, 0, 0, 0, 0, 0, 0}));
-    Archive in(ar.buffer());
+    EXPECT_EQ(ar.Buffer(), (Bytes{1, 0, 0, 0, 0, 0, 0, 0}));
+    Archive in(ar.Buffer());
     CArrayFlashObj back;
     back.Serialize(in);
     EXPECT_TRUE(back.empty());

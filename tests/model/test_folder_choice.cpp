@@ -11,7 +11,7 @@ using test::TempDir;
 TEST(FolderChoice, TypedOrBrowsedPathIsCheckedAndTrimmed)
 {
     TempDir dir;
-    const std::string root = dir.path().string();
+    const std::string root = dir.Path().string();
     struct Case {
         std::string typed, browsed;
         FolderChoice::Kind kind;
@@ -39,11 +39,11 @@ TEST(FolderChoice, TypedOrBrowsedPathIsCheckedAndTrimmed)
 TEST(FolderChoice, CreatesEveryMissingLevel)
 {
     TempDir dir;
-    const auto nested = dir.path() / "a" / "b" / "c";
+    const auto nested = dir.Path() / "a" / "b" / "c";
     ASSERT_TRUE(CreateFolderTree(nested));
     EXPECT_TRUE(std::filesystem::is_directory(nested));
 
-    const auto file = dir.path() / "plain";
+    const auto file = dir.Path() / "plain";
     test::WriteFileText(file, "x");
     EXPECT_FALSE(CreateFolderTree(file / "under"));
 }

@@ -55,10 +55,10 @@ const std::vector<Member> &Members()
 
 void NewClass(ByteWriter &w, const std::string &name)
 {
-    w.u16(0xFFFF);
-    w.u16(0);
-    w.u16(static_cast<std::uint16_t>(name.size()));
-    w.bytes({reinterpret_cast<const std::uint8_t *>(name.data()), name.size()});
+    w.U16(0xFFFF);
+    w.U16(0);
+    w.U16(static_cast<std::uint16_t>(name.size()));
+    w.Append({reinterpret_cast<const std::uint8_t *>(name.data()), name.size()});
 }
 
 // An empty project as a file of the given schema would hold it.
@@ -66,18 +66,18 @@ Bytes EmptyProjectFile(int schema, std::int32_t maxVersion = 0, std::int32_t ver
 {
     Bytes out;
     ByteWriter w(out);
-    w.i32(0);
+    w.I32(0);
     NewClass(w, "CLibraryDoc");
-    w.i32(schema);
+    w.I32(schema);
     for (const auto &m : Members()) {
         if (m.sinceSchema > schema) continue;
         NewClass(w, m.cls);
-        w.bytes(m.body);
+        w.Append(m.body);
     }
     if (schema >= 8) {
-        w.i32(maxVersion);
-        w.i32(2);
-        w.i32(version);
+        w.I32(maxVersion);
+        w.I32(2);
+        w.I32(version);
     }
     return out;
 }
@@ -212,7 +212,7 @@ TEST_F(ProjectFile, FailedSaveLeavesTheOldFile)
     EXPECT_FALSE(status);
     EXPECT_EQ(test::ReadFileText(path), "old contents");
     std::size_t files = 0;
-    for ([[maybe_unused]] auto &entry : std::filesystem::directory_iterator(dir.path())) ++files;
+    for ([[maybe_unused]] auto &entry : std::filesystem::directory_iterator(dir.Path())) ++files;
     EXPECT_EQ(files, 1u) << "no temporary file is left behind";
 
     ASSERT_TRUE(WriteProject(path, *project));
@@ -319,12 +319,12 @@ TEST_F(ProjectFile, CompactAndFullTrees)
                   "    Art (0)",       "    TileData (0)",    "    Anim (0)",         "    Multi (0)", "    Sounds (0)",
                   "    Unknown (0)",   "  Generator",         "    Static",           "    Hue",       "    ArtAnim",
                   "Version 0"}));
-    const auto &library = compact.node(compact.roots()[0]);
+    const auto &library = compact.NodeAt(compact.Roots()[0]);
     EXPECT_EQ(library.image, Icon::Folder);
     EXPECT_EQ(library.selectedImage, Icon::FolderOpen);
     EXPECT_TRUE(library.expanded);
     // Count nodes carry their list.
-    EXPECT_EQ(compact.node(compact.FirstChild(compact.FirstChild(compact.roots()[0]))).data,
+    EXPECT_EQ(compact.NodeAt(compact.FirstChild(compact.FirstChild(compact.Roots()[0]))).data,
               static_cast<CFlashObj *>(project->landTiles.get()));
 
     test::FakeTree full;

@@ -29,32 +29,32 @@ public:
         nodes_.push_back(
             std::make_unique<Node>(Node{std::string(label), image, selectedImage, data, false, parent, {}}));
         TreeItem id = nodes_.size();
-        (parent == kTreeRoot ? roots_ : node(parent).children).push_back(id);
+        (parent == kTreeRoot ? roots_ : NodeAt(parent).children).push_back(id);
         return id;
     }
-    void SetItemText(TreeItem item, std::string_view label) override { node(item).label = std::string(label); }
+    void SetItemText(TreeItem item, std::string_view label) override { NodeAt(item).label = std::string(label); }
     TreeItem FirstChild(TreeItem item) const override
     {
-        const auto &list = item == kTreeRoot ? roots_ : node(item).children;
+        const auto &list = item == kTreeRoot ? roots_ : NodeAt(item).children;
         return list.empty() ? kNoTreeItem : list.front();
     }
     TreeItem NextSibling(TreeItem item) const override
     {
-        const auto &list = node(item).parent == kTreeRoot ? roots_ : node(node(item).parent).children;
+        const auto &list = NodeAt(item).parent == kTreeRoot ? roots_ : NodeAt(NodeAt(item).parent).children;
         for (std::size_t i = 0; i + 1 < list.size(); ++i)
             if (list[i] == item) return list[i + 1];
         return kNoTreeItem;
     }
-    void Expand(TreeItem item) override { node(item).expanded = true; }
+    void Expand(TreeItem item) override { NodeAt(item).expanded = true; }
     void SortChildren(TreeItem item) override
     {
-        auto &list = item == kTreeRoot ? roots_ : node(item).children;
+        auto &list = item == kTreeRoot ? roots_ : NodeAt(item).children;
         std::stable_sort(list.begin(), list.end(),
-                         [this](TreeItem a, TreeItem b) { return node(a).label < node(b).label; });
+                         [this](TreeItem a, TreeItem b) { return NodeAt(a).label < NodeAt(b).label; });
     }
     void DeleteItem(TreeItem item) override
     {
-        auto &list = node(item).parent == kTreeRoot ? roots_ : node(node(item).parent).children;
+        auto &list = NodeAt(item).parent == kTreeRoot ? roots_ : NodeAt(NodeAt(item).parent).children;
         list.erase(std::remove(list.begin(), list.end(), item), list.end());
     }
     void DeleteAllItems() override
@@ -62,11 +62,11 @@ public:
         nodes_.clear();
         roots_.clear();
     }
-    CFlashObj *ItemData(TreeItem item) const override { return node(item).data; }
+    CFlashObj *ItemData(TreeItem item) const override { return NodeAt(item).data; }
 
-    Node &node(TreeItem item) { return *nodes_.at(item - 1); }
-    const Node &node(TreeItem item) const { return *nodes_.at(item - 1); }
-    const std::vector<TreeItem> &roots() const { return roots_; }
+    Node &NodeAt(TreeItem item) { return *nodes_.at(item - 1); }
+    const Node &NodeAt(TreeItem item) const { return *nodes_.at(item - 1); }
+    const std::vector<TreeItem> &Roots() const { return roots_; }
 
     // The tree as indented lines ("  " per level), e.g. for comparing with an
     // expected listing.
@@ -80,8 +80,8 @@ public:
 private:
     void AppendLines(TreeItem item, int depth, std::vector<std::string> &out) const
     {
-        out.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + node(item).label);
-        for (TreeItem c : node(item).children) AppendLines(c, depth + 1, out);
+        out.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + NodeAt(item).label);
+        for (TreeItem c : NodeAt(item).children) AppendLines(c, depth + 1, out);
     }
 
     std::vector<std::unique_ptr<Node>> nodes_;

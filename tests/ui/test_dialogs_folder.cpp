@@ -34,7 +34,7 @@ SelectOutcome TypeAndSelect(const QString &start, const QString &typed)
 TEST(FolderDialog, SelectKeepsExactlyOneTrailingSeparator)
 {
     TempDir dir;
-    const QString root = QString::fromStdString(dir.path().string());
+    const QString root = QString::fromStdString(dir.Path().string());
     PromptRecorder prompts;
 
     SelectOutcome typed = TypeAndSelect(QString(), root + "/");
@@ -52,7 +52,7 @@ TEST(FolderDialog, SelectKeepsExactlyOneTrailingSeparator)
 TEST(FolderDialog, DoubledSeparatorIsRefusedAndTheDialogStays)
 {
     TempDir dir;
-    const QString root = QString::fromStdString(dir.path().string());
+    const QString root = QString::fromStdString(dir.Path().string());
     PromptRecorder prompts;
     for (const QString &typed : {root + "//inner", QStringLiteral("//server/share")}) {
         SelectOutcome outcome = TypeAndSelect(root, typed);
@@ -64,28 +64,28 @@ TEST(FolderDialog, DoubledSeparatorIsRefusedAndTheDialogStays)
 TEST(FolderDialog, MissingFolderIsCreatedOnYesAndReturnedAsIsOnNo)
 {
     TempDir dir;
-    const QString root = QString::fromStdString(dir.path().string());
+    const QString root = QString::fromStdString(dir.Path().string());
     PromptRecorder prompts;
     prompts.answers = {true, false};
 
     SelectOutcome created = TypeAndSelect(root, root + "/a/b/c/");
     EXPECT_TRUE(created.accepted);
     EXPECT_EQ(created.folder, root + "/a/b/c/");
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "a" / "b" / "c"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "a" / "b" / "c"));
     ASSERT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(prompts.questions[0], root + "/a/b/c\n\nThis path does not exist. Do you want to create it?");
 
     SelectOutcome declined = TypeAndSelect(root, root + "/other");
     EXPECT_TRUE(declined.accepted);
     EXPECT_EQ(declined.folder, root + "/other/");
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "other"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "other"));
 }
 
 TEST(FolderDialog, FolderThatCannotBeCreatedKeepsTheDialogOpen)
 {
     TempDir dir;
-    test::WriteFileText(dir.path() / "plain", "x");
-    const QString target = QString::fromStdString((dir.path() / "plain" / "sub").string());
+    test::WriteFileText(dir.Path() / "plain", "x");
+    const QString target = QString::fromStdString((dir.Path() / "plain" / "sub").string());
     PromptRecorder prompts;
     prompts.answers = {true};
     SelectOutcome outcome = TypeAndSelect(QString(), target);

@@ -49,7 +49,7 @@ TEST(MergeDialog, LoadListsRowsAndAllImportsEveryRowOfEveryFileLoaded)
     const auto source = WriteSource(dir);
     auto project = NewProject();
     LastFolders last;
-    last.project = (dir.path().string() + "/");
+    last.project = (dir.Path().string() + "/");
     PromptRecorder prompts;
     prompts.files = {{QString::fromStdString(source.string())}, {QString::fromStdString(source.string())}};
 
@@ -95,7 +95,7 @@ TEST(MergeDialog, OkCopiesOnlySelectedRowsAndAnUnreadableFileAddsNothing)
     auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("list"));
     EXPECT_EQ(list->topLevelItemCount(), 0);
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(last.project, dir.path().string() + "/");
+    EXPECT_EQ(last.project, dir.Path().string() + "/");
 
     Click(dialog, "load");
     list->topLevelItem(1)->setSelected(true);

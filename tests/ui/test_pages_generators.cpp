@@ -189,8 +189,8 @@ class HuePageTest : public ::testing::Test {
 protected:
     HuePageTest()
     {
-        WriteHues(dir.path() / "hues.mul");
-        folders.originals = dir.path().string() + "/";
+        WriteHues(dir.Path() / "hues.mul");
+        folders.originals = dir.Path().string() + "/";
         page.resize(600, 440);
         page.show();
         QApplication::processEvents();
@@ -201,7 +201,7 @@ protected:
     ui::CHueListCtrl &Hues() { return *page.findChild<ui::CHueListCtrl *>("1058"); }
     void LoadThroughTheButton()
     {
-        prompts.files = {{QString::fromStdString((dir.path() / "hues.mul").string())}};
+        prompts.files = {{QString::fromStdString((dir.Path() / "hues.mul").string())}};
         Button("1149")->click();
     }
     void ClickHue(int index)
@@ -247,7 +247,7 @@ TEST_F(HuePageTest, LoadingTheSameFileTwiceAppends)
     EXPECT_EQ(generator.groupHeaders, (std::vector<std::uint32_t>{0x12345678, 0x12345678}));
     EXPECT_EQ(generator.WriteToBytes().size(), 2 * (4 + 8 * CBlockHue::kEntrySize));
 
-    prompts.files = {{QString::fromStdString((dir.path() / "gone.mul").string())}};
+    prompts.files = {{QString::fromStdString((dir.Path() / "gone.mul").string())}};
     Button("1149")->click();
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(Hues().itemCount(), 16);
@@ -329,21 +329,21 @@ TEST(ArtAnimPage, LoadsAnimDataAndShowsOneLinePerEntry)
     test::TempDir dir;
     Bytes file;
     ByteWriter w(file);
-    w.u32(7);
+    w.U32(7);
     for (int i = 0; i < 8; ++i) {
         Bytes entry(CBlockArtAnim::kEntrySize, 0);
         entry[0] = 0, entry[1] = 1, entry[2] = 0xFF; // frames 0, 1, -1
         entry[64] = 9, entry[65] = static_cast<std::uint8_t>(i == 1 ? 3 : 0), entry[66] = 10, entry[67] = 2;
-        w.bytes(entry);
+        w.Append(entry);
     }
-    test::WriteFileBytes(dir.path() / "animdata.mul", file);
+    test::WriteFileBytes(dir.Path() / "animdata.mul", file);
     PromptRecorder prompts;
     LastFolders folders;
-    folders.originals = dir.path().string() + "/";
+    folders.originals = dir.Path().string() + "/";
     CGeneratorArtAnim generator;
     ui::CFormViewGeneratorArtAnim page(generator, nullptr, folders);
     EXPECT_EQ(page.windowTitle(), "ArtAnims");
-    prompts.files = {{QString::fromStdString((dir.path() / "animdata.mul").string())}};
+    prompts.files = {{QString::fromStdString((dir.Path() / "animdata.mul").string())}};
     page.findChild<QPushButton *>("LoadOriginalAnimData")->click();
     ASSERT_EQ(prompts.requests.size(), 1u);
     EXPECT_TRUE(prompts.requests[0].filter.contains("AnimData.mul")) << "the client's file can be chosen";
@@ -372,10 +372,10 @@ TEST_F(GeneratorWindowsTest, EachGeneratorOpensItsWindowAndLoadingHuesEnablesHue
     app.Context().UpdateActions();
     EXPECT_FALSE(hue->isEnabled());
     test::TempDir dir;
-    WriteHues(dir.path() / "hues.mul");
+    WriteHues(dir.Path() / "hues.mul");
     auto *page = app.Window().findChild<ui::CFormViewGeneratorHue *>();
     ASSERT_NE(page, nullptr);
-    page->LoadFile(QString::fromStdString((dir.path() / "hues.mul").string()));
+    page->LoadFile(QString::fromStdString((dir.Path() / "hues.mul").string()));
     EXPECT_TRUE(hue->isEnabled());
 }
 

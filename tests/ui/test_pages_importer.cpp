@@ -35,13 +35,13 @@ void WriteUop(const fs::path &path, const std::vector<std::int32_t> &entries)
 {
     Bytes bytes;
     ByteWriter w(bytes);
-    w.bytes(Bytes{'U', 'O', 'P', 0});
-    w.u32(static_cast<std::uint32_t>(entries.size() + 1));
-    w.u32(0);
-    w.u8(4), w.i32(7), w.u32(3), w.u32(0), w.bytes(Bytes{1, 2, 3});
+    w.Append(Bytes{'U', 'O', 'P', 0});
+    w.U32(static_cast<std::uint32_t>(entries.size() + 1));
+    w.U32(0);
+    w.U8(4), w.I32(7), w.U32(3), w.U32(0), w.Append(Bytes{1, 2, 3});
     for (std::int32_t entry : entries) {
         const Bytes data = test::AnimEntryFor(entry);
-        w.u8(6), w.i32(entry), w.u32(static_cast<std::uint32_t>(data.size())), w.u32(0), w.bytes(data);
+        w.U8(6), w.I32(entry), w.U32(static_cast<std::uint32_t>(data.size())), w.U32(0), w.Append(data);
     }
     test::WriteFileBytes(path, bytes);
 }
@@ -154,11 +154,11 @@ TEST_F(ImporterTest, BodyEditsSetBeginAndEnd)
 
 TEST_F(ImporterTest, AsTypeLaysOutOneLowBodyWithEmptySlotsForMissingEntries)
 {
-    WriteUop(dir.path() / "patch.uop", {21999, 22000, 22001, 22003, 22065});
+    WriteUop(dir.Path() / "patch.uop", {21999, 22000, 22001, 22003, 22065});
     Open(CArrayBlockAnim::kLowCreature);
     target.Add(nullptr); // what the list held before stays in front
     QTest::keyClicks(Edit(*dialog, "1135"), "200");
-    dialog->OpenSource(QString::fromStdString((dir.path() / "patch.uop").string()));
+    dialog->OpenSource(QString::fromStdString((dir.Path() / "patch.uop").string()));
     EXPECT_EQ(RowTexts(*dialog->sourceList()), (QStringList{"22000", "22001", "22003"}));
     EXPECT_EQ(dialog->thumbnails()->items().size(), 3u);
 
@@ -177,7 +177,7 @@ TEST_F(ImporterTest, AsTypeLaysOutOneLowBodyWithEmptySlotsForMissingEntries)
 
 TEST_F(ImporterTest, ClientButtonAsksForBothFilesAndCopiesSelectedRunsAndRemoves)
 {
-    const fs::path client = dir.path() / "client";
+    const fs::path client = dir.Path() / "client";
     test::WriteAnimation(client, {330, 331, 332, 334});
     folders.originals = client.string() + "/";
     PromptRecorder prompts;
@@ -247,12 +247,12 @@ TEST_F(ImporterTest, ClientButtonAsksForBothFilesAndCopiesSelectedRunsAndRemoves
 
 TEST_F(ImporterTest, FailedSourceKeepsTheOldOneAndCancelledDialogsChangeNothing)
 {
-    WriteUop(dir.path() / "a.uop", {5, 6});
+    WriteUop(dir.Path() / "a.uop", {5, 6});
     PromptRecorder prompts;
     Open();
-    dialog->OpenSource(QString::fromStdString((dir.path() / "a.uop").string()));
+    dialog->OpenSource(QString::fromStdString((dir.Path() / "a.uop").string()));
     ASSERT_EQ(dialog->sourceList()->model()->rowCount(), 2);
-    prompts.files = {{QString::fromStdString((dir.path() / "missing.mul").string())}};
+    prompts.files = {{QString::fromStdString((dir.Path() / "missing.mul").string())}};
     Button(*dialog, "1126")->click();
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].contains("missing.mul")) << prompts.messages[0].toStdString();
@@ -261,7 +261,7 @@ TEST_F(ImporterTest, FailedSourceKeepsTheOldOneAndCancelledDialogsChangeNothing)
 
     // Cancel at the first file dialog and at the second.
     Button(*dialog, "1120")->click();
-    prompts.files = {{QString::fromStdString((dir.path() / "a.uop").string())}};
+    prompts.files = {{QString::fromStdString((dir.Path() / "a.uop").string())}};
     Button(*dialog, "1120")->click();
     EXPECT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(dialog->importer().Source()->EntryCount(), 2);
@@ -274,20 +274,20 @@ TEST_F(ImporterTest, FailedSourceKeepsTheOldOneAndCancelledDialogsChangeNothing)
 
 TEST_F(ImporterTest, ToBmpWritesTheSelectedEntriesFrames)
 {
-    WriteUop(dir.path() / "gear.uop", {35000, 35001});
-    folders.compile = (dir.path() / "out").string() + "/";
+    WriteUop(dir.Path() / "gear.uop", {35000, 35001});
+    folders.compile = (dir.Path() / "out").string() + "/";
     PromptRecorder prompts;
     Open();
-    dialog->OpenSource(QString::fromStdString((dir.path() / "gear.uop").string()));
+    dialog->OpenSource(QString::fromStdString((dir.Path() / "gear.uop").string()));
     SelectRows(*dialog->sourceList(), {1});
-    prompts.folders = {QString::fromStdString((dir.path() / "out").string())};
+    prompts.folders = {QString::fromStdString((dir.Path() / "out").string())};
     Button(*dialog, "1147")->click();
     ASSERT_EQ(prompts.folderStarts.size(), 1);
     EXPECT_EQ(prompts.folderStarts[0], QString::fromStdString(folders.compile));
-    const fs::path entry = dir.path() / "out" / "Anim" / "00000" / "A_35001";
+    const fs::path entry = dir.Path() / "out" / "Anim" / "00000" / "A_35001";
     EXPECT_TRUE(fs::exists(entry / "000.png"));
     EXPECT_TRUE(fs::exists(entry / "001.png"));
-    EXPECT_FALSE(fs::exists(dir.path() / "out" / "Anim" / "00000" / "A_35000"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "out" / "Anim" / "00000" / "A_35000"));
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 

@@ -33,13 +33,13 @@ struct ArtFolder {
         ByteWriter w(index);
         for (int i = 0; i < count; ++i) {
             if (i % 5 == 4) {
-                w.i32(-1), w.i32(0), w.i32(0);
+                w.I32(-1), w.I32(0), w.I32(0);
                 continue;
             }
             Picture p(20, 30);
             p.Fill(Rgb{static_cast<std::uint8_t>(10 + i % 200), 100, 200});
             const Bytes entry = *EncodeItemArt(p);
-            w.i32(static_cast<std::int32_t>(data.size())), w.i32(static_cast<std::int32_t>(entry.size())), w.i32(0);
+            w.I32(static_cast<std::int32_t>(data.size())), w.I32(static_cast<std::int32_t>(entry.size())), w.I32(0);
             data.insert(data.end(), entry.begin(), entry.end());
         }
         test::WriteFileBytes(dir / "Art.mul", data);
@@ -198,7 +198,7 @@ TEST(EntryViewer, AnimationViewerListsItsEntriesAsFiveDigitNumbers)
     test::TempDir dir;
     Bytes index;
     ByteWriter w(index);
-    for (int i = 0; i < 50; ++i) w.i32(i == 42 ? 0 : -1), w.i32(i == 42 ? 4 : 0), w.i32(0);
+    for (int i = 0; i < 50; ++i) w.I32(i == 42 ? 0 : -1), w.I32(i == 42 ? 4 : 0), w.I32(0);
     test::WriteFileBytes(dir / "Anim.mul", Bytes(4, 0));
     COriginalAnim anim;
     ASSERT_TRUE(anim.LoadIndexFromBytes(index, dir / "Anim.mul"));

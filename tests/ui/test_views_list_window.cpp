@@ -191,7 +191,7 @@ TEST_F(ListWindowTest, BatchImportRefillsAndAsksTheOthersToRefresh)
     QTimer::singleShot(0, [&] {
         auto *batch = qobject_cast<ui::CDialogLandTileBatch *>(QApplication::activeModalWidget());
         ASSERT_NE(batch, nullptr);
-        batch->AddFolder(QString::fromStdString(dir.path().string()));
+        batch->AddFolder(QString::fromStdString(dir.Path().string()));
         batch->list()->CheckAll();
         Button(batch, "3")->click();
         Button(batch, "1")->click();
@@ -210,7 +210,7 @@ TEST_F(ListWindowTest, TheSoundFileOpensAnEmptyListWindowThatChangesNothing)
     TempDir dir;
     Bytes index;
     ByteWriter w(index);
-    w.i32(0), w.i32(4), w.i32(0);
+    w.I32(0), w.I32(4), w.I32(0);
     WriteFileBytes(dir / "soundidx.mul", index);
     WriteFileBytes(dir / "sound.mul", Bytes(4, 0));
     ASSERT_TRUE(app.Context().Originals().LoadSound(dir / "sound.mul", dir / "soundidx.mul"));

@@ -33,7 +33,7 @@ void WriteArt(const TempDir &dir)
         Picture p(10, 10);
         p.Fill(Rgb{200, 50, 50});
         const Bytes entry = *EncodeItemArt(p);
-        w.i32(static_cast<std::int32_t>(data.size())), w.i32(static_cast<std::int32_t>(entry.size())), w.i32(0);
+        w.I32(static_cast<std::int32_t>(data.size())), w.I32(static_cast<std::int32_t>(entry.size())), w.I32(0);
         data.insert(data.end(), entry.begin(), entry.end());
     }
     WriteFileBytes(dir / "ArtIdx.mul", index);
@@ -97,7 +97,7 @@ TEST_F(ViewerWindowsTest, AMultiOpenedFromTheTreeIsReadFirst)
     const Bytes data = EncodeMultiComponents({{1, 0, 0, 0, 1}, {2, -1, 1, 0, 0}});
     Bytes index;
     ByteWriter w(index);
-    w.i32(0), w.i32(static_cast<std::int32_t>(data.size())), w.i32(0);
+    w.I32(0), w.I32(static_cast<std::int32_t>(data.size())), w.I32(0);
     WriteFileBytes(dir / "Multi.mul", data);
     WriteFileBytes(dir / "Multi.idx", index);
     ASSERT_TRUE(ctx.Originals().LoadMulti(dir / "Multi.mul", dir / "Multi.idx"));
