@@ -155,4 +155,22 @@ private:
     Bytes *out_ = &own_;
 };
 
+// The text of a fixed-size field as read: cut at the first zero byte.
+inline std::string FixedFieldText(std::span<const std::uint8_t> field)
+{
+    ByteReader reader(field);
+    return reader.FixedString(field.size());
+}
+
+// Writes text into a fixed-size field that held field when read: the bytes
+// as read while the text is unchanged (so what follows the first zero byte
+// survives), else the text padded with zeros.
+inline void WriteFixedField(ByteWriter &writer, const std::string &text, std::span<const std::uint8_t> field)
+{
+    if (text == FixedFieldText(field))
+        writer.Append(field);
+    else
+        writer.FixedString(text, field.size());
+}
+
 } // namespace quarnel

@@ -24,6 +24,14 @@ std::string FileErrorMessage(const std::filesystem::path &path, int errorNumber)
 // Reads a whole file; meant for project files and small tables, never for the
 // big client data files.
 Result<Bytes> ReadWholeFile(const std::filesystem::path &path);
+// Reads a whole file the same way and hands its bytes to read.
+template <class Read> Status ReadWholeFileInto(const std::filesystem::path &path, Read &&read)
+{
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return Fail(bytes.error());
+    read(std::span<const std::uint8_t>(*bytes));
+    return {};
+}
 
 // Whether a finished file is flushed to the disk before it is renamed into
 // place. Bulk outputs that can be made again (thousands of extracted

@@ -262,4 +262,42 @@ BlockLock::~BlockLock()
     if (unlockAtEnd_) block_.Unlock();
 }
 
+Status PictureBlock::Lock()
+{
+    Status status = CBlock::Lock();
+    picture.reset();
+    if (!status || !HasData()) return status;
+    auto decoded = DecodePicture();
+    if (!decoded) return Fail(decoded.error());
+    picture = std::make_unique<Picture>(std::move(*decoded));
+    return {};
+}
+
+Status PictureBlock::Commit()
+{
+    if (!picture) {
+        Unlock();
+        return Fail("There is no picture to encode.");
+    }
+    return EncodePicture(*picture);
+}
+
+void PictureBlock::Unlock()
+{
+    CBlock::Unlock();
+    picture.reset();
+}
+
+Status GivePicture(PictureBlock &block, Picture picture)
+{
+    if (block.locked_) block.Unlock();
+    block.locked_ = true;
+    block.picture = std::make_unique<Picture>(std::move(picture));
+    if (auto status = block.Commit(); !status) {
+        block.Unlock();
+        return status;
+    }
+    return {};
+}
+
 } // namespace quarnel

@@ -15,8 +15,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace quarnel {
+
+class PictureBlock;
 
 class CBlock : public CFlashObj {
     QUARNEL_DECLARE_CLASS(CBlock)
@@ -120,7 +123,7 @@ private:
     // The link of SetStoredSource, leaving the data the block holds as it is.
     void PointAtStored(std::shared_ptr<const BlockSource> source, std::uint64_t offset);
 
-    template <class Block> friend Status GivePicture(Block &block, Picture picture);
+    friend Status GivePicture(PictureBlock &block, Picture picture);
 
     bool locked_ = false;
     // Filled on first use from a stored source.
@@ -156,19 +159,31 @@ private:
     Status status_;
 };
 
+// An art or gump block: its working form is a picture.
+class PictureBlock : public CBlock {
+public:
+    // Decodes the raw data into the working picture.
+    Status Lock() override;
+    // Encodes the working picture; without one, unlocks and fails. On failure
+    // the raw data stays as it was.
+    Status Commit() override;
+    void Unlock() override;
+    // Makes the file's picture the working picture and encodes it at once.
+    // A refused or undecodable file leaves no working picture and the raw
+    // data unchanged.
+    Status LoadPicture(const std::filesystem::path &path, std::string_view extension);
+
+    std::unique_ptr<Picture> picture;
+
+protected:
+    virtual Result<Picture> DecodePicture() const = 0;
+    // Encodes working into the raw data, or fails and leaves it as it was.
+    virtual Status EncodePicture(const Picture &working) = 0;
+};
+
 // Gives an art or gump block a picture: it becomes the working picture and is
 // encoded at once. A picture the block's format cannot hold leaves the block
 // unlocked, without a picture and with its raw data unchanged.
-template <class Block> Status GivePicture(Block &block, Picture picture)
-{
-    if (block.locked_) block.Unlock();
-    block.locked_ = true;
-    block.picture = std::make_unique<Picture>(std::move(picture));
-    if (auto status = block.Commit(); !status) {
-        block.Unlock();
-        return status;
-    }
-    return {};
-}
+Status GivePicture(PictureBlock &block, Picture picture);
 
 } // namespace quarnel

@@ -178,40 +178,24 @@ void CBlockArt::DrawThumbnail(DrawSurface &surface, const Rect &rect)
     if (picture) DrawPictureThumbnail(*picture, surface, rect);
 }
 
-Status CBlockArt::Lock()
-{
-    Status status = CBlock::Lock();
-    picture.reset();
-    if (!status || !HasData()) return status;
-    auto decoded = DecodeArt(Data());
-    if (!decoded) return Fail(decoded.error());
-    picture = std::make_unique<Picture>(std::move(*decoded));
-    return {};
-}
+Result<Picture> CBlockArt::DecodePicture() const { return DecodeArt(Data()); }
 
-Status CBlockArt::Commit()
+Status CBlockArt::EncodePicture(const Picture &working)
 {
-    if (!picture) {
-        Unlock();
-        return Fail("There is no picture to encode.");
-    }
     // Encode before touching the raw data, so a picture that cannot be
     // encoded leaves the block as it was.
-    auto encoded = EncodeItemArt(*picture);
+    auto encoded = EncodeItemArt(working);
     if (!encoded) return Fail(encoded.error());
     SetData(std::move(*encoded));
     return {};
 }
 
-void CBlockArt::Unlock()
+Status PictureBlock::LoadPicture(const std::filesystem::path &path, std::string_view extension)
 {
-    CBlock::Unlock();
-    picture.reset();
-}
-
-Status CBlockArt::LoadPicture(const std::filesystem::path &path, std::string_view extension)
-{
-    return LoadPictureIntoBlock(*this, path, extension);
+    if (picture) Unlock();
+    auto loaded = LoadPictureFile(path, extension);
+    if (!loaded) return Fail(loaded.error());
+    return GivePicture(*this, std::move(*loaded));
 }
 
 } // namespace quarnel

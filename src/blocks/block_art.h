@@ -52,19 +52,7 @@ Result<Picture> LoadPictureFile(const std::filesystem::path &path, std::string_v
 // Draws picture centred in cell, squeezed along each axis where it is larger.
 void DrawPictureThumbnail(const Picture &picture, DrawSurface &surface, const Rect &cell);
 
-// LoadPicture of the art and gump blocks: the loaded picture becomes the
-// working picture and is encoded at once; a file that cannot be loaded or
-// encoded leaves the block without a picture.
-template <class Block>
-Status LoadPictureIntoBlock(Block &block, const std::filesystem::path &path, std::string_view extension)
-{
-    if (block.picture) block.Unlock();
-    auto loaded = LoadPictureFile(path, extension);
-    if (!loaded) return Fail(loaded.error());
-    return GivePicture(block, std::move(*loaded));
-}
-
-class CBlockArt : public CBlock {
+class CBlockArt : public PictureBlock {
     QUARNEL_DECLARE_CLASS(CBlockArt)
 public:
     CBlockArt() = default;
@@ -74,20 +62,12 @@ public:
     const char *GetDialogClass() const override { return "CDialogBlockArt"; }
     int GetImageIndex() const override { return Icon::Diamond; }
 
-    Status Lock() override;
-    // Encodes the working picture. On failure the raw data stays as it was.
-    Status Commit() override;
-    void Unlock() override;
-
     const char *TreeLabel() const override { return "Art"; }
     const char *TabLabel() const override { return "Art"; }
 
-    // Makes the file's picture the working picture and encodes it at once.
-    // A refused or undecodable file leaves no working picture and the raw
-    // data unchanged.
-    Status LoadPicture(const std::filesystem::path &path, std::string_view extension);
-
-    std::unique_ptr<Picture> picture;
+protected:
+    Result<Picture> DecodePicture() const override;
+    Status EncodePicture(const Picture &working) override;
 };
 
 } // namespace quarnel

@@ -112,45 +112,21 @@ void CBlockGumpArt::DrawPreview(DrawSurface &surface, const Rect &rect)
     picture->SetTransparentColour(std::nullopt);
 }
 
-Status CBlockGumpArt::Lock()
-{
-    Status status = CBlock::Lock();
-    picture.reset();
-    if (!status || !HasData()) return status;
-    auto decoded = DecodeGump(Data(), extra);
-    if (!decoded) return Fail(decoded.error());
-    picture = std::make_unique<Picture>(std::move(*decoded));
-    return {};
-}
+Result<Picture> CBlockGumpArt::DecodePicture() const { return DecodeGump(Data(), extra); }
 
-Status CBlockGumpArt::Commit()
+Status CBlockGumpArt::EncodePicture(const Picture &working)
 {
-    if (!picture) {
-        Unlock();
-        return Fail("There is no picture to encode.");
-    }
     // An empty picture would give rows of zero-length runs.
-    if (!picture->isValid()) return Fail("The picture has a width or height of 0.");
-    if (std::string error; !CheckImageSize(static_cast<std::uint64_t>(picture->width()),
-                                           static_cast<std::uint64_t>(picture->height()), error))
+    if (!working.isValid()) return Fail("The picture has a width or height of 0.");
+    if (std::string error; !CheckImageSize(static_cast<std::uint64_t>(working.width()),
+                                           static_cast<std::uint64_t>(working.height()), error))
         return Fail("The picture is too large for a gump: " + error + ".");
-    EncodedGump encoded = EncodeGump(*picture);
+    EncodedGump encoded = EncodeGump(working);
     if (encoded.data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return Fail("The picture is too large for a gump.");
     SetData(std::move(encoded.data));
     extra = encoded.extra;
     return {};
-}
-
-void CBlockGumpArt::Unlock()
-{
-    CBlock::Unlock();
-    picture.reset();
-}
-
-Status CBlockGumpArt::LoadPicture(const std::filesystem::path &path, std::string_view extension)
-{
-    return LoadPictureIntoBlock(*this, path, extension);
 }
 
 } // namespace quarnel

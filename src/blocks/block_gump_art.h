@@ -45,7 +45,7 @@ struct EncodedGump {
 };
 EncodedGump EncodeGump(const Picture &picture);
 
-class CBlockGumpArt : public CBlock {
+class CBlockGumpArt : public PictureBlock {
     QUARNEL_DECLARE_CLASS(CBlockGumpArt)
 public:
     CBlockGumpArt() = default;
@@ -58,22 +58,18 @@ public:
     // The gump as stored, and below it with its black background left out;
     // draws only an already decoded picture.
     void DrawPreview(DrawSurface &surface, const Rect &rect) override;
-    // Fails without a picture when extra gives a width or height of 0.
-    Status Lock() override;
-    // Encodes the working picture and sets extra. Without a picture (or with
-    // an empty one) the raw data stays as it was.
-    Status Commit() override;
-    void Unlock() override;
 
     const char *TreeLabel() const override { return "Gump"; }
     const char *TabLabel() const override { return "Gump"; }
 
-    Status LoadPicture(const std::filesystem::path &path, std::string_view extension);
-
     int Width() const { return static_cast<int>((static_cast<std::uint32_t>(extra) >> 16) & 0xFFFF); }
     int Height() const { return static_cast<int>(static_cast<std::uint32_t>(extra) & 0xFFFF); }
 
-    std::unique_ptr<Picture> picture;
+protected:
+    // Fails when extra gives a width or height of 0.
+    Result<Picture> DecodePicture() const override;
+    // Also sets extra. An empty picture leaves the raw data as it was.
+    Status EncodePicture(const Picture &working) override;
 };
 
 } // namespace quarnel

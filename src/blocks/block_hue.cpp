@@ -8,17 +8,6 @@ namespace quarnel {
 
 QUARNEL_IMPLEMENT_CLASS(CBlockHue, CBlock, 0);
 
-namespace {
-
-std::string FieldText(const std::array<std::uint8_t, CBlockHue::kNameSize> &field)
-{
-    std::size_t n = 0;
-    while (n < field.size() && field[n] != 0) ++n;
-    return std::string(reinterpret_cast<const char *>(field.data()), n);
-}
-
-} // namespace
-
 void CBlockHue::Serialize(Archive &ar)
 {
     // Hues read from hues.mul hold their values in members only; storing
@@ -63,7 +52,7 @@ void CBlockHue::DecodeEntry(ByteReader &reader)
     end = reader.U16();
     nameField_ = {};
     for (auto &byte : nameField_) byte = reader.U8();
-    name = FieldText(nameField_);
+    name = FixedFieldText(nameField_);
 }
 
 void CBlockHue::SetName(std::string_view text)
@@ -81,10 +70,7 @@ Bytes CBlockHue::EncodeEntry() const
     for (const auto &colour : colours) writer.U16(colour.word());
     writer.U16(start);
     writer.U16(end);
-    if (name == FieldText(nameField_))
-        writer.Append(nameField_);
-    else
-        writer.FixedString(name, kNameSize);
+    WriteFixedField(writer, name, nameField_);
     return out;
 }
 

@@ -23,13 +23,6 @@ namespace {
 
 constexpr std::uint32_t Bit(int n) { return std::uint32_t{1} << n; }
 
-std::string FieldText(const std::array<std::uint8_t, kNameSize> &field)
-{
-    std::size_t n = 0;
-    while (n < field.size() && field[n] != 0) ++n;
-    return std::string(reinterpret_cast<const char *>(field.data()), n);
-}
-
 // Where the list of a section puts the "X" of flag bit 0: after the name,
 // six number columns, a spacer, U1 to U5 and two spacers.
 constexpr int kFirstFlagColumn = 15;
@@ -141,7 +134,7 @@ void CBlockTileData::DecodeEntry(ByteReader &reader)
     value = reader.U8();
     height = reader.U8();
     for (auto &byte : nameField_) byte = reader.U8();
-    name = FieldText(nameField_);
+    name = FixedFieldText(nameField_);
 }
 
 Bytes CBlockTileData::EncodeEntry() const
@@ -161,10 +154,7 @@ Bytes CBlockTileData::EncodeEntry() const
     writer.U8(unknown4);
     writer.U8(value);
     writer.U8(height);
-    if (name == FieldText(nameField_))
-        writer.Append(nameField_);
-    else
-        writer.FixedString(name, kNameSize);
+    WriteFixedField(writer, name, nameField_);
     return out;
 }
 

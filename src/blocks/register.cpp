@@ -16,19 +16,10 @@ namespace quarnel {
 
 void RegisterBlockClasses()
 {
-    auto &registry = ClassRegistry::Instance();
-    registry.Register(&CBlock::kClass);
-    registry.Register(&CBlockArt::kClass);
-    registry.Register(&CBlockStaticItem::kClass);
-    registry.Register(&CBlockGumpArt::kClass);
-    registry.Register(&CBlockAnim::kClass);
-    registry.Register(&CArrayBlockAnim::kClass);
-    registry.Register(&CBlockMulti::kClass);
-    registry.Register(&CBlockSound::kClass);
-    registry.Register(&CBlockArtAnim::kClass);
-    registry.Register(&CBlockTileData::kClass);
-    registry.Register(&CBlockTileDataSection::kClass);
-    registry.Register(&CBlockHue::kClass);
+    ClassRegistry::Instance().Register({&CBlock::kClass, &CBlockArt::kClass, &CBlockStaticItem::kClass,
+                                        &CBlockGumpArt::kClass, &CBlockAnim::kClass, &CArrayBlockAnim::kClass,
+                                        &CBlockMulti::kClass, &CBlockSound::kClass, &CBlockArtAnim::kClass,
+                                        &CBlockTileData::kClass, &CBlockTileDataSection::kClass, &CBlockHue::kClass});
 }
 
 } // namespace quarnel

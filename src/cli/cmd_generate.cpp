@@ -8,68 +8,63 @@
 #include "items/generators.h"
 #include "project/project_file.h"
 
+#include <functional>
 #include <ostream>
+#include <string>
 
 namespace quarnel::cli {
 
 namespace {
 
-Result<std::unique_ptr<CLibraryDoc>> ReadProjectArg(const std::string &name, const std::vector<std::string> &args,
-                                                    std::set<std::string> options, std::ostream &err,
-                                                    ParsedArgs &parsed, int &status)
+// A generate command: PROJECT.qnl --out PATH, then generate, which writes
+// the output and returns what to print.
+using Generate = std::function<Result<std::string>(CLibraryDoc &project, const std::filesystem::path &out)>;
+
+int RunOnProject(const std::string &name, const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+                 const Generate &generate)
 {
-    auto p = ParseArgs(args, options, {});
-    if (!p) {
-        status = UsageFailure(err, name, p.error());
-        return Fail(p.error());
-    }
-    parsed = *p;
-    if (parsed.positional.size() != 1 || !parsed.Has("--out")) {
-        status = UsageFailure(err, name, "a project file and --out are needed");
-        return Fail("usage");
-    }
-    auto project = ReadProject(parsed.positional[0]);
-    if (!project) status = Failure(err, project.error());
-    return project;
+    auto parsed = ParseArgs(args, {"--out"}, {});
+    if (!parsed) return UsageFailure(err, name, parsed.error());
+    if (parsed->positional.size() != 1 || !parsed->Has("--out"))
+        return UsageFailure(err, name, "a project file and --out are needed");
+    auto project = ReadProject(parsed->positional[0]);
+    if (!project) return Failure(err, project.error());
+    auto said = generate(**project, parsed->Option("--out"));
+    if (!said) return Failure(err, said.error());
+    out << *said;
+    return 0;
 }
 
 int RunRunUO(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    ParsedArgs parsed;
-    int status = 1;
-    auto project = ReadProjectArg("runuo", args, {"--out"}, err, parsed, status);
-    if (!project) return status;
-    const std::filesystem::path folder = parsed.Option("--out");
-    if (auto written = WriteRunUOScripts(folder, *(*project)->multis); !written) return Failure(err, written.error());
-    out << "wrote " << (folder / kRunUOHouseFileName).string() << "\n"
-        << "wrote " << (folder / kRunUODeedFileName).string() << "\n";
-    return 0;
+    return RunOnProject("runuo", args, out, err,
+                        [](CLibraryDoc &project, const std::filesystem::path &folder) -> Result<std::string> {
+                            if (auto written = WriteRunUOScripts(folder, *project.multis); !written)
+                                return Fail(written.error());
+                            return "wrote " + (folder / kRunUOHouseFileName).string() + "\nwrote " +
+                                   (folder / kRunUODeedFileName).string() + "\n";
+                        });
 }
 
 int RunBodyTable(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    ParsedArgs parsed;
-    int status = 1;
-    auto project = ReadProjectArg("bodytable", args, {"--out"}, err, parsed, status);
-    if (!project) return status;
-    const std::filesystem::path folder = parsed.Option("--out");
-    if (auto written = WriteBodyTable(folder, *(*project)->gearAnims); !written) return Failure(err, written.error());
-    out << "wrote " << (folder / kBodyTableFileName).string() << "\n";
-    return 0;
+    return RunOnProject("bodytable", args, out, err,
+                        [](CLibraryDoc &project, const std::filesystem::path &folder) -> Result<std::string> {
+                            if (auto written = WriteBodyTable(folder, *project.gearAnims); !written)
+                                return Fail(written.error());
+                            return "wrote " + (folder / kBodyTableFileName).string() + "\n";
+                        });
 }
 
 int RunHues(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    ParsedArgs parsed;
-    int status = 1;
-    auto project = ReadProjectArg("hues", args, {"--out"}, err, parsed, status);
-    if (!project) return status;
-    CGeneratorHue &hues = *(*project)->hueGenerator;
-    if (hues.hues.empty()) return Failure(err, "the project's hue generator holds no hues");
-    const std::filesystem::path file = parsed.Option("--out");
-    if (auto written = hues.WriteFile(file); !written) return Failure(err, written.error());
-    out << "wrote " << file.string() << " (" << hues.hues.size() << " hues)\n";
-    return 0;
+    return RunOnProject("hues", args, out, err,
+                        [](CLibraryDoc &project, const std::filesystem::path &file) -> Result<std::string> {
+                            CGeneratorHue &hues = *project.hueGenerator;
+                            if (hues.hues.empty()) return Fail("the project's hue generator holds no hues");
+                            if (auto written = hues.WriteFile(file); !written) return Fail(written.error());
+                            return "wrote " + file.string() + " (" + std::to_string(hues.hues.size()) + " hues)\n";
+                        });
 }
 
 } // namespace

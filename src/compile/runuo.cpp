@@ -84,6 +84,22 @@ void Put(std::string &out, std::string_view text)
     }
 }
 
+// The Serialize and Deserialize overrides of a generated class (version 0);
+// the house and the deed write the version with different comments.
+void PutSerializers(std::string &out, const char *writeVersion)
+{
+    Put(out, "\t\tpublic override void Serialize( GenericWriter writer )\n"
+             "\t\t{\n"
+             "\t\t\tbase.Serialize( writer );\n");
+    Put(out, writeVersion);
+    Put(out, "\t\t}\n"
+             "\t\tpublic override void Deserialize( GenericReader reader )\n"
+             "\t\t{\n"
+             "\t\t\tbase.Deserialize( reader );\n"
+             "\t\t\tint version = reader.ReadInt();\n"
+             "\t\t}\n");
+}
+
 void PutHouse(std::string &out, const CCompleteMulti &multi, const std::string &house, const std::string &deed)
 {
     const std::vector<MultiComponent> blocks = RecordsOf(multi.blocks.get());
@@ -149,18 +165,9 @@ void PutHouse(std::string &out, const CCompleteMulti &multi, const std::string &
              "\t\tpublic override HouseDeed GetDeed()"
              "\t\t{\n");
     Put(out, "\t\t\treturn new " + deed + "();\n");
-    Put(out, "\t\t}\n"
-             "\t\tpublic override void Serialize( GenericWriter writer )\n"
-             "\t\t{\n"
-             "\t\t\tbase.Serialize( writer );\n"
-             "\t\t\twriter.Write( (int)0 );//version\n"
-             "\t\t}\n"
-             "\t\tpublic override void Deserialize( GenericReader reader )\n"
-             "\t\t{\n"
-             "\t\t\tbase.Deserialize( reader );\n"
-             "\t\t\tint version = reader.ReadInt();\n"
-             "\t\t}\n"
-             "\t}\n");
+    Put(out, "\t\t}\n");
+    PutSerializers(out, "\t\t\twriter.Write( (int)0 );//version\n");
+    Put(out, "\t}\n");
 }
 
 void PutDeed(std::string &out, const CCompleteMulti &multi, const std::string &house, const std::string &deed)
@@ -181,17 +188,8 @@ void PutDeed(std::string &out, const CCompleteMulti &multi, const std::string &h
     Put(out, "\t\t}\n"
              "\t\tpublic override int LabelNumber{ get{ return 1041242; } }\n");
     Put(out, "\t\tpublic override Rectangle2D[] Area{ get{ return " + house + ".Area; } }\n");
-    Put(out, "\t\tpublic override void Serialize( GenericWriter writer )\n"
-             "\t\t{\n"
-             "\t\t\tbase.Serialize( writer );\n"
-             "\t\t\twriter.Write( (int) 0 ); // version\n"
-             "\t\t}\n"
-             "\t\tpublic override void Deserialize( GenericReader reader )\n"
-             "\t\t{\n"
-             "\t\t\tbase.Deserialize( reader );\n"
-             "\t\t\tint version = reader.ReadInt();\n"
-             "\t\t}\n"
-             "\t}\n"
+    PutSerializers(out, "\t\t\twriter.Write( (int) 0 ); // version\n");
+    Put(out, "\t}\n"
              "\n");
 }
 

@@ -48,4 +48,12 @@ ExtractCounts RunExtraction(int total, unsigned threads, const ExtractProgress &
     return {written.load(), skipped.load(), firstError};
 }
 
+Result<ExtractReport> WithCounts(ExtractReport report, const ExtractCounts &counts)
+{
+    if (!counts.error.empty()) return Fail(counts.error);
+    report.written = counts.written;
+    report.skipped = counts.skipped;
+    return report;
+}
+
 } // namespace quarnel

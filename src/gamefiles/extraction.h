@@ -2,6 +2,8 @@
 // What the extractions of pictures and animations share: their report, their
 // progress callback and the workers that spread the entries over threads.
 
+#include "base/result.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,5 +42,8 @@ struct ExtractCounts {
 // is started and the first error is returned.
 ExtractCounts RunExtraction(int total, unsigned threads, const ExtractProgress &progress,
                             const std::function<ExtractCounts(int)> &extractOne);
+
+// report with the counts of a run, or the run's error.
+Result<ExtractReport> WithCounts(ExtractReport report, const ExtractCounts &counts);
 
 } // namespace quarnel

@@ -42,13 +42,7 @@ void CIndexAnim::LoadData(ByteReader &indexRecord)
     extra = indexRecord.I32();
 }
 
-void COriginalIndexed::Serialize(Archive &ar)
-{
-    if (ar.IsStoring())
-        ar.WriteInt(1);
-    else
-        ar.ReadInt();
-}
+void COriginalIndexed::Serialize(Archive &ar) { ar.SerializeSchemaOnly(1); }
 
 Status COriginalIndexed::LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataFile)
 {

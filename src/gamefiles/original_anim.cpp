@@ -183,9 +183,10 @@ void COriginalAnim::Append(std::int32_t index, std::unique_ptr<CBlockAnim> block
     blocks.push_back(std::move(block));
 }
 
-void COriginalAnim::AddPatchEntries(const VerdataEntries &patchEntries)
+Status COriginalAnim::AddPatchEntries(const Result<VerdataEntries> &read)
 {
-    for (const auto &entry : patchEntries) {
+    if (!read) return Fail(read.error());
+    for (const auto &entry : *read) {
         if (entry->fileId != VerdataFile::Anim || !entry->content) continue;
         // The patch file is not kept open as this original's data file: the
         // entry takes its bytes now, and one that cannot be read is left out.
@@ -196,47 +197,35 @@ void COriginalAnim::AddPatchEntries(const VerdataEntries &patchEntries)
         block->SetData(std::move(*bytes));
         Append(entry->blockId, std::move(block));
     }
+    return {};
 }
 
 Status COriginalAnim::LoadFromPatchFile(const std::filesystem::path &path)
 {
-    auto read = ReadVerdataFile(path);
-    if (!read) return Fail(read.error());
-    AddPatchEntries(*read);
-    return {};
+    return AddPatchEntries(ReadVerdataFile(path));
 }
 
 Status COriginalAnim::LoadFromPatchBytes(std::span<const std::uint8_t> bytes)
 {
-    auto read = ReadVerdataBytes(bytes);
-    if (!read) return Fail(read.error());
-    AddPatchEntries(*read);
-    return {};
+    return AddPatchEntries(ReadVerdataBytes(bytes));
 }
 
-void COriginalAnim::AddUopRecords(std::vector<UopRecord> &records)
+Status COriginalAnim::AddUopRecords(Result<std::vector<UopRecord>> records)
 {
-    for (auto &record : records) {
+    if (!records) return Fail(records.error());
+    for (auto &record : *records) {
         auto block = std::make_unique<CBlockAnim>();
         block->SetData(std::move(record.data));
         Append(static_cast<std::int32_t>(record.entry), std::move(block));
     }
-}
-
-Status COriginalAnim::LoadFromUop(const std::filesystem::path &path)
-{
-    auto records = ReadUopAnimations(path);
-    if (!records) return Fail(records.error());
-    AddUopRecords(*records);
     return {};
 }
+
+Status COriginalAnim::LoadFromUop(const std::filesystem::path &path) { return AddUopRecords(ReadUopAnimations(path)); }
 
 Status COriginalAnim::LoadFromUopBytes(std::span<const std::uint8_t> bytes)
 {
-    auto records = ReadUopAnimationBytes(bytes);
-    if (!records) return Fail(records.error());
-    AddUopRecords(*records);
-    return {};
+    return AddUopRecords(ReadUopAnimationBytes(bytes));
 }
 
 Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path &entryFolder)
@@ -300,10 +289,7 @@ Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosen
     const ExtractCounts counts = RunExtraction(static_cast<int>(positions.size()), threads, progress, [&](int i) {
         return ExtractEntry(positions[static_cast<std::size_t>(i)], report.folder);
     });
-    if (!counts.error.empty()) return Fail(counts.error);
-    report.written = counts.written;
-    report.skipped = counts.skipped;
-    return report;
+    return WithCounts(std::move(report), counts);
 }
 
 } // namespace quarnel

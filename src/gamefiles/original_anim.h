@@ -153,8 +153,9 @@ private:
     // Writes the frames of entry pos.
     ExtractCounts ExtractEntry(int pos, const std::filesystem::path &base) const;
     void Append(std::int32_t index, std::unique_ptr<CBlockAnim> block);
-    void AddPatchEntries(const VerdataEntries &patchEntries);
-    void AddUopRecords(std::vector<UopRecord> &records);
+    // Add what a reader returned, or pass its failure on.
+    Status AddPatchEntries(const Result<VerdataEntries> &read);
+    Status AddUopRecords(Result<std::vector<UopRecord>> records);
 
     AnimRange range_ = AnimRange::All;
 };

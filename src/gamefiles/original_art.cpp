@@ -82,10 +82,7 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
     const ExtractCounts counts = RunExtraction(static_cast<int>(groups.size()), threads, progress, [&](int i) {
         return ExtractEntries(groups[static_cast<std::size_t>(i)], report.folder);
     });
-    if (!counts.error.empty()) return Fail(counts.error);
-    report.written = counts.written;
-    report.skipped = counts.skipped;
-    return report;
+    return WithCounts(std::move(report), counts);
 }
 
 Result<RunPicture> COriginalArt::DecodeBlock(const CBlock &block) const { return DecodeArtRuns(block.Data()); }

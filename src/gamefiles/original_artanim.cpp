@@ -20,13 +20,7 @@ Error TooLarge(const std::string &name)
 }
 } // namespace
 
-void COriginalArtAnim::Serialize(Archive &ar)
-{
-    if (ar.IsStoring())
-        ar.WriteInt(1);
-    else
-        ar.ReadInt();
-}
+void COriginalArtAnim::Serialize(Archive &ar) { ar.SerializeSchemaOnly(1); }
 
 void COriginalArtAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {

@@ -1,6 +1,7 @@
 #include "gamefiles/original_files.h"
 
 #include "base/file_io.h"
+#include "base/key_table.h"
 #include "gamefiles/original_anim.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_artanim.h"
@@ -195,13 +196,7 @@ constexpr OriginalKindInfo kKinds[] = {
      LoadOne<&F::LoadAnimData>, nullptr},
 };
 
-constexpr bool InKindOrder()
-{
-    for (std::size_t i = 0; i < std::size(kKinds); ++i)
-        if (static_cast<std::size_t>(kKinds[i].kind) != i) return false;
-    return true;
-}
-static_assert(InKindOrder(), "KindInfo looks a kind up by its number");
+static_assert(RowsInKeyOrder(kKinds, &OriginalKindInfo::kind), "KindInfo looks a kind up by its number");
 
 } // namespace
 

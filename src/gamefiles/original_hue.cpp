@@ -30,10 +30,7 @@ void COriginalHue::InsertTreeItem(TreeControl &tree, TreeItem parent)
 
 Status COriginalHue::ReadFile(const std::filesystem::path &path)
 {
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return Fail(bytes.error());
-    ReadFromBytes(*bytes);
-    return {};
+    return ReadWholeFileInto(path, [this](std::span<const std::uint8_t> bytes) { ReadFromBytes(bytes); });
 }
 
 void COriginalHue::ReadFromBytes(std::span<const std::uint8_t> bytes)

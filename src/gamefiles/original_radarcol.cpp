@@ -24,10 +24,7 @@ void COriginalRadarCol::InsertTreeItem(TreeControl &tree, TreeItem parent)
 
 Status COriginalRadarCol::ReadFile(const std::filesystem::path &path)
 {
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return Fail(bytes.error());
-    ReadFromBytes(*bytes);
-    return {};
+    return ReadWholeFileInto(path, [this](std::span<const std::uint8_t> bytes) { ReadFromBytes(bytes); });
 }
 
 void COriginalRadarCol::ReadFromBytes(std::span<const std::uint8_t> bytes)

@@ -9,6 +9,7 @@
 
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 namespace quarnel {
 
@@ -65,30 +66,19 @@ Status COriginalVerdata::ReadBytes(std::span<const std::uint8_t> bytes)
 
 void COriginalVerdata::AddEntries(VerdataEntries entries)
 {
+    // Entries of any other file number go to the list of other entries.
+    const std::pair<std::int32_t, CArrayVerdata *> lists[] = {
+        {VerdataFile::StaticItem, staticItemList.get()},
+        {VerdataFile::Art, artList.get()},
+        {VerdataFile::Anim, animList.get()},
+        {VerdataFile::GumpArt, gumpList.get()},
+        {VerdataFile::TileDataSection, sectionList.get()},
+        {VerdataFile::ArtAnim, artAnimList.get()},
+    };
     for (auto &entry : entries) {
         CArrayVerdata *list = otherList.get();
-        switch (entry->fileId) {
-        case VerdataFile::StaticItem:
-            list = staticItemList.get();
-            break;
-        case VerdataFile::Art:
-            list = artList.get();
-            break;
-        case VerdataFile::Anim:
-            list = animList.get();
-            break;
-        case VerdataFile::GumpArt:
-            list = gumpList.get();
-            break;
-        case VerdataFile::TileDataSection:
-            list = sectionList.get();
-            break;
-        case VerdataFile::ArtAnim:
-            list = artAnimList.get();
-            break;
-        default:
-            break;
-        }
+        for (const auto &[fileId, kindList] : lists)
+            if (fileId == entry->fileId) list = kindList;
         list->Add(std::move(entry));
     }
 }
@@ -142,20 +132,24 @@ private:
 };
 
 // Locks the content, saves its picture as BMP, unlocks. False: the entry
-// does not decode; a failure: the file could not be written.
-template <class BlockClass> Result<bool> ExtractPicture(CVerdata &entry, const std::filesystem::path &file)
+// does not decode; a failure: the file could not be written. written counts
+// the files.
+template <class BlockClass>
+Result<bool> ExtractPicture(CVerdata &entry, const std::filesystem::path &file, int &written)
 {
     auto *block = dynamic_cast<BlockClass *>(entry.content.get());
     if (!block) return false;
-    Result<bool> written = false;
+    Result<bool> result = false;
     if (block->Lock().ok() && block->picture && block->picture->isValid()) {
-        if (auto saved = SavePicture(*block->picture, file, ImageFormat::Bmp, FileSync::Deferred); saved)
-            written = true;
-        else
-            written = Fail(saved.error());
+        if (auto saved = SavePicture(*block->picture, file, ImageFormat::Bmp, FileSync::Deferred); saved) {
+            result = true;
+            ++written;
+        } else {
+            result = Fail(saved.error());
+        }
     }
     block->Unlock();
-    return written;
+    return result;
 }
 
 // Every frame as "%03d.bmp" in folder; the frames are palette pictures and
@@ -200,36 +194,28 @@ Result<ExtractReport> COriginalVerdata::ExtractImages(const std::filesystem::pat
         return !progress || progress(done, total);
     };
 
-    const auto gumpFolder = folder / "Gump";
-    if (auto status = MakeFolder(gumpFolder); !status) return Fail(status.error());
-    EntryNames gumpNames("G_%05d-%05x");
-    for (CFlashObj *object : *gumpList) {
-        auto &entry = *static_cast<CVerdata *>(object);
-        auto ok = ExtractPicture<CBlockGumpArt>(entry, gumpFolder / gumpNames(entry, ".bmp"));
-        if (!ok) return Fail(ok.error());
-        if (*ok) ++report.written;
-        if (!step(*ok)) return report;
-    }
-
-    const auto artFolder = folder / "Art";
-    if (auto status = MakeFolder(artFolder); !status) return Fail(status.error());
-    EntryNames artNames("S_%05d-%05x");
-    for (CFlashObj *object : *artList) {
-        auto &entry = *static_cast<CVerdata *>(object);
-        auto ok = ExtractPicture<CBlockArt>(entry, artFolder / artNames(entry, ".bmp"));
-        if (!ok) return Fail(ok.error());
-        if (*ok) ++report.written;
-        if (!step(*ok)) return report;
-    }
-
-    const auto animFolder = folder / "Anim";
-    if (auto status = MakeFolder(animFolder); !status) return Fail(status.error());
-    EntryNames animNames("A_%05d-%05x");
-    for (CFlashObj *object : *animList) {
-        auto &entry = *static_cast<CVerdata *>(object);
-        auto ok = ExtractFrames(entry, animFolder / animNames(entry, ""), report.written);
-        if (!ok) return Fail(ok.error());
-        if (!step(*ok)) return report;
+    struct ListToExtract {
+        const char *folderName;
+        const char *namePattern;
+        const char *extension;
+        const CArrayFlashObj *list;
+        Result<bool> (*extract)(CVerdata &, const std::filesystem::path &, int &);
+    };
+    const ListToExtract lists[] = {
+        {"Gump", "G_%05d-%05x", ".bmp", gumpList.get(), ExtractPicture<CBlockGumpArt>},
+        {"Art", "S_%05d-%05x", ".bmp", artList.get(), ExtractPicture<CBlockArt>},
+        {"Anim", "A_%05d-%05x", "", animList.get(), ExtractFrames},
+    };
+    for (const ListToExtract &kind : lists) {
+        const auto subfolder = folder / kind.folderName;
+        if (auto status = MakeFolder(subfolder); !status) return Fail(status.error());
+        EntryNames names(kind.namePattern);
+        for (CFlashObj *object : *kind.list) {
+            auto &entry = *static_cast<CVerdata *>(object);
+            auto ok = kind.extract(entry, subfolder / names(entry, kind.extension), report.written);
+            if (!ok) return Fail(ok.error());
+            if (!step(*ok)) return report;
+        }
     }
     return report;
 }

@@ -17,29 +17,28 @@ namespace quarnel {
 
 void RegisterGameFileClasses()
 {
-    auto &registry = ClassRegistry::Instance();
-    registry.Register(&CIndexAnim::kClass);
-    registry.Register(&COriginalAnim::kClass);
-    registry.Register(&COriginalArt::kClass);
-    registry.Register(&COriginalGumpArt::kClass);
-    registry.Register(&COriginalMulti::kClass);
-    registry.Register(&COriginalSound::kClass);
-    registry.Register(&COriginalArtAnim::kClass);
-    registry.Register(&COriginalTileData::kClass);
-    registry.Register(&COriginalRadarCol::kClass);
-    registry.Register(&COriginalHue::kClass);
-    registry.Register(&CVerdata::kClass);
-    registry.Register(&COriginalVerdata::kClass);
-    registry.Register(&CArrayVerdata::kClass);
-    registry.Register(&CArrayVerdataArt::kClass);
-    registry.Register(&CArrayVerdataGumpArt::kClass);
-    registry.Register(&CArrayVerdataAnim::kClass);
-    registry.Register(&CArrayVerdataMulti::kClass);
-    registry.Register(&CArrayVerdataSound::kClass);
-    registry.Register(&CArrayVerdataTileData::kClass);
-    registry.Register(&CArrayVerdataTileDataSection::kClass);
-    registry.Register(&CArrayVerdataStaticItem::kClass);
-    registry.Register(&CArrayVerdataArtAnim::kClass);
+    ClassRegistry::Instance().Register({&CIndexAnim::kClass,
+                                        &COriginalAnim::kClass,
+                                        &COriginalArt::kClass,
+                                        &COriginalGumpArt::kClass,
+                                        &COriginalMulti::kClass,
+                                        &COriginalSound::kClass,
+                                        &COriginalArtAnim::kClass,
+                                        &COriginalTileData::kClass,
+                                        &COriginalRadarCol::kClass,
+                                        &COriginalHue::kClass,
+                                        &CVerdata::kClass,
+                                        &COriginalVerdata::kClass,
+                                        &CArrayVerdata::kClass,
+                                        &CArrayVerdataArt::kClass,
+                                        &CArrayVerdataGumpArt::kClass,
+                                        &CArrayVerdataAnim::kClass,
+                                        &CArrayVerdataMulti::kClass,
+                                        &CArrayVerdataSound::kClass,
+                                        &CArrayVerdataTileData::kClass,
+                                        &CArrayVerdataTileDataSection::kClass,
+                                        &CArrayVerdataStaticItem::kClass,
+                                        &CArrayVerdataArtAnim::kClass});
 }
 
 } // namespace quarnel

@@ -13,6 +13,7 @@
 #include "model/archive.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quarnel {
 
@@ -28,28 +29,25 @@ unsigned Hex(std::int32_t v) { return static_cast<unsigned>(v); }
 
 std::unique_ptr<CBlock> NewVerdataContent(std::int32_t fileId)
 {
-    switch (fileId) {
-    case VerdataFile::StaticItem:
-        return std::make_unique<CBlockStaticItem>();
-    case VerdataFile::Art:
-        return std::make_unique<CBlockArt>();
-    case VerdataFile::Anim:
-        return std::make_unique<CBlockAnim>();
-    case VerdataFile::Sound:
-        return std::make_unique<CBlockSound>();
-    case VerdataFile::GumpArt:
-        return std::make_unique<CBlockGumpArt>();
-    case VerdataFile::Multi:
-        return std::make_unique<CBlockMulti>();
-    case VerdataFile::TileDataSection:
-        return std::make_unique<CBlockTileDataSection>();
-    case VerdataFile::ArtAnim:
-        return std::make_unique<CBlockArtAnim>();
-    case VerdataFile::TileData:
-        return std::make_unique<CBlockTileData>();
-    default:
-        return std::make_unique<CBlock>();
-    }
+    struct Content {
+        std::int32_t fileId;
+        const RuntimeClass *blockClass;
+    };
+    static constexpr Content kContents[] = {
+        {VerdataFile::StaticItem, &CBlockStaticItem::kClass},
+        {VerdataFile::Art, &CBlockArt::kClass},
+        {VerdataFile::Anim, &CBlockAnim::kClass},
+        {VerdataFile::Sound, &CBlockSound::kClass},
+        {VerdataFile::GumpArt, &CBlockGumpArt::kClass},
+        {VerdataFile::Multi, &CBlockMulti::kClass},
+        {VerdataFile::TileDataSection, &CBlockTileDataSection::kClass},
+        {VerdataFile::ArtAnim, &CBlockArtAnim::kClass},
+        {VerdataFile::TileData, &CBlockTileData::kClass},
+    };
+    const RuntimeClass *blockClass = &CBlock::kClass;
+    for (const Content &content : kContents)
+        if (content.fileId == fileId) blockClass = content.blockClass;
+    return std::unique_ptr<CBlock>(static_cast<CBlock *>(blockClass->Create().release()));
 }
 
 CVerdata::CVerdata(std::int32_t fileIdIn) : fileId(fileIdIn) { CreateContent(); }
@@ -106,6 +104,14 @@ std::string DetailLabel(const char *what, std::int32_t value)
 {
     return Format("%s:%d(%X)", what, value, static_cast<unsigned>(value));
 }
+
+// The lines under an entry's "Verdata" node.
+std::array<std::string, 5> DetailLabels(const CVerdata &entry)
+{
+    return {DetailLabel("File", entry.fileId), DetailLabel("Block", entry.blockId),
+            DetailLabel("Position", entry.position), DetailLabel("Size", entry.size),
+            DetailLabel("Extra", entry.extra)};
+}
 } // namespace
 
 void CVerdata::InsertTreeItem(TreeControl &tree, TreeItem parent)
@@ -114,11 +120,8 @@ void CVerdata::InsertTreeItem(TreeControl &tree, TreeItem parent)
     TreeItem node = tree.InsertItem(parent, Format("%05d,%s", blockId, name.c_str()), icon, icon, this);
     if (content) content->InsertTreeItem(tree, node);
     TreeItem detail = tree.InsertItem(node, "Verdata", Icon::Folder, Icon::FolderOpen, nullptr);
-    tree.InsertItem(detail, DetailLabel("File", fileId), Icon::CyanFolder, Icon::CyanFolder, nullptr);
-    tree.InsertItem(detail, DetailLabel("Block", blockId), Icon::CyanFolder, Icon::CyanFolder, nullptr);
-    tree.InsertItem(detail, DetailLabel("Position", position), Icon::CyanFolder, Icon::CyanFolder, nullptr);
-    tree.InsertItem(detail, DetailLabel("Size", size), Icon::CyanFolder, Icon::CyanFolder, nullptr);
-    tree.InsertItem(detail, DetailLabel("Extra", extra), Icon::CyanFolder, Icon::CyanFolder, nullptr);
+    for (const std::string &label : DetailLabels(*this))
+        tree.InsertItem(detail, label, Icon::CyanFolder, Icon::CyanFolder, nullptr);
 }
 
 void CVerdata::UpdateTreeItem(TreeControl &tree, TreeItem item)
@@ -130,11 +133,10 @@ void CVerdata::UpdateTreeItem(TreeControl &tree, TreeItem item)
         child = tree.NextSibling(child);
     }
     if (child == kNoTreeItem) return;
-    const std::int32_t values[] = {fileId, blockId, position, size, extra};
-    const char *names[] = {"File", "Block", "Position", "Size", "Extra"};
     TreeItem line = tree.FirstChild(child);
-    for (int i = 0; i < 5 && line != kNoTreeItem; ++i) {
-        tree.SetItemText(line, DetailLabel(names[i], values[i]));
+    for (const std::string &label : DetailLabels(*this)) {
+        if (line == kNoTreeItem) break;
+        tree.SetItemText(line, label);
         line = tree.NextSibling(line);
     }
 }

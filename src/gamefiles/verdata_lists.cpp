@@ -31,17 +31,10 @@ void CArrayVerdata::FillListView(ReportList &list)
 
 void CArrayVerdata::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    TreeItem node = tree.InsertItem(parent, TreeLabel(), Icon::Folder, Icon::Folder, this);
-    for (CFlashObj *element : *this) element->InsertTreeItem(tree, node);
+    InsertFolderTreeItem(tree, parent, TreeLabel(), false);
 }
 
-void CArrayVerdata::UpdateTreeItem(TreeControl &tree, TreeItem item)
-{
-    tree.SetItemText(item, TreeLabel());
-    tree.DeleteChildren(item);
-    for (CFlashObj *element : *this) element->InsertTreeItem(tree, item);
-    tree.SortChildren(item);
-}
+void CArrayVerdata::UpdateTreeItem(TreeControl &tree, TreeItem item) { UpdateFolderTreeItem(tree, item, TreeLabel()); }
 
 void CArrayVerdata::AddToThumbnailList(ThumbnailList &list) { AddElementsToThumbnailList(list); }
 

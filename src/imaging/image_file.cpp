@@ -1,6 +1,7 @@
 #include "imaging/image_file.h"
 
 #include "base/file_io.h"
+#include "base/key_table.h"
 #include "base/text.h"
 #include "imaging/bmp_file.h"
 #include "imaging/gif_file.h"
@@ -33,13 +34,7 @@ constexpr ImageFormatInfo kFormats[] = {
     {ImageFormat::Png, "png", "PNG", DecodePng, EncodePng},
 };
 
-constexpr bool InFormatOrder()
-{
-    for (std::size_t i = 0; i < std::size(kFormats); ++i)
-        if (static_cast<std::size_t>(kFormats[i].format) != i) return false;
-    return true;
-}
-static_assert(InFormatOrder(), "FormatInfo looks a format up by its number");
+static_assert(RowsInKeyOrder(kFormats, &ImageFormatInfo::format), "FormatInfo looks a format up by its number");
 
 } // namespace
 

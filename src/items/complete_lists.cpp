@@ -6,8 +6,6 @@
 #include "items/complete_landtile.h"
 #include "items/complete_multi.h"
 
-#include <initializer_list>
-
 namespace quarnel {
 
 QUARNEL_IMPLEMENT_CLASS(CArrayCompleteLandTile, CArrayFlashObj, 0);
@@ -24,63 +22,35 @@ ItemBatchHost *gBatchHost = nullptr;
 void SetItemBatchHost(ItemBatchHost *host) { gBatchHost = host; }
 ItemBatchHost *GetItemBatchHost() { return gBatchHost; }
 
-const char *CArrayCompleteLandTile::TreeLabel() const { return "Land Tile"; }
-const char *CArrayCompleteGear::TreeLabel() const { return "Gears"; }
-const char *CArrayCompleteGearAnim::TreeLabel() const { return "Gears Anim"; }
-const char *CArrayCompleteCritterHigh::TreeLabel() const { return "Critters High"; }
-const char *CArrayCompleteCritterLow::TreeLabel() const { return "Critters Low"; }
-const char *CArrayCompleteMulti::TreeLabel() const { return "Multi"; }
-
-const RuntimeClass *CArrayCompleteLandTile::ElementClass() const { return &CCompleteLandTile::kClass; }
-const RuntimeClass *CArrayCompleteGear::ElementClass() const { return &CCompleteGear::kClass; }
-const RuntimeClass *CArrayCompleteGearAnim::ElementClass() const { return &CCompleteGearAnim::kClass; }
-const RuntimeClass *CArrayCompleteCritterHigh::ElementClass() const { return &CCompleteCritterHigh::kClass; }
-const RuntimeClass *CArrayCompleteCritterLow::ElementClass() const { return &CCompleteCritterLow::kClass; }
-const RuntimeClass *CArrayCompleteMulti::ElementClass() const { return &CCompleteMulti::kClass; }
-
 namespace {
 
-struct Column {
-    const char *title;
-    int width;
-};
+constexpr ItemListColumn kLandTileColumns[] = {{"ID", 20}, {"Name", 150}, {"ID", 50}};
+constexpr ItemListColumn kGearColumns[] = {{"ID", 20}, {"Name", 150}, {"Item", 50}, {"Gump", 50}};
+constexpr ItemListColumn kGearAnimColumns[] = {{"ID", 20}, {"Name", 150}, {"Item", 50}, {"Gump", 50}, {"AnmCpt", 50}};
+constexpr ItemListColumn kCritterColumns[] = {{"Name", 150}, {"Block ID", 100}, {"Critter ID", 100}, {"Anim Cpt", 60}};
+constexpr ItemListColumn kMultiColumns[] = {{"ID", 150}, {"Name", 200}};
 
-// Left-aligned columns, then the tiledata column group where the items have
-// a tiledata record.
-void InsertItemColumns(ReportList &list, std::initializer_list<Column> columns, bool tileData)
-{
-    for (const Column &column : columns) list.InsertColumn(column.title, column.width, ColumnAlign::Left);
-    if (tileData) InsertTileDataColumns(list);
-}
-
-void InsertCritterColumns(ReportList &list)
-{
-    InsertItemColumns(list, {{"Name", 150}, {"Block ID", 100}, {"Critter ID", 100}, {"Anim Cpt", 60}}, false);
-}
+const ItemListLayout kLandTileList{"Land Tile", &CCompleteLandTile::kClass, kLandTileColumns, true};
+const ItemListLayout kGearList{"Gears", &CCompleteGear::kClass, kGearColumns, true};
+const ItemListLayout kGearAnimList{"Gears Anim", &CCompleteGearAnim::kClass, kGearAnimColumns, true};
+const ItemListLayout kCritterHighList{"Critters High", &CCompleteCritterHigh::kClass, kCritterColumns, false};
+const ItemListLayout kCritterLowList{"Critters Low", &CCompleteCritterLow::kClass, kCritterColumns, false};
+const ItemListLayout kMultiList{"Multi", &CCompleteMulti::kClass, kMultiColumns, false};
 
 } // namespace
 
-void CArrayCompleteLandTile::InsertColumns(ReportList &list) const
-{
-    InsertItemColumns(list, {{"ID", 20}, {"Name", 150}, {"ID", 50}}, true);
-}
+CArrayCompleteLandTile::CArrayCompleteLandTile() : CArrayComplete(kLandTileList) {}
+CArrayCompleteGear::CArrayCompleteGear() : CArrayComplete(kGearList) {}
+CArrayCompleteGearAnim::CArrayCompleteGearAnim() : CArrayComplete(kGearAnimList) {}
+CArrayCompleteCritterHigh::CArrayCompleteCritterHigh() : CArrayComplete(kCritterHighList) {}
+CArrayCompleteCritterLow::CArrayCompleteCritterLow() : CArrayComplete(kCritterLowList) {}
+CArrayCompleteMulti::CArrayCompleteMulti() : CArrayComplete(kMultiList) {}
 
-void CArrayCompleteGear::InsertColumns(ReportList &list) const
+void CArrayComplete::InsertColumns(ReportList &list) const
 {
-    InsertItemColumns(list, {{"ID", 20}, {"Name", 150}, {"Item", 50}, {"Gump", 50}}, true);
-}
-
-void CArrayCompleteGearAnim::InsertColumns(ReportList &list) const
-{
-    InsertItemColumns(list, {{"ID", 20}, {"Name", 150}, {"Item", 50}, {"Gump", 50}, {"AnmCpt", 50}}, true);
-}
-
-void CArrayCompleteCritterHigh::InsertColumns(ReportList &list) const { InsertCritterColumns(list); }
-void CArrayCompleteCritterLow::InsertColumns(ReportList &list) const { InsertCritterColumns(list); }
-
-void CArrayCompleteMulti::InsertColumns(ReportList &list) const
-{
-    InsertItemColumns(list, {{"ID", 150}, {"Name", 200}}, false);
+    for (const ItemListColumn &column : layout_->columns)
+        list.InsertColumn(column.title, column.width, ColumnAlign::Left);
+    if (layout_->tileDataColumns) InsertTileDataColumns(list);
 }
 
 void CArrayCompleteLandTile::BatchImport()
@@ -104,20 +74,10 @@ void CArrayComplete::FillListView(ReportList &list)
 
 void CArrayComplete::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    TreeItem node = tree.InsertItem(parent, TreeLabel(), Icon::Folder, Icon::Folder, this);
-    for (CFlashObj *element : *this)
-        if (element) element->InsertTreeItem(tree, node);
-    tree.SortChildren(node);
+    InsertFolderTreeItem(tree, parent, TreeLabel(), true);
 }
 
-void CArrayComplete::UpdateTreeItem(TreeControl &tree, TreeItem item)
-{
-    tree.SetItemText(item, TreeLabel());
-    tree.DeleteChildren(item);
-    for (CFlashObj *element : *this)
-        if (element) element->InsertTreeItem(tree, item);
-    tree.SortChildren(item);
-}
+void CArrayComplete::UpdateTreeItem(TreeControl &tree, TreeItem item) { UpdateFolderTreeItem(tree, item, TreeLabel()); }
 
 CFlashObj *CArrayComplete::AddNew()
 {

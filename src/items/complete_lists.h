@@ -4,6 +4,8 @@
 
 #include "model/flash_obj.h"
 
+#include <span>
+
 namespace quarnel {
 
 class CArrayCompleteLandTile;
@@ -21,8 +23,26 @@ public:
 void SetItemBatchHost(ItemBatchHost *host);
 ItemBatchHost *GetItemBatchHost();
 
+// A column of an item list: its title and width (left-aligned).
+struct ItemListColumn {
+    const char *title;
+    int width;
+};
+
+// What sets one item list apart from another: its tree label, the class of
+// its elements and its columns (with the tiledata column group behind them
+// where the items have a tiledata record).
+struct ItemListLayout {
+    const char *treeLabel;
+    const RuntimeClass *elementClass;
+    std::span<const ItemListColumn> columns;
+    bool tileDataColumns;
+};
+
 class CArrayComplete : public CArrayFlashObj {
 public:
+    explicit CArrayComplete(const ItemListLayout &layout) : layout_(&layout) {}
+
     // Full-row selection, grid lines, the list's columns, then one row per
     // element.
     void FillListView(ReportList &list) override;
@@ -32,17 +52,19 @@ public:
     const char *GetViewClass() const override { return "CListFormView"; }
     // A default element of the list's class, appended.
     CFlashObj *AddNew() override;
+    const RuntimeClass *ElementClass() const override { return layout_->elementClass; }
 
-    virtual const char *TreeLabel() const = 0;
-    virtual void InsertColumns(ReportList &list) const = 0;
+    const char *TreeLabel() const { return layout_->treeLabel; }
+    void InsertColumns(ReportList &list) const;
+
+private:
+    const ItemListLayout *layout_;
 };
 
 class CArrayCompleteLandTile : public CArrayComplete {
     QUARNEL_DECLARE_CLASS(CArrayCompleteLandTile)
 public:
-    const char *TreeLabel() const override;
-    void InsertColumns(ReportList &list) const override;
-    const RuntimeClass *ElementClass() const override;
+    CArrayCompleteLandTile();
     // Opens the land tile batch through the host.
     void BatchImport() override;
 };
@@ -50,43 +72,24 @@ public:
 class CArrayCompleteGear : public CArrayComplete {
     QUARNEL_DECLARE_CLASS(CArrayCompleteGear)
 public:
-    const char *TreeLabel() const override;
-    void InsertColumns(ReportList &list) const override;
-    const RuntimeClass *ElementClass() const override;
+    CArrayCompleteGear();
     // Runs the gear picture import through the host.
     void BatchImport() override;
 };
 
-class CArrayCompleteGearAnim : public CArrayComplete {
-    QUARNEL_DECLARE_CLASS(CArrayCompleteGearAnim)
-public:
-    const char *TreeLabel() const override;
-    void InsertColumns(ReportList &list) const override;
-    const RuntimeClass *ElementClass() const override;
-};
+// The lists that only differ in their layout.
+#define QUARNEL_ITEM_LIST(ClassName)                                                                                   \
+    class ClassName : public CArrayComplete {                                                                          \
+        QUARNEL_DECLARE_CLASS(ClassName)                                                                               \
+    public:                                                                                                            \
+        ClassName();                                                                                                   \
+    };
 
-class CArrayCompleteCritterHigh : public CArrayComplete {
-    QUARNEL_DECLARE_CLASS(CArrayCompleteCritterHigh)
-public:
-    const char *TreeLabel() const override;
-    void InsertColumns(ReportList &list) const override;
-    const RuntimeClass *ElementClass() const override;
-};
+QUARNEL_ITEM_LIST(CArrayCompleteGearAnim)
+QUARNEL_ITEM_LIST(CArrayCompleteCritterHigh)
+QUARNEL_ITEM_LIST(CArrayCompleteCritterLow)
+QUARNEL_ITEM_LIST(CArrayCompleteMulti)
 
-class CArrayCompleteCritterLow : public CArrayComplete {
-    QUARNEL_DECLARE_CLASS(CArrayCompleteCritterLow)
-public:
-    const char *TreeLabel() const override;
-    void InsertColumns(ReportList &list) const override;
-    const RuntimeClass *ElementClass() const override;
-};
-
-class CArrayCompleteMulti : public CArrayComplete {
-    QUARNEL_DECLARE_CLASS(CArrayCompleteMulti)
-public:
-    const char *TreeLabel() const override;
-    void InsertColumns(ReportList &list) const override;
-    const RuntimeClass *ElementClass() const override;
-};
+#undef QUARNEL_ITEM_LIST
 
 } // namespace quarnel

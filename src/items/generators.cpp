@@ -49,59 +49,74 @@ void ReadHeaders(Archive &ar, std::vector<std::uint32_t> &headers)
     for (std::int32_t i = 0; i < n; ++i) headers.push_back(ar.ReadUInt());
 }
 
+// A generator's table as the project stores it: the schema, the group
+// headers, then each entry (entries stay locked while the generator holds
+// them).
+template <class Entry>
+void SerializeTable(Archive &ar, std::vector<std::uint32_t> &headers, std::vector<std::unique_ptr<Entry>> &entries,
+                    const char *missing)
+{
+    if (ar.IsStoring()) {
+        ar.WriteInt(1);
+        WriteHeaders(ar, headers);
+        ar.WriteInt(static_cast<std::int32_t>(entries.size()));
+        for (auto &entry : entries) {
+            if (auto status = entry->Commit(); !status) ar.Fail(status.error());
+            ar.WriteObject(entry.get());
+        }
+    } else {
+        ar.ReadInt();
+        ReadHeaders(ar, headers);
+        std::int32_t m = ar.ReadInt();
+        for (std::int32_t i = 0; i < m; ++i) {
+            auto entry = ar.ReadObjectOf<Entry>();
+            if (!entry) ar.Fail(missing);
+            if (auto status = entry->Lock(); !status) ar.Fail(status.error());
+            entries.push_back(std::move(entry));
+        }
+    }
+}
+
+// A client table of groups: a header, then perGroup entries of entrySize
+// bytes (a short last group is read as a whole one, missing bytes taken as
+// 0). Each entry is given to prepare before it is locked.
+template <class Entry, class Prepare>
+void ReadTable(std::span<const std::uint8_t> data, std::size_t perGroup, std::size_t entrySize,
+               std::vector<std::uint32_t> &headers, std::vector<std::unique_ptr<Entry>> &entries, Prepare prepare)
+{
+    ByteReader reader(data);
+    while (!reader.AtEnd()) {
+        headers.push_back(PaddedU32(reader));
+        for (std::size_t k = 0; k < perGroup; ++k) {
+            auto entry = std::make_unique<Entry>();
+            entry->position = static_cast<std::int32_t>(reader.Offset());
+            entry->SetData(EntryBytes(reader, entrySize));
+            prepare(*entry);
+            // An entry holds its own bytes, so it always decodes.
+            if (!entry->Lock()) entry->Unlock();
+            entries.push_back(std::move(entry));
+        }
+    }
+}
+
+const DatalessGenerator::Look kStaticLook{"Static", "CFormViewGeneratorStatic", Icon::MulFile, "Static Generator"};
+const DatalessGenerator::Look kMultiLook{"Multi", "CFormViewGeneratorMulti", Icon::House, "Multi Generator"};
 } // namespace
 
-void CGeneratorStatic::Serialize(Archive &ar)
-{
-    if (ar.IsStoring())
-        ar.WriteInt(1);
-    else
-        ar.ReadInt();
-}
+CGeneratorStatic::CGeneratorStatic() : DatalessGenerator(kStaticLook) {}
+CGeneratorMulti::CGeneratorMulti() : DatalessGenerator(kMultiLook) {}
 
-void CGeneratorStatic::InsertTreeItem(TreeControl &tree, TreeItem parent)
-{
-    tree.InsertItem(parent, "Static", GetImageIndex(), GetImageIndex(), this);
-}
+void DatalessGenerator::Serialize(Archive &ar) { ar.SerializeSchemaOnly(1); }
 
-void CGeneratorMulti::Serialize(Archive &ar)
+void DatalessGenerator::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    if (ar.IsStoring())
-        ar.WriteInt(1);
-    else
-        ar.ReadInt();
-}
-
-void CGeneratorMulti::InsertTreeItem(TreeControl &tree, TreeItem parent)
-{
-    tree.InsertItem(parent, "Multi", GetImageIndex(), GetImageIndex(), this);
+    tree.InsertItem(parent, look_.treeLabel, GetImageIndex(), GetImageIndex(), this);
 }
 
 CGeneratorHue::CGeneratorHue() = default;
 CGeneratorHue::~CGeneratorHue() = default;
 
-void CGeneratorHue::Serialize(Archive &ar)
-{
-    if (ar.IsStoring()) {
-        ar.WriteInt(1);
-        WriteHeaders(ar, groupHeaders);
-        ar.WriteInt(static_cast<std::int32_t>(hues.size()));
-        for (auto &hue : hues) {
-            if (auto status = hue->Commit(); !status) ar.Fail(status.error());
-            ar.WriteObject(hue.get());
-        }
-    } else {
-        ar.ReadInt();
-        ReadHeaders(ar, groupHeaders);
-        std::int32_t m = ar.ReadInt();
-        for (std::int32_t i = 0; i < m; ++i) {
-            auto hue = ar.ReadObjectOf<CBlockHue>();
-            if (!hue) ar.Fail("a hue is missing");
-            if (auto status = hue->Lock(); !status) ar.Fail(status.error());
-            hues.push_back(std::move(hue));
-        }
-    }
-}
+void CGeneratorHue::Serialize(Archive &ar) { SerializeTable(ar, groupHeaders, hues, "a hue is missing"); }
 
 void CGeneratorHue::FillListView(ReportList &list) { FillHueList(list, hues); }
 
@@ -112,26 +127,12 @@ void CGeneratorHue::InsertTreeItem(TreeControl &tree, TreeItem parent)
 
 Status CGeneratorHue::ReadFile(const std::filesystem::path &path)
 {
-    auto data = ReadWholeFile(path);
-    if (!data) return Fail(data.error());
-    ReadFromBytes(*data);
-    return {};
+    return ReadWholeFileInto(path, [this](std::span<const std::uint8_t> bytes) { ReadFromBytes(bytes); });
 }
 
 void CGeneratorHue::ReadFromBytes(std::span<const std::uint8_t> data)
 {
-    ByteReader reader(data);
-    while (!reader.AtEnd()) {
-        groupHeaders.push_back(PaddedU32(reader));
-        for (std::size_t k = 0; k < kHuesPerGroup; ++k) {
-            auto hue = std::make_unique<CBlockHue>();
-            hue->position = static_cast<std::int32_t>(reader.Offset());
-            hue->SetData(EntryBytes(reader, kHueSize));
-            // A hue holds its own bytes, so it always decodes.
-            if (!hue->Lock()) hue->Unlock();
-            hues.push_back(std::move(hue));
-        }
-    }
+    ReadTable(data, kHuesPerGroup, kHueSize, groupHeaders, hues, [](CBlockHue &) {});
 }
 
 Bytes CGeneratorHue::WriteToBytes()
@@ -163,25 +164,7 @@ CGeneratorArtAnim::~CGeneratorArtAnim() = default;
 
 void CGeneratorArtAnim::Serialize(Archive &ar)
 {
-    if (ar.IsStoring()) {
-        ar.WriteInt(1);
-        WriteHeaders(ar, groupHeaders);
-        ar.WriteInt(static_cast<std::int32_t>(anims.size()));
-        for (auto &anim : anims) {
-            if (auto status = anim->Commit(); !status) ar.Fail(status.error());
-            ar.WriteObject(anim.get());
-        }
-    } else {
-        ar.ReadInt();
-        ReadHeaders(ar, groupHeaders);
-        std::int32_t m = ar.ReadInt();
-        for (std::int32_t i = 0; i < m; ++i) {
-            auto anim = ar.ReadObjectOf<CBlockArtAnim>();
-            if (!anim) ar.Fail("an animation entry is missing");
-            if (auto status = anim->Lock(); !status) ar.Fail(status.error());
-            anims.push_back(std::move(anim));
-        }
-    }
+    SerializeTable(ar, groupHeaders, anims, "an animation entry is missing");
 }
 
 void CGeneratorArtAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)
@@ -193,27 +176,14 @@ void CGeneratorArtAnim::FillInfoList(ReportList &list) const { FillArtAnimInfoLi
 
 Status CGeneratorArtAnim::ReadFile(const std::filesystem::path &path)
 {
-    auto data = ReadWholeFile(path);
-    if (!data) return Fail(data.error());
-    ReadFromBytes(*data);
-    return {};
+    return ReadWholeFileInto(path, [this](std::span<const std::uint8_t> bytes) { ReadFromBytes(bytes); });
 }
 
 void CGeneratorArtAnim::ReadFromBytes(std::span<const std::uint8_t> data)
 {
-    ByteReader reader(data);
     std::int32_t number = 0;
-    while (!reader.AtEnd()) {
-        groupHeaders.push_back(PaddedU32(reader));
-        for (std::size_t k = 0; k < kArtAnimsPerGroup; ++k) {
-            auto anim = std::make_unique<CBlockArtAnim>();
-            anim->position = static_cast<std::int32_t>(reader.Offset());
-            anim->SetData(EntryBytes(reader, kArtAnimSize));
-            anim->number = number++;
-            if (!anim->Lock()) anim->Unlock();
-            anims.push_back(std::move(anim));
-        }
-    }
+    ReadTable(data, kArtAnimsPerGroup, kArtAnimSize, groupHeaders, anims,
+              [&number](CBlockArtAnim &anim) { anim.number = number++; });
 }
 
 } // namespace quarnel

@@ -18,26 +18,39 @@ namespace quarnel {
 class CBlockHue;
 class CBlockArtAnim;
 
-class CGeneratorStatic : public CFlashObj {
-    QUARNEL_DECLARE_CLASS(CGeneratorStatic)
+// The static and multi generators: a page of their own and nothing stored
+// but a schema number.
+class DatalessGenerator : public CFlashObj {
 public:
+    struct Look {
+        const char *treeLabel;
+        const char *viewClass;
+        int icon;
+        const char *windowTitle;
+    };
+    explicit DatalessGenerator(const Look &look) : look_(look) {}
+
     void Serialize(Archive &ar) override;
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
-    const char *GetViewClass() const override { return "CFormViewGeneratorStatic"; }
+    const char *GetViewClass() const override { return look_.viewClass; }
     const char *GetDialogClass() const override { return nullptr; }
-    int GetImageIndex() const override { return Icon::MulFile; }
-    std::string GetWindowTitle() const override { return "Static Generator"; }
+    int GetImageIndex() const override { return look_.icon; }
+    std::string GetWindowTitle() const override { return look_.windowTitle; }
+
+private:
+    const Look &look_;
 };
 
-class CGeneratorMulti : public CFlashObj {
+class CGeneratorStatic : public DatalessGenerator {
+    QUARNEL_DECLARE_CLASS(CGeneratorStatic)
+public:
+    CGeneratorStatic();
+};
+
+class CGeneratorMulti : public DatalessGenerator {
     QUARNEL_DECLARE_CLASS(CGeneratorMulti)
 public:
-    void Serialize(Archive &ar) override;
-    void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
-    const char *GetViewClass() const override { return "CFormViewGeneratorMulti"; }
-    const char *GetDialogClass() const override { return nullptr; }
-    int GetImageIndex() const override { return Icon::House; }
-    std::string GetWindowTitle() const override { return "Multi Generator"; }
+    CGeneratorMulti();
 };
 
 class CGeneratorHue : public CFlashObj {

@@ -89,27 +89,31 @@ void SetGearFields(GearPageFields &fields, const NewItemSettings &o)
     if (o.script) fields.script = *o.script;
 }
 
-Status SetUpGear(CCompleteGear &gear, const NewItemSettings &o)
+// The gear page's fields as a page would take them, the pictures and the
+// tiledata record.
+template <class Gear, class GumpTexts>
+Status SetUpGearPage(Gear &gear, const NewItemSettings &o, GearPageFields (*load)(Gear &),
+                     void (*store)(const GearPageFields &, Gear &), GumpTexts (*gumpChanged)(Gear &, std::string_view))
 {
-    GearPageFields fields = LoadGearPage(gear);
+    GearPageFields fields = load(gear);
     SetGearFields(fields, o);
-    StoreGearPage(fields, gear);
+    store(fields, gear);
     // The page's reaction to the gump number; the texts it returns are for
     // the page's read-only fields.
-    if (o.gump) GearGumpChanged(gear, fields.gumpId);
+    if (o.gump) gumpChanged(gear, fields.gumpId);
     if (auto loaded = LoadGearPictures(gear, o); !loaded) return loaded;
     ApplyTileData(gear.tileData.get(), gear.name, o);
     return {};
 }
 
+Status SetUpGear(CCompleteGear &gear, const NewItemSettings &o)
+{
+    return SetUpGearPage(gear, o, LoadGearPage, StoreGearPage, GearGumpChanged);
+}
+
 Status SetUpGearAnim(CCompleteGearAnim &gear, const NewItemSettings &o)
 {
-    GearPageFields fields = LoadGearAnimPage(gear);
-    SetGearFields(fields, o);
-    StoreGearAnimPage(fields, gear);
-    if (o.gump) GearAnimGumpChanged(gear, fields.gumpId);
-    if (auto loaded = LoadGearPictures(gear, o); !loaded) return loaded;
-    ApplyTileData(gear.tileData.get(), gear.name, o);
+    if (auto set = SetUpGearPage(gear, o, LoadGearAnimPage, StoreGearAnimPage, GearAnimGumpChanged); !set) return set;
     if (!o.animsFrom) return {};
     const std::int32_t body = o.body ? *o.body : static_cast<std::int32_t>(gear.gumpId - AnimNumbering::kGearGumpBase);
     const AnimEntryRange entries =

@@ -12,24 +12,12 @@ namespace quarnel {
 
 void RegisterItemClasses()
 {
-    auto &registry = ClassRegistry::Instance();
-    registry.Register(&CComplete::kClass);
-    registry.Register(&CCompleteLandTile::kClass);
-    registry.Register(&CCompleteGear::kClass);
-    registry.Register(&CCompleteGearAnim::kClass);
-    registry.Register(&CCompleteCritterHigh::kClass);
-    registry.Register(&CCompleteCritterLow::kClass);
-    registry.Register(&CCompleteMulti::kClass);
-    registry.Register(&CArrayCompleteLandTile::kClass);
-    registry.Register(&CArrayCompleteGear::kClass);
-    registry.Register(&CArrayCompleteGearAnim::kClass);
-    registry.Register(&CArrayCompleteCritterHigh::kClass);
-    registry.Register(&CArrayCompleteCritterLow::kClass);
-    registry.Register(&CArrayCompleteMulti::kClass);
-    registry.Register(&CGeneratorStatic::kClass);
-    registry.Register(&CGeneratorHue::kClass);
-    registry.Register(&CGeneratorMulti::kClass);
-    registry.Register(&CGeneratorArtAnim::kClass);
+    ClassRegistry::Instance().Register(
+        {&CComplete::kClass, &CCompleteLandTile::kClass, &CCompleteGear::kClass, &CCompleteGearAnim::kClass,
+         &CCompleteCritterHigh::kClass, &CCompleteCritterLow::kClass, &CCompleteMulti::kClass,
+         &CArrayCompleteLandTile::kClass, &CArrayCompleteGear::kClass, &CArrayCompleteGearAnim::kClass,
+         &CArrayCompleteCritterHigh::kClass, &CArrayCompleteCritterLow::kClass, &CArrayCompleteMulti::kClass,
+         &CGeneratorStatic::kClass, &CGeneratorHue::kClass, &CGeneratorMulti::kClass, &CGeneratorArtAnim::kClass});
 }
 
 } // namespace quarnel

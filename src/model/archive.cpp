@@ -7,6 +7,14 @@
 
 namespace quarnel {
 
+void Archive::SerializeSchemaOnly(std::int32_t schema)
+{
+    if (storing_)
+        WriteInt(schema);
+    else
+        ReadInt();
+}
+
 namespace {
 
 constexpr std::uint16_t kNullTag = 0;

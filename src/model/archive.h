@@ -58,6 +58,9 @@ public:
 
     bool IsStoring() const { return storing_; }
     bool IsLoading() const { return !storing_; }
+    // For an object with no fields of its own: stores schema, or reads the
+    // stored one and drops it.
+    void SerializeSchemaOnly(std::int32_t schema);
 
     // Storing.
     void WriteByte(std::uint8_t v) { writer_.U8(v); }

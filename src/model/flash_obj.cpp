@@ -110,6 +110,23 @@ void CArrayFlashObj::AddElementsToThumbnailList(ThumbnailList &list)
     for (CFlashObj *element : *this) element->AddToThumbnailList(list);
 }
 
+void CArrayFlashObj::InsertFolderTreeItem(TreeControl &tree, TreeItem parent, const char *label, bool sort)
+{
+    TreeItem node = tree.InsertItem(parent, label, Icon::Folder, Icon::Folder, this);
+    for (CFlashObj *element : *this)
+        if (element) element->InsertTreeItem(tree, node);
+    if (sort) tree.SortChildren(node);
+}
+
+void CArrayFlashObj::UpdateFolderTreeItem(TreeControl &tree, TreeItem item, const char *label)
+{
+    tree.SetItemText(item, label);
+    tree.DeleteChildren(item);
+    for (CFlashObj *element : *this)
+        if (element) element->InsertTreeItem(tree, item);
+    tree.SortChildren(item);
+}
+
 std::unique_ptr<CFlashObj> RuntimeClass::Create() const
 {
     return factory ? std::unique_ptr<CFlashObj>(factory()) : nullptr;
@@ -122,6 +139,11 @@ ClassRegistry &ClassRegistry::Instance()
 }
 
 void ClassRegistry::Register(const RuntimeClass *record) { classes_.emplace(record->name, record); }
+
+void ClassRegistry::Register(std::initializer_list<const RuntimeClass *> records)
+{
+    for (const RuntimeClass *record : records) Register(record);
+}
 
 const RuntimeClass *ClassRegistry::Find(std::string_view name) const
 {

@@ -152,6 +152,11 @@ protected:
     // Lists of the project: the cell size from the first element, then every
     // element adds itself.
     void AddElementsToThumbnailList(ThumbnailList &list);
+    // Lists of the project in the tree: a folder named label with a node per
+    // element under it (sorted by label where sort says so).
+    void InsertFolderTreeItem(TreeControl &tree, TreeItem parent, const char *label, bool sort);
+    // The folder's label again and its elements anew, sorted.
+    void UpdateFolderTreeItem(TreeControl &tree, TreeItem item, const char *label);
 
 private:
     std::vector<std::unique_ptr<CFlashObj>> elements_;

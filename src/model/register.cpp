@@ -4,11 +4,6 @@
 
 namespace quarnel {
 
-void RegisterModelClasses()
-{
-    auto &registry = ClassRegistry::Instance();
-    registry.Register(&CFlashObj::kClass);
-    registry.Register(&CArrayFlashObj::kClass);
-}
+void RegisterModelClasses() { ClassRegistry::Instance().Register({&CFlashObj::kClass, &CArrayFlashObj::kClass}); }
 
 } // namespace quarnel

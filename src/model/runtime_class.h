@@ -3,6 +3,7 @@
 // project files, its schema, a factory and the base class.
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@ class ClassRegistry {
 public:
     static ClassRegistry &Instance();
     void Register(const RuntimeClass *record);
+    void Register(std::initializer_list<const RuntimeClass *> records);
     const RuntimeClass *Find(std::string_view name) const;
     std::size_t size() const { return classes_.size(); }
 

@@ -7,6 +7,8 @@
 #include "items/new_item.h"
 #include "model/archive.h"
 
+#include <span>
+
 namespace quarnel {
 
 QUARNEL_IMPLEMENT_CLASS(CLibraryDoc, CFlashObj, 0);
@@ -160,57 +162,43 @@ void CLibraryDoc::Serialize(Archive &ar)
 
 void CLibraryDoc::FillTree(TreeControl &tree, bool fullTree)
 {
-    if (fullTree) {
-        TreeItem library = tree.InsertItem(kTreeRoot, "Library", Icon::CyanFolder, Icon::CyanFolder, nullptr);
-        TreeItem complete = tree.InsertItem(library, "Complete", Icon::CyanFolder, Icon::CyanFolder, nullptr);
-        landTiles->InsertTreeItem(tree, complete);
-        multis->InsertTreeItem(tree, complete);
-        gears->InsertTreeItem(tree, complete);
-        gearAnims->InsertTreeItem(tree, complete);
-        critterLows->InsertTreeItem(tree, complete);
-        critterHighs->InsertTreeItem(tree, complete);
-        tree.Expand(complete);
-        TreeItem normal = tree.InsertItem(library, "Normal", Icon::CyanFolder, Icon::CyanFolder, nullptr);
-        gumpEntries->InsertTreeItem(tree, normal);
-        artEntries->InsertTreeItem(tree, normal);
-        tileDataEntries->InsertTreeItem(tree, normal);
-        animEntries->InsertTreeItem(tree, normal);
-        multiEntries->InsertTreeItem(tree, normal);
-        soundEntries->InsertTreeItem(tree, normal);
-        otherEntries->InsertTreeItem(tree, normal);
-        tree.Expand(normal);
-        TreeItem generator = tree.InsertItem(library, "Generator", Icon::CyanFolder, Icon::CyanFolder, nullptr);
-        staticGenerator->InsertTreeItem(tree, generator);
-        hueGenerator->InsertTreeItem(tree, generator);
-        artAnimGenerator->InsertTreeItem(tree, generator);
-        tree.Expand(generator);
-        tree.Expand(library);
-    } else {
-        TreeItem library = tree.InsertItem(kTreeRoot, "Library", Icon::Folder, Icon::FolderOpen, nullptr);
-        TreeItem complete = tree.InsertItem(library, "Complete", Icon::Folder, Icon::FolderOpen, nullptr);
-        CountNode(tree, complete, "Land Tile (%d)", *landTiles);
-        CountNode(tree, complete, "Multi (%d)", *multis);
-        CountNode(tree, complete, "Gear (%d)", *gears);
-        CountNode(tree, complete, "Gear Anim (%d)", *gearAnims);
-        CountNode(tree, complete, "Critter Low (%d)", *critterLows);
-        CountNode(tree, complete, "Critter High (%d)", *critterHighs);
-        tree.Expand(complete);
-        TreeItem normal = tree.InsertItem(library, "Normal", Icon::Folder, Icon::FolderOpen, nullptr);
-        CountNode(tree, normal, "Gump (%d)", *gumpEntries);
-        CountNode(tree, normal, "Art (%d)", *artEntries);
-        CountNode(tree, normal, "TileData (%d)", *tileDataEntries);
-        CountNode(tree, normal, "Anim (%d)", *animEntries);
-        CountNode(tree, normal, "Multi (%d)", *multiEntries);
-        CountNode(tree, normal, "Sounds (%d)", *soundEntries);
-        CountNode(tree, normal, "Unknown (%d)", *otherEntries);
-        tree.Expand(normal);
-        TreeItem generator = tree.InsertItem(library, "Generator", Icon::Folder, Icon::FolderOpen, nullptr);
-        staticGenerator->InsertTreeItem(tree, generator);
-        hueGenerator->InsertTreeItem(tree, generator);
-        artAnimGenerator->InsertTreeItem(tree, generator);
-        tree.Expand(generator);
-        tree.Expand(library);
-    }
+    // The full tree shows every list with its elements, the short one a
+    // count per list.
+    struct Shown {
+        CArrayFlashObj *list;
+        const char *countLabel;
+    };
+    const Shown completeLists[] = {{landTiles.get(), "Land Tile (%d)"},
+                                   {multis.get(), "Multi (%d)"},
+                                   {gears.get(), "Gear (%d)"},
+                                   {gearAnims.get(), "Gear Anim (%d)"},
+                                   {critterLows.get(), "Critter Low (%d)"},
+                                   {critterHighs.get(), "Critter High (%d)"}};
+    const Shown normalLists[] = {{gumpEntries.get(), "Gump (%d)"},         {artEntries.get(), "Art (%d)"},
+                                 {tileDataEntries.get(), "TileData (%d)"}, {animEntries.get(), "Anim (%d)"},
+                                 {multiEntries.get(), "Multi (%d)"},       {soundEntries.get(), "Sounds (%d)"},
+                                 {otherEntries.get(), "Unknown (%d)"}};
+    const int folderIcon = fullTree ? Icon::CyanFolder : Icon::Folder;
+    const int openIcon = fullTree ? Icon::CyanFolder : Icon::FolderOpen;
+    TreeItem library = tree.InsertItem(kTreeRoot, "Library", folderIcon, openIcon, nullptr);
+    auto insertFolder = [&](const char *label, std::span<const Shown> lists) {
+        TreeItem folder = tree.InsertItem(library, label, folderIcon, openIcon, nullptr);
+        for (const Shown &shown : lists) {
+            if (fullTree)
+                shown.list->InsertTreeItem(tree, folder);
+            else
+                CountNode(tree, folder, shown.countLabel, *shown.list);
+        }
+        tree.Expand(folder);
+    };
+    insertFolder("Complete", completeLists);
+    insertFolder("Normal", normalLists);
+    TreeItem generator = tree.InsertItem(library, "Generator", folderIcon, openIcon, nullptr);
+    staticGenerator->InsertTreeItem(tree, generator);
+    hueGenerator->InsertTreeItem(tree, generator);
+    artAnimGenerator->InsertTreeItem(tree, generator);
+    tree.Expand(generator);
+    tree.Expand(library);
     tree.InsertItem(kTreeRoot, Format("Version %d", maxVersion), Icon::CyanFolder, Icon::CyanFolder, nullptr);
 }
 
