@@ -9,7 +9,7 @@
 
 namespace quarnel::ui {
 
-CXAnimCtrl::CXAnimCtrl(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+CXAnimCtrl::CXAnimCtrl(QWidget *parent) : BackdropWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void CXAnimCtrl::AttachToPlaceholder(QWidget *placeholder)
 {
@@ -46,18 +46,6 @@ void CXAnimCtrl::SetFrameSize(int width, int height)
     update();
 }
 
-void CXAnimCtrl::SetBackgroundMode(int mode)
-{
-    backgroundMode_ = mode;
-    update();
-}
-
-void CXAnimCtrl::SetBackgroundPicture(const Picture &picture)
-{
-    background_ = ToQImage(picture);
-    update();
-}
-
 void CXAnimCtrl::SetInterval(int milliseconds)
 {
     interval_ = milliseconds > 0 ? milliseconds : 1;
@@ -85,13 +73,13 @@ void CXAnimCtrl::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     const QRect target = frameRect();
-    switch (backgroundMode_) {
+    switch (backgroundMode()) {
     case static_cast<int>(BackgroundMode::Checkered):
         DrawCheckered(painter, inner);
         break;
     case static_cast<int>(BackgroundMode::Picture):
         painter.fillRect(inner, WorkspaceColour(this));
-        if (!background_.isNull()) painter.drawImage(target, background_);
+        if (!backgroundImage().isNull()) painter.drawImage(target, backgroundImage());
         break;
     default:
         painter.fillRect(inner, WorkspaceColour(this));

@@ -4,16 +4,16 @@
 // attach the control to it.
 
 #include "imaging/picture.h"
+#include "ui/controls/backdrop.h"
 
 #include <QBasicTimer>
 #include <QImage>
-#include <QWidget>
 
 #include <vector>
 
 namespace quarnel::ui {
 
-class CXAnimCtrl : public QWidget {
+class CXAnimCtrl : public BackdropWidget {
     Q_OBJECT
 public:
     explicit CXAnimCtrl(QWidget *parent = nullptr);
@@ -27,8 +27,6 @@ public:
     void SetFrameSize(int width, int height);
     void Play() { playing_ = true; }
     void Stop() { playing_ = false; }
-    void SetBackgroundMode(int mode);
-    void SetBackgroundPicture(const Picture &picture);
     void SetInterval(int milliseconds);
 
     int frameCount() const { return static_cast<int>(frames_.size()); }
@@ -57,8 +55,6 @@ private:
     bool playing_ = false;
     int interval_ = 100;
     QSize frameSize_{64, 64};
-    int backgroundMode_ = 0;
-    QImage background_;
     QBasicTimer timer_;
 };
 

@@ -24,6 +24,13 @@ inline Rgb ToRgb(const QColor &c)
     return Rgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                static_cast<std::uint8_t>(c.blue())};
 }
+// Colours packed as 0x00BBGGRR, as the core keeps them.
+inline QColor PackedToQColor(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+inline std::uint32_t ToPackedRgb(const QColor &c)
+{
+    return static_cast<std::uint32_t>(c.red()) | static_cast<std::uint32_t>(c.green()) << 8 |
+           static_cast<std::uint32_t>(c.blue()) << 16;
+}
 inline QRect ToQRect(const Rect &r) { return QRect(r.left, r.top, r.width(), r.height()); }
 inline Rect ToRect(const QRect &r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 

@@ -1,5 +1,7 @@
 #include "ui/controls/gradient_ctrl.h"
 
+#include "ui/controls/control_drawing.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,8 +11,7 @@ namespace quarnel::ui {
 
 namespace {
 
-QColor ToQColor(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
-QColor Inverted(std::uint32_t rgb) { return ToQColor(~rgb & 0xFFFFFF); }
+QColor Inverted(std::uint32_t rgb) { return PackedToQColor(~rgb & 0xFFFFFF); }
 
 // A rectangle given by its inclusive corners.
 QRect Corners(int left, int top, int right, int bottom) { return QRect(QPoint(left, top), QPoint(right, bottom)); }
@@ -63,14 +64,14 @@ void MFCGradientCtrl::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::white);
     // The bar, one pixel row per row's position.
     for (int y = 5; y <= h - 5; ++y)
-        painter.fillRect(QRect(5, y, r - 5, 1), ToQColor(gradient.ColourAt(control_.PositionOfRow(y))));
+        painter.fillRect(QRect(5, y, r - 5, 1), PackedToQColor(gradient.ColourAt(control_.PositionOfRow(y))));
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(Corners(4, 4, r, h - 4));
 
     const int selected = control_.selection;
     auto square = [&](const QRect &area, std::uint32_t colour, bool isSelected) {
-        painter.fillRect(area, ToQColor(colour));
+        painter.fillRect(area, PackedToQColor(colour));
         painter.setPen(isSelected ? Inverted(colour) : QColor(Qt::black));
         painter.drawRect(area.adjusted(0, 0, -1, -1));
         if (isSelected) painter.drawRect(area.adjusted(1, 1, -2, -2));
@@ -86,7 +87,7 @@ void MFCGradientCtrl::paintEvent(QPaintEvent *)
         const int x = lefts[i];
         const QPolygon marker({QPoint(x, row + 1), QPoint(x + 10, row - 3), QPoint(x + 10, row + 5)});
         const bool isSelected = static_cast<int>(i) == selected;
-        painter.setBrush(ToQColor(peg.colour));
+        painter.setBrush(PackedToQColor(peg.colour));
         painter.setPen(QPen(isSelected ? Inverted(peg.colour) : QColor(Qt::black), isSelected ? 2 : 1));
         painter.drawPolygon(marker);
     }

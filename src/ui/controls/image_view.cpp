@@ -8,7 +8,7 @@
 
 namespace quarnel::ui {
 
-CxImageCtrl::CxImageCtrl(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+CxImageCtrl::CxImageCtrl(QWidget *parent) : BackdropWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void CxImageCtrl::SetPicture(const Picture *picture)
 {
@@ -33,29 +33,6 @@ void CxImageCtrl::SetDrawMode(int mode)
     update();
 }
 
-void CxImageCtrl::SetBackgroundMode(int mode)
-{
-    backgroundMode_ = mode;
-    update();
-}
-
-void CxImageCtrl::SetBackgroundPicture(const Picture &picture)
-{
-    background_ = ToQImage(picture);
-    update();
-}
-
-void CxImageCtrl::SetBackgroundImage(const QImage &image)
-{
-    background_ = image;
-    update();
-}
-
-bool CxImageCtrl::ShowsBackgroundPicture() const
-{
-    return backgroundMode_ == static_cast<int>(BackgroundMode::Picture) && !background_.isNull();
-}
-
 CxImageCtrl::Placement CxImageCtrl::Place() const
 {
     const QSize size = hasPicture_ ? image_.size() : QSize(0, 0);
@@ -65,7 +42,7 @@ CxImageCtrl::Placement CxImageCtrl::Place() const
     }
     // A paper-doll gump is drawn from the body's top-left corner, as the
     // client lays them one over the other; the body is always shown whole.
-    const QSize stage = background_.size().expandedTo(size);
+    const QSize stage = backgroundImage().size().expandedTo(size);
     double scale = 1.0;
     if (stage.width() > width() || stage.height() > height())
         scale = std::min(static_cast<double>(width()) / stage.width(), static_cast<double>(height()) / stage.height());
@@ -74,7 +51,7 @@ CxImageCtrl::Placement CxImageCtrl::Place() const
     };
     const QSize shown = scaled(stage);
     const QPoint corner((width() - shown.width()) / 2, (height() - shown.height()) / 2);
-    return {QRect(corner, scaled(background_.size())), QRect(corner, scaled(size)), scale < 1.0};
+    return {QRect(corner, scaled(backgroundImage().size())), QRect(corner, scaled(size)), scale < 1.0};
 }
 
 QRect CxImageCtrl::pictureRect() const { return Place().picture; }
@@ -86,13 +63,13 @@ void CxImageCtrl::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const Placement placed = Place();
     const QRect target = placed.picture;
-    if (backgroundMode_ == static_cast<int>(BackgroundMode::Checkered)) {
+    if (backgroundMode() == static_cast<int>(BackgroundMode::Checkered)) {
         DrawCheckered(painter, rect());
     } else {
         painter.fillRect(rect(), WorkspaceColour(this));
         if (ShowsBackgroundPicture() && !placed.background.isEmpty()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, placed.scaled);
-            painter.drawImage(placed.background, background_);
+            painter.drawImage(placed.background, backgroundImage());
         }
     }
     if (!hasPicture_ || target.isEmpty()) return;

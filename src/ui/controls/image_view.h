@@ -3,17 +3,15 @@
 // background; the picture area of the art, gump, item and creature pages.
 
 #include "imaging/picture.h"
+#include "ui/controls/backdrop.h"
 
 #include <QImage>
-#include <QWidget>
 
 #include <optional>
 
 namespace quarnel::ui {
 
-enum class BackgroundMode { Plain = 0, Checkered = 1, Picture = 2 };
-
-class CxImageCtrl : public QWidget {
+class CxImageCtrl : public BackdropWidget {
     Q_OBJECT
 public:
     enum DrawMode { Normal = 0, Transparent = 1 };
@@ -23,13 +21,9 @@ public:
     // A copy of the picture; none shows the placeholder picture.
     void SetPicture(const Picture *picture);
     void SetDrawMode(int mode);
-    void SetBackgroundMode(int mode);
-    void SetBackgroundPicture(const Picture &picture);
-    void SetBackgroundImage(const QImage &image);
 
     bool hasPicture() const { return hasPicture_; }
     int drawMode() const { return drawMode_; }
-    int backgroundMode() const { return backgroundMode_; }
     // The rectangle the picture is drawn into: its natural size centred in
     // the client area, clipped to it. Over a background picture (a paper-doll
     // body) the picture shares the body's top-left corner, the two together
@@ -49,16 +43,13 @@ private:
         QRect picture;
         bool scaled = false;
     };
-    bool ShowsBackgroundPicture() const;
     Placement Place() const;
 
     std::optional<Picture> picture_;
     QImage image_;            // the picture as drawn in normal mode
     QImage transparentImage_; // the same with black see-through
     bool hasPicture_ = false;
-    QImage background_;
     int drawMode_ = Normal;
-    int backgroundMode_ = 0;
 };
 
 } // namespace quarnel::ui

@@ -47,6 +47,19 @@ private:
     CFlashObj *object_ = nullptr;
 };
 
+// A page of one template that edits parts of one class: Base is CTabDialog
+// or a page base derived from it.
+template <class Base, class Part, int TemplateId> class PageOf : public Base {
+public:
+    static constexpr int kTemplate = TemplateId;
+    int GetTemplateId() const override { return TemplateId; }
+
+protected:
+    using Base::Base;
+    // The edited part as the page's class; null for any other object.
+    Part *EditedPart() const { return dynamic_cast<Part *>(this->object()); }
+};
+
 using PageFactory = std::function<CTabDialog *()>;
 
 // Page classes register themselves by the name parts give in

@@ -447,7 +447,7 @@ void CDialogAnimBatch::ExportSelected()
 
 // -------------------------------------------------------------- entry point
 
-void OpenAnimationImporter(CArrayBlockAnim &target, QWidget *parent)
+void ExecAnimationImporter(CArrayBlockAnim &target, QWidget *parent)
 {
     CDialogAnimBatch dialog(target, AppContext::Get().LastFolders(), parent);
     dialog.exec();
@@ -461,7 +461,7 @@ public:
     {
         QWidget *parent = QApplication::activeWindow();
         if (!parent && AppContext::Exists()) parent = AppContext::Get().MainWindow();
-        ui::OpenAnimationImporter(target, parent);
+        ExecAnimationImporter(target, parent);
     }
 };
 

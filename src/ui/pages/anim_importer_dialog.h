@@ -109,6 +109,6 @@ private:
 // folders; returns when the user closes it. The block list page's "Import
 // animation dialog" and the creature and animated gear pages call this (or
 // the list's BatchImport, which comes here).
-void OpenAnimationImporter(CArrayBlockAnim &target, QWidget *parent);
+void ExecAnimationImporter(CArrayBlockAnim &target, QWidget *parent);
 
 } // namespace quarnel::ui

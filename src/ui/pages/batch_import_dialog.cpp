@@ -5,6 +5,7 @@
 #include "gamefiles/verdata_lists.h"
 #include "items/complete_lists.h"
 #include "ui/controls/colour_button.h"
+#include "ui/controls/control_drawing.h"
 #include "ui/controls/image_list.h"
 #include "ui/editors/tab_form.h"
 #include "ui/pages/item_controls.h"
@@ -48,11 +49,9 @@ QWidget *BatchDialogBase::FileArea()
     list_->SetCellSize(64, 64);
     list_->setMinimumSize(300, 260);
     layout->addWidget(list_, 1);
-    auto *buttons = new QHBoxLayout;
     QPushButton *all = NewButton(area, QStringLiteral("All"), "1146");
     QPushButton *none = NewButton(area, QStringLiteral("None"), "1147");
-    buttons->addWidget(all);
-    buttons->addWidget(none);
+    QHBoxLayout *buttons = NewRow({all, none});
     buttons->addStretch(1);
     for (auto [size, id] : {std::pair{16, "1145"}, {32, "1144"}, {64, "1143"}, {128, "1142"}}) {
         QPushButton *button = NewButton(area, QString::number(size), id);
@@ -82,14 +81,12 @@ void BatchDialogBase::AddFolder(const QString &folder)
     list_->viewport()->update();
 }
 
-void BatchDialogBase::TakeTicks()
+bool BatchDialogBase::CreateFromTicked(const std::function<Status()> &check, const std::function<void()> &create)
 {
     for (int i = 0; i < list_->Count() && i < static_cast<int>(files_.files.size()); ++i)
         files_.files[static_cast<std::size_t>(i)].ticked = list_->CheckedOf(i);
-}
-
-void BatchDialogBase::DropRemoved()
-{
+    if (!Report(this, check())) return false;
+    create();
     // The files left are the list's in the same order, fewer.
     std::vector<int> gone;
     std::size_t kept = 0;
@@ -101,6 +98,7 @@ void BatchDialogBase::DropRemoved()
     }
     for (auto it = gone.rbegin(); it != gone.rend(); ++it) list_->Remove(*it);
     list_->viewport()->update();
+    return true;
 }
 
 namespace {
@@ -115,8 +113,6 @@ void ShowProblems(QWidget *parent, const std::vector<BatchProblem> &problems)
 }
 
 } // namespace
-
-void BatchDialogBase::ShowProblems(const std::vector<BatchProblem> &problems) { ui::ShowProblems(this, problems); }
 
 // ---------------------------------------------------------------- land tiles
 
@@ -144,20 +140,13 @@ CDialogLandTileBatch::CDialogLandTileBatch(CArrayCompleteLandTile &target, QWidg
     dupeList_->setObjectName(QStringLiteral("1117"));
     side->addWidget(dupeList_);
     side->addWidget(NewLabel(this, QStringLiteral("Common Radar Color:")));
-    colour_ = new CColorButton(this);
-    colour_->setObjectName(QStringLiteral("1116"));
-    colour_->setText(QStringLiteral("Pick Color"));
-    colour_->setToolTip(QStringLiteral("Pick Color"));
-    colour_->setMinimumHeight(28);
+    colour_ = NewColourButton(this, QStringLiteral("Pick Color"));
     side->addWidget(colour_);
     QPushButton *create = NewButton(this, QStringLiteral("Create and remove"), "3");
     side->addWidget(create);
-    auto *close = new QHBoxLayout;
     QPushButton *ok = NewButton(this, QStringLiteral("OK"), "1");
     QPushButton *cancel = NewButton(this, QStringLiteral("Cancel"), "2");
-    close->addWidget(ok);
-    close->addWidget(cancel);
-    side->addLayout(close);
+    side->addLayout(NewRow({ok, cancel}));
     layout->addLayout(side);
 
     connect(common, &QPushButton::clicked, this, &CDialogLandTileBatch::EditCommonTileData);
@@ -184,15 +173,12 @@ void CDialogLandTileBatch::CreateAndRemove()
     batch_.commonScript = ScriptOf(script_);
     batch_.startId = startId_->text().toStdString();
     batch_.createDupeList = dupeList_->isChecked();
-    const QColor colour = colour_->colour();
-    batch_.radarColor = static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8 |
-                        static_cast<std::uint32_t>(colour.blue()) << 16;
-    TakeTicks();
-    if (!Report(this, batch_.CheckNumbers(files_))) return;
-    batch_.CreateAndRemove(files_, target_);
-    DropRemoved();
+    batch_.radarColor = ToPackedRgb(colour_->colour());
+    if (!CreateFromTicked([this] { return batch_.CheckNumbers(files_); },
+                          [this] { batch_.CreateAndRemove(files_, target_); }))
+        return;
     startId_->setText(QString::fromStdString(batch_.startId));
-    ShowProblems(batch_.problems);
+    ShowProblems(this, batch_.problems);
 }
 
 // ---------------------------------------------------------------- art and gumps
@@ -238,24 +224,23 @@ PictureBatchDialog::PictureBatchDialog(PictureBatch::Kind kind, int templateId, 
 void PictureBatchDialog::CreateAndRemove()
 {
     batch_.startAt = startAt_->decimalText().toStdString();
-    TakeTicks();
-    if (!Report(this, batch_.CheckStart(files_))) return;
-    batch_.CreateAndRemove(files_, target_);
-    DropRemoved();
+    if (!CreateFromTicked([this] { return batch_.CheckStart(files_); },
+                          [this] { batch_.CreateAndRemove(files_, target_); }))
+        return;
     startAt_->SetDecimal(QString::fromStdString(batch_.startAt));
-    ShowProblems(batch_.problems);
+    ShowProblems(this, batch_.problems);
 }
 
 void PictureBatchDialog::CreateFromNames(bool hex)
 {
-    TakeTicks();
-    if (!Report(this, batch_.CheckNames(files_, hex))) return;
-    if (hex)
-        batch_.CreateFromHexNames(files_, target_);
-    else
-        batch_.CreateFromDecimalNames(files_, target_);
-    DropRemoved();
-    ShowProblems(batch_.problems);
+    const bool created = CreateFromTicked([this, hex] { return batch_.CheckNames(files_, hex); },
+                                          [this, hex] {
+                                              if (hex)
+                                                  batch_.CreateFromHexNames(files_, target_);
+                                              else
+                                                  batch_.CreateFromDecimalNames(files_, target_);
+                                          });
+    if (created) ShowProblems(this, batch_.problems);
 }
 
 CDialogArtBatch::CDialogArtBatch(CArrayVerdata &target, QWidget *parent)
@@ -268,7 +253,7 @@ CDialogGumpArtBatch::CDialogGumpArtBatch(CArrayVerdata &target, QWidget *parent)
 
 // ---------------------------------------------------------------- gear pictures
 
-void RunGearPictureImport(QWidget *parent, CArrayCompleteGear &target)
+void ImportChosenGearPictures(QWidget *parent, CArrayCompleteGear &target)
 {
     const QStringList chosen =
         AskOpenFiles(parent, QStringLiteral("Open"), LastImageFolder(), QtFileFilter("BMP Files (*.bmp)|*.bmp|"));
@@ -293,7 +278,7 @@ public:
         CDialogLandTileBatch dialog(target, Parent());
         dialog.exec();
     }
-    void RunGearPictureImport(CArrayCompleteGear &target) override { ui::RunGearPictureImport(Parent(), target); }
+    void RunGearPictureImport(CArrayCompleteGear &target) override { ImportChosenGearPictures(Parent(), target); }
     void OpenArtBatch(CArrayVerdata &target) override
     {
         CDialogArtBatch dialog(target, Parent());

@@ -10,6 +10,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,11 +43,11 @@ protected:
     BatchDialogBase(int templateId, const char *pattern, QWidget *parent);
     // The thumbnail list with its buttons, for the dialog's layout.
     QWidget *FileArea();
-    // The list's tick marks into the core's file list, before a creation.
-    void TakeTicks();
-    // The thumbnails of the files the creation removed leave the list.
-    void DropRemoved();
-    void ShowProblems(const std::vector<BatchProblem> &problems);
+    // A creation from the ticked files: the list's tick marks go into the
+    // core's file list; when check passes on them, create runs and the
+    // thumbnails of the files it removed leave the list. False (after the
+    // message) when check fails.
+    bool CreateFromTicked(const std::function<Status()> &check, const std::function<void()> &create);
 
     BatchFileList files_;
 
@@ -115,6 +117,6 @@ public:
 
 // The gear list's "Batch Import": a file dialog of several BMP files, each
 // becoming a gear item numbered by the digits before ".bmp".
-void RunGearPictureImport(QWidget *parent, CArrayCompleteGear &target);
+void ImportChosenGearPictures(QWidget *parent, CArrayCompleteGear &target);
 
 } // namespace quarnel::ui

@@ -5,6 +5,7 @@
 #include "items/block_pages.h"
 #include "ui/controls/anim_ctrl.h"
 #include "ui/controls/image_view.h"
+#include "ui/pages/item_controls.h"
 #include "ui/shell/text_convert.h"
 #include "ui/views/report_list_model.h"
 
@@ -57,12 +58,9 @@ void CDialogBlockAnim::CreateControls()
     auto *left = new QVBoxLayout;
     animation_ = MakeAnimArea(this);
     left->addWidget(animation_);
-    auto *playing = new QHBoxLayout;
     QPushButton *play = MakeButton(this, QStringLiteral("Play"), "1095");
     QPushButton *stop = MakeButton(this, QStringLiteral("Stop"), "1096");
-    playing->addWidget(play);
-    playing->addWidget(stop);
-    left->addLayout(playing);
+    left->addLayout(NewRow({play, stop}));
     auto *unused = new QGridLayout;
     // These edit an animation, which this page cannot do.
     const std::pair<const char *, const char *> disabled[] = {
@@ -96,12 +94,9 @@ void CDialogBlockAnim::CreateControls()
     centerX_ = addNumber("CenterX:", "1111", 1, 0);
     centerY_ = addNumber("CenterY:", "1112", 1, 2);
     right->addLayout(numbers);
-    auto *stepping = new QHBoxLayout;
     QPushButton *previous = MakeButton(this, QStringLiteral("<<"), "1103");
     QPushButton *next = MakeButton(this, QStringLiteral(">>"), "1104");
-    stepping->addWidget(previous);
-    stepping->addWidget(next);
-    right->addLayout(stepping);
+    right->addLayout(NewRow({previous, next}));
 
     layout->addLayout(left);
     layout->addLayout(right, 1);
@@ -116,7 +111,7 @@ void CDialogBlockAnim::CreateControls()
 
 void CDialogBlockAnim::LoadFromObject()
 {
-    auto *block = BlockAs<CBlockAnim>();
+    auto *block = EditedPart();
     if (!block || !animation_) return;
     canvases_ = PreviewInAnimCtrl(*animation_, *block);
     ShowFrame(0);
@@ -127,7 +122,7 @@ void CDialogBlockAnim::ShowFrame(int k)
     current_ = k;
     const bool exists = k >= 0 && k < static_cast<int>(canvases_.size());
     frameView_->SetPicture(exists ? &canvases_[static_cast<std::size_t>(k)] : nullptr);
-    auto *block = BlockAs<CBlockAnim>();
+    auto *block = EditedPart();
     const AnimFrameFields f = block ? AnimFrameFieldsOf(*block, k) : AnimFrameFields{};
     width_->setText(ToQString(f.width));
     height_->setText(ToQString(f.height));
@@ -141,12 +136,10 @@ void CDialogBlockList::CreateControls()
 {
     auto *layout = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
-    auto *buttons = new QHBoxLayout;
     QPushButton *import = MakeButton(this, QStringLiteral("Import animation dialog"), "1068");
     QPushButton *create = MakeButton(this, QStringLiteral("Create animation dialog"), "1069");
     create->setEnabled(false);
-    buttons->addWidget(import);
-    buttons->addWidget(create);
+    QHBoxLayout *buttons = NewRow({import, create});
     buttons->addStretch(1);
     model_ = new ReportListModel(this);
     list_ = MakeReportList(this, model_, "1058");
@@ -165,7 +158,7 @@ void CDialogBlockList::CreateControls()
 
 void CDialogBlockList::LoadFromObject()
 {
-    auto *anims = dynamic_cast<CArrayBlockAnim *>(object());
+    auto *anims = EditedPart();
     if (!anims || !model_) return;
     model_->Clear();
     model_->BeginFill();
@@ -176,7 +169,7 @@ void CDialogBlockList::LoadFromObject()
 
 void CDialogBlockList::ImportClicked()
 {
-    auto *anims = dynamic_cast<CArrayBlockAnim *>(object());
+    auto *anims = EditedPart();
     if (!anims) return;
     anims->BatchImport();
     LoadFromObject();

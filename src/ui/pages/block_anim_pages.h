@@ -13,8 +13,9 @@ class QLineEdit;
 class QTreeView;
 
 namespace quarnel {
+class CArrayBlockAnim;
 class CBlockAnim;
-}
+} // namespace quarnel
 
 namespace quarnel::ui {
 
@@ -26,11 +27,9 @@ class ReportListModel;
 // canvases are returned for the caller that shows single frames.
 std::vector<Picture> PreviewInAnimCtrl(CXAnimCtrl &control, CBlockAnim &block);
 
-class CDialogBlockAnim : public CDialogBlock {
+class CDialogBlockAnim : public PageOf<CDialogBlock, CBlockAnim, 146> {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 146;
-    int GetTemplateId() const override { return kTemplate; }
     // Renders the frames (not played until "Play") and shows the first.
     void LoadFromObject() override;
 
@@ -50,11 +49,9 @@ private:
     int current_ = 0;
 };
 
-class CDialogBlockList : public CTabDialog {
+class CDialogBlockList : public PageOf<CTabDialog, CArrayBlockAnim, 152> {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 152;
-    int GetTemplateId() const override { return kTemplate; }
     void LoadFromObject() override;
 
     CXAnimCtrl *animation() const { return animation_; }

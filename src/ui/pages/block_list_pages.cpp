@@ -1,9 +1,5 @@
 #include "ui/pages/block_list_pages.h"
 
-#include "blocks/block_artanim.h"
-#include "blocks/block_multi.h"
-#include "blocks/block_static_item.h"
-#include "items/block_pages.h"
 #include "ui/shell/prompts.h"
 #include "ui/shell/text_convert.h"
 #include "ui/views/report_list_model.h"
@@ -34,42 +30,13 @@ void BlockRowsPage::LoadFromObject()
 
 void BlockRowsPage::StoreToObject()
 {
-    if (auto *block = BlockAs<CBlock>()) (void)block->Commit();
+    if (auto *block = dynamic_cast<CBlock *>(object())) (void)block->Commit();
 }
 
-// ---------------------------------------------------------------- art animation
-
-void CDialogBlockArtAnim::CreateControls()
+void BlockRowsPage::CreateControls()
 {
     new QVBoxLayout(this);
     AddList("1080");
-}
-
-bool CDialogBlockArtAnim::LockBlock()
-{
-    auto *block = BlockAs<CBlockArtAnim>();
-    return block && block->Lock();
-}
-
-void CDialogBlockArtAnim::FillRows(ReportListModel &model) { FillArtAnimRows(*BlockAs<CBlockArtAnim>(), model); }
-
-// ---------------------------------------------------------------- static items
-
-void CDialogBlockStaticItem::CreateControls()
-{
-    new QVBoxLayout(this);
-    AddList("1080");
-}
-
-bool CDialogBlockStaticItem::LockBlock()
-{
-    auto *block = BlockAs<CBlockStaticItem>();
-    return block && block->Lock();
-}
-
-void CDialogBlockStaticItem::FillRows(ReportListModel &model)
-{
-    FillStaticItemRows(*BlockAs<CBlockStaticItem>(), model);
 }
 
 // ---------------------------------------------------------------- multi
@@ -85,17 +52,9 @@ void CDialogBlockMulti::CreateControls()
     connect(load, &QPushButton::clicked, this, &CDialogBlockMulti::LoadTextClicked);
 }
 
-bool CDialogBlockMulti::LockBlock()
-{
-    auto *block = BlockAs<CBlockMulti>();
-    return block && block->Lock();
-}
-
-void CDialogBlockMulti::FillRows(ReportListModel &model) { FillMultiComponentRows(*BlockAs<CBlockMulti>(), model); }
-
 void CDialogBlockMulti::LoadTextClicked()
 {
-    auto *multi = BlockAs<CBlockMulti>();
+    auto *multi = EditedPart();
     if (!multi) return;
     const QString path = AskOpenFile(this, QStringLiteral("Open"), QStringLiteral("*.txt"),
                                      QStringLiteral("Text Files (*.txt);;All Files (*)"));

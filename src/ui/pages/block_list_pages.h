@@ -3,13 +3,16 @@
 // (CDialogBlockArtAnim), the static item page (CDialogBlockStaticItem) and
 // the multi page (CDialogBlockMulti) with "Load a TXT extract".
 
+#include "blocks/block_artanim.h"
+#include "blocks/block_multi.h"
+#include "blocks/block_static_item.h"
+#include "items/block_pages.h"
 #include "ui/pages/block_page.h"
+#include "ui/views/report_list_model.h"
 
 class QTreeView;
 
 namespace quarnel::ui {
-
-class ReportListModel;
 
 // A page of one report list that its block fills when the page loads.
 class BlockRowsPage : public CDialogBlock {
@@ -23,6 +26,8 @@ public:
     QTreeView *list() const { return list_; }
 
 protected:
+    // The list alone, named "1080".
+    void CreateControls() override;
     // Builds the list into layout (the page's own layout).
     void AddList(const char *id);
     // Locks the block; false when it is not the page's kind.
@@ -34,40 +39,31 @@ private:
     QTreeView *list_ = nullptr;
 };
 
-class CDialogBlockArtAnim : public BlockRowsPage {
-    Q_OBJECT
-public:
-    static constexpr int kTemplate = 250;
-    int GetTemplateId() const override { return kTemplate; }
-
+// A rows page of blocks of one class, listed by Fill.
+template <class Block, void (*Fill)(const Block &, ReportList &), int TemplateId>
+class BlockRowsPageOf : public PageOf<BlockRowsPage, Block, TemplateId> {
 protected:
-    void CreateControls() override;
-    bool LockBlock() override;
-    void FillRows(ReportListModel &model) override;
+    bool LockBlock() override
+    {
+        Block *block = this->EditedPart();
+        return block && block->Lock();
+    }
+    void FillRows(ReportListModel &model) override { Fill(*this->EditedPart(), model); }
 };
 
-class CDialogBlockStaticItem : public BlockRowsPage {
+class CDialogBlockArtAnim : public BlockRowsPageOf<CBlockArtAnim, FillArtAnimRows, 250> {
     Q_OBJECT
-public:
-    static constexpr int kTemplate = 195;
-    int GetTemplateId() const override { return kTemplate; }
-
-protected:
-    void CreateControls() override;
-    bool LockBlock() override;
-    void FillRows(ReportListModel &model) override;
 };
 
-class CDialogBlockMulti : public BlockRowsPage {
+class CDialogBlockStaticItem : public BlockRowsPageOf<CBlockStaticItem, FillStaticItemRows, 195> {
     Q_OBJECT
-public:
-    static constexpr int kTemplate = 238;
-    int GetTemplateId() const override { return kTemplate; }
+};
+
+class CDialogBlockMulti : public BlockRowsPageOf<CBlockMulti, FillMultiComponentRows, 238> {
+    Q_OBJECT
 
 protected:
     void CreateControls() override;
-    bool LockBlock() override;
-    void FillRows(ReportListModel &model) override;
 
 private:
     void LoadTextClicked();

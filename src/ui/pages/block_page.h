@@ -1,7 +1,6 @@
 #pragma once
-// CDialogBlock: the base of the block edit pages, and what they share: the
-// block they edit, buttons and report lists made by id, and failures shown
-// to the author.
+// CDialogBlock: the base of the block edit pages, and what they share:
+// buttons and report lists made by id, and failures shown to the author.
 
 #include "base/result.h"
 #include "ui/editors/tab_dialog.h"
@@ -18,8 +17,6 @@ class ReportListModel;
 class CDialogBlock : public CTabDialog {
     Q_OBJECT
 protected:
-    // The edited part as the page's block class; null for any other object.
-    template <class Block> Block *BlockAs() const { return dynamic_cast<Block *>(object()); }
     // A message box with the failure's text; nothing for success.
     void ShowFailure(const Status &status);
 };

@@ -126,36 +126,27 @@ void BlockPicturePage::SaveImageClicked()
 // they are.
 const Picture *CDialogBlockArt::LockedPicture()
 {
-    auto *art = BlockAs<CBlockArt>();
+    auto *art = EditedPart();
     if (!art || !art->Lock()) return nullptr;
     return art->picture.get();
 }
 
-Status CDialogBlockArt::LoadImage(const std::filesystem::path &path)
-{
-    return LoadArtPicture(BlockAs<CBlockArt>(), path);
-}
+Status CDialogBlockArt::LoadImage(const std::filesystem::path &path) { return LoadArtPicture(EditedPart(), path); }
 
-Status CDialogBlockArt::SaveImage(const std::filesystem::path &path)
-{
-    return SaveArtPicture(BlockAs<CBlockArt>(), path);
-}
+Status CDialogBlockArt::SaveImage(const std::filesystem::path &path) { return SaveArtPicture(EditedPart(), path); }
 
 const Picture *CDialogBlockGumpArt::LockedPicture()
 {
-    auto *gump = BlockAs<CBlockGumpArt>();
+    auto *gump = EditedPart();
     if (!gump || !gump->Lock()) return nullptr;
     return gump->picture.get();
 }
 
-Status CDialogBlockGumpArt::LoadImage(const std::filesystem::path &path)
-{
-    return LoadGumpPicture(BlockAs<CBlockGumpArt>(), path);
-}
+Status CDialogBlockGumpArt::LoadImage(const std::filesystem::path &path) { return LoadGumpPicture(EditedPart(), path); }
 
 Status CDialogBlockGumpArt::SaveImage(const std::filesystem::path &path)
 {
-    auto *gump = BlockAs<CBlockGumpArt>();
+    auto *gump = EditedPart();
     if (!gump) return Fail("The page shows no gump.");
     return SaveGumpPicture(*gump, path);
 }

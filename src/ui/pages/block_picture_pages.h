@@ -9,6 +9,11 @@
 
 #include <filesystem>
 
+namespace quarnel {
+class CBlockArt;
+class CBlockGumpArt;
+} // namespace quarnel
+
 namespace quarnel::ui {
 
 class CxImageCtrl;
@@ -42,12 +47,10 @@ private:
     CxImageCtrl *view_ = nullptr;
 };
 
-class CDialogBlockArt : public BlockPicturePage {
+class CDialogBlockArt : public PageOf<BlockPicturePage, CBlockArt, 137> {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 137;
-    CDialogBlockArt() : BlockPicturePage(false) {}
-    int GetTemplateId() const override { return kTemplate; }
+    CDialogBlockArt() : PageOf(false) {}
 
 protected:
     const Picture *LockedPicture() override;
@@ -55,12 +58,10 @@ protected:
     Status SaveImage(const std::filesystem::path &path) override;
 };
 
-class CDialogBlockGumpArt : public BlockPicturePage {
+class CDialogBlockGumpArt : public PageOf<BlockPicturePage, CBlockGumpArt, 134> {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 134;
-    CDialogBlockGumpArt() : BlockPicturePage(true) {}
-    int GetTemplateId() const override { return kTemplate; }
+    CDialogBlockGumpArt() : PageOf(true) {}
 
 protected:
     const Picture *LockedPicture() override;

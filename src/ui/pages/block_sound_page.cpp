@@ -49,7 +49,7 @@ void CDialogBlockSound::CreateControls()
 
 void CDialogBlockSound::LoadFromObject()
 {
-    auto *sound = BlockAs<CBlockSound>();
+    auto *sound = EditedPart();
     if (!sound || !name_) return;
     const SoundPageTexts texts = SoundPageTextsOf(*sound);
     name_->setText(ToQString(texts.name));
@@ -58,7 +58,7 @@ void CDialogBlockSound::LoadFromObject()
 
 void CDialogBlockSound::PlayClicked()
 {
-    auto *sound = BlockAs<CBlockSound>();
+    auto *sound = EditedPart();
     if (!sound) return;
     auto wave = sound->ToWave();
     if (!wave) {
@@ -70,7 +70,7 @@ void CDialogBlockSound::PlayClicked()
 
 void CDialogBlockSound::SaveClicked()
 {
-    auto *sound = BlockAs<CBlockSound>();
+    auto *sound = EditedPart();
     if (!sound) return;
     auto name = sound->SoundName();
     QString proposed = name && !name->empty() ? ToQString(*name) : QStringLiteral("sound");
@@ -85,7 +85,7 @@ void CDialogBlockSound::SaveClicked()
 
 void CDialogBlockSound::LoadClicked()
 {
-    auto *sound = BlockAs<CBlockSound>();
+    auto *sound = EditedPart();
     if (!sound) return;
     const QString path = AskOpenFile(this, QStringLiteral("Open"), QString(), kWaveFilter);
     if (path.isEmpty()) return;

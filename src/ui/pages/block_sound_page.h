@@ -6,15 +6,17 @@
 
 class QLabel;
 
+namespace quarnel {
+class CBlockSound;
+}
+
 namespace quarnel::ui {
 
 class WavePlayer;
 
-class CDialogBlockSound : public CDialogBlock {
+class CDialogBlockSound : public PageOf<CDialogBlock, CBlockSound, 249> {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 249;
-    int GetTemplateId() const override { return kTemplate; }
     void LoadFromObject() override;
     // Nothing: the entry changes only by "Load WAV...", which sets its data.
     void StoreToObject() override {}

@@ -30,17 +30,29 @@ constexpr std::array<int, 29> kLayerCommands = {215, 209, 210, 211, 212, 237, 21
 constexpr int kFirstFlagBox = 1014;
 constexpr const char *kPresetIds[] = {"1074", "1075", "1076", "1077"};
 
-void SetText(QLineEdit *edit, const std::string &text) { edit->setText(ToQString(text)); }
-std::string TextOf(const QLineEdit *edit) { return ToCp1252(edit->text()); }
+// The rows of the record's text fields: label, control id, field.
+struct FieldRow {
+    const char *label;
+    const char *id;
+    std::string TileDataPageFields::*text;
+};
+constexpr std::array<FieldRow, 11> kFieldRows = {{
+    {"Name:", "1047", &TileDataPageFields::name},
+    {"Weight:", "1063", &TileDataPageFields::weight},
+    {"Quality/Layer/LightID", "1064", &TileDataPageFields::quality},
+    {"WC:", "1065", &TileDataPageFields::hue},
+    {"Gump/Anim:", "1066", &TileDataPageFields::animation},
+    {"Height:", "1068", &TileDataPageFields::height},
+    {"Unknown1:", "1070", &TileDataPageFields::value},
+    {"Unknown2:", "1071", &TileDataPageFields::unknown1},
+    {"Unknown3:", "1072", &TileDataPageFields::unknown2},
+    {"Unknown4:", "1073", &TileDataPageFields::unknown3},
+    {"Value:", "1069", &TileDataPageFields::unknown4},
+}};
+constexpr std::size_t kNameRow = 0;
+constexpr std::size_t kQualityRow = 2; // with the layer menu's "..." button
 
 } // namespace
-
-QLineEdit *CDialogBlockTileData::AddField(const char *id)
-{
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(id));
-    return edit;
-}
 
 void CDialogBlockTileData::CreateControls()
 {
@@ -48,47 +60,28 @@ void CDialogBlockTileData::CreateControls()
 
     auto *fields = new QGridLayout;
     fields->setVerticalSpacing(4);
-    int row = 0;
-    auto addRow = [&](const char *label, QLineEdit *edit, QWidget *extra = nullptr) {
-        fields->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
-        if (extra) {
-            auto *pair = new QHBoxLayout;
-            pair->addWidget(edit, 1);
-            pair->addWidget(extra);
-            fields->addLayout(pair, row, 1);
-        } else {
-            fields->addWidget(edit, row, 1);
-        }
-        ++row;
-    };
-    name_ = AddField("1047");
-    name_->setMinimumWidth(160); // 20 characters
-    addRow("Name:", name_);
-    weight_ = AddField("1063");
-    addRow("Weight:", weight_);
-    quality_ = AddField("1064");
     auto *dots = new QPushButton(QStringLiteral("..."), this);
     dots->setObjectName(QStringLiteral("1151"));
     dots->setFixedWidth(28);
     layerButton_ = dots;
-    addRow("Quality/Layer/LightID", quality_, dots);
-    hue_ = AddField("1065");
-    addRow("WC:", hue_);
-    animation_ = AddField("1066");
-    addRow("Gump/Anim:", animation_);
-    height_ = AddField("1068");
-    addRow("Height:", height_);
-    value_ = AddField("1070");
-    addRow("Unknown1:", value_);
-    unknown1_ = AddField("1071");
-    addRow("Unknown2:", unknown1_);
-    unknown2_ = AddField("1072");
-    addRow("Unknown3:", unknown2_);
-    unknown3_ = AddField("1073");
-    addRow("Unknown4:", unknown3_);
-    unknown4_ = AddField("1069");
-    addRow("Value:", unknown4_);
-    fields->setRowStretch(row, 1);
+    const int rows = static_cast<int>(kFieldRows.size());
+    for (int row = 0; row < rows; ++row) {
+        const FieldRow &spec = kFieldRows[static_cast<std::size_t>(row)];
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(spec.id));
+        fields_[static_cast<std::size_t>(row)] = edit;
+        fields->addWidget(new QLabel(QString::fromLatin1(spec.label), this), row, 0);
+        if (static_cast<std::size_t>(row) == kQualityRow) {
+            auto *pair = new QHBoxLayout;
+            pair->addWidget(edit, 1);
+            pair->addWidget(dots);
+            fields->addLayout(pair, row, 1);
+        } else {
+            fields->addWidget(edit, row, 1);
+        }
+    }
+    fields_[kNameRow]->setMinimumWidth(160); // 20 characters
+    fields->setRowStretch(rows, 1);
 
     auto *presets = new QGroupBox(QStringLiteral("Presets"), this);
     auto *presetLayout = new QGridLayout(presets);
@@ -151,7 +144,7 @@ void CDialogBlockTileData::BuildLayerMenu()
             item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             items->addWidget(item);
             connect(action, &QAction::triggered, this, [this, layer] {
-                SetText(quality_, QualityTextOfLayer(layer));
+                fields_[kQualityRow]->setText(ToQString(QualityTextOfLayer(layer)));
                 layerMenu_->hide();
             });
         }
@@ -179,41 +172,21 @@ void CDialogBlockTileData::ApplyPreset(int preset)
 
 void CDialogBlockTileData::LoadFromObject()
 {
-    auto *tile = BlockAs<CBlockTileData>();
-    if (!tile || !name_) return;
+    auto *tile = EditedPart();
+    if (!tile || !fields_[kNameRow]) return;
     // Decoding a record cannot fail: missing bytes read as 0.
     (void)tile->Lock();
     const TileDataPageFields f = TileDataPageFieldsOf(*tile);
-    SetText(name_, f.name);
-    SetText(weight_, f.weight);
-    SetText(quality_, f.quality);
-    SetText(hue_, f.hue);
-    SetText(animation_, f.animation);
-    SetText(height_, f.height);
-    SetText(value_, f.value);
-    SetText(unknown1_, f.unknown1);
-    SetText(unknown2_, f.unknown2);
-    SetText(unknown3_, f.unknown3);
-    SetText(unknown4_, f.unknown4);
+    for (std::size_t row = 0; row < kFieldRows.size(); ++row) fields_[row]->setText(ToQString(f.*kFieldRows[row].text));
     for (std::size_t bit = 0; bit < f.flags.size(); ++bit) flags_[bit]->setChecked(f.flags[bit]);
 }
 
 void CDialogBlockTileData::StoreToObject()
 {
-    auto *tile = BlockAs<CBlockTileData>();
-    if (!tile || !name_) return;
+    auto *tile = EditedPart();
+    if (!tile || !fields_[kNameRow]) return;
     TileDataPageFields f;
-    f.name = TextOf(name_);
-    f.weight = TextOf(weight_);
-    f.quality = TextOf(quality_);
-    f.hue = TextOf(hue_);
-    f.animation = TextOf(animation_);
-    f.height = TextOf(height_);
-    f.value = TextOf(value_);
-    f.unknown1 = TextOf(unknown1_);
-    f.unknown2 = TextOf(unknown2_);
-    f.unknown3 = TextOf(unknown3_);
-    f.unknown4 = TextOf(unknown4_);
+    for (std::size_t row = 0; row < kFieldRows.size(); ++row) f.*kFieldRows[row].text = ToCp1252(fields_[row]->text());
     for (std::size_t bit = 0; bit < f.flags.size(); ++bit) f.flags[bit] = flags_[bit]->isChecked();
     StoreTileDataPage(f, *tile);
 }
@@ -237,7 +210,7 @@ void CDialogBlockTileDataSection::CreateControls()
 
 void CDialogBlockTileDataSection::LoadFromObject()
 {
-    auto *section = BlockAs<CBlockTileDataSection>();
+    auto *section = EditedPart();
     if (!section || !model_) return;
     (void)section->Lock();
     header_->setText(QString::number(section->header));

@@ -13,15 +13,18 @@ class QFrame;
 class QLineEdit;
 class QTreeView;
 
+namespace quarnel {
+class CBlockTileData;
+class CBlockTileDataSection;
+} // namespace quarnel
+
 namespace quarnel::ui {
 
 class ReportListModel;
 
-class CDialogBlockTileData : public CDialogBlock {
+class CDialogBlockTileData : public PageOf<CDialogBlock, CBlockTileData, 135> {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 135;
-    int GetTemplateId() const override { return kTemplate; }
     void LoadFromObject() override;
     void StoreToObject() override;
 
@@ -35,23 +38,19 @@ protected:
     void CreateControls() override;
 
 private:
-    QLineEdit *AddField(const char *id);
     void BuildLayerMenu();
     void ApplyPreset(int preset);
 
-    QLineEdit *name_ = nullptr, *weight_ = nullptr, *quality_ = nullptr, *hue_ = nullptr, *animation_ = nullptr,
-              *height_ = nullptr, *value_ = nullptr, *unknown1_ = nullptr, *unknown2_ = nullptr, *unknown3_ = nullptr,
-              *unknown4_ = nullptr;
+    // The record's text fields, in the order of the rows.
+    std::array<QLineEdit *, 11> fields_{};
     QWidget *layerButton_ = nullptr;
     std::array<QCheckBox *, 32> flags_{};
     QFrame *layerMenu_ = nullptr;
 };
 
-class CDialogBlockTileDataSection : public CDialogBlock {
+class CDialogBlockTileDataSection : public PageOf<CDialogBlock, CBlockTileDataSection, 145> {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 145;
-    int GetTemplateId() const override { return kTemplate; }
     void LoadFromObject() override;
 
 protected:

@@ -6,6 +6,7 @@
 #include "items/hue_page.h"
 #include "model/config.h"
 #include "ui/controls/colour_button.h"
+#include "ui/controls/control_drawing.h"
 #include "ui/controls/gradient_ctrl.h"
 #include "ui/controls/hue_list.h"
 #include "ui/shell/object_window.h"
@@ -22,17 +23,6 @@
 #include <QVBoxLayout>
 
 namespace quarnel::ui {
-
-namespace {
-
-QColor ToQColor(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
-std::uint32_t ToRgb(const QColor &colour)
-{
-    return static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8 |
-           static_cast<std::uint32_t>(colour.blue()) << 16;
-}
-
-} // namespace
 
 CFormViewGeneratorHue::CFormViewGeneratorHue(CGeneratorHue &generator, ProjectDocument *project, LastFolders &folders,
                                              QWidget *parent)
@@ -149,7 +139,7 @@ void CFormViewGeneratorHue::UpdateButtons()
 {
     const HuePage::ButtonStates states = HuePage::StatesFor(gradient_->control());
     colour_->setEnabled(states.colourEnabled);
-    if (states.colourEnabled) colour_->setColour(ToQColor(states.colour));
+    if (states.colourEnabled) colour_->setColour(PackedToQColor(states.colour));
     delete_->setEnabled(states.deleteEnabled);
 }
 
@@ -180,7 +170,7 @@ void CFormViewGeneratorHue::Reset()
 
 void CFormViewGeneratorHue::ColourPicked(const QColor &colour)
 {
-    if (!HuePage::PickColour(gradient_->control(), ToRgb(colour))) return;
+    if (!HuePage::PickColour(gradient_->control(), ToPackedRgb(colour))) return;
     gradient_->Changed();
 }
 

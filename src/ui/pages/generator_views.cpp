@@ -6,24 +6,30 @@
 #include "ui/pages/generator_hue.h"
 #include "ui/shell/object_window.h"
 
+namespace quarnel {
+namespace {
+
+// The resizable form view of a generator of class Generator.
+template <class Generator, class View> void RegisterGeneratorForm(AppContext &ctx, const char *viewName)
+{
+    ctx.RegisterView(viewName, [&ctx](CFlashObj &object, ProjectDocument *project) -> QWidget * {
+        auto *generator = dynamic_cast<Generator *>(&object);
+        if (!generator) return nullptr;
+        auto *view = new View(*generator, project, ctx.LastFolders());
+        view->setProperty(kSizableViewProperty, true);
+        return view;
+    });
+}
+
+} // namespace
+} // namespace quarnel
+
 QUARNEL_INSTALL_COMMANDS(InstallGeneratorViews)
 {
     using namespace quarnel;
     using namespace quarnel::ui;
-    ctx.RegisterView("CFormViewGeneratorHue", [&ctx](CFlashObj &object, ProjectDocument *project) -> QWidget * {
-        auto *generator = dynamic_cast<CGeneratorHue *>(&object);
-        if (!generator) return nullptr;
-        auto *view = new CFormViewGeneratorHue(*generator, project, ctx.LastFolders());
-        view->setProperty(kSizableViewProperty, true);
-        return view;
-    });
-    ctx.RegisterView("CFormViewGeneratorArtAnim", [&ctx](CFlashObj &object, ProjectDocument *project) -> QWidget * {
-        auto *generator = dynamic_cast<CGeneratorArtAnim *>(&object);
-        if (!generator) return nullptr;
-        auto *view = new CFormViewGeneratorArtAnim(*generator, project, ctx.LastFolders());
-        view->setProperty(kSizableViewProperty, true);
-        return view;
-    });
+    RegisterGeneratorForm<CGeneratorHue, CFormViewGeneratorHue>(ctx, "CFormViewGeneratorHue");
+    RegisterGeneratorForm<CGeneratorArtAnim, CFormViewGeneratorArtAnim>(ctx, "CFormViewGeneratorArtAnim");
     ctx.RegisterView("CFormViewGeneratorStatic", [](CFlashObj &object, ProjectDocument *) -> QWidget * {
         return dynamic_cast<CGeneratorStatic *>(&object) ? new CFormViewGeneratorStatic : nullptr;
     });

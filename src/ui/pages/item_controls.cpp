@@ -1,11 +1,13 @@
 #include "ui/pages/item_controls.h"
 
 #include "imaging/picture.h"
+#include "ui/controls/colour_button.h"
 #include "ui/controls/control_drawing.h"
 #include "ui/controls/image_view.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -62,6 +64,23 @@ QPushButton *NewButton(QWidget *parent, const QString &text, const char *id)
 }
 
 QLabel *NewLabel(QWidget *parent, const QString &text) { return new QLabel(text, parent); }
+
+QHBoxLayout *NewRow(std::initializer_list<QWidget *> widgets)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *widget : widgets) row->addWidget(widget);
+    return row;
+}
+
+CColorButton *NewColourButton(QWidget *parent, const QString &text)
+{
+    auto *button = new CColorButton(parent);
+    button->setObjectName(QStringLiteral("1116"));
+    button->setText(text);
+    button->setToolTip(text);
+    button->setMinimumHeight(28);
+    return button;
+}
 
 QGroupBox *NewGroup(QWidget *parent, const QString &title) { return new QGroupBox(title, parent); }
 

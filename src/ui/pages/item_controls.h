@@ -4,8 +4,11 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,6 +21,7 @@ struct Picture;
 
 namespace quarnel::ui {
 
+class CColorButton;
 class CxImageCtrl;
 
 QLineEdit *NewEdit(QWidget *parent, const char *id, bool readOnly = false);
@@ -25,6 +29,10 @@ QLineEdit *NewEdit(QWidget *parent, const char *id, bool readOnly = false);
 QPlainTextEdit *NewScriptEdit(QWidget *parent, const char *id, int lines = 0);
 QPushButton *NewButton(QWidget *parent, const QString &text, const char *id);
 QLabel *NewLabel(QWidget *parent, const QString &text);
+// A row of widgets side by side, for the caller to place.
+QHBoxLayout *NewRow(std::initializer_list<QWidget *> widgets);
+// The colour button "1116" with text as its text and tool tip.
+CColorButton *NewColourButton(QWidget *parent, const QString &text);
 QGroupBox *NewGroup(QWidget *parent, const QString &title);
 // A picture view drawn see-through on a checkered background, as the block
 // pages show pictures.

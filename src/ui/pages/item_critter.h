@@ -12,6 +12,11 @@
 
 class QWidget;
 
+namespace quarnel {
+class CCompleteCritterHigh;
+class CCompleteCritterLow;
+} // namespace quarnel
+
 namespace quarnel::ui {
 
 class CxImageCtrl;
@@ -40,18 +45,12 @@ private:
     bool applying_ = false;
 };
 
-class CDialogCompleteCritterHigh : public CritterPageBase {
+class CDialogCompleteCritterHigh : public PageOf<CritterPageBase, CCompleteCritterHigh, 168> {
     Q_OBJECT
-public:
-    static constexpr int kTemplate = 168;
-    int GetTemplateId() const override { return kTemplate; }
 };
 
-class CDialogCompleteCritterLow : public CritterPageBase {
+class CDialogCompleteCritterLow : public PageOf<CritterPageBase, CCompleteCritterLow, 246> {
     Q_OBJECT
-public:
-    static constexpr int kTemplate = 246;
-    int GetTemplateId() const override { return kTemplate; }
 };
 
 } // namespace quarnel::ui

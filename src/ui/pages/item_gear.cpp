@@ -201,7 +201,8 @@ void GearPageBase::SavePicture(const std::filesystem::path &path)
 void CDialogCompleteGear::GumpChanged(const QString &text, bool edited)
 {
     const std::string value = text.toStdString();
-    const GearGumpTexts texts = edited ? GearGumpChanged(*gear(), value) : GearGumpTextsOf(ParseLeadingInt(value));
+    const GearGumpTexts texts =
+        edited ? GearGumpChanged(*EditedPart(), value) : GearGumpTextsOf(ParseLeadingInt(value));
     static const char *const ids[] = {"1057", "1058"};
     const std::string *const shown[] = {&texts.femaleDecimal, &texts.femaleHex};
     ShowTexts(ids, shown, 2);
@@ -214,7 +215,7 @@ void CDialogCompleteGearAnim::GumpChanged(const QString &text, bool edited)
 {
     const std::string value = text.toStdString();
     const GearAnimGumpTexts texts =
-        edited ? GearAnimGumpChanged(*gear(), value) : GearAnimGumpTextsOf(ParseLeadingInt(value));
+        edited ? GearAnimGumpChanged(*EditedPart(), value) : GearAnimGumpTextsOf(ParseLeadingInt(value));
     static const char *const ids[] = {"1057", "1058", "1059", "1060", "1061", "1062", "1063", "1064"};
     const std::string *const shown[] = {&texts.femaleDecimal,    &texts.femaleHex,         &texts.animDecimal,
                                         &texts.animHex,          &texts.firstBlockDecimal, &texts.firstBlockHex,

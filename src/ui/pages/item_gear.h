@@ -64,40 +64,35 @@ private:
 };
 
 // The accessors both item classes share.
-template <class Gear> class GearPageOf : public GearPageBase {
+template <class Gear, int TemplateId> class GearPageOf : public PageOf<GearPageBase, Gear, TemplateId> {
 protected:
-    explicit GearPageOf(bool animated) : GearPageBase(animated) {}
-    Gear *gear() const { return dynamic_cast<Gear *>(object()); }
-    bool HasItem() const override { return gear() != nullptr; }
-    CBlockTileData *tileData() const override { return gear()->tileData.get(); }
-    CBlockArt *art() const override { return gear()->art.get(); }
+    explicit GearPageOf(bool animated) : PageOf<GearPageBase, Gear, TemplateId>(animated) {}
+    bool HasItem() const override { return this->EditedPart() != nullptr; }
+    CBlockTileData *tileData() const override { return this->EditedPart()->tileData.get(); }
+    CBlockArt *art() const override { return this->EditedPart()->art.get(); }
     CBlockGumpArt *gump(bool female) const override
     {
-        return female ? gear()->femaleGump.get() : gear()->maleGump.get();
+        return female ? this->EditedPart()->femaleGump.get() : this->EditedPart()->maleGump.get();
     }
 };
 
-class CDialogCompleteGear : public GearPageOf<CCompleteGear> {
+class CDialogCompleteGear : public GearPageOf<CCompleteGear, 147> {
 public:
-    static constexpr int kTemplate = 147;
     CDialogCompleteGear() : GearPageOf(false) {}
-    int GetTemplateId() const override { return kTemplate; }
 
 protected:
-    GearPageFields LoadFields() override { return LoadGearPage(*gear()); }
-    void StoreFields(const GearPageFields &fields) override { StoreGearPage(fields, *gear()); }
+    GearPageFields LoadFields() override { return LoadGearPage(*EditedPart()); }
+    void StoreFields(const GearPageFields &fields) override { StoreGearPage(fields, *EditedPart()); }
     void GumpChanged(const QString &text, bool edited) override;
 };
 
-class CDialogCompleteGearAnim : public GearPageOf<CCompleteGearAnim> {
+class CDialogCompleteGearAnim : public GearPageOf<CCompleteGearAnim, 151> {
 public:
-    static constexpr int kTemplate = 151;
     CDialogCompleteGearAnim() : GearPageOf(true) {}
-    int GetTemplateId() const override { return kTemplate; }
 
 protected:
-    GearPageFields LoadFields() override { return LoadGearAnimPage(*gear()); }
-    void StoreFields(const GearPageFields &fields) override { StoreGearAnimPage(fields, *gear()); }
+    GearPageFields LoadFields() override { return LoadGearAnimPage(*EditedPart()); }
+    void StoreFields(const GearPageFields &fields) override { StoreGearAnimPage(fields, *EditedPart()); }
     void GumpChanged(const QString &text, bool edited) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "items/complete_landtile.h"
 #include "ui/controls/colour_button.h"
+#include "ui/controls/control_drawing.h"
 #include "ui/controls/image_view.h"
 #include "ui/pages/item_controls.h"
 #include "ui/pages/number_pair.h"
@@ -17,19 +18,6 @@
 #include <QVBoxLayout>
 
 namespace quarnel::ui {
-
-namespace {
-
-QColor ColourOfRgb(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
-std::uint32_t RgbOfColour(const QColor &colour)
-{
-    return static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8 |
-           static_cast<std::uint32_t>(colour.blue()) << 16;
-}
-
-} // namespace
-
-CCompleteLandTile *CDialogCompleteLandTile::tile() const { return dynamic_cast<CCompleteLandTile *>(object()); }
 
 void CDialogCompleteLandTile::CreateControls()
 {
@@ -57,11 +45,7 @@ void CDialogCompleteLandTile::CreateControls()
 
     QGroupBox *colour = NewGroup(this, QStringLiteral("Color"));
     auto *colourLayout = new QVBoxLayout(colour);
-    colour_ = new CColorButton(colour);
-    colour_->setObjectName(QStringLiteral("1116"));
-    colour_->setText(QStringLiteral("Pick"));
-    colour_->setToolTip(QStringLiteral("Pick"));
-    colour_->setMinimumHeight(28);
+    colour_ = NewColourButton(colour, QStringLiteral("Pick"));
     colourLayout->addWidget(colour_);
     colourLayout->addStretch(1);
     grid->addWidget(colour, 0, 3, 2, 1);
@@ -91,49 +75,49 @@ void CDialogCompleteLandTile::CreateControls()
 
 void CDialogCompleteLandTile::LoadFromObject()
 {
-    CCompleteLandTile *item = tile();
+    CCompleteLandTile *item = EditedPart();
     if (!item) return;
     loading_ = true;
     const LandTilePageFields fields = LoadLandTilePage(*item);
     SetText(name_, ToQString(fields.name));
     itemId_->SetDecimal(QString::fromStdString(fields.itemId));
     SetScript(script_, fields.script);
-    colour_->setColour(ColourOfRgb(fields.radarColor));
+    colour_->setColour(PackedToQColor(fields.radarColor));
     ShowPicture(picture_, fields.artPicture);
     loading_ = false;
 }
 
 void CDialogCompleteLandTile::StoreToObject()
 {
-    CCompleteLandTile *item = tile();
+    CCompleteLandTile *item = EditedPart();
     if (!item) return;
     LandTilePageFields fields;
     fields.name = ToCp1252(name_->text());
     fields.itemId = itemId_->decimalText().toStdString();
     fields.script = ScriptOf(script_);
-    fields.radarColor = RgbOfColour(colour_->colour());
+    fields.radarColor = ToPackedRgb(colour_->colour());
     StoreLandTilePage(fields, *item);
 }
 
 void CDialogCompleteLandTile::NameEdited(const QString &name)
 {
-    if (loading_ || !tile()) return;
-    CopyNameToTileData(tile()->tileData.get(), ToCp1252(name));
+    if (loading_ || !EditedPart()) return;
+    CopyNameToTileData(EditedPart()->tileData.get(), ToCp1252(name));
     ReloadOtherPages();
 }
 
 void CDialogCompleteLandTile::LoadPicture(const std::filesystem::path &path)
 {
-    if (!tile()) return;
+    if (!EditedPart()) return;
     StoreToObject();
-    Report(this, LoadArtPicture(tile()->art.get(), path));
+    Report(this, LoadArtPicture(EditedPart()->art.get(), path));
     LoadFromObject();
     ReloadOtherPages();
 }
 
 void CDialogCompleteLandTile::SavePicture(const std::filesystem::path &path)
 {
-    if (tile()) Report(this, SaveArtPicture(tile()->art.get(), path));
+    if (EditedPart()) Report(this, SaveArtPicture(EditedPart()->art.get(), path));
 }
 
 QUARNEL_REGISTER_PAGE(CDialogCompleteLandTile);

@@ -17,11 +17,9 @@ class CColorButton;
 class CxImageCtrl;
 class NumberPair;
 
-class CDialogCompleteLandTile : public CTabDialog {
+class CDialogCompleteLandTile : public PageOf<CTabDialog, CCompleteLandTile, 143> {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 143;
-    int GetTemplateId() const override { return kTemplate; }
     void LoadFromObject() override;
     void StoreToObject() override;
 
@@ -33,7 +31,6 @@ protected:
     void CreateControls() override;
 
 private:
-    CCompleteLandTile *tile() const;
     void NameEdited(const QString &name);
 
     NumberPairGuard guard_;

@@ -48,8 +48,6 @@ void Fill(QTreeView *list, ReportListModel *rows, const CBlockMulti *block)
 
 } // namespace
 
-CCompleteMulti *CDialogCompleteMulti::multi() const { return dynamic_cast<CCompleteMulti *>(object()); }
-
 void CDialogCompleteMulti::CreateControls()
 {
     auto *grid = new QGridLayout(this);
@@ -116,7 +114,7 @@ void CDialogCompleteMulti::CreateControls()
     // a regenerated page.
     auto run = [this](bool store, auto change) {
         return [this, store, change] {
-            CCompleteMulti *item = multi();
+            CCompleteMulti *item = EditedPart();
             if (!item) return;
             if (store) StoreToObject();
             change(*item);
@@ -128,22 +126,10 @@ void CDialogCompleteMulti::CreateControls()
     connect(generate[2], &QPushButton::clicked, this, run(true, MultiPage::GenerateDeed));
     connect(autoMove, &QPushButton::clicked, this, run(false, MultiPage::AutoComponents));
     connect(addFirst, &QPushButton::clicked, this, run(false, MultiPage::AddFirst));
-    connect(toComponents, &QPushButton::clicked, this, [this] {
-        const int marked = MarkedRow(blocks_);
-        if (CCompleteMulti *item = multi()) {
-            StoreToObject();
-            MultiPage::MoveToComponents(*item, marked);
-            LoadFromObject();
-        }
-    });
-    connect(toBlocks, &QPushButton::clicked, this, [this] {
-        const int marked = MarkedRow(components_);
-        if (CCompleteMulti *item = multi()) {
-            StoreToObject();
-            MultiPage::MoveToBlocks(*item, marked);
-            LoadFromObject();
-        }
-    });
+    connect(toComponents, &QPushButton::clicked, this,
+            run(true, [this](CCompleteMulti &item) { MultiPage::MoveToComponents(item, MarkedRow(blocks_)); }));
+    connect(toBlocks, &QPushButton::clicked, this,
+            run(true, [this](CCompleteMulti &item) { MultiPage::MoveToBlocks(item, MarkedRow(components_)); }));
     connect(loadText, &QPushButton::clicked, this, [this] {
         const QString file =
             AskOpenFile(this, QStringLiteral("Open"), LastImageFolder(), QtFileFilter("Text File (*.txt)|*.txt"));
@@ -161,7 +147,7 @@ int CDialogCompleteMulti::MarkedRow(const QTreeView *list)
 
 void CDialogCompleteMulti::LoadFromObject()
 {
-    CCompleteMulti *item = multi();
+    CCompleteMulti *item = EditedPart();
     if (!item) return;
     Fill(components_, componentRows_, item->components.get());
     Fill(blocks_, blockRows_, item->blocks.get());
@@ -174,7 +160,7 @@ void CDialogCompleteMulti::LoadFromObject()
 
 void CDialogCompleteMulti::StoreToObject()
 {
-    CCompleteMulti *item = multi();
+    CCompleteMulti *item = EditedPart();
     if (!item) return;
     item->name = ToCp1252(name_->text());
     item->multiId = ParseLeadingInt(multiId_->decimalText().toStdString());
@@ -185,7 +171,7 @@ void CDialogCompleteMulti::StoreToObject()
 
 void CDialogCompleteMulti::LoadText(const std::filesystem::path &path)
 {
-    CCompleteMulti *item = multi();
+    CCompleteMulti *item = EditedPart();
     if (!item) return;
     if (!Report(this, MultiPage::LoadText(*item, path))) return;
     LoadFromObject();

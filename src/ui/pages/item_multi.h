@@ -22,11 +22,9 @@ namespace quarnel::ui {
 class NumberPair;
 class ReportListModel;
 
-class CDialogCompleteMulti : public CTabDialog {
+class CDialogCompleteMulti : public PageOf<CTabDialog, CCompleteMulti, 240> {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 240;
-    int GetTemplateId() const override { return kTemplate; }
     void LoadFromObject() override;
     void StoreToObject() override;
 
@@ -37,7 +35,6 @@ protected:
     void CreateControls() override;
 
 private:
-    CCompleteMulti *multi() const;
     static int MarkedRow(const QTreeView *list);
 
     NumberPairGuard guard_;

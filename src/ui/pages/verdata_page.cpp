@@ -22,14 +22,14 @@ void CDialogVerdata::CreateControls()
 
 void CDialogVerdata::LoadFromObject()
 {
-    auto *entry = dynamic_cast<CVerdata *>(object());
+    auto *entry = EditedPart();
     if (!entry || !fields_.name) return;
     fields_.Show(VerdataFieldsOf(*entry));
 }
 
 void CDialogVerdata::StoreToObject()
 {
-    auto *entry = dynamic_cast<CVerdata *>(object());
+    auto *entry = EditedPart();
     if (!entry || !fields_.name) return;
     StoreVerdataFields(*entry, ToCp1252(fields_.name->text()), ToCp1252(fields_.blockDecimal->text()));
 }

@@ -6,13 +6,15 @@
 #include "ui/editors/tab_dialog.h"
 #include "ui/editors/verdata_fields.h"
 
+namespace quarnel {
+class CVerdata;
+}
+
 namespace quarnel::ui {
 
-class CDialogVerdata : public CTabDialog {
+class CDialogVerdata : public PageOf<CTabDialog, CVerdata, 142> {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 142;
-    int GetTemplateId() const override { return kTemplate; }
     void LoadFromObject() override;
     // The name and the decimal block number.
     void StoreToObject() override;

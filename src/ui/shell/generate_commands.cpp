@@ -73,8 +73,10 @@ void GenerateAll(AppContext &ctx)
         });
 }
 
+using FolderWriter = Status (*)(CLibraryDoc &project, const std::filesystem::path &folder);
+
 // "Remplacement ID" and "RunUO Deeds": a folder, then the core's writer.
-void WriteIntoFolder(AppContext &ctx, const std::function<Status(CLibraryDoc &, const std::filesystem::path &)> &write)
+void WriteIntoFolder(AppContext &ctx, FolderWriter write)
 {
     ProjectDocument *document = ctx.ActiveProject();
     if (!document) return;
@@ -107,22 +109,19 @@ QUARNEL_INSTALL_COMMANDS(InstallGenerateCommands)
             const COriginalFiles &originals = ctx.Originals();
             return projectIdle() && originals.verdata && originals.tileData && originals.radarCol;
         });
-    ctx.RegisterCommand(
-        cmd::kReplacementId,
-        [&ctx] {
-            WriteIntoFolder(ctx, [](CLibraryDoc &project, const std::filesystem::path &folder) {
-                return WriteBodyTable(folder, *project.gearAnims);
-            });
-        },
-        projectIdle);
-    ctx.RegisterCommand(
-        cmd::kRunUODeeds,
-        [&ctx] {
-            WriteIntoFolder(ctx, [](CLibraryDoc &project, const std::filesystem::path &folder) {
-                return WriteRunUOScripts(folder, *project.multis);
-            });
-        },
-        projectIdle);
+    const std::pair<const char *, FolderWriter> folderCommands[] = {
+        {cmd::kReplacementId,
+         [](CLibraryDoc &project, const std::filesystem::path &folder) {
+             return WriteBodyTable(folder, *project.gearAnims);
+         }},
+        {cmd::kRunUODeeds,
+         [](CLibraryDoc &project, const std::filesystem::path &folder) {
+             return WriteRunUOScripts(folder, *project.multis);
+         }},
+    };
+    for (const auto &[id, write] : folderCommands)
+        ctx.RegisterCommand(
+            id, [&ctx, write = write] { WriteIntoFolder(ctx, write); }, projectIdle);
     ctx.RegisterCommand(
         cmd::kGenerateHue, [&ctx] { GenerateHue(ctx); },
         [&ctx, projectIdle] {

@@ -31,6 +31,23 @@ QAction *AddCommand(QMenu *menu, const char *id, const QString &text, const QLis
     return action;
 }
 
+// One command of a menu, or a separator (no id).
+struct MenuEntry {
+    const char *id;
+    const char *text;
+};
+constexpr MenuEntry kSeparator{nullptr, nullptr};
+
+void AddCommands(QMenu *menu, std::initializer_list<MenuEntry> entries)
+{
+    for (const MenuEntry &entry : entries) {
+        if (entry.id)
+            AddCommand(menu, entry.id, QString::fromUtf8(entry.text));
+        else
+            menu->addSeparator();
+    }
+}
+
 } // namespace
 
 MainWindow::MainWindow(AppContext &context) : context_(context)
@@ -95,57 +112,67 @@ void MainWindow::BuildMenus()
                {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
 
     QMenu *import = bar->addMenu(QStringLiteral("Import"));
-    AddCommand(import, cmd::kImportQnl, QStringLiteral("Quarnel (*.qnl)"));
-    AddCommand(import, cmd::kImportUop, QStringLiteral("UOPatch (*.uop)"));
-    AddCommand(import, cmd::kImportMuo, QStringLiteral("ModifyUO (*.muo)"));
-    AddCommand(import, cmd::kImportVerdataMul, QStringLiteral("Verdata.mul"));
+    AddCommands(import, {
+                            {cmd::kImportQnl, "Quarnel (*.qnl)"},
+                            {cmd::kImportUop, "UOPatch (*.uop)"},
+                            {cmd::kImportMuo, "ModifyUO (*.muo)"},
+                            {cmd::kImportVerdataMul, "Verdata.mul"},
+                        });
 
     QMenu *original = bar->addMenu(QStringLiteral("Original"));
-    AddCommand(original, cmd::kViewFiles, QStringLiteral("View files"));
-    original->addSeparator();
-    AddCommand(original, cmd::kEssentialEmptyVerdata, QStringLiteral("Essencial but empty Verdata"));
-    AddCommand(original, cmd::kImportAllEssential, QStringLiteral("Import ALL Essencial"));
-    original->addSeparator();
-    AddCommand(original, cmd::kImportVerdata, QStringLiteral("Import Verdata"));
-    AddCommand(original, cmd::kImportTiledata, QStringLiteral("Import Tiledata"));
-    AddCommand(original, cmd::kImportRadarCol, QStringLiteral("Import RadarCol"));
-    original->addSeparator();
-    AddCommand(original, cmd::kImportHues, QStringLiteral("Import Hues"));
-    AddCommand(original, cmd::kImportAnimation, QStringLiteral("Import Animation"));
-    AddCommand(original, cmd::kImportArt, QStringLiteral("Import Art"));
-    AddCommand(original, cmd::kImportGump, QStringLiteral("Import Gump"));
-    AddCommand(original, cmd::kImportMulti, QStringLiteral("Import Multi"));
-    AddCommand(original, cmd::kImportSound, QStringLiteral("Impot Sound"));
-    AddCommand(original, cmd::kImportAnimData, QStringLiteral("Import AnimData"));
-    original->addSeparator();
+    AddCommands(original, {
+                              {cmd::kViewFiles, "View files"},
+                              kSeparator,
+                              {cmd::kEssentialEmptyVerdata, "Essencial but empty Verdata"},
+                              {cmd::kImportAllEssential, "Import ALL Essencial"},
+                              kSeparator,
+                              {cmd::kImportVerdata, "Import Verdata"},
+                              {cmd::kImportTiledata, "Import Tiledata"},
+                              {cmd::kImportRadarCol, "Import RadarCol"},
+                              kSeparator,
+                              {cmd::kImportHues, "Import Hues"},
+                              {cmd::kImportAnimation, "Import Animation"},
+                              {cmd::kImportArt, "Import Art"},
+                              {cmd::kImportGump, "Import Gump"},
+                              {cmd::kImportMulti, "Import Multi"},
+                              {cmd::kImportSound, "Impot Sound"},
+                              {cmd::kImportAnimData, "Import AnimData"},
+                              kSeparator,
+                          });
     QMenu *extract = original->addMenu(QStringLiteral("Extract (Tests)"));
-    AddCommand(extract, cmd::kExtractVerdata, QStringLiteral("Extract Verdata"));
-    AddCommand(extract, cmd::kExtractArt, QStringLiteral("Extract Art"));
-    AddCommand(extract, cmd::kExtractGump, QStringLiteral("Extract Gump"));
-    AddCommand(extract, cmd::kExtractAnimation, QStringLiteral("Extract Animation"));
+    AddCommands(extract, {
+                             {cmd::kExtractVerdata, "Extract Verdata"},
+                             {cmd::kExtractArt, "Extract Art"},
+                             {cmd::kExtractGump, "Extract Gump"},
+                             {cmd::kExtractAnimation, "Extract Animation"},
+                         });
 
     QMenu *generate = bar->addMenu(QStringLiteral("Generate"));
-    AddCommand(generate, cmd::kVersionControl, QStringLiteral("Version Control"));
-    AddCommand(generate, cmd::kGenerateAll, QStringLiteral("All"));
-    AddCommand(generate, cmd::kReplacementId, QStringLiteral("Remplacement ID"));
-    generate->addSeparator();
-    AddCommand(generate, cmd::kGenerateVerdata, QStringLiteral("Verdata"));
-    AddCommand(generate, cmd::kGenerateTiledata, QStringLiteral("Tiledata"));
-    AddCommand(generate, cmd::kGenerateRadarCol, QStringLiteral("RadarCol"));
-    AddCommand(generate, cmd::kGenerateScript, QStringLiteral("Script"));
-    generate->addSeparator();
-    AddCommand(generate, cmd::kGenerateHue, QStringLiteral("Hue"));
-    AddCommand(generate, cmd::kGenerateStatic, QStringLiteral("Static"));
-    AddCommand(generate, cmd::kRunUODeeds, QStringLiteral("RunUO Deeds"));
-    AddCommand(generate, cmd::kTiledataReport, QStringLiteral("Tiledata Report"));
+    AddCommands(generate, {
+                              {cmd::kVersionControl, "Version Control"},
+                              {cmd::kGenerateAll, "All"},
+                              {cmd::kReplacementId, "Remplacement ID"},
+                              kSeparator,
+                              {cmd::kGenerateVerdata, "Verdata"},
+                              {cmd::kGenerateTiledata, "Tiledata"},
+                              {cmd::kGenerateRadarCol, "RadarCol"},
+                              {cmd::kGenerateScript, "Script"},
+                              kSeparator,
+                              {cmd::kGenerateHue, "Hue"},
+                              {cmd::kGenerateStatic, "Static"},
+                              {cmd::kRunUODeeds, "RunUO Deeds"},
+                              {cmd::kTiledataReport, "Tiledata Report"},
+                          });
 
     QMenu *windows = bar->addMenu(QStringLiteral("Windows"));
     AddCommand(windows, cmd::kCloseAll, QStringLiteral("Close All"));
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
-    AddCommand(help, cmd::kWebSite, QStringLiteral("Brenholt web site"));
-    AddCommand(help, cmd::kForum, QStringLiteral("Brenholt forum"));
-    AddCommand(help, cmd::kAbout, QStringLiteral("&About Quarnel..."));
+    AddCommands(help, {
+                          {cmd::kWebSite, "Brenholt web site"},
+                          {cmd::kForum, "Brenholt forum"},
+                          {cmd::kAbout, "&About Quarnel..."},
+                      });
 
     for (QAction *action : findChildren<QAction *>()) {
         if (action->objectName().isEmpty() || action->menu()) continue;

@@ -149,22 +149,20 @@ QUARNEL_INSTALL_COMMANDS(InstallOriginalCommands)
         NoJobRunning);
 
     auto essentialAllowed = [&ctx] { return NoJobRunning() && ctx.Originals().CanImportEssential(); };
-    ctx.RegisterCommand(
-        cmd::kImportAllEssential,
-        [&ctx] {
-            RunLoad(ctx, [folder = std::filesystem::path(ctx.Config().originalFolder)](COriginalFiles &originals) {
-                return originals.ImportAllEssential(folder);
-            });
-        },
-        essentialAllowed);
-    ctx.RegisterCommand(
-        cmd::kEssentialEmptyVerdata,
-        [&ctx] {
-            RunLoad(ctx, [folder = std::filesystem::path(ctx.Config().originalFolder)](COriginalFiles &originals) {
-                return originals.ImportEssentialEmptyVerdata(folder);
-            });
-        },
-        essentialAllowed);
+    // Both read the client folder of the configuration.
+    const std::pair<const char *, SingleLoader> essentialCommands[] = {
+        {cmd::kImportAllEssential, &COriginalFiles::ImportAllEssential},
+        {cmd::kEssentialEmptyVerdata, &COriginalFiles::ImportEssentialEmptyVerdata},
+    };
+    for (const auto &[id, import] : essentialCommands) {
+        ctx.RegisterCommand(
+            id,
+            [&ctx, import = import] {
+                RunLoad(ctx, [import, folder = std::filesystem::path(ctx.Config().originalFolder)](
+                                 COriginalFiles &originals) { return (originals.*import)(folder); });
+            },
+            essentialAllowed);
+    }
     ctx.RegisterCommand(
         cmd::kTiledataReport, [&ctx] { TiledataReport(ctx); }, NoJobRunning);
 }
