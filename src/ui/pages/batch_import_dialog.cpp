@@ -196,8 +196,7 @@ PictureBatchDialog::PictureBatchDialog(PictureBatch::Kind kind, int templateId, 
     auto *defineLayout = new QGridLayout(define);
     defineLayout->addWidget(NewLabel(define, QStringLiteral("Start At:")), 0, 0, 1, 2);
     startAt_ = new NumberPair(define, guard_, "1114", "1115");
-    defineLayout->addWidget(startAt_->decimal(), 1, 0);
-    defineLayout->addWidget(startAt_->hex(), 1, 1);
+    startAt_->PlaceIn(defineLayout, 1, 0);
     QPushButton *create = NewButton(define, QStringLiteral("Create && Remove"), "3");
     defineLayout->addWidget(create, 2, 0, 1, 2);
     side->addWidget(define);

@@ -122,31 +122,8 @@ void BlockPicturePage::SaveImageClicked()
     ShowFailure(SaveImage(QStringToPath(path)));
 }
 
-// A block that cannot be decoded shows the placeholder; its bytes stay as
-// they are.
-const Picture *CDialogBlockArt::LockedPicture()
+Status SavePageGump(CBlockGumpArt *gump, const std::filesystem::path &path)
 {
-    auto *art = EditedPart();
-    if (!art || !art->Lock()) return nullptr;
-    return art->picture.get();
-}
-
-Status CDialogBlockArt::LoadImage(const std::filesystem::path &path) { return LoadArtPicture(EditedPart(), path); }
-
-Status CDialogBlockArt::SaveImage(const std::filesystem::path &path) { return SaveArtPicture(EditedPart(), path); }
-
-const Picture *CDialogBlockGumpArt::LockedPicture()
-{
-    auto *gump = EditedPart();
-    if (!gump || !gump->Lock()) return nullptr;
-    return gump->picture.get();
-}
-
-Status CDialogBlockGumpArt::LoadImage(const std::filesystem::path &path) { return LoadGumpPicture(EditedPart(), path); }
-
-Status CDialogBlockGumpArt::SaveImage(const std::filesystem::path &path)
-{
-    auto *gump = EditedPart();
     if (!gump) return Fail("The page shows no gump.");
     return SaveGumpPicture(*gump, path);
 }

@@ -4,15 +4,13 @@
 // gump page also on the male or female paper doll), and "Load Image" /
 // "Save Image".
 
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
 #include "imaging/picture.h"
+#include "items/item_pages.h"
 #include "ui/pages/block_page.h"
 
 #include <filesystem>
-
-namespace quarnel {
-class CBlockArt;
-class CBlockGumpArt;
-} // namespace quarnel
 
 namespace quarnel::ui {
 
@@ -47,26 +45,38 @@ private:
     CxImageCtrl *view_ = nullptr;
 };
 
-class CDialogBlockArt : public PageOf<BlockPicturePage, CBlockArt, 137> {
-    Q_OBJECT
-public:
-    CDialogBlockArt() : PageOf(false) {}
-
+// The picture page of blocks of one class, loaded and saved by Load and Save
+// (which take a null block for another kind of object).
+template <class Block, int TemplateId, Status (*Load)(Block *, const std::filesystem::path &),
+          Status (*Save)(Block *, const std::filesystem::path &)>
+class PicturePageOf : public PageOf<BlockPicturePage, Block, TemplateId> {
 protected:
-    const Picture *LockedPicture() override;
-    Status LoadImage(const std::filesystem::path &path) override;
-    Status SaveImage(const std::filesystem::path &path) override;
+    explicit PicturePageOf(bool paperDoll) : PageOf<BlockPicturePage, Block, TemplateId>(paperDoll) {}
+    // A block that cannot be decoded shows the placeholder; its bytes stay
+    // as they are.
+    const Picture *LockedPicture() override
+    {
+        Block *block = this->EditedPart();
+        if (!block || !block->Lock()) return nullptr;
+        return block->picture.get();
+    }
+    Status LoadImage(const std::filesystem::path &path) override { return Load(this->EditedPart(), path); }
+    Status SaveImage(const std::filesystem::path &path) override { return Save(this->EditedPart(), path); }
 };
 
-class CDialogBlockGumpArt : public PageOf<BlockPicturePage, CBlockGumpArt, 134> {
+// Saves the gump of a gump page; a failure without one.
+Status SavePageGump(CBlockGumpArt *gump, const std::filesystem::path &path);
+
+class CDialogBlockArt : public PicturePageOf<CBlockArt, 137, LoadArtPicture, SaveArtPicture> {
     Q_OBJECT
 public:
-    CDialogBlockGumpArt() : PageOf(true) {}
+    CDialogBlockArt() : PicturePageOf(false) {}
+};
 
-protected:
-    const Picture *LockedPicture() override;
-    Status LoadImage(const std::filesystem::path &path) override;
-    Status SaveImage(const std::filesystem::path &path) override;
+class CDialogBlockGumpArt : public PicturePageOf<CBlockGumpArt, 134, LoadGumpPicture, SavePageGump> {
+    Q_OBJECT
+public:
+    CDialogBlockGumpArt() : PicturePageOf(true) {}
 };
 
 } // namespace quarnel::ui

@@ -60,10 +60,7 @@ void CDialogBlockTileData::CreateControls()
 
     auto *fields = new QGridLayout;
     fields->setVerticalSpacing(4);
-    auto *dots = new QPushButton(QStringLiteral("..."), this);
-    dots->setObjectName(QStringLiteral("1151"));
-    dots->setFixedWidth(28);
-    layerButton_ = dots;
+    QPushButton *dots = nullptr;
     const int rows = static_cast<int>(kFieldRows.size());
     for (int row = 0; row < rows; ++row) {
         const FieldRow &spec = kFieldRows[static_cast<std::size_t>(row)];
@@ -72,6 +69,11 @@ void CDialogBlockTileData::CreateControls()
         fields_[static_cast<std::size_t>(row)] = edit;
         fields->addWidget(new QLabel(QString::fromLatin1(spec.label), this), row, 0);
         if (static_cast<std::size_t>(row) == kQualityRow) {
+            // Made after its field, so that Tab reaches it next.
+            dots = new QPushButton(QStringLiteral("..."), this);
+            dots->setObjectName(QStringLiteral("1151"));
+            dots->setFixedWidth(28);
+            layerButton_ = dots;
             auto *pair = new QHBoxLayout;
             pair->addWidget(edit, 1);
             pair->addWidget(dots);

@@ -46,21 +46,18 @@ void GearPageBase::CreateControls()
     grid->addWidget(name_, row++, 1, 1, 3);
     grid->addWidget(NewLabel(this, QStringLiteral("Item ID:")), row, 0);
     itemId_ = new NumberPair(this, guard_, "1051", "1053");
-    grid->addWidget(itemId_->decimal(), row, 2);
-    grid->addWidget(itemId_->hex(), row++, 3);
+    itemId_->PlaceIn(grid, row++, 2);
     grid->addWidget(NewLabel(this, QStringLiteral("Gump ID:")), row, 0);
     grid->addWidget(NewLabel(this, animated_ ? QStringLiteral("M") : QStringLiteral("Male")), row, 1);
     gumpId_ = new NumberPair(this, guard_, "1054", "1056");
-    grid->addWidget(gumpId_->decimal(), row, 2);
-    grid->addWidget(gumpId_->hex(), row++, 3);
+    gumpId_->PlaceIn(grid, row++, 2);
     grid->addWidget(NewLabel(this, animated_ ? QStringLiteral("F") : QStringLiteral("Female")), row, 1);
     grid->addWidget(NewEdit(this, "1057", true), row, 2);
     grid->addWidget(NewEdit(this, "1058", true), row++, 3);
     if (animated_) {
         grid->addWidget(NewLabel(this, QStringLiteral("Remp ID:")), row, 0);
         replacementId_ = new NumberPair(this, guard_, "1065", "1066");
-        grid->addWidget(replacementId_->decimal(), row, 2);
-        grid->addWidget(replacementId_->hex(), row++, 3);
+        replacementId_->PlaceIn(grid, row++, 2);
         grid->addWidget(NewLabel(this, QStringLiteral("Anim ID:")), row, 0);
         grid->addWidget(NewEdit(this, "1059", true), row, 2);
         grid->addWidget(NewEdit(this, "1060", true), row++, 3);

@@ -17,18 +17,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace quarnel::ui {
 
 void CDialogCompleteLandTile::CreateControls()
 {
     auto *grid = new QGridLayout(this);
-    grid->addWidget(NewLabel(this, QStringLiteral("Name:")), 0, 0);
-    name_ = NewEdit(this, "1052");
-    grid->addWidget(name_, 0, 1, 1, 2);
-    grid->addWidget(NewLabel(this, QStringLiteral("Block ID:")), 1, 0);
-    itemId_ = new NumberPair(this, guard_, "1051", "1053");
-    grid->addWidget(itemId_->decimal(), 1, 1);
-    grid->addWidget(itemId_->hex(), 1, 2);
+    std::tie(name_, itemId_) = AddNameAndNumberRows(this, grid, guard_, QStringLiteral("Block ID:"));
 
     QGroupBox *presets = NewGroup(this, QStringLiteral("Presets"));
     auto *presetsLayout = new QVBoxLayout(presets);

@@ -19,6 +19,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace quarnel::ui {
 
 namespace {
@@ -51,13 +53,7 @@ void Fill(QTreeView *list, ReportListModel *rows, const CBlockMulti *block)
 void CDialogCompleteMulti::CreateControls()
 {
     auto *grid = new QGridLayout(this);
-    grid->addWidget(NewLabel(this, QStringLiteral("Name:")), 0, 0);
-    name_ = NewEdit(this, "1052");
-    grid->addWidget(name_, 0, 1, 1, 2);
-    grid->addWidget(NewLabel(this, QStringLiteral("Item ID:")), 1, 0);
-    multiId_ = new NumberPair(this, guard_, "1051", "1053");
-    grid->addWidget(multiId_->decimal(), 1, 1);
-    grid->addWidget(multiId_->hex(), 1, 2);
+    std::tie(name_, multiId_) = AddNameAndNumberRows(this, grid, guard_, QStringLiteral("Item ID:"));
 
     struct ScriptRow {
         const char *label, *editId, *button, *buttonId;

@@ -3,6 +3,8 @@
 #include "items/item_pages.h"
 #include "ui/pages/item_controls.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace quarnel::ui {
@@ -15,6 +17,24 @@ NumberPair::NumberPair(QWidget *parent, NumberPairGuard &guard, const char *deci
 }
 
 QString NumberPair::decimalText() const { return decimal_->text(); }
+
+std::pair<QLineEdit *, NumberPair *> AddNameAndNumberRows(QWidget *page, QGridLayout *grid, NumberPairGuard &guard,
+                                                          const QString &numberLabel)
+{
+    grid->addWidget(NewLabel(page, QStringLiteral("Name:")), 0, 0);
+    QLineEdit *name = NewEdit(page, "1052");
+    grid->addWidget(name, 0, 1, 1, 2);
+    grid->addWidget(NewLabel(page, numberLabel), 1, 0);
+    auto *number = new NumberPair(page, guard, "1051", "1053");
+    number->PlaceIn(grid, 1, 1);
+    return {name, number};
+}
+
+void NumberPair::PlaceIn(QGridLayout *grid, int row, int column) const
+{
+    grid->addWidget(decimal_, row, column);
+    grid->addWidget(hex_, row, column + 1);
+}
 
 void NumberPair::SetDecimal(const QString &text)
 {

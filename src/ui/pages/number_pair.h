@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <utility>
+
+class QGridLayout;
 class QLineEdit;
 class QWidget;
 
@@ -25,6 +28,8 @@ public:
     QLineEdit *decimal() const { return decimal_; }
     QLineEdit *hex() const { return hex_; }
     QString decimalText() const;
+    // The decimal field at column of row, the hexadecimal one beside it.
+    void PlaceIn(QGridLayout *grid, int row, int column) const;
     // Writes the decimal field; the hexadecimal one follows. The partner is
     // rewritten even when the text is unchanged, so a reload always shows a
     // matching pair.
@@ -43,5 +48,11 @@ private:
     QLineEdit *decimal_;
     QLineEdit *hex_;
 };
+
+// The top rows of the land tile and multi pages: "Name:" with the edit
+// "1052" across two columns, and below it numberLabel with the pair
+// "1051"/"1053". Returns the name edit and the pair.
+std::pair<QLineEdit *, NumberPair *> AddNameAndNumberRows(QWidget *page, QGridLayout *grid, NumberPairGuard &guard,
+                                                          const QString &numberLabel);
 
 } // namespace quarnel::ui
