@@ -18,8 +18,8 @@ constexpr std::uint8_t kPixelAlpha = 255;
 
 Result<RunPicture> DecodeGumpRuns(std::span<const std::uint8_t> data, std::int32_t extra)
 {
-    const int width = static_cast<int>((static_cast<std::uint32_t>(extra) >> 16) & 0xFFFF);
-    const int height = static_cast<int>(static_cast<std::uint32_t>(extra) & 0xFFFF);
+    const int width = GumpExtraWidth(extra);
+    const int height = GumpExtraHeight(extra);
     if (width == 0 || height == 0) return Fail("The gump has a width or height of 0.");
     if (std::string error; !CheckImageSize(width, height, error)) return Fail("The gump is too large: " + error + ".");
 

@@ -31,6 +31,14 @@ inline constexpr std::int32_t GumpExtra(int width, int height)
 {
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(width) << 16) | static_cast<std::uint32_t>(height));
 }
+inline constexpr int GumpExtraWidth(std::int32_t extra)
+{
+    return static_cast<int>((static_cast<std::uint32_t>(extra) >> 16) & 0xFFFF);
+}
+inline constexpr int GumpExtraHeight(std::int32_t extra)
+{
+    return static_cast<int>(static_cast<std::uint32_t>(extra) & 0xFFFF);
+}
 
 // Decodes gump data of the size extra gives. Rows with more pairs or gumps
 // with more rows than the client's own tables allow are decoded all the same;
@@ -62,8 +70,8 @@ public:
     const char *TreeLabel() const override { return "Gump"; }
     const char *TabLabel() const override { return "Gump"; }
 
-    int Width() const { return static_cast<int>((static_cast<std::uint32_t>(extra) >> 16) & 0xFFFF); }
-    int Height() const { return static_cast<int>(static_cast<std::uint32_t>(extra) & 0xFFFF); }
+    int Width() const { return GumpExtraWidth(extra); }
+    int Height() const { return GumpExtraHeight(extra); }
 
 protected:
     // Fails when extra gives a width or height of 0.
