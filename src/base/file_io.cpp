@@ -27,6 +27,11 @@ std::string NotRegularMessage(const std::filesystem::path &path) { return path.s
 
 std::string ExistsMessage(const std::filesystem::path &path) { return path.string() + " already exists."; }
 
+std::string CutShortMessage(const RandomAccessFile &file)
+{
+    return file.Path().string() + " was cut short on disk while it was open; the bytes needed are gone.";
+}
+
 // Renames without replacing: renameat2 where the file system has it, else a
 // hard link (which fails on an existing name) and the removal of the old one.
 int RenameNoReplace(const char *from, const char *to)
@@ -234,6 +239,7 @@ Status AtomicFileWriter::Append(const RandomAccessFile &source, std::uint64_t of
         }
         if (n == 0) {
             Abort();
+            if (source.SizeNow() < source.size()) return Fail(CutShortMessage(source));
             return Fail(source.Path().string() + ": unexpected end of file at offset " + std::to_string(offset));
         }
         offset += static_cast<std::uint64_t>(n);
@@ -425,8 +431,7 @@ FileBlockSource::FileBlockSource(RandomAccessFile file, std::size_t readAhead)
 Status FileBlockSource::ReadFile(std::uint64_t offset, std::span<std::uint8_t> out) const
 {
     if (auto status = file_.ReadInto(offset, out); !status) {
-        if (file_.SizeNow() < file_.size())
-            return Fail(file_.Path().string() + " was cut short on disk while it was open; the bytes needed are gone.");
+        if (file_.SizeNow() < file_.size()) return Fail(CutShortMessage(file_));
         return status;
     }
     return {};

@@ -141,6 +141,9 @@ public:
     // Fills out with the bytes at offset (no allocation: writers read
     // straight into their output buffers).
     virtual Status ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
+    // The file the bytes are read from, with the same offsets; null for
+    // bytes held in memory.
+    virtual const RandomAccessFile *BackingFile() const { return nullptr; }
 };
 
 // A copy of some bytes as a source.
@@ -165,6 +168,7 @@ public:
     explicit FileBlockSource(RandomAccessFile file, std::size_t readAhead = 0);
     std::uint64_t size() const override { return file_.size(); }
     Status ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const override;
+    const RandomAccessFile *BackingFile() const override { return &file_; }
     const RandomAccessFile &File() const { return file_; }
 
 private:

@@ -20,19 +20,23 @@ void CBlock::Serialize(Archive &ar)
         ar.WriteInt(size);
         ar.WriteInt(extra);
         ar.WriteInt(position);
-        // size and the buffer agree by construction; write exactly size bytes.
-        Bytes &fetched = ar.Scratch();
-        if (!data_ && source_) {
-            if (auto status = ReadSource(fetched); !status) ar.Fail(status.error());
-        } else {
-            fetched.clear();
-        }
-        const Bytes &raw = data_ ? *data_ : fetched;
-        std::size_t n = size > 0 ? static_cast<std::size_t>(size) : 0;
+        // Exactly size bytes are written: what the block holds, padded with
+        // zeros when that is shorter.
+        const std::size_t n = size > 0 ? static_cast<std::size_t>(size) : 0;
         ar.NotePlace(this, ar.Stored());
-        ar.WriteBytes({raw.data(), std::min(n, raw.size())});
-        if (raw.size() < n) {
-            Bytes pad(n - raw.size(), 0);
+        std::size_t held = 0;
+        if (data_ || !source_) {
+            if (data_) {
+                held = std::min(n, data_->size());
+                ar.WriteBytes({data_->data(), held});
+            }
+        } else {
+            const SourceRange range = RangeInSource();
+            held = std::min(n, range.length);
+            ar.WriteSourceBytes(*source_, range.start, held);
+        }
+        if (held < n) {
+            Bytes pad(n - held, 0);
             ar.WriteBytes(pad);
         }
         CFlashObj::Serialize(ar);

@@ -4,6 +4,8 @@
 #include "model/flash_obj.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 
 namespace quarnel {
 
@@ -28,12 +30,27 @@ constexpr std::size_t kMaxClassNameLength = 64;
 constexpr int kMaxDepth = 64;
 // Indices must fit the big-tag form, which keeps the top bit for classes.
 constexpr std::uint32_t kMaxIndex = 0x7FFFFFFEu;
+// A run of a file shorter than this is read rather than copied: a copy costs
+// a system call or two of its own.
+constexpr std::uint64_t kMinCopiedRun = std::uint64_t{64} << 10;
+// What was stored between two runs is compared with the file only up to this
+// length; longer differs in practice anyway.
+constexpr std::size_t kMaxComparedGap = std::size_t{64} << 10;
+
+// Stores are numbered from 1, so that an object never written carries no
+// store's mark; 2^32 stores in one run of the program are out of reach.
+std::uint64_t NextStoreNumber()
+{
+    static std::atomic<std::uint32_t> last{0};
+    return std::uint64_t{last.fetch_add(1, std::memory_order_relaxed)} + 1;
+}
 
 } // namespace
 
-Archive::Archive() : storing_(true) {}
+Archive::Archive() : storing_(true), storeNumber_(NextStoreNumber()) {}
 
-Archive::Archive(ArchiveSink sink, std::size_t flushAt) : storing_(true), sink_(std::move(sink)), flushAt_(flushAt)
+Archive::Archive(ArchiveSink sink, std::size_t flushAt)
+    : storing_(true), sink_(std::move(sink)), flushAt_(flushAt), storeNumber_(NextStoreNumber())
 {
     buffer_.reserve(flushAt + flushAt / 4);
 }
@@ -53,10 +70,70 @@ void Archive::Fail(const std::string &what) const
 
 void Archive::Flush()
 {
-    if (!sink_ || buffer_.empty()) return;
+    if (!sink_) return;
+    EndRun();
+    if (buffer_.empty()) return;
     if (auto status = sink_(buffer_); !status) throw ArchiveReadError(status.error());
     flushed_ += buffer_.size();
     buffer_.clear();
+}
+
+void Archive::EndRun()
+{
+    if (run_.file == nullptr) return;
+    const Run run = std::exchange(run_, Run{});
+    const auto at = static_cast<std::ptrdiff_t>(run.runAt);
+    if (run.length < kMinCopiedRun) {
+        const auto length = static_cast<std::size_t>(run.length);
+        buffer_.insert(buffer_.begin() + at, length, 0);
+        if (auto status = run.source->ReadInto(run.offset, {buffer_.data() + run.runAt, length}); !status)
+            throw ArchiveReadError(status.error());
+        return;
+    }
+    if (run.runAt > 0) {
+        if (auto status = sink_({buffer_.data(), run.runAt}); !status) throw ArchiveReadError(status.error());
+    }
+    if (auto status = copier_(*run.file, run.offset, run.length); !status) throw ArchiveReadError(status.error());
+    flushed_ += run.runAt + run.length;
+    buffer_.erase(buffer_.begin(), buffer_.begin() + at);
+}
+
+bool Archive::ContinuesRun(const BlockSource &source, std::uint64_t offset)
+{
+    if (run_.source != &source) return false;
+    const std::size_t gap = buffer_.size() - run_.runAt;
+    if (gap > kMaxComparedGap || offset != run_.offset + run_.length + gap) return false;
+    if (gap == 0) return true;
+    compare_.resize(gap);
+    // Bytes that cannot be read here end the run; copying reports why.
+    if (!source.ReadInto(run_.offset + run_.length, compare_)) return false;
+    return std::equal(compare_.begin(), compare_.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(run_.runAt));
+}
+
+void Archive::WriteSourceBytes(const BlockSource &source, std::uint64_t offset, std::size_t count)
+{
+    if (count == 0) return;
+    const RandomAccessFile *file = copier_ && sink_ ? source.BackingFile() : nullptr;
+    if (file == nullptr) {
+        const std::size_t at = buffer_.size();
+        // Read straight into the buffer: its memory is kept from one piece
+        // to the next, so this costs no allocation.
+        buffer_.resize(at + count);
+        if (auto status = source.ReadInto(offset, {buffer_.data() + at, count}); !status) {
+            buffer_.resize(at);
+            Fail(status.error());
+        }
+        if (buffer_.size() >= flushAt_) Flush();
+        return;
+    }
+    if (ContinuesRun(source, offset)) {
+        run_.length += (buffer_.size() - run_.runAt) + count;
+        buffer_.resize(run_.runAt);
+        return;
+    }
+    EndRun();
+    if (buffer_.size() >= flushAt_) Flush();
+    run_ = Run{&source, file, offset, count, buffer_.size()};
 }
 
 std::span<const std::uint8_t> Archive::Take(std::size_t count, const char *what)
@@ -155,18 +232,19 @@ void Archive::WriteObject(CFlashObj *object)
         WriteWord(kNullTag);
         return;
     }
-    auto it = storedIndex_.find(object);
-    if (it != storedIndex_.end()) {
-        if (it->second < kBigObjectTag) {
-            WriteWord(static_cast<std::uint16_t>(it->second));
+    const std::uint64_t mark = object->storeMark_.load(std::memory_order_relaxed);
+    if ((mark >> 32) == storeNumber_) {
+        const auto index = static_cast<std::uint32_t>(mark);
+        if (index < kBigObjectTag) {
+            WriteWord(static_cast<std::uint16_t>(index));
         } else {
             WriteWord(kBigObjectTag);
-            WriteUInt(it->second);
+            WriteUInt(index);
         }
         return;
     }
     WriteClassReference(object->GetRuntimeClass());
-    storedIndex_.emplace(object, nextIndex_++);
+    object->storeMark_.store((storeNumber_ << 32) | nextIndex_++, std::memory_order_relaxed);
     object->Serialize(*this);
     if (buffer_.size() >= flushAt_) Flush();
 }

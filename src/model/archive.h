@@ -39,6 +39,10 @@ public:
 
 // Takes the stored bytes in pieces; a failure ends the store.
 using ArchiveSink = std::function<Status(std::span<const std::uint8_t>)>;
+// Appends count bytes of file from offset on to what the sink took (inside
+// the kernel, without passing through memory); a failure ends the store.
+using ArchiveFileCopier =
+    std::function<Status(const RandomAccessFile &file, std::uint64_t offset, std::uint64_t count)>;
 
 class Archive {
 public:
@@ -76,15 +80,20 @@ public:
     void WriteCount(std::uint32_t count);
     // Raw data of known size: the size as an int, then the bytes.
     void WriteSizedBytes(std::span<const std::uint8_t> data);
+    // The count bytes source holds at offset. With a copier, bytes that lie
+    // in a file are copied from there when they and what was stored since
+    // the last such bytes are the same as the file's (a project saved with
+    // few changes is mostly copied from the file it was read from); other
+    // bytes are read into the buffer.
+    void WriteSourceBytes(const BlockSource &source, std::uint64_t offset, std::size_t count);
+    void SetFileCopier(ArchiveFileCopier copier) { copier_ = std::move(copier); }
     void WriteObject(CFlashObj *object);
     const Bytes &Buffer() const { return buffer_; }
     Bytes TakeBuffer() { return std::move(buffer_); }
     // Hands what the buffer holds to the sink.
     void Flush();
     // How many bytes have been stored so far (where the next one goes).
-    std::uint64_t Stored() const { return flushed_ + buffer_.size(); }
-    // A buffer for an owner to read into before writing it.
-    Bytes &Scratch() { return scratch_; }
+    std::uint64_t Stored() const { return flushed_ + run_.length + buffer_.size(); }
     // Tells the archive that object's data of known size begins at offset;
     // kept only when keepPlaces is set, for the caller to move the objects
     // onto the file written.
@@ -134,6 +143,13 @@ private:
     // the input ends first.
     std::span<const std::uint8_t> Take(std::size_t count, const char *what);
     template <class T> T TakeLittleEndian();
+    // Storing: whether what the buffer holds after the run, followed by the
+    // bytes at offset of source, continues the run in source.
+    bool ContinuesRun(const BlockSource &source, std::uint64_t offset);
+    // Hands the bytes before the run and the run itself over, leaving in the
+    // buffer what follows the run; a short run is read into the buffer
+    // instead.
+    void EndRun();
 
     bool storing_;
     Bytes buffer_;
@@ -141,7 +157,20 @@ private:
     ArchiveSink sink_;
     std::size_t flushAt_ = SIZE_MAX;
     std::uint64_t flushed_ = 0;
-    Bytes scratch_;
+    // Bytes of a source's file the output takes over as they are, length
+    // bytes from offset: they come after the first runAt bytes of the buffer.
+    ArchiveFileCopier copier_;
+    struct Run {
+        const BlockSource *source = nullptr;
+        const RandomAccessFile *file = nullptr;
+        std::uint64_t offset = 0;
+        std::uint64_t length = 0;
+        std::size_t runAt = 0;
+    } run_;
+    Bytes compare_;
+    // A number of this store, marked on the objects it writes (with each
+    // object's index) to find one written twice.
+    std::uint64_t storeNumber_ = 0;
     std::vector<std::pair<CFlashObj *, std::uint64_t>> places_;
 
     // Loading: data_ holds the input from windowStart_ on (all of it without
@@ -155,7 +184,7 @@ private:
     std::uint64_t total_ = 0;
     int depth_ = 0;
     std::uint32_t nextIndex_ = 1;
-    // Storing: what has an index already.
+    // Storing: the classes that have an index already.
     std::unordered_map<const void *, std::uint32_t> storedIndex_;
     // Loading: what each index names (a class record, or an object).
     struct LoadedEntry {

@@ -6,6 +6,7 @@
 #include "model/controls.h"
 #include "model/runtime_class.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -78,6 +79,13 @@ public:
 
     // Content version; -1 while unassigned.
     std::int32_t version = -1;
+
+private:
+    friend class Archive;
+    // The number of the store that wrote this object last (high half) and
+    // the object's index in it (low half): a store finds an object it wrote
+    // already here instead of in a table of every object.
+    std::atomic<std::uint64_t> storeMark_{0};
 };
 
 class CArrayFlashObj : public CFlashObj {

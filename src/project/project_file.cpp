@@ -71,6 +71,9 @@ Status WriteProject(const std::filesystem::path &path, CLibraryDoc &project, Fil
     try {
         Archive ar([&writer](std::span<const std::uint8_t> piece) { return writer.Write(piece); }, kWindow);
         ar.keepPlaces = true;
+        ar.SetFileCopier([&writer](const RandomAccessFile &file, std::uint64_t offset, std::uint64_t count) {
+            return writer.Append(file, offset, count);
+        });
         ar.WriteInt(0);
         ar.WriteObject(&project);
         ar.Flush();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include <csignal>
@@ -290,6 +291,40 @@ TEST_F(ProjectFile, FileCutShortWhileOpenGivesAClearError)
     ASSERT_FALSE(saved);
     EXPECT_NE(saved.error().find("cut short"), std::string::npos) << saved.error();
     EXPECT_EQ(test::ReadFileText(target), "old contents");
+}
+
+TEST_F(ProjectFile, SavingAnOpenProjectWritesItsEditsAndCopiesTheRest)
+{
+    // Blocks above and below the length from which unchanged stretches of
+    // the old file are copied rather than read, next to each other.
+    const std::vector<std::size_t> sizes = {70000, 5, 200000, 100000, 30, 80000, 0, 90000};
+    auto verdata = [](CLibraryDoc &project, int i) { return static_cast<CVerdata *>(project.otherEntries->at(i)); };
+    const std::vector<std::pair<const char *, std::function<void(CLibraryDoc &)>>> edits = {
+        {"nothing", [](CLibraryDoc &) {}},
+        {"a block in the middle", [](CLibraryDoc &p) { BlockAt(p, 2).SetData(Bytes(150000, 9)); }},
+        {"the first block",
+         [](CLibraryDoc &p) {
+             BlockAt(p, 0).SetData({1, 2, 3});
+         }},
+        {"a block read and kept", [](CLibraryDoc &p) { (void)BlockAt(p, 3).Data(); }},
+        {"a name between two blocks", [&](CLibraryDoc &p) { verdata(p, 3)->name = "renamed"; }},
+        {"a number between two blocks", [&](CLibraryDoc &p) { verdata(p, 3)->extra += 1; }},
+        {"an entry removed", [](CLibraryDoc &p) { p.otherEntries->RemoveAndDelete(p.otherEntries->at(1)); }},
+    };
+    for (const auto &[what, edit] : edits) {
+        SCOPED_TRACE(what);
+        const auto first = dir / "first.qnl";
+        const auto second = dir / "second.qnl";
+        auto open = SavedAndOpened(first, *ProjectWithBlocks(sizes));
+        ASSERT_TRUE(open) << open.error();
+        edit(**open);
+        const Bytes expected = WriteProjectToBytes(**open);
+        ASSERT_TRUE(WriteProject(second, **open));
+        EXPECT_EQ(test::ReadFileBytes(second), expected);
+        // The blocks now read the new file, each at its own place.
+        std::filesystem::resize_file(first, 0);
+        EXPECT_EQ(WriteProjectToBytes(**open), expected);
+    }
 }
 
 TEST_F(ProjectFile, AfterSaveAsBlocksReadTheNewFile)
