@@ -4,8 +4,125 @@
 #include "model/archive.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+// Checked builds give every object its own heap block, so that a use after
+// free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARNEL_POOL_OBJECTS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define QUARNEL_POOL_OBJECTS 0
+#endif
+#endif
+#if !defined(QUARNEL_POOL_OBJECTS) && defined(__linux__)
+#define QUARNEL_POOL_OBJECTS 1
+#endif
+#ifndef QUARNEL_POOL_OBJECTS
+#define QUARNEL_POOL_OBJECTS 0
+#endif
 
 namespace quarnel {
+
+namespace {
+
+#if QUARNEL_POOL_OBJECTS
+// Objects up to kLargest bytes, in sizes of kGrain, carved from slabs of
+// kSlab bytes that the kernel may back with huge pages: touching new memory a
+// small page at a time costs more than reading a project. A freed object's
+// place goes to the next object of its size; slabs are kept for the life of
+// the program.
+class ObjectPool {
+public:
+    void *Allocate(std::size_t size)
+    {
+        const std::size_t slot = Slot(size);
+        std::lock_guard lock(mutex_);
+        if (FreeNode *node = free_[slot]) {
+            free_[slot] = node->next;
+            return node;
+        }
+        const std::size_t bytes = (slot + 1) * kGrain;
+        if (static_cast<std::size_t>(end_ - next_) < bytes) NewSlab();
+        void *out = next_;
+        next_ += bytes;
+        return out;
+    }
+
+    void Release(void *object, std::size_t size) noexcept
+    {
+        const std::size_t slot = Slot(size);
+        std::lock_guard lock(mutex_);
+        free_[slot] = new (object) FreeNode{free_[slot]};
+    }
+
+    static constexpr std::size_t kLargest = 1024;
+
+private:
+    static constexpr std::size_t kGrain = 16;
+    static constexpr std::uintptr_t kSlab = std::uintptr_t{2} << 20;
+    struct FreeNode {
+        FreeNode *next;
+    };
+    static std::size_t Slot(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+
+    void NewSlab()
+    {
+        // Twice the size, so that a slab on a boundary of its size lies inside.
+        void *raw = ::mmap(nullptr, 2 * kSlab, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED) throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(raw);
+        const std::uintptr_t slab = (start + kSlab - 1) & ~(kSlab - 1);
+        if (slab > start) ::munmap(raw, slab - start);
+        if (const std::uintptr_t tail = start + 2 * kSlab - (slab + kSlab); tail > 0)
+            ::munmap(reinterpret_cast<void *>(slab + kSlab), tail);
+        ::madvise(reinterpret_cast<void *>(slab), kSlab, MADV_HUGEPAGE);
+        next_ = reinterpret_cast<std::uint8_t *>(slab);
+        end_ = next_ + kSlab;
+    }
+
+    std::mutex mutex_;
+    std::array<FreeNode *, kLargest / kGrain> free_{};
+    std::uint8_t *next_ = nullptr;
+    std::uint8_t *end_ = nullptr;
+};
+
+// Never destroyed: objects may still be freed while the program ends.
+ObjectPool &Pool()
+{
+    static auto *pool = new ObjectPool;
+    return *pool;
+}
+#endif
+
+} // namespace
+
+void *CFlashObj::operator new(std::size_t size)
+{
+#if QUARNEL_POOL_OBJECTS
+    if (size <= ObjectPool::kLargest) return Pool().Allocate(size);
+#endif
+    return ::operator new(size);
+}
+
+void CFlashObj::operator delete(void *object, std::size_t size) noexcept
+{
+    if (object == nullptr) return;
+#if QUARNEL_POOL_OBJECTS
+    if (size <= ObjectPool::kLargest) {
+        Pool().Release(object, size);
+        return;
+    }
+#endif
+    ::operator delete(object, size);
+}
 
 const RuntimeClass CFlashObj::kClass = {"CFlashObj", 0, []() -> CFlashObj * { return new CFlashObj(); }, nullptr};
 QUARNEL_IMPLEMENT_CLASS(CArrayFlashObj, CFlashObj, 0);

@@ -55,6 +55,12 @@ public:
     CFlashObj(const CFlashObj &) = delete;
     CFlashObj &operator=(const CFlashObj &) = delete;
 
+    // Objects are many and small (a big project holds hundreds of thousands):
+    // they come from large slabs kept for them rather than one by one from
+    // the heap.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *object, std::size_t size) noexcept;
+
     static const RuntimeClass kClass;
 
     // The virtual operations, in table order.
