@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -20,7 +21,9 @@ namespace quarnel {
 
 namespace {
 
-constexpr int kCompressionLevel = 6;
+// On the client's art, level 6 makes files about as large as zlib at its
+// default level does; level 7 makes every one smaller, for a little more time.
+constexpr int kCompressionLevel = 7;
 constexpr std::size_t kMaxColours = 256;
 
 enum ColourType : std::uint8_t { kRgb = 2, kPalette = 3, kRgba = 6 };
@@ -158,19 +161,15 @@ Layout LayoutFor(std::size_t width, std::size_t paletteSize, bool hasAlpha)
 }
 
 Result<Bytes> FinishPng(std::size_t width, std::size_t height, const Layout &layout,
-                        const std::vector<std::uint32_t> &palette, bool hasAlpha, Bytes filtered)
+                        const std::vector<std::uint32_t> &palette, bool hasAlpha,
+                        std::span<const std::uint8_t> filtered)
 {
     libdeflate_compressor *compressor = Compressor();
     if (!compressor) return Fail("PNG: out of memory");
-    Bytes compressed(libdeflate_zlib_compress_bound(compressor, filtered.size()));
-    const std::size_t packedSize =
-        libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), compressed.data(), compressed.size());
-    if (packedSize == 0) return Fail("PNG: the picture could not be compressed");
-    compressed.resize(packedSize);
-    filtered = {};
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, filtered.size());
 
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    out.reserve(out.size() + packedSize + 64 + 4 * palette.size());
+    out.reserve(out.size() + bound + 64 + 4 * palette.size());
     Bytes header;
     PutU32(header, static_cast<std::uint32_t>(width));
     PutU32(header, static_cast<std::uint32_t>(height));
@@ -187,7 +186,23 @@ Result<Bytes> FinishPng(std::size_t width, std::size_t height, const Layout &lay
         // Kept even when opaque, so that the picture reads back with its plane.
         if (hasAlpha) PutChunk(out, "tRNS", alphas);
     }
-    PutChunk(out, "IDAT", compressed);
+    // The image data is compressed straight into its chunk.
+    const std::size_t chunkAt = out.size();
+    out.resize(chunkAt + 8 + bound);
+    const std::size_t packedSize =
+        libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), out.data() + chunkAt + 8, bound);
+    if (packedSize == 0) return Fail("PNG: the picture could not be compressed");
+    out.resize(chunkAt + 8 + packedSize);
+    const std::array<std::uint8_t, 8> head = {static_cast<std::uint8_t>(packedSize >> 24),
+                                              static_cast<std::uint8_t>(packedSize >> 16),
+                                              static_cast<std::uint8_t>(packedSize >> 8),
+                                              static_cast<std::uint8_t>(packedSize),
+                                              'I',
+                                              'D',
+                                              'A',
+                                              'T'};
+    std::copy(head.begin(), head.end(), out.begin() + static_cast<std::ptrdiff_t>(chunkAt));
+    PutU32(out, libdeflate_crc32(0, out.data() + chunkAt + 4, 4 + packedSize));
     PutChunk(out, "IEND", {});
     return out;
 }
@@ -436,9 +451,15 @@ template <class AnyPicture> Result<Bytes> EncodeRows(const AnyPicture &picture)
     const auto height = static_cast<std::size_t>(picture.height());
     const std::vector<std::uint32_t> palette = FewColours(picture);
     const Layout layout = LayoutFor(width, palette.size(), picture.hasAlpha());
-    Bytes filtered(height * (layout.rowBytes + 1), 0);
+    // Kept from one picture to the next: new memory for every picture costs
+    // more than filling it. An unusually large one is let go afterwards.
+    constexpr std::size_t kKeptBytes = std::size_t{8} << 20;
+    thread_local Bytes filtered;
+    filtered.assign(height * (layout.rowBytes + 1), 0);
     WriteRows(picture, layout, palette, filtered);
-    return FinishPng(width, height, layout, palette, picture.hasAlpha(), std::move(filtered));
+    Result<Bytes> png = FinishPng(width, height, layout, palette, picture.hasAlpha(), filtered);
+    if (filtered.capacity() > kKeptBytes) filtered = Bytes{};
+    return png;
 }
 
 } // namespace
