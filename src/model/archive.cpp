@@ -36,6 +36,9 @@ constexpr std::uint64_t kMinCopiedRun = std::uint64_t{64} << 10;
 // What was stored between two runs is compared with the file only up to this
 // length; longer differs in practice anyway.
 constexpr std::size_t kMaxComparedGap = std::size_t{64} << 10;
+// A long run is handed over in pieces of this length, so that a sink that
+// writes behind starts on it early.
+constexpr std::uint64_t kRunPiece = std::uint64_t{8} << 20;
 
 // Stores are numbered from 1, so that an object never written carries no
 // store's mark; 2^32 stores in one run of the program are out of reach.
@@ -129,6 +132,13 @@ void Archive::WriteSourceBytes(const BlockSource &source, std::uint64_t offset, 
     if (ContinuesRun(source, offset)) {
         run_.length += (buffer_.size() - run_.runAt) + count;
         buffer_.resize(run_.runAt);
+        if (run_.length >= kRunPiece) {
+            const std::uint64_t kept = run_.length % kRunPiece;
+            run_.length -= kept;
+            const Run rest{run_.source, run_.file, run_.offset + run_.length, kept, 0};
+            EndRun();
+            run_ = rest;
+        }
         return;
     }
     EndRun();

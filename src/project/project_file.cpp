@@ -2,6 +2,7 @@
 
 #include "base/file_io.h"
 #include "base/temporary_files.h"
+#include "base/write_behind.h"
 #include "blocks/block.h"
 #include "model/archive.h"
 #include "project/classes.h"
@@ -69,14 +70,19 @@ Status WriteProject(const std::filesystem::path &path, CLibraryDoc &project, Fil
         return Fail(status.error().empty() ? "Failed to save document." : status.error());
     std::vector<std::pair<CFlashObj *, std::uint64_t>> places;
     try {
-        Archive ar([&writer](std::span<const std::uint8_t> piece) { return writer.Write(piece); }, kWindow);
+        // The file is written on a thread of its own while the objects are
+        // stored: copying the unchanged stretches costs about as much as
+        // storing the rest.
+        WriteBehind behind(writer);
+        Archive ar([&behind](std::span<const std::uint8_t> piece) { return behind.Write(piece); }, kWindow);
         ar.keepPlaces = true;
-        ar.SetFileCopier([&writer](const RandomAccessFile &file, std::uint64_t offset, std::uint64_t count) {
-            return writer.Append(file, offset, count);
+        ar.SetFileCopier([&behind](const RandomAccessFile &file, std::uint64_t offset, std::uint64_t count) {
+            return behind.Append(file, offset, count);
         });
         ar.WriteInt(0);
         ar.WriteObject(&project);
         ar.Flush();
+        if (auto status = behind.Finish(); !status) throw ArchiveReadError(status.error());
         places = ar.TakePlaces();
     } catch (const ArchiveError &error) {
         writer.Abort();

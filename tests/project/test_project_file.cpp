@@ -296,8 +296,9 @@ TEST_F(ProjectFile, FileCutShortWhileOpenGivesAClearError)
 TEST_F(ProjectFile, SavingAnOpenProjectWritesItsEditsAndCopiesTheRest)
 {
     // Blocks above and below the length from which unchanged stretches of
-    // the old file are copied rather than read, next to each other.
-    const std::vector<std::size_t> sizes = {70000, 5, 200000, 100000, 30, 80000, 0, 90000};
+    // the old file are copied rather than read, next to each other, and
+    // enough bytes that a stretch goes out in several pieces.
+    const std::vector<std::size_t> sizes = {70000, 5, 200000, 100000, 30, 80000, 0, 90000, 9000000, 7000000};
     auto verdata = [](CLibraryDoc &project, int i) { return static_cast<CVerdata *>(project.otherEntries->at(i)); };
     const std::vector<std::pair<const char *, std::function<void(CLibraryDoc &)>>> edits = {
         {"nothing", [](CLibraryDoc &) {}},
