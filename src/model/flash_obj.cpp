@@ -120,8 +120,11 @@ void CFlashObj::operator delete(void *object, std::size_t size) noexcept
         Pool().Release(object, size);
         return;
     }
+#else
+    (void)size;
 #endif
-    ::operator delete(object, size);
+    // The unsized form: not every compiler offers the sized one by default.
+    ::operator delete(object);
 }
 
 const RuntimeClass CFlashObj::kClass = {"CFlashObj", 0, []() -> CFlashObj * { return new CFlashObj(); }, nullptr};
