@@ -67,8 +67,11 @@ bool Unlocked(const std::filesystem::path &path, bool isFolder)
 
 std::string TemporaryName(TemporaryKind kind)
 {
+    // Asked once: a system call per file counts when thousands are written.
+    // The program never forks without running another.
+    static const auto pid = static_cast<unsigned>(::getpid());
     char name[32];
-    std::snprintf(name, sizeof name, ".qn-%08x-%08x%s", static_cast<unsigned>(::getpid()), RandomWord(),
+    std::snprintf(name, sizeof name, ".qn-%08x-%08x%s", pid, RandomWord(),
                   kind == TemporaryKind::Folder ? kFolderSuffix : kFileSuffix);
     return name;
 }

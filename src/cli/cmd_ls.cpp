@@ -10,7 +10,10 @@
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/verdata_file.h"
 
+#include <charconv>
+#include <iterator>
 #include <ostream>
+#include <string>
 
 namespace quarnel::cli {
 
@@ -75,11 +78,31 @@ void PrintTiles(COriginalTileData &tileData, std::ostream &out)
 int ListVerdata(const std::filesystem::path &folder, std::ostream &out, std::ostream &err)
 {
     // Straight from the header table, so that the lines keep the file's
-    // order and no entry is read.
+    // order and no entry is read. The lines are put together here and
+    // written in pieces: a stream's own number formatting costs more than
+    // reading the table.
+    constexpr std::size_t kPiece = std::size_t{64} << 10;
+    std::string lines;
+    lines.reserve(kPiece + 64);
+    auto put = [&lines](std::int32_t value, char after) {
+        char digits[16];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+        lines.append(digits, end);
+        lines.push_back(after);
+    };
     auto status =
         ForEachVerdataHeader(FindFileNoCase(folder, KindInfo(OriginalKind::Verdata).data), [&](const VerdataHeader &h) {
-            out << h.fileId << "\t" << h.blockId << "\t" << h.position << "\t" << h.size << "\t" << h.extra << "\n";
+            put(h.fileId, '\t');
+            put(h.blockId, '\t');
+            put(h.position, '\t');
+            put(h.size, '\t');
+            put(h.extra, '\n');
+            if (lines.size() >= kPiece) {
+                out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+                lines.clear();
+            }
         });
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     if (!status) return Failure(err, status.error());
     return 0;
 }

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace quarnel {
@@ -33,6 +32,40 @@ std::uint32_t Pack(Rgb c, std::uint8_t alpha)
     return std::uint32_t{alpha} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | std::uint32_t{c.b};
 }
 
+// Up to 256 packed colours and their palette indices, in a table of fixed
+// size: a picture costs no allocation for it.
+class ColourIndex {
+public:
+    // The colour's index, adding it as the next one if new; -1 when the table
+    // is full.
+    int Add(std::uint32_t packed)
+    {
+        std::size_t slot = SlotOf(packed);
+        if (used_[slot]) return index_[slot];
+        if (count_ == kMaxColours) return -1;
+        used_[slot] = true;
+        keys_[slot] = packed;
+        index_[slot] = static_cast<std::uint8_t>(count_);
+        return static_cast<int>(count_++);
+    }
+    // The index of a colour that was added.
+    std::uint8_t IndexOf(std::uint32_t packed) const { return index_[SlotOf(packed)]; }
+
+private:
+    static constexpr std::size_t kSlots = 2 * kMaxColours;
+    std::size_t SlotOf(std::uint32_t packed) const
+    {
+        std::size_t slot = (packed * 0x9E3779B1u) >> 23;
+        while (used_[slot] && keys_[slot] != packed) slot = (slot + 1) % kSlots;
+        return slot;
+    }
+
+    std::array<std::uint32_t, kSlots> keys_{};
+    std::array<std::uint8_t, kSlots> index_{};
+    std::array<bool, kSlots> used_{};
+    std::size_t count_ = 0;
+};
+
 // The picture's distinct colour and alpha pairs, packed as 0xAARRGGBB, when
 // there are at most 256 of them; empty otherwise. Runs of one colour, the
 // common case, cost one comparison per pixel.
@@ -45,7 +78,7 @@ std::vector<std::uint32_t> FewColours(const Picture &picture)
     }
     const auto &pixels = picture.pixels();
     const auto &alpha = picture.alpha();
-    std::unordered_map<std::uint32_t, std::uint8_t> seen;
+    ColourIndex seen;
     std::uint32_t last = 0;
     bool any = false;
     for (std::size_t i = 0; i < pixels.size(); ++i) {
@@ -53,10 +86,9 @@ std::vector<std::uint32_t> FewColours(const Picture &picture)
         if (any && packed == last) continue;
         any = true;
         last = packed;
-        if (seen.contains(packed)) continue;
-        if (colours.size() == kMaxColours) return {};
-        seen.emplace(packed, static_cast<std::uint8_t>(colours.size()));
-        colours.push_back(packed);
+        const int index = seen.Add(packed);
+        if (index < 0) return {};
+        if (static_cast<std::size_t>(index) == colours.size()) colours.push_back(packed);
     }
     return colours;
 }
@@ -78,17 +110,38 @@ void PutChunk(Bytes &out, const char type[4], std::span<const std::uint8_t> body
 
 std::uint8_t Paeth(int a, int b, int c)
 {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-    return static_cast<std::uint8_t>(pb <= pc ? b : c);
+    // The distances of a + b - c from a, b and c.
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
 std::uint64_t SignedSum(const std::uint8_t *bytes, std::size_t n)
 {
+    // Summed in 32 bits a stretch at a time, which vectorises better.
+    constexpr std::size_t kStretch = std::size_t{1} << 20;
     std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += static_cast<std::uint64_t>(std::abs(static_cast<std::int8_t>(bytes[i])));
+    for (std::size_t at = 0; at < n; at += kStretch) {
+        const std::size_t end = std::min(n, at + kStretch);
+        std::uint32_t part = 0;
+        for (std::size_t i = at; i < end; ++i)
+            part += static_cast<std::uint32_t>(std::abs(static_cast<std::int8_t>(bytes[i])));
+        sum += part;
+    }
     return sum;
+}
+
+// The four filters of a row after the first pixel, with the bytes per pixel
+// known to the compiler so that the loops run over whole vectors.
+template <std::size_t Bpp>
+void FilterRest(const std::uint8_t *__restrict row, const std::uint8_t *__restrict prior, std::size_t n,
+                std::uint8_t *__restrict sub, std::uint8_t *__restrict up, std::uint8_t *__restrict avg,
+                std::uint8_t *__restrict paeth)
+{
+    for (std::size_t i = Bpp; i < n; ++i) sub[i] = static_cast<std::uint8_t>(row[i] - row[i - Bpp]);
+    for (std::size_t i = Bpp; i < n; ++i) up[i] = static_cast<std::uint8_t>(row[i] - prior[i]);
+    for (std::size_t i = Bpp; i < n; ++i) avg[i] = static_cast<std::uint8_t>(row[i] - ((row[i - Bpp] + prior[i]) >> 1));
+    for (std::size_t i = Bpp; i < n; ++i)
+        paeth[i] = static_cast<std::uint8_t>(row[i] - Paeth(row[i - Bpp], prior[i], prior[i - Bpp]));
 }
 
 // Writes row filtered with each of the five filters and keeps the one whose
@@ -104,13 +157,10 @@ void FilterRow(const std::uint8_t *row, const std::uint8_t *prior, std::size_t n
         avg[i] = static_cast<std::uint8_t>(row[i] - prior[i] / 2);
         paeth[i] = static_cast<std::uint8_t>(row[i] - prior[i]);
     }
-    for (std::size_t i = bpp; i < n; ++i) {
-        sub[i] = static_cast<std::uint8_t>(row[i] - row[i - bpp]);
-        up[i] = static_cast<std::uint8_t>(row[i] - prior[i]);
-        avg[i] = static_cast<std::uint8_t>(row[i] - ((row[i - bpp] + prior[i]) >> 1));
-    }
-    for (std::size_t i = bpp; i < n; ++i)
-        paeth[i] = static_cast<std::uint8_t>(row[i] - Paeth(row[i - bpp], prior[i], prior[i - bpp]));
+    if (bpp == 4)
+        FilterRest<4>(row, prior, n, sub, up, avg, paeth);
+    else
+        FilterRest<3>(row, prior, n, sub, up, avg, paeth);
 
     const std::uint8_t *choices[5] = {row, sub, up, avg, paeth};
     std::size_t best = 0;
@@ -241,15 +291,14 @@ void RowSpans(const RunPicture &picture, int y, std::vector<Span> &out)
 std::vector<std::uint32_t> FewColours(const RunPicture &picture)
 {
     std::vector<std::uint32_t> colours;
-    std::unordered_map<std::uint32_t, std::uint8_t> seen;
+    ColourIndex seen;
     std::vector<Span> spans;
     for (int y = 0; y < picture.height(); ++y) {
         RowSpans(picture, y, spans);
         for (const Span &span : spans) {
-            if (seen.contains(span.packed)) continue;
-            if (colours.size() == kMaxColours) return {};
-            seen.emplace(span.packed, static_cast<std::uint8_t>(colours.size()));
-            colours.push_back(span.packed);
+            const int index = seen.Add(span.packed);
+            if (index < 0) return {};
+            if (static_cast<std::size_t>(index) == colours.size()) colours.push_back(span.packed);
         }
     }
     return colours;
@@ -377,8 +426,8 @@ void WriteRows(const Picture &picture, const Layout &layout, const std::vector<s
     const auto height = static_cast<std::size_t>(picture.height());
     if (layout.type == kPalette) {
         if (!picture.isUniform()) {
-            std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
-            for (std::size_t i = 0; i < palette.size(); ++i) indexOf.emplace(palette[i], static_cast<std::uint8_t>(i));
+            ColourIndex indexOf;
+            for (std::uint32_t packed : palette) indexOf.Add(packed);
             const auto &pixels = picture.pixels();
             const auto &alpha = picture.alpha();
             const std::size_t perByte = static_cast<std::size_t>(8 / layout.depth);
@@ -391,7 +440,7 @@ void WriteRows(const Picture &picture, const Layout &layout, const std::vector<s
                     const std::uint32_t packed = Pack(pixels[i], alpha.empty() ? 255 : alpha[i]);
                     if (packed != last) {
                         last = packed;
-                        index = indexOf.find(packed)->second;
+                        index = indexOf.IndexOf(packed);
                     }
                     const auto shift = static_cast<unsigned>(8 - layout.depth * static_cast<int>(x % perByte + 1));
                     row[x / perByte] |= static_cast<std::uint8_t>(index << shift);
@@ -399,20 +448,28 @@ void WriteRows(const Picture &picture, const Layout &layout, const std::vector<s
             }
         }
     } else {
+        static_assert(sizeof(Rgb) == 3, "a row of pixels is a row of RGB bytes");
         const auto &pixels = picture.pixels();
         const auto &alpha = picture.alpha();
         const std::size_t channels = layout.channels;
-        std::vector<std::uint8_t> current(layout.rowBytes), prior(layout.rowBytes, 0);
-        std::array<std::vector<std::uint8_t>, 5> trial;
+        // Kept from one picture to the next, as the filtered rows are.
+        thread_local std::vector<std::uint8_t> current, prior;
+        thread_local std::array<std::vector<std::uint8_t>, 5> trial;
+        current.resize(layout.rowBytes);
+        prior.assign(layout.rowBytes, 0);
         for (auto &t : trial) t.resize(layout.rowBytes);
         for (std::size_t y = 0; y < height; ++y) {
-            std::uint8_t *p = current.data();
-            for (std::size_t x = 0; x < width; ++x) {
-                const std::size_t i = y * width + x;
-                *p++ = pixels[i].r;
-                *p++ = pixels[i].g;
-                *p++ = pixels[i].b;
-                if (layout.type == kRgba) *p++ = alpha.empty() ? 255 : alpha[i];
+            const std::uint8_t *rgb = &pixels[y * width].r;
+            if (layout.type == kRgb) {
+                std::copy_n(rgb, 3 * width, current.data());
+            } else {
+                std::uint8_t *p = current.data();
+                for (std::size_t x = 0; x < width; ++x, p += 4, rgb += 3) {
+                    p[0] = rgb[0];
+                    p[1] = rgb[1];
+                    p[2] = rgb[2];
+                    p[3] = alpha.empty() ? 255 : alpha[y * width + x];
+                }
             }
             FilterRow(current.data(), prior.data(), layout.rowBytes, channels, trial,
                       filtered.data() + y * (layout.rowBytes + 1));
@@ -427,13 +484,13 @@ void WriteRows(const RunPicture &picture, const Layout &layout, const std::vecto
     const auto height = static_cast<std::size_t>(picture.height());
     std::vector<Span> current, prior{{0, picture.width(), 0}};
     std::vector<Segment> segments;
-    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
-    for (std::size_t i = 0; i < palette.size(); ++i) indexOf.emplace(palette[i], static_cast<std::uint8_t>(i));
+    ColourIndex indexOf;
+    for (std::uint32_t packed : palette) indexOf.Add(packed);
     for (std::size_t y = 0; y < height; ++y) {
         std::uint8_t *out = filtered.data() + y * (layout.rowBytes + 1);
         RowSpans(picture, static_cast<int>(y), current);
         if (layout.type == kPalette) {
-            for (const Span &span : current) PutIndices(out + 1, span, indexOf.find(span.packed)->second, layout.depth);
+            for (const Span &span : current) PutIndices(out + 1, span, indexOf.IndexOf(span.packed), layout.depth);
             continue;
         }
         JointSegments(current, prior, segments);
