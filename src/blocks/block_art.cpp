@@ -79,8 +79,16 @@ Result<RunPicture> DecodeArtRuns(std::span<const std::uint8_t> data)
         const auto y = static_cast<int>(row);
         length = std::min<unsigned>(length, static_cast<unsigned>(reader.Remaining() / 2));
         auto words = reader.View(2 * std::size_t{length});
-        for (unsigned i = 0; i < length && x + i < width; ++i)
-            picture.AddRun(y, static_cast<int>(x + i), 1, Color16::FromWord(WordAt(words, i)).ToRgb(), kPixelAlpha);
+        // Pixels of one colour side by side go in as one run.
+        const auto visible = static_cast<unsigned>(std::min<std::int64_t>(length, width - x));
+        for (unsigned i = 0; i < visible;) {
+            const std::uint16_t word = WordAt(words, i);
+            unsigned same = 1;
+            while (i + same < visible && WordAt(words, i + same) == word) ++same;
+            picture.AddRun(y, static_cast<int>(x + i), static_cast<int>(same), Color16::FromWord(word).ToRgb(),
+                           kPixelAlpha);
+            i += same;
+        }
         x = std::min<std::int64_t>(x + length, width);
     }
     return picture;

@@ -30,6 +30,18 @@ void Picture::StorePixels() const { pixels_.assign(PixelCount(), background_); }
 
 void Picture::StoreAlpha() const { alpha_.assign(PixelCount(), backgroundAlpha_); }
 
+void Picture::FillRun(int y, int x, int length, Rgb colour, std::uint8_t alpha)
+{
+    const int start = std::max(x, 0);
+    const int stop = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + length, width_));
+    if (y < 0 || y >= height_ || start >= stop) return;
+    if (pixels_.empty()) StorePixels();
+    std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(start, y)), stop - start, colour);
+    if (!hasAlpha_) return;
+    if (alpha_.empty()) StoreAlpha();
+    std::fill_n(alpha_.begin() + static_cast<std::ptrdiff_t>(Index(start, y)), stop - start, alpha);
+}
+
 void Picture::FillBlack() { Fill(Rgb{}); }
 
 void Picture::Fill(Rgb colour)

@@ -40,6 +40,9 @@ public:
     }
     void FillBlack();
     void Fill(Rgb colour);
+    // Sets length pixels of row y from x on, and their alpha when the picture
+    // has an alpha plane; the part outside the picture is ignored.
+    void FillRun(int y, int x, int length, Rgb colour, std::uint8_t alpha);
 
     bool hasAlpha() const { return hasAlpha_; }
     void CreateAlpha(); // all 0

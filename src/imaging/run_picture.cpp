@@ -43,11 +43,7 @@ Picture RunPicture::ToPicture() const
     picture.Fill(background_);
     if (hasAlpha_) picture.FillAlpha(backgroundAlpha_);
     for (int y = 0; y < height_; ++y)
-        for (const Run &run : RowRuns(y))
-            for (int x = run.x; x < run.x + run.length; ++x) {
-                picture.SetPixel(x, y, run.colour);
-                picture.SetAlpha(x, y, run.alpha);
-            }
+        for (const Run &run : RowRuns(y)) picture.FillRun(y, run.x, run.length, run.colour, run.alpha);
     return picture;
 }
 
