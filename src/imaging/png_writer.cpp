@@ -20,8 +20,9 @@ namespace quarnel {
 
 namespace {
 
-// On the client's art, level 6 makes files about as large as zlib at its
-// default level does; level 7 makes every one smaller, for a little more time.
+// On art entries, level 6 makes files about as large as zlib at its default
+// level does (half of them larger); level 7 makes them about 3% smaller, for
+// about a fifth more time.
 constexpr int kCompressionLevel = 7;
 constexpr std::size_t kMaxColours = 256;
 
