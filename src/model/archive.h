@@ -13,6 +13,7 @@
 #include "model/runtime_class.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -191,7 +192,7 @@ private:
         const RuntimeClass *cls = nullptr;
         bool isObject = false;
     };
-    std::vector<LoadedEntry> loaded_;
+    std::deque<LoadedEntry> loaded_;
 };
 
 } // namespace quarnel
