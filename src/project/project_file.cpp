@@ -7,6 +7,8 @@
 #include "model/archive.h"
 #include "project/classes.h"
 
+#include <system_error>
+
 namespace quarnel {
 
 namespace {
@@ -87,6 +89,10 @@ Status WriteProject(const std::filesystem::path &path, CLibraryDoc &project, Fil
     } catch (const ArchiveError &error) {
         writer.Abort();
         return Fail(*error.what() ? error.what() : "Failed to save document.");
+    } catch (const std::system_error &) {
+        // No thread could be started to write behind.
+        writer.Abort();
+        return Fail("Failed to save document.");
     }
     auto written = writer.OpenWritten();
     if (!written) return Fail(written.error());
