@@ -237,22 +237,18 @@ Result<Bytes> FinishPng(std::size_t width, std::size_t height, const Layout &lay
         // Kept even when opaque, so that the picture reads back with its plane.
         if (hasAlpha) PutChunk(out, "tRNS", alphas);
     }
-    // The image data is compressed straight into its chunk.
+    // The image data is compressed straight into its chunk; the chunk's
+    // length goes in once it is known.
     const std::size_t chunkAt = out.size();
-    out.resize(chunkAt + 8 + bound);
+    PutU32(out, 0);
+    out.insert(out.end(), {'I', 'D', 'A', 'T'});
+    const std::size_t dataAt = out.size();
+    out.resize(dataAt + bound);
     const std::size_t packedSize =
-        libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), out.data() + chunkAt + 8, bound);
+        libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), out.data() + dataAt, bound);
     if (packedSize == 0) return Fail("PNG: the picture could not be compressed");
-    out.resize(chunkAt + 8 + packedSize);
-    const std::array<std::uint8_t, 8> head = {static_cast<std::uint8_t>(packedSize >> 24),
-                                              static_cast<std::uint8_t>(packedSize >> 16),
-                                              static_cast<std::uint8_t>(packedSize >> 8),
-                                              static_cast<std::uint8_t>(packedSize),
-                                              'I',
-                                              'D',
-                                              'A',
-                                              'T'};
-    std::copy(head.begin(), head.end(), out.begin() + static_cast<std::ptrdiff_t>(chunkAt));
+    out.resize(dataAt + packedSize);
+    for (std::size_t i = 0; i < 4; ++i) out[chunkAt + i] = static_cast<std::uint8_t>(packedSize >> (24 - 8 * i));
     PutU32(out, libdeflate_crc32(0, out.data() + chunkAt + 4, 4 + packedSize));
     PutChunk(out, "IEND", {});
     return out;
