@@ -16,6 +16,10 @@ namespace quarnel {
 
 namespace {
 
+// Large files are flushed, and the file they replace let go of, in steps of
+// this many bytes.
+constexpr std::uint64_t kFlushStep = std::uint64_t{8} << 20;
+
 std::string Lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -123,7 +127,8 @@ AtomicFileWriter::~AtomicFileWriter() { Abort(); }
 AtomicFileWriter::AtomicFileWriter(AtomicFileWriter &&other) noexcept
     : fd_(std::exchange(other.fd_, -1)), shown_(std::move(other.shown_)), target_(std::move(other.target_)),
       temp_(std::move(other.temp_)), replace_(other.replace_), written_(std::exchange(other.written_, 0)),
-      flushStarted_(std::exchange(other.flushStarted_, 0))
+      flushStarted_(std::exchange(other.flushStarted_, 0)), replaced_(std::exchange(other.replaced_, -1)),
+      released_(std::exchange(other.released_, 0))
 {}
 
 AtomicFileWriter &AtomicFileWriter::operator=(AtomicFileWriter &&other) noexcept
@@ -137,6 +142,8 @@ AtomicFileWriter &AtomicFileWriter::operator=(AtomicFileWriter &&other) noexcept
         replace_ = other.replace_;
         written_ = std::exchange(other.written_, 0);
         flushStarted_ = std::exchange(other.flushStarted_, 0);
+        replaced_ = std::exchange(other.replaced_, -1);
+        released_ = std::exchange(other.released_, 0);
     }
     return *this;
 }
@@ -174,6 +181,10 @@ Status AtomicFileWriter::Open(const std::filesystem::path &path, FileReplace rep
     // written, also where the process id cannot (another machine).
     ::flock(fd_, LOCK_EX | LOCK_NB);
     if (exists) ::fchmod(fd_, st.st_mode & 07777);
+    // A large file being replaced gives its cached pages back as the new one
+    // is written (see StartFlush); without it is fine too.
+    if (exists && static_cast<std::uint64_t>(st.st_size) >= kFlushStep)
+        replaced_ = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     return {};
 }
 
@@ -255,13 +266,28 @@ void AtomicFileWriter::StartFlush()
 #ifdef __linux__
     // Large files: let the disk start on what is written while the rest is
     // produced, so that the flush in Commit has little left to wait for.
-    constexpr std::uint64_t kFlushStep = std::uint64_t{8} << 20;
     if (written_ - flushStarted_ >= kFlushStep) {
         ::sync_file_range(fd_, static_cast<off64_t>(flushStarted_), static_cast<off64_t>(written_ - flushStarted_),
                           SYNC_FILE_RANGE_WRITE);
         flushStarted_ = written_;
     }
 #endif
+    // The old file's cached pages, up to as far as the new one has come, are
+    // of no more use (a save over the file being read copies from it in about
+    // the same order) and the new file's pages are taken from them: fresh
+    // memory, never touched, costs more to fill.
+    if (replaced_ >= 0 && written_ - released_ >= kFlushStep) {
+        ::posix_fadvise(replaced_, static_cast<off_t>(released_), static_cast<off_t>(written_ - released_),
+                        POSIX_FADV_DONTNEED);
+        released_ = written_;
+    }
+}
+
+void AtomicFileWriter::CloseReplaced()
+{
+    if (replaced_ >= 0) ::close(replaced_);
+    replaced_ = -1;
+    released_ = 0;
 }
 
 Status AtomicFileWriter::Commit(FileSync sync)
@@ -279,6 +305,7 @@ Status AtomicFileWriter::Commit(FileSync sync)
         return Fail(FileErrorMessage(shown_, err));
     }
     fd_ = -1;
+    CloseReplaced();
     const int err = replace_ == FileReplace::Refuse                 ? RenameNoReplace(temp_.c_str(), target_.c_str())
                     : ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0
                                                                     : errno;
@@ -301,6 +328,7 @@ Result<RandomAccessFile> AtomicFileWriter::OpenWritten() const
 
 void AtomicFileWriter::Abort()
 {
+    CloseReplaced();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

@@ -85,6 +85,7 @@ public:
 private:
     // Lets the disk start on what is written so far.
     void StartFlush();
+    void CloseReplaced();
 
     int fd_ = -1;
     std::filesystem::path shown_; // as given, for messages
@@ -94,6 +95,10 @@ private:
     // Bytes written, and how far the disk has been asked to start writing.
     std::uint64_t written_ = 0;
     std::uint64_t flushStarted_ = 0;
+    // The file being replaced, when large, read-only; how far its cached
+    // pages have been given back.
+    int replaced_ = -1;
+    std::uint64_t released_ = 0;
 };
 
 // A read-only file read at positions on demand. Only regular files open:

@@ -322,6 +322,10 @@ TEST_F(ProjectFile, SavingAnOpenProjectWritesItsEditsAndCopiesTheRest)
         const Bytes expected = WriteProjectToBytes(**open);
         ASSERT_TRUE(WriteProject(second, **open));
         EXPECT_EQ(test::ReadFileBytes(second), expected);
+        // Saved again over the file it now reads from, which is let go of as
+        // the new one is written.
+        ASSERT_TRUE(WriteProject(second, **open));
+        EXPECT_EQ(test::ReadFileBytes(second), expected);
         // The blocks now read the new file, each at its own place.
         std::filesystem::resize_file(first, 0);
         EXPECT_EQ(WriteProjectToBytes(**open), expected);
