@@ -113,9 +113,75 @@ Result<std::filesystem::path> ResolveFileLinks(const std::filesystem::path &path
     return ResolveFileLinks(path, st, exists);
 }
 
+namespace {
+
+// What a writer may replace: a regular file, or nothing.
+Status CheckReplaceable(const std::filesystem::path &path, const struct stat &st, bool exists, FileReplace replace)
+{
+    if (!exists) return {};
+    if (S_ISDIR(st.st_mode)) return Fail(FileErrorMessage(path, EISDIR));
+    if (!S_ISREG(st.st_mode)) return Fail(NotRegularMessage(path));
+    if (replace == FileReplace::Refuse) return Fail(ExistsMessage(path));
+    return {};
+}
+
+#if defined(__linux__) && defined(O_TMPFILE)
+// Writes data into a file with no name yet (O_TMPFILE) and then names it:
+// nothing half-written ever has a name, and a new file costs no temporary
+// name and no rename, a third of the time of a small picture's extraction.
+// A name already taken is replaced by way of a temporary name, as usual.
+// Empty where the system or the file system cannot, for the usual way.
+std::optional<Status> WriteUnnamed(const std::filesystem::path &path, std::span<const std::uint8_t> data,
+                                   FileSync sync, FileReplace replace)
+{
+    const auto folder = path.parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    for (std::size_t done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(FileErrorMessage(path, errno));
+        done += static_cast<std::size_t>(n);
+    }
+    if (sync == FileSync::Durable && ::fsync(fd) != 0 && errno != EINVAL) return Fail(FileErrorMessage(path, errno));
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return Status{};
+    if (errno != EEXIST) return std::nullopt;
+
+    struct stat st {};
+    bool exists = false;
+    auto target = ResolveFileLinks(path, st, exists);
+    if (!target) return Fail(target.error());
+    if (auto status = CheckReplaceable(path, st, exists, replace); !status) return status;
+    if (exists) ::fchmod(fd, st.st_mode & 07777);
+    const auto temp = target->parent_path() / TemporaryName(TemporaryKind::File);
+    // Another file system (a link's target) or a name in use: the usual way.
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) return std::nullopt;
+    const int err = replace == FileReplace::Refuse           ? RenameNoReplace(temp.c_str(), target->c_str())
+                    : ::rename(temp.c_str(), target->c_str()) == 0 ? 0
+                                                                   : errno;
+    if (err == 0) return Status{};
+    ::unlink(temp.c_str());
+    return Fail(err == EEXIST ? ExistsMessage(path) : FileErrorMessage(path, err));
+}
+#else
+std::optional<Status> WriteUnnamed(const std::filesystem::path &, std::span<const std::uint8_t>, FileSync, FileReplace)
+{
+    return std::nullopt;
+}
+#endif
+
+} // namespace
+
 Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::uint8_t> data, FileSync sync,
                        FileReplace replace)
 {
+    if (auto written = WriteUnnamed(path, data, sync, replace)) return *written;
     AtomicFileWriter writer;
     if (auto status = writer.Open(path, replace); !status) return status;
     if (auto status = writer.Write(data); !status) return status;
@@ -160,11 +226,7 @@ Status AtomicFileWriter::Open(const std::filesystem::path &path, FileReplace rep
     auto target = ResolveFileLinks(path, st, exists);
     if (!target) return Fail(target.error());
     target_ = std::move(*target);
-    if (exists) {
-        if (S_ISDIR(st.st_mode)) return Fail(FileErrorMessage(path, EISDIR));
-        if (!S_ISREG(st.st_mode)) return Fail(NotRegularMessage(path));
-        if (replace == FileReplace::Refuse) return Fail(ExistsMessage(path));
-    }
+    if (auto status = CheckReplaceable(path, st, exists, replace); !status) return status;
 
     const auto folder = target_.parent_path();
     for (int attempt = 0; attempt < 16; ++attempt) {

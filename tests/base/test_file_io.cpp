@@ -61,6 +61,10 @@ TEST(FileIo, OnlyRegularFilesAreReplacedAndRefuseKeepsWhatIsThere)
     auto pipe = WriteFileAtomic(dir / "pipe", kData);
     ASSERT_FALSE(pipe.ok());
     EXPECT_EQ(pipe.error(), (dir / "pipe").string() + " is not a regular file.");
+    std::filesystem::create_directory(dir / "folder");
+    auto folder = WriteFileAtomic(dir / "folder", kData);
+    ASSERT_FALSE(folder.ok());
+    EXPECT_EQ(folder.error(), (dir / "folder").string() + " is a folder, not a file.");
 
     test::WriteFileText(dir / "there", "old");
     auto refused = WriteFileAtomic(dir / "there", kData, FileSync::Deferred, FileReplace::Refuse);
@@ -75,7 +79,7 @@ TEST(FileIo, OnlyRegularFilesAreReplacedAndRefuseKeepsWhatIsThere)
     EXPECT_FALSE(writer.Commit(FileSync::Deferred).ok());
     EXPECT_EQ(test::ReadFileText(dir / "late"), "theirs");
     EXPECT_EQ(test::ReadFileText(dir / "there"), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3) << "no temporary file is left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 4) << "no temporary file is left";
 }
 
 TEST(FileIo, TemporaryNamesAreShortWhateverTheTarget)
