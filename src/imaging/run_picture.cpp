@@ -10,31 +10,40 @@ RunPicture::RunPicture(int width, int height, Rgb background, bool hasAlpha, std
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return;
     width_ = width;
     height_ = height;
-    rows_.resize(static_cast<std::size_t>(height));
+    rowStarts_.assign(1, 0);
 }
 
 void RunPicture::AddRun(int y, int x, int length, Rgb colour, std::uint8_t alpha)
 {
-    if (y < 0 || y >= height_ || length <= 0) return;
+    if (y < lastRow_ || y >= height_ || length <= 0) return;
     if (!hasAlpha_) alpha = 255;
-    std::vector<Run> &row = rows_[static_cast<std::size_t>(y)];
-    const std::int64_t floor = row.empty() ? 0 : std::int64_t{row.back().x} + row.back().length;
+    // Rows passed over have no runs: they, and row y, start where the runs
+    // end so far.
+    while (lastRow_ < y) {
+        rowStarts_.push_back(static_cast<std::uint32_t>(runs_.size()));
+        ++lastRow_;
+    }
+    const bool rowEmpty = runs_.size() == rowStarts_.back();
+    const std::int64_t floor = rowEmpty ? 0 : std::int64_t{runs_.back().x} + runs_.back().length;
     const std::int64_t start = std::max<std::int64_t>(x, floor);
     const std::int64_t stop = std::min<std::int64_t>(std::int64_t{x} + length, width_);
     if (start >= stop) return;
-    if (!row.empty() && start == floor && row.back().colour == colour && row.back().alpha == alpha) {
-        row.back().length += static_cast<int>(stop - start);
+    if (!rowEmpty && start == floor && runs_.back().colour == colour && runs_.back().alpha == alpha) {
+        runs_.back().length += static_cast<int>(stop - start);
         return;
     }
-    row.push_back({static_cast<int>(start), static_cast<int>(stop - start), colour, alpha});
+    runs_.push_back({static_cast<int>(start), static_cast<int>(stop - start), colour, alpha});
 }
 
-std::size_t RunPicture::RunCount() const
+std::span<const RunPicture::Run> RunPicture::RowRuns(int y) const
 {
-    std::size_t count = 0;
-    for (const auto &row : rows_) count += row.size();
-    return count;
+    if (y < 0 || y >= height_ || y > lastRow_) return {};
+    const std::size_t first = rowStarts_[static_cast<std::size_t>(y)];
+    const std::size_t end = y < lastRow_ ? rowStarts_[static_cast<std::size_t>(y) + 1] : runs_.size();
+    return std::span<const Run>(runs_).subspan(first, end - first);
 }
+
+std::size_t RunPicture::RunCount() const { return runs_.size(); }
 
 Picture RunPicture::ToPicture() const
 {

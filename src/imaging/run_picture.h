@@ -7,6 +7,7 @@
 #include "imaging/picture.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quarnel {
@@ -31,11 +32,13 @@ public:
     Rgb background() const { return background_; }
     std::uint8_t backgroundAlpha() const { return backgroundAlpha_; }
 
-    // Runs of a row go left to right: the part of a run left of the row's
-    // last run, or outside the picture, is dropped. A run that continues the
-    // last one in the same colour joins it.
+    // Rows go top to bottom and the runs of a row left to right: a run for a
+    // row above the last run's, the part of a run left of the row's last run,
+    // or outside the picture, is dropped. A run that continues the last one
+    // in the same colour joins it.
     void AddRun(int y, int x, int length, Rgb colour, std::uint8_t alpha = 255);
-    const std::vector<Run> &RowRuns(int y) const { return rows_[static_cast<std::size_t>(y)]; }
+    // Valid until the next AddRun.
+    std::span<const Run> RowRuns(int y) const;
 
     // The number of runs over all rows.
     std::size_t RunCount() const;
@@ -49,7 +52,11 @@ private:
     Rgb background_;
     std::uint8_t backgroundAlpha_ = 255;
     bool hasAlpha_ = false;
-    std::vector<std::vector<Run>> rows_;
+    // All runs in one array, row after row (one allocation per picture, not
+    // per row); where each row up to the last one's starts.
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> rowStarts_;
+    int lastRow_ = 0;
 };
 
 } // namespace quarnel

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <set>
+#include <vector>
 
 namespace quarnel {
 namespace {
@@ -18,11 +19,15 @@ TEST(RunPicture, RunsAreClippedToTheRowAndJoinedWhenTheyContinueInOneColour)
     picture.AddRun(0, 8, 100, {0, 0, 9}); // 8..9
     picture.AddRun(1, 0, 0, {5, 5, 5});
     picture.AddRun(2, 0, 1, {5, 5, 5});
+    picture.AddRun(1, 9, 1, {5, 5, 5});
+    picture.AddRun(0, 9, 1, {5, 5, 5}); // a row above the last run's
     ASSERT_EQ(picture.RowRuns(0).size(), 3u);
     EXPECT_EQ(picture.RowRuns(0)[0].length, 4);
     EXPECT_EQ(picture.RowRuns(0)[1].x, 4);
     EXPECT_EQ(picture.RowRuns(0)[2].length, 2);
-    EXPECT_TRUE(picture.RowRuns(1).empty());
+    EXPECT_EQ(picture.RowRuns(1).size(), 1u);
+    EXPECT_TRUE(picture.RowRuns(2).empty());
+    EXPECT_EQ(picture.RunCount(), 4u);
 
     const Picture dense = picture.ToPicture();
     EXPECT_EQ(dense.GetPixel(7, 0), (Rgb{1, 1, 1}));
@@ -49,7 +54,8 @@ TEST(RunPicture, EncodesToTheSamePngAsThePictureItMakes)
                            static_cast<std::uint8_t>(pick(256)));
         for (int y = 0; y < height; ++y) {
             if (y > 0 && pick(4) == 0) {
-                for (const auto &run : picture.RowRuns(y - 1))
+                const auto above = picture.RowRuns(y - 1);
+                for (const auto &run : std::vector<RunPicture::Run>(above.begin(), above.end()))
                     picture.AddRun(y, run.x, run.length, run.colour, run.alpha);
                 continue;
             }
