@@ -401,6 +401,14 @@ void AtomicFileWriter::Abort()
     }
 }
 
+void ReleaseCachedPages(const std::filesystem::path &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 RandomAccessFile::~RandomAccessFile() { Close(); }
 
 RandomAccessFile::RandomAccessFile(RandomAccessFile &&other) noexcept

@@ -101,6 +101,12 @@ private:
     std::uint64_t released_ = 0;
 };
 
+// Lets the system drop what it holds in memory of a file about to be
+// replaced by one written elsewhere (its bytes on disk stay as they are): the
+// new file is then written into the memory just freed, which costs less to
+// fill than memory not used for a while. Nothing happens for a missing file.
+void ReleaseCachedPages(const std::filesystem::path &path);
+
 // A read-only file read at positions on demand. Only regular files open:
 // a named pipe or a device fails at once instead of blocking.
 class RandomAccessFile {

@@ -77,7 +77,9 @@ public:
     Status Run(const std::filesystem::path &staging, const std::filesystem::path &outputFolder,
                CompileSummary &summary);
     // The file names of the client copies staged, as the client spells them.
-    const std::vector<std::string> &ClientFileNames() const { return clientNames_; }
+    // The files written, by name in the output folder: the compile's own,
+    // then the client copies once planned.
+    std::vector<std::string> OutputNames() const;
 
 private:
     void Step(int n)
@@ -429,6 +431,13 @@ std::string CompileRun::Script() const
     return text;
 }
 
+std::vector<std::string> CompileRun::OutputNames() const
+{
+    std::vector<std::string> names{kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol};
+    names.insert(names.end(), clientNames_.begin(), clientNames_.end());
+    return names;
+}
+
 Status CompileRun::Run(const std::filesystem::path &staging, const std::filesystem::path &outputFolder,
                        CompileSummary &summary)
 {
@@ -511,6 +520,9 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     }
     if (options_.clientFiles)
         if (auto status = PlanClientCopies(outputFolder, summary); !status) return status;
+    // The new files replace the old ones only at the end, but the old ones'
+    // memory is let go of now, for the new ones to be written into.
+    for (const std::string &name : OutputNames()) ReleaseCachedPages(FindFileNoCase(outputFolder, name));
 
     Step(13);
     if (auto status = working_.WriteFile(staging / kCompileTileData); !status) return status;
@@ -571,9 +583,7 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     CompileRun run(project, verdata, tileData, radarCol, progress, options);
     Status status = run.Run(staging.Path(), outputFolder, summary);
     if (status) {
-        std::vector<std::string> names{kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol};
-        names.insert(names.end(), run.ClientFileNames().begin(), run.ClientFileNames().end());
-        for (const std::string &name : names) {
+        for (const std::string &name : run.OutputNames()) {
             // A file of this name in another letter case is replaced under
             // its own name: clients on case-sensitive systems read one
             // spelling only, and a second file would never be read.
