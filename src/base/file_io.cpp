@@ -127,12 +127,13 @@ Status CheckReplaceable(const std::filesystem::path &path, const struct stat &st
 
 #if defined(__linux__) && defined(O_TMPFILE)
 // Writes data into a file with no name yet (O_TMPFILE) and then names it:
-// nothing half-written ever has a name, and a new file costs no temporary
-// name and no rename, a third of the time of a small picture's extraction.
+// nothing half-written ever has a name, and a new file costs neither a
+// temporary name nor a rename (a twentieth of the time of extracting small
+// pictures).
 // A name already taken is replaced by way of a temporary name, as usual.
 // Empty where the system or the file system cannot, for the usual way.
-std::optional<Status> WriteUnnamed(const std::filesystem::path &path, std::span<const std::uint8_t> data,
-                                   FileSync sync, FileReplace replace)
+std::optional<Status> WriteUnnamed(const std::filesystem::path &path, std::span<const std::uint8_t> data, FileSync sync,
+                                   FileReplace replace)
 {
     const auto folder = path.parent_path();
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
@@ -162,7 +163,7 @@ std::optional<Status> WriteUnnamed(const std::filesystem::path &path, std::span<
     const auto temp = target->parent_path() / TemporaryName(TemporaryKind::File);
     // Another file system (a link's target) or a name in use: the usual way.
     if (::linkat(AT_FDCWD, self, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) return std::nullopt;
-    const int err = replace == FileReplace::Refuse           ? RenameNoReplace(temp.c_str(), target->c_str())
+    const int err = replace == FileReplace::Refuse                 ? RenameNoReplace(temp.c_str(), target->c_str())
                     : ::rename(temp.c_str(), target->c_str()) == 0 ? 0
                                                                    : errno;
     if (err == 0) return Status{};

@@ -76,9 +76,8 @@ public:
 
     Status Run(const std::filesystem::path &staging, const std::filesystem::path &outputFolder,
                CompileSummary &summary);
-    // The file names of the client copies staged, as the client spells them.
     // The files written, by name in the output folder: the compile's own,
-    // then the client copies once planned.
+    // then the client copies, once planned, as the client spells them.
     std::vector<std::string> OutputNames() const;
 
 private:
