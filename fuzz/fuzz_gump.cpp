@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (!block.picture) std::abort();
     const Picture decoded = *block.picture;
-    if (decoded.width() != block.width() || decoded.height() != block.height()) std::abort();
+    if (decoded.width() != block.Width() || decoded.height() != block.Height()) std::abort();
     for (std::uint8_t a : decoded.alpha())
         if (a != 0 && a != 64 && a != 255) std::abort();
     if (decoded.pixels().size() > kRoundTripPixels) return 0;
