@@ -85,7 +85,7 @@ void ItemPart(const uint8_t *data, size_t size)
 void OneSection(const uint8_t *data, size_t size)
 {
     CBlockTileDataSection section;
-    section.SetGroup(Bytes(data, data + size));
+    Check(section.SetGroup(Bytes(data, data + size)).ok());
     Check(section.IsLocked() && section.tiles.size() == 32);
     test::FakeReportList list;
     section.FillListView(list);
