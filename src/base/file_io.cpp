@@ -49,6 +49,26 @@ int RenameNoReplace(const char *from, const char *to)
     return 0;
 }
 
+// Renames from over to, or only where to is free with FileReplace::Refuse;
+// 0 or the error number.
+int RenameInto(const char *from, const char *to, FileReplace replace)
+{
+    if (replace == FileReplace::Refuse) return RenameNoReplace(from, to);
+    return ::rename(from, to) == 0 ? 0 : errno;
+}
+
+// Writes all of data to fd; 0 or the error number.
+int WriteAll(int fd, std::span<const std::uint8_t> data)
+{
+    for (std::size_t done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 } // namespace
 
 std::string FileErrorMessage(const std::filesystem::path &path, int errorNumber)
@@ -142,12 +162,7 @@ std::optional<Status> WriteUnnamed(const std::filesystem::path &path, std::span<
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    for (std::size_t done = 0; done < data.size();) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Fail(FileErrorMessage(path, errno));
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int err = WriteAll(fd, data); err != 0) return Fail(FileErrorMessage(path, err));
     if (sync == FileSync::Durable && ::fsync(fd) != 0 && errno != EINVAL) return Fail(FileErrorMessage(path, errno));
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
@@ -163,9 +178,7 @@ std::optional<Status> WriteUnnamed(const std::filesystem::path &path, std::span<
     const auto temp = target->parent_path() / TemporaryName(TemporaryKind::File);
     // Another file system (a link's target) or a name in use: the usual way.
     if (::linkat(AT_FDCWD, self, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) return std::nullopt;
-    const int err = replace == FileReplace::Refuse                 ? RenameNoReplace(temp.c_str(), target->c_str())
-                    : ::rename(temp.c_str(), target->c_str()) == 0 ? 0
-                                                                   : errno;
+    const int err = RenameInto(temp.c_str(), target->c_str(), replace);
     if (err == 0) return Status{};
     ::unlink(temp.c_str());
     return Fail(err == EEXIST ? ExistsMessage(path) : FileErrorMessage(path, err));
@@ -254,20 +267,11 @@ Status AtomicFileWriter::Open(const std::filesystem::path &path, FileReplace rep
 Status AtomicFileWriter::Write(std::span<const std::uint8_t> data)
 {
     if (fd_ < 0) return Fail("Failed to save document.");
-    const std::uint8_t *p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd_, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            Abort();
-            return Fail(FileErrorMessage(shown_, err));
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-        written_ += static_cast<std::uint64_t>(n);
+    if (const int err = WriteAll(fd_, data); err != 0) {
+        Abort();
+        return Fail(FileErrorMessage(shown_, err));
     }
+    written_ += data.size();
     StartFlush();
     return {};
 }
@@ -369,9 +373,7 @@ Status AtomicFileWriter::Commit(FileSync sync)
     }
     fd_ = -1;
     CloseReplaced();
-    const int err = replace_ == FileReplace::Refuse                 ? RenameNoReplace(temp_.c_str(), target_.c_str())
-                    : ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0
-                                                                    : errno;
+    const int err = RenameInto(temp_.c_str(), target_.c_str(), replace_);
     if (err != 0) {
         ::unlink(temp_.c_str());
         temp_.clear();

@@ -67,6 +67,16 @@ private:
     std::size_t count_ = 0;
 };
 
+// Notes a colour in seen, and in colours when new; false when there are
+// already 256 others.
+bool AddColour(ColourIndex &seen, std::vector<std::uint32_t> &colours, std::uint32_t packed)
+{
+    const int index = seen.Add(packed);
+    if (index < 0) return false;
+    if (static_cast<std::size_t>(index) == colours.size()) colours.push_back(packed);
+    return true;
+}
+
 // The picture's distinct colour and alpha pairs, packed as 0xAARRGGBB, when
 // there are at most 256 of them; empty otherwise. Runs of one colour, the
 // common case, cost one comparison per pixel.
@@ -87,16 +97,21 @@ std::vector<std::uint32_t> FewColours(const Picture &picture)
         if (any && packed == last) continue;
         any = true;
         last = packed;
-        const int index = seen.Add(packed);
-        if (index < 0) return {};
-        if (static_cast<std::size_t>(index) == colours.size()) colours.push_back(packed);
+        if (!AddColour(seen, colours, packed)) return {};
     }
     return colours;
 }
 
+// Writes v big-endian over the four bytes at at.
+void SetU32(std::uint8_t *at, std::uint32_t v)
+{
+    for (int shift : {24, 16, 8, 0}) *at++ = static_cast<std::uint8_t>(v >> shift);
+}
+
 void PutU32(Bytes &out, std::uint32_t v)
 {
-    for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    out.resize(out.size() + 4);
+    SetU32(out.data() + out.size() - 4, v);
 }
 
 void PutChunk(Bytes &out, const char type[4], std::span<const std::uint8_t> body)
@@ -118,16 +133,10 @@ std::uint8_t Paeth(int a, int b, int c)
 
 std::uint64_t SignedSum(const std::uint8_t *bytes, std::size_t n)
 {
-    // Summed in 32 bits a stretch at a time, which vectorises better.
-    constexpr std::size_t kStretch = std::size_t{1} << 20;
-    std::uint64_t sum = 0;
-    for (std::size_t at = 0; at < n; at += kStretch) {
-        const std::size_t end = std::min(n, at + kStretch);
-        std::uint32_t part = 0;
-        for (std::size_t i = at; i < end; ++i)
-            part += static_cast<std::uint32_t>(std::abs(static_cast<std::int8_t>(bytes[i])));
-        sum += part;
-    }
+    // In 32 bits, which vectorises better: a row is at most 65535 pixels of
+    // four bytes, so the sum stays under 2^25.
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += static_cast<std::uint32_t>(std::abs(static_cast<std::int8_t>(bytes[i])));
     return sum;
 }
 
@@ -248,7 +257,7 @@ Result<Bytes> FinishPng(std::size_t width, std::size_t height, const Layout &lay
         libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), out.data() + dataAt, bound);
     if (packedSize == 0) return Fail("PNG: the picture could not be compressed");
     out.resize(dataAt + packedSize);
-    for (std::size_t i = 0; i < 4; ++i) out[chunkAt + i] = static_cast<std::uint8_t>(packedSize >> (24 - 8 * i));
+    SetU32(out.data() + chunkAt, static_cast<std::uint32_t>(packedSize));
     PutU32(out, libdeflate_crc32(0, out.data() + chunkAt + 4, 4 + packedSize));
     PutChunk(out, "IEND", {});
     return out;
@@ -293,9 +302,7 @@ std::vector<std::uint32_t> FewColours(const RunPicture &picture)
     for (int y = 0; y < picture.height(); ++y) {
         RowSpans(picture, y, spans);
         for (const Span &span : spans) {
-            const int index = seen.Add(span.packed);
-            if (index < 0) return {};
-            if (static_cast<std::size_t>(index) == colours.size()) colours.push_back(span.packed);
+            if (!AddColour(seen, colours, span.packed)) return {};
         }
     }
     return colours;
