@@ -1,0 +1,130 @@
+#pragma once
+// The package containers of newer clients (magic "MYP\0", artLegacyMUL.uop,
+// MultiCollection.uop, ...): a header, a chain of entry tables, and entries
+// found by the hash of their name. Not to be confused with the third-party
+// "UOPatch" patch file (uop_file.h), which shares the extension.
+
+#include "base/file_io.h"
+#include "base/result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace quarnel {
+
+namespace PackageLayout {
+inline constexpr std::uint32_t kMagic = 0x0050594D; // "MYP\0"
+inline constexpr std::uint32_t kMaxVersion = 5;
+inline constexpr std::uint32_t kSignature = 0xFD23EC43;
+// u32 magic, u32 version, u32 signature, u64 first table, u32 capacity,
+// u32 file count.
+inline constexpr std::size_t kHeaderSize = 28;
+// Where the common packer puts the first table.
+inline constexpr std::uint64_t kFirstTableOffset = 0x200;
+// i32 entries in this table, u64 next table (0 ends the chain).
+inline constexpr std::size_t kTableHeaderSize = 12;
+// i64 offset, i32 header length, i32 stored size, i32 size, u64 name hash,
+// u32 data hash, i16 compression.
+inline constexpr std::size_t kEntrySize = 34;
+inline constexpr std::uint32_t kDefaultCapacity = 1000;
+} // namespace PackageLayout
+
+enum class PackageCompression : std::uint16_t { None = 0, Zlib = 1, ZlibBwt = 3 };
+
+// The key entries are found by: lookup3's hashlittle2 over the lower-case
+// name, both seeds 0, as (b << 32) | c.
+std::uint64_t PackageNameHash(std::string_view name);
+
+// The entry names of the containers that hold numbered entries.
+std::string ArtEntryName(std::uint32_t record);                           // build/artlegacymul/%08d.tga
+std::string GumpEntryName(std::uint32_t number);                          // build/gumpartlegacymul/%08d.tga
+std::string SoundEntryName(std::uint32_t number);                         // build/soundlegacymul/%08d.dat
+std::string MultiEntryName(std::uint32_t number);                         // build/multicollection/%06d.bin
+std::string AnimFrameEntryName(std::uint32_t body, std::uint32_t action); // build/animationlegacyframe/%06d/%02d.bin
+std::string AnimSequenceEntryName(std::uint32_t body);                    // build/animationsequence/%08d.bin
+
+struct PackageEntry {
+    std::uint64_t offset = 0; // of the entry's own header, from the start of the file
+    std::uint32_t headerLength = 0;
+    std::uint32_t storedSize = 0; // as stored (compressed)
+    std::uint32_t size = 0;       // once decompressed
+    std::uint64_t hash = 0;
+    std::uint32_t dataHash = 0;
+    PackageCompression compression = PackageCompression::None;
+    std::uint64_t DataOffset() const { return offset + headerLength; }
+};
+
+// An open container: its tables read, its entries' bytes read on demand.
+// Reading one entry is safe from several threads at once.
+class PackageContainer {
+public:
+    PackageContainer() = default;
+    PackageContainer(PackageContainer &&) noexcept = default;
+    PackageContainer &operator=(PackageContainer &&) noexcept = default;
+
+    // Reads the header and the chain of tables; no entry's bytes. A file that
+    // is not a container, a chain that loops or leaves the file, or an entry
+    // outside the file is refused with the file's name and the offset.
+    Status Open(const std::filesystem::path &path);
+    // The same over bytes in memory (tests, fuzzing); name is used in messages.
+    Status OpenBytes(std::span<const std::uint8_t> bytes, const std::string &name);
+
+    // Whether the file starts with the container's magic (no other check),
+    // to tell a container from another file with the same extension.
+    static bool HasMagic(const std::filesystem::path &path);
+
+    // Present entries in table order (empty ones, of offset 0, skipped).
+    std::span<const PackageEntry> Entries() const { return entries_; }
+    const PackageEntry *Find(std::uint64_t hash) const;
+    const PackageEntry *Find(std::string_view name) const { return Find(PackageNameHash(name)); }
+
+    // The entry's bytes, decompressed; a compressed entry that does not
+    // inflate to its stated size, or one stated larger than kMaxEntrySize, is
+    // an error.
+    Result<Bytes> Read(const PackageEntry &entry) const;
+    // The entry's bytes as stored, for copying an entry unchanged.
+    Result<Bytes> ReadStored(const PackageEntry &entry) const;
+
+    std::uint32_t Version() const { return version_; }
+    std::uint32_t Capacity() const { return capacity_; }
+    // The source of the bytes (the open file, or the bytes of OpenBytes).
+    const BlockSource &Source() const { return *source_; }
+    const std::string &Name() const { return name_; }
+
+    static constexpr std::uint32_t kMaxEntrySize = 64u << 20;
+
+private:
+    Status ReadTables();
+
+    std::shared_ptr<BlockSource> source_;
+    std::string name_;
+    std::uint32_t version_ = 0;
+    std::uint32_t capacity_ = 0;
+    std::vector<PackageEntry> entries_;
+    std::unordered_map<std::uint64_t, std::uint32_t> byHash_;
+};
+
+// One entry to write into a container.
+struct PackageWriteEntry {
+    std::uint64_t hash = 0;
+    Bytes data; // as it is to be read (Write compresses when asked)
+    PackageCompression compression = PackageCompression::None;
+};
+
+// Writes a container as the common packer does (version 5, the first table at
+// 0x200, tables of `capacity` entries), through a temporary file. Entries are
+// written in the order given. ZlibBwt is not written: such an entry is an
+// error.
+Status WritePackageContainer(const std::filesystem::path &path, std::span<const PackageWriteEntry> entries,
+                             std::uint32_t capacity = PackageLayout::kDefaultCapacity);
+Result<Bytes> PackageContainerBytes(std::span<const PackageWriteEntry> entries,
+                                    std::uint32_t capacity = PackageLayout::kDefaultCapacity);
+
+} // namespace quarnel
