@@ -24,8 +24,8 @@ void COriginalPictures::InsertTreeItem(TreeControl &tree, TreeItem parent)
     tree.InsertItem(parent, NodeLabel(), Icon::Sword, Icon::Sword, this);
 }
 
-ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions,
-                                                const std::filesystem::path &folder) const
+ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions, const std::filesystem::path &folder,
+                                                const ExtractOptions &options) const
 {
     // A cached block may be open in a viewer: decode from its bytes without
     // locking it. Other entries get a block of their own that dies here.
@@ -41,7 +41,7 @@ ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions,
     auto picture = DecodeBlock(*block);
     own.reset();
     if (!picture) return {0, static_cast<int>(positions.size())};
-    auto encoded = EncodePngCheapest(*picture);
+    auto encoded = EncodePngCheapest(*picture, options.pngLevel);
     if (!encoded) return {0, static_cast<int>(positions.size())};
     ExtractCounts counts;
     for (const int each : positions) {
@@ -66,7 +66,8 @@ std::vector<std::vector<int>> COriginalPictures::SameEntryGroups() const
 }
 
 Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &chosenFolder,
-                                                 const ExtractProgress &progress, unsigned threads) const
+                                                 const ExtractProgress &progress, unsigned threads,
+                                                 const ExtractOptions &options) const
 {
     ExtractReport report;
     report.folder = chosenFolder / SubFolder();
@@ -80,7 +81,7 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
     // encoded once: an index of many records for one entry costs one entry.
     const auto groups = SameEntryGroups();
     const ExtractCounts counts = RunExtraction(static_cast<int>(groups.size()), threads, progress, [&](int i) {
-        return ExtractEntries(groups[static_cast<std::size_t>(i)], report.folder);
+        return ExtractEntries(groups[static_cast<std::size_t>(i)], report.folder, options);
     });
     return WithCounts(std::move(report), counts);
 }
