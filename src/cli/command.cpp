@@ -85,12 +85,18 @@ bool RegisterCommand(Command command)
 
 const std::vector<Command> &Commands() { return Registry(); }
 
+void PrintLine(std::ostream &stream, std::string_view text, bool keepLineBreaks)
+{
+    stream << EscapeControls(text, keepLineBreaks) << "\n";
+}
+
 int Failure(std::ostream &err, const std::string &message)
 {
-    // Messages quote names and paths that may hold control characters.
-    err << "quarnel-cli: " << EscapeControls(message, true) << "\n";
+    PrintLine(err, "quarnel-cli: " + message, true);
     return 1;
 }
+
+void Warning(std::ostream &err, const std::string &message) { PrintLine(err, "quarnel-cli: warning: " + message); }
 
 int UsageFailure(std::ostream &err, const std::string &commandName, const std::string &problem)
 {
