@@ -73,6 +73,13 @@ void Warning(std::ostream &err, const std::string &message);
 // The usage line of a command, as a failure.
 int UsageFailure(std::ostream &err, const std::string &commandName, const std::string &problem);
 
+// Finishes, before a command runs, the sets of outputs a stopped compile left
+// half in place in the folders the command's arguments name: the values of
+// --originals and --out (a folder, or the folder of a file), the folders of
+// the project files (.qnl) given and any folder given. Each set finished is
+// a note on err; a journal that cannot be followed is the failure.
+Status FinishPendingOutputs(const std::vector<std::string> &args, std::ostream &err);
+
 // Parses a whole number in decimal or, with a "0x" prefix, hexadecimal; the
 // whole text must be a number.
 Result<long long> ParseNumber(const std::string &text);

@@ -1,6 +1,7 @@
 #include "compile/compile.h"
 
 #include "base/file_io.h"
+#include "base/output_journal.h"
 #include "base/temporary_files.h"
 #include "base/text.h"
 #include "blocks/array_block_anim.h"
@@ -56,6 +57,16 @@ std::string Owner(const char *kind, const std::string &name)
 }
 
 constexpr const char *kLoadedPatchFile = "the loaded Verdata.mul";
+
+Status CheckPatchFileSize(const std::vector<PatchRecord> &records)
+{
+    const std::int64_t size = PatchFileSize(records);
+    if (size <= VerdataLayout::kMaxFileSize) return {};
+    return Fail(Format("The compile stopped before writing: the patch file would take %lld bytes for %zu entries, and "
+                       "a patch file holds at most %lld bytes (its positions are 32-bit).",
+                       static_cast<long long>(size), records.size(),
+                       static_cast<long long>(VerdataLayout::kMaxFileSize)));
+}
 
 // A copy of one of the client's pairs: where it comes from and what it adds.
 struct ClientCopyPlan {
@@ -491,6 +502,9 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
         Output(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra), Owner("multi", multi->name),
                true);
     }
+    // Every entry of the patch file is known now, and with them its size: a
+    // project the file cannot hold is refused before anything is written.
+    if (auto status = CheckPatchFileSize(output_); !status) return status;
     // Land-tile groups hold records of another layout; merging item records
     // into them would damage the table.
     for (auto *group : Elements<CVerdata>(*verdata_.sectionList)) {
@@ -558,6 +572,67 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
 
 } // namespace
 
+namespace {
+
+// The name an output takes in folder. A file already there under another
+// spelling keeps its spelling: clients on case-sensitive systems read one
+// spelling only, and a second file beside it would never be read. Of
+// several spellings the exact lower-case one is taken, the one clients
+// prefer (the others are named in others); several without it are refused,
+// since which of them a client reads is not known.
+Result<std::string> OutputSpelling(const std::filesystem::path &folder, const std::string &name,
+                                   std::vector<std::string> &others)
+{
+    const std::string lower = ToLowerAscii(name);
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string present = it->path().filename().string();
+        if (ToLowerAscii(present) == lower) found.push_back(std::move(present));
+    }
+    std::sort(found.begin(), found.end());
+    if (found.empty()) return name;
+    if (found.size() == 1) return found.front();
+    if (std::find(found.begin(), found.end(), lower) == found.end()) {
+        std::string list;
+        for (const std::string &present : found) list += (list.empty() ? "" : " and ") + present;
+        return Fail(Format("%s holds %s: a client reads only one of them, and which one is not known. Remove the "
+                           "ones that are not wanted and compile again.",
+                           folder.string().c_str(), list.c_str()));
+    }
+    for (const std::string &present : found)
+        if (present != lower) others.push_back(present);
+    return lower;
+}
+
+// Where each output goes, every target checked (links followed) before
+// anything is replaced.
+struct OutputPlan {
+    std::vector<StagedOutput> outputs;
+    std::vector<std::string> warnings;
+};
+
+Result<OutputPlan> PlanOutputs(const std::filesystem::path &folder, const std::vector<std::string> &names)
+{
+    OutputPlan plan;
+    std::vector<std::string> targets;
+    for (const std::string &name : names) {
+        std::vector<std::string> others;
+        auto spelled = OutputSpelling(folder, name, others);
+        if (!spelled) return Fail(spelled.error());
+        for (const std::string &other : others)
+            plan.warnings.push_back(Format("%s also holds %s, which clients do not read beside %s; it was left as "
+                                           "it is",
+                                           folder.string().c_str(), other.c_str(), spelled->c_str()));
+        plan.outputs.push_back({name, *spelled});
+        targets.push_back(*spelled);
+    }
+    if (auto status = CheckOutputTargets(folder, targets); !status) return Fail(status.error());
+    return plan;
+}
+
+} // namespace
+
 Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
                                COriginalRadarCol &radarCol, const std::filesystem::path &outputFolder,
                                const CompileProgress &progress, const CompileOptions &options)
@@ -565,11 +640,15 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     std::error_code ec;
     std::filesystem::create_directories(outputFolder, ec);
     if (!std::filesystem::is_directory(outputFolder, ec)) return Fail(outputFolder.string() + " is not a folder.");
-    // A folder where an output file belongs would stop the final renames
-    // half way; refuse it before anything is written.
-    for (const char *name : {kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol})
-        if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
-            return Fail(FileErrorMessage(outputFolder / name, EISDIR));
+    // A set of outputs a stopped run left half in place is finished first.
+    auto pending = CompletePendingOutputs(outputFolder);
+    if (!pending) return Fail(pending.error());
+    // A target that cannot take its file (a folder, a link loop, two
+    // spellings) would stop the final renames; refuse it before anything is
+    // written.
+    if (auto planned = PlanOutputs(outputFolder, {kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol});
+        !planned)
+        return Fail(planned.error());
 
     // The files are made in a hidden folder beside the outputs, so that the
     // final renames stay on one file system. Folders and files that killed
@@ -577,26 +656,25 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     CleanStaleTemporaries(outputFolder);
     TemporaryFolder staging;
     if (auto made = staging.Create(outputFolder); !made) return Fail(made.error());
+    const std::string stagingText = staging.Path().string();
 
     CompileSummary summary;
+    summary.notes = std::move(*pending);
     CompileRun run(project, verdata, tileData, radarCol, progress, options);
     Status status = run.Run(staging.Path(), outputFolder, summary);
     if (status) {
-        for (const std::string &name : run.OutputNames()) {
-            // A file of this name in another letter case is replaced under
-            // its own name: clients on case-sensitive systems read one
-            // spelling only, and a second file would never be read.
-            const auto target = FindFileNoCase(outputFolder, name);
-            std::filesystem::rename(staging.Path() / name, target, ec);
-            if (ec) {
-                status = Fail(FileErrorMessage(target, ec.value()));
-                break;
+        // All outputs replace the old ones together (see output_journal.h).
+        auto plan = PlanOutputs(outputFolder, run.OutputNames());
+        status = plan ? InstallOutputs(outputFolder, staging, plan->outputs) : Status(Fail(plan.error()));
+        if (status) {
+            for (const StagedOutput &output : plan->outputs) {
+                const auto target = outputFolder / output.target;
+                summary.files.push_back(target);
+                if (output.target != output.staged) summary.keptNames.push_back({output.staged, target});
             }
-            summary.files.push_back(target);
-            if (target.filename() != name) summary.keptNames.push_back({name, target});
+            summary.warnings.insert(summary.warnings.end(), plan->warnings.begin(), plan->warnings.end());
         }
     }
-    const std::string stagingText = staging.Path().string();
     staging.Remove();
     if (!status) {
         // Staged files carry the temporary folder's name; name the output.

@@ -2,6 +2,7 @@
 
 #include "base/file_io.h"
 #include "base/key_table.h"
+#include "base/output_journal.h"
 #include "gamefiles/original_anim.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_artanim.h"
@@ -60,6 +61,16 @@ Status LoadSingle(std::unique_ptr<Original> &member, const std::filesystem::path
     return {};
 }
 
+// A client folder is read as one set: what a stopped compile left half in
+// place there is finished first.
+Status FinishPendingOutputs(const std::filesystem::path &folder, std::vector<std::string> &notes)
+{
+    auto finished = CompletePendingOutputs(folder);
+    if (!finished) return Fail(finished.error());
+    notes.insert(notes.end(), finished->begin(), finished->end());
+    return {};
+}
+
 std::filesystem::path InFolder(const std::filesystem::path &folder, const char *name)
 {
     return FindFileNoCase(folder, name);
@@ -112,6 +123,7 @@ Status COriginalFiles::LoadVerdata(const std::filesystem::path &path)
 
 Status COriginalFiles::ImportAllEssential(const std::filesystem::path &folder)
 {
+    if (auto status = FinishPendingOutputs(folder, notes); !status) return status;
     if (auto status = LoadTileData(InFolder(folder, "TileData.mul")); !status) return status;
     if (auto status = LoadRadarCol(InFolder(folder, "RadarCol.mul")); !status) return status;
     return LoadVerdata(InFolder(folder, "Verdata.mul"));
@@ -119,6 +131,7 @@ Status COriginalFiles::ImportAllEssential(const std::filesystem::path &folder)
 
 Status COriginalFiles::ImportEssentialEmptyVerdata(const std::filesystem::path &folder)
 {
+    if (auto status = FinishPendingOutputs(folder, notes); !status) return status;
     if (auto status = LoadTileData(InFolder(folder, "TileData.mul")); !status) return status;
     if (auto status = LoadRadarCol(InFolder(folder, "RadarCol.mul")); !status) return status;
     Install(verdata, std::make_unique<COriginalVerdata>(), beforeDiscard);
@@ -127,6 +140,7 @@ Status COriginalFiles::ImportEssentialEmptyVerdata(const std::filesystem::path &
 
 Status COriginalFiles::LoadFromFolder(OriginalKind kind, const std::filesystem::path &folder)
 {
+    if (auto status = FinishPendingOutputs(folder, notes); !status) return status;
     const OriginalKindInfo &info = KindInfo(kind);
     const auto index = *info.index ? InFolder(folder, info.index) : std::filesystem::path();
     return info.load(*this, InFolder(folder, info.data), index);

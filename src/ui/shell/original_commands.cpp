@@ -39,6 +39,12 @@ void RunLoad(AppContext &ctx, std::function<Status(COriginalFiles &)> load)
         ctx.MainWindow(), QStringLiteral("Loading files...."), false,
         [&originals = ctx.Originals(), load = std::move(load), status](JobControl &) { *status = load(originals); },
         [&ctx, status](bool) {
+            // A set of compile outputs the load found half in place and
+            // finished.
+            auto &notes = ctx.Originals().notes;
+            for (const std::string &note : notes)
+                ShowMessage(ctx.MainWindow(), QString::fromStdString(note), QMessageBox::Information);
+            notes.clear();
             if (!*status) ShowMessage(ctx.MainWindow(), QString::fromStdString(status->error()), QMessageBox::Critical);
             ctx.NotifyOriginalsChanged();
         },
