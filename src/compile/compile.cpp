@@ -50,11 +50,18 @@ template <class T> std::vector<T *> Elements(const CArrayFlashObj &list)
     return out;
 }
 
-// How warnings name what an entry came from: 'gear "Robe"'.
-std::string Owner(const char *kind, const std::string &name)
-{
-    return name.empty() ? std::string(kind) : Format("%s \"%s\"", kind, name.c_str());
-}
+// What an entry came from, as warnings name it: 'gear "Robe"'. It points at
+// the item's name and is spelled out only for a warning, so that the many
+// entries of a large project cost no text.
+struct Owner {
+    const char *kind = "";
+    const std::string *name = nullptr;
+
+    std::string Text() const
+    {
+        return !name || name->empty() ? std::string(kind) : Format("%s \"%s\"", kind, name->c_str());
+    }
+};
 
 constexpr const char *kLoadedPatchFile = "the loaded Verdata.mul";
 
@@ -74,6 +81,13 @@ struct ClientCopyPlan {
     std::filesystem::path indexIn;
     std::filesystem::path dataIn;
     std::vector<ClientCopyEntry> entries;
+};
+
+// A tiledata record to merge into the table: the item number and the block
+// holding the 37-byte entry (null for none).
+struct TileRecord {
+    std::int32_t itemId = 0;
+    const CBlock *content = nullptr;
 };
 
 // One run: its working lists and random generator.
@@ -117,36 +131,29 @@ private:
         (void)random_.NextWord();
         return random_.NextWord();
     }
-    void SetRandomExtras(CVerdata &entry)
+    // An item's tiledata record, merged into the table as the item holds it
+    // (nothing is copied). Its random extras are drawn all the same, so that
+    // the extras of the entries after it stay as they are.
+    TileRecord ItemTileRecord(std::int32_t itemId, const CBlockTileData *record)
     {
-        entry.extra = random_.NextWord();
-        entry.content->extra = random_.NextWord();
-    }
-    // A tiledata record entry (file 30) holding a copy of record.
-    CVerdata *RecordEntry(std::int32_t itemId, const CBlockTileData *record)
-    {
-        CVerdata *entry = NewEntry(VerdataFile::TileDataSection, itemId);
-        auto copy = std::make_unique<CBlockTileData>();
-        if (record) copy->CopyFrom(*record);
-        entry->content = std::move(copy);
-        entry->size = entry->content->size;
-        SetRandomExtras(*entry);
-        return entry;
+        (void)random_.NextWord();
+        (void)random_.NextWord();
+        return {itemId, record};
     }
     static bool HasData(const CBlock *block) { return block && block->size != 0; }
-    void Output(const PatchRecord &record, const std::string &owner, bool fromProject)
+    void Output(const PatchRecord &record, const Owner &owner, bool fromProject)
     {
         output_.push_back(record);
         origins_.push_back({owner, fromProject});
     }
-    void Record(CVerdata *record, const std::string &owner)
+    void Record(const TileRecord &record, const Owner &owner)
     {
         records_.push_back(record);
         recordOwners_.push_back(owner);
     }
 
     void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, bool artAlways,
-                         const std::string &owner);
+                         const Owner &owner);
     void AddCritters(const std::vector<CCompleteCritter *> &critters);
     void CheckAgainstClient(CompileSummary &summary) const;
     Status PlanClientCopies(const std::filesystem::path &outputFolder, CompileSummary &summary);
@@ -154,7 +161,7 @@ private:
     void IndexGroup(CVerdata *group);
     std::vector<CVerdata *> GroupsCovering(std::uint32_t n) const;
     Status MergeRecords(CompileSummary &summary);
-    Status MergeInto(CVerdata &group, std::uint32_t n, const CVerdata &record);
+    Status MergeInto(CVerdata &group, const std::vector<const TileRecord *> &records);
     void ApplyGroups(CompileSummary &summary);
     std::string Script() const;
 
@@ -170,21 +177,17 @@ private:
     // the project made it (the loaded patch file's entries are not copied
     // into the client's files).
     struct Origin {
-        std::string owner;
+        Owner owner;
         bool fromProject = false;
     };
     std::vector<PatchRecord> output_;
     std::vector<Origin> origins_;
-    std::vector<std::string> recordOwners_;
+    std::vector<Owner> recordOwners_;
     std::vector<ClientCopyPlan> copies_;
     std::vector<std::string> clientNames_;
     std::vector<std::unique_ptr<CVerdata>> owned_;
     std::vector<CVerdata *> groups_;
-    std::vector<CVerdata *> records_;
-    // Groups decoded for merging, each once; encoded again when all records
-    // are in.
-    std::vector<CBlockTileDataSection *> opened_;
-    std::unordered_set<CBlockTileDataSection *> isOpen_;
+    std::vector<TileRecord> records_;
     // The groups by item number / 32, so that a record finds its groups
     // without a scan of them all.
     std::unordered_map<std::uint32_t, std::vector<CVerdata *>> groupIndex_;
@@ -194,17 +197,17 @@ private:
 };
 
 void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record,
-                                 bool artAlways, const std::string &owner)
+                                 bool artAlways, const Owner &owner)
 {
     if (art && (artAlways || HasData(art))) Output(ItemRecord(VerdataFile::Art, itemId, art, 1), owner, true);
-    Record(RecordEntry(itemId, record), owner);
+    Record(ItemTileRecord(itemId, record), owner);
 }
 
 void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
 {
     for (CCompleteCritter *critter : critters) {
-        const std::string owner = Owner("creature", critter->name);
-        CVerdata *record = RecordEntry(critter->itemId, critter->tileData.get());
+        const Owner owner{"creature", &critter->name};
+        const TileRecord record = ItemTileRecord(critter->itemId, critter->tileData.get());
         if (critter->anims) {
             const std::int64_t base = critter->AnimBase();
             for (int k = 0; k < critter->anims->size(); ++k) {
@@ -219,18 +222,22 @@ void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
     }
 }
 
-Status CompileRun::MergeInto(CVerdata &group, std::uint32_t n, const CVerdata &record)
+Status CompileRun::MergeInto(CVerdata &group, const std::vector<const TileRecord *> &records)
 {
+    // Decoded for as long as its records take, then encoded and let go of:
+    // the entries of one group at a time are in memory, however many groups
+    // the records reach.
     auto &section = static_cast<CBlockTileDataSection &>(*group.content);
-    if (isOpen_.insert(&section).second) {
-        if (auto status = section.Lock(); !status) return status;
-        opened_.push_back(&section);
+    if (auto status = section.Lock(); !status) return status;
+    for (const TileRecord *record : records) {
+        const auto n = static_cast<std::uint32_t>(record->itemId);
+        if (CBlockTileData *tile = section.Tile(static_cast<int>(n - static_cast<std::uint32_t>(section.firstId)))) {
+            tile->CopyFrom(*record->content);
+            if (auto status = tile->Lock(); !status) return status;
+        }
     }
-    if (CBlockTileData *tile = section.Tile(static_cast<int>(n - static_cast<std::uint32_t>(section.firstId)))) {
-        tile->CopyFrom(*record.content);
-        if (auto status = tile->Lock(); !status) return status;
-    }
-    merged_[n].push_back(&group);
+    if (auto status = section.Commit(); !status) return status;
+    section.Unlock();
     return {};
 }
 
@@ -244,7 +251,7 @@ bool Covers(const CVerdata &group, std::uint32_t n) { return FirstItem(group) <=
 
 // A record merges only when it holds bytes: a record never edited (or saved
 // with size 0) leaves the client's record as it is.
-bool HasRecord(const CVerdata &record) { return record.content && !record.content->Data().empty(); }
+bool HasRecord(const TileRecord &record) { return record.content && !record.content->Data().empty(); }
 
 } // namespace
 
@@ -274,25 +281,29 @@ std::vector<CVerdata *> CompileRun::GroupsCovering(std::uint32_t n) const
 Status CompileRun::MergeRecords(CompileSummary &summary)
 {
     for (CVerdata *group : groups_) IndexGroup(group);
+    // The records each group takes, in record order; the groups are patched
+    // afterwards, one at a time.
+    std::unordered_map<CVerdata *, std::vector<const TileRecord *>> taken;
+    std::vector<CVerdata *> takers;
     for (std::size_t i = 0; i < records_.size(); ++i) {
-        CVerdata *record = records_[i];
+        const TileRecord *record = &records_[i];
         if (!HasRecord(*record)) {
             ++summary.recordsEmpty;
             continue;
         }
-        const auto n = static_cast<std::uint32_t>(record->blockId);
+        const auto n = static_cast<std::uint32_t>(record->itemId);
         // Every group covering the item takes the record: a patch file may
         // hold the same group twice, and the one applied last must not undo
         // the merge.
         std::vector<CVerdata *> covering = GroupsCovering(n);
         if (covering.empty()) {
-            CBlockTileDataSection *source = record->blockId >= 0 ? working_.GetSection(record->blockId) : nullptr;
+            CBlockTileDataSection *source = record->itemId >= 0 ? working_.GetSection(record->itemId) : nullptr;
             if (!source) {
                 merged_.try_emplace(n);
                 summary.warnings.push_back(
                     Format("%s: tiledata item %d (0x%X) is beyond the client's Tiledata.mul, which holds %d items; its "
                            "record is left out",
-                           recordOwners_[i].c_str(), record->blockId, static_cast<unsigned>(record->blockId),
+                           recordOwners_[i].Text().c_str(), record->itemId, static_cast<unsigned>(record->itemId),
                            working_.ItemCount()));
                 continue;
             }
@@ -305,15 +316,15 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
             IndexGroup(group);
             covering.push_back(group);
         }
-        for (CVerdata *group : covering)
-            if (auto status = MergeInto(*group, n, *record); !status) return status;
+        for (CVerdata *group : covering) {
+            auto &records = taken[group];
+            if (records.empty()) takers.push_back(group);
+            records.push_back(record);
+            merged_[n].push_back(group);
+        }
     }
-    for (CBlockTileDataSection *section : opened_) {
-        if (auto status = section->Commit(); !status) return status;
-        section->Unlock();
-    }
-    opened_.clear();
-    isOpen_.clear();
+    for (CVerdata *group : takers)
+        if (auto status = MergeInto(*group, taken[group]); !status) return status;
     return {};
 }
 
@@ -357,7 +368,7 @@ void CompileRun::CheckAgainstClient(CompileSummary &summary) const
         if (record >= first && record < index->records) continue;
         const bool gump = pair->kind == OriginalKind::GumpArt;
         summary.warnings.push_back(Format(
-            "%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s", origins_[i].owner.c_str(),
+            "%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s", origins_[i].owner.Text().c_str(),
             pair->label, entry.blockId, static_cast<unsigned>(entry.blockId), index->path.filename().string().c_str(),
             static_cast<long long>(std::max<std::int64_t>(0, index->records - first)),
             first > 0 ? "item entries" : "entries",
@@ -380,7 +391,7 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
             if (record < 0 || record >= kMaxClientRecords) {
                 summary.warnings.push_back(Format("%s: %s %d (0x%X) cannot be placed in a copy of the client's "
                                                   "files and is left out of it",
-                                                  origins_[i].owner.c_str(), pair.label, entry.blockId,
+                                                  origins_[i].owner.Text().c_str(), pair.label, entry.blockId,
                                                   static_cast<unsigned>(entry.blockId)));
                 continue;
             }
@@ -452,9 +463,9 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
                        CompileSummary &summary)
 {
     Step(0);
-    for (CVerdata *e : verdata_.LendEntries()) Output(RecordOf(*e), kLoadedPatchFile, false);
+    for (CVerdata *e : verdata_.LendEntries()) Output(RecordOf(*e), Owner{kLoadedPatchFile}, false);
     auto addEntries = [&](CArrayFlashObj &list) {
-        for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner("patch entry", e->name), true);
+        for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner{"patch entry", &e->name}, true);
     };
     Step(1);
     addEntries(*project_.gumpEntries);
@@ -470,10 +481,10 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
 
     Step(5);
     for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles))
-        AddArtAndRecord(tile->itemId, tile->art.get(), tile->tileData.get(), true, Owner("land tile", tile->name));
+        AddArtAndRecord(tile->itemId, tile->art.get(), tile->tileData.get(), true, Owner{"land tile", &tile->name});
 
     auto addGear = [&](auto &gear, const char *kind) {
-        const std::string owner = Owner(kind, gear.name);
+        const Owner owner{kind, &gear.name};
         AddArtAndRecord(gear.itemId, gear.art.get(), gear.tileData.get(), false, owner);
         for (auto [gump, number] :
              {std::pair{gear.maleGump.get(), gear.gumpId}, std::pair{gear.femaleGump.get(), gear.gumpId + 10000}}) {
@@ -499,7 +510,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
             ++summary.multisSkipped;
             continue;
         }
-        Output(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra), Owner("multi", multi->name),
+        Output(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra), Owner{"multi", &multi->name},
                true);
     }
     // Every entry of the patch file is known now, and with them its size: a
@@ -516,7 +527,8 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     }
 
     Step(9);
-    for (auto *e : Elements<CVerdata>(*project_.tileDataEntries)) Record(e, Owner("patch entry", e->name));
+    for (auto *e : Elements<CVerdata>(*project_.tileDataEntries))
+        Record({e->blockId, e->content.get()}, Owner{"patch entry", &e->name});
     Step(10);
     working_.CopyFrom(tileData_);
     Step(11);
