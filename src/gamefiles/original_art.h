@@ -37,11 +37,10 @@ public:
     virtual const char *SubFolder() const = 0;
 
 private:
+    class ExtractPlan;
     // Decodes the entry at positions.front() and writes its file under every
     // position given (records with the same bytes).
     ExtractCounts ExtractEntries(std::span<const int> positions, const std::filesystem::path &folder) const;
-    // Positions grouped by their record's place, size and extra, in order.
-    std::vector<std::vector<int>> SameEntryGroups() const;
 };
 
 class COriginalArt : public COriginalPictures {
@@ -57,7 +56,7 @@ public:
 protected:
     // Records below are land tiles, which this original does not read.
     std::uint32_t FirstRecord() const override { return kFirstItemRecord; }
-    std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const override;
+    std::unique_ptr<CBlock> CreateBlock(const IndexRecord &record) const override;
 };
 
 class COriginalGumpArt : public COriginalPictures {
@@ -70,7 +69,7 @@ public:
 
 protected:
     // The gump's size travels in the record's extra.
-    std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const override;
+    std::unique_ptr<CBlock> CreateBlock(const IndexRecord &record) const override;
 };
 
 } // namespace quarnel
