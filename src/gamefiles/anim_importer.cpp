@@ -269,7 +269,7 @@ Status AnimImporter::AddAsType(std::int32_t base)
 
 Result<ExtractReport> AnimImporter::ExportSelected(std::span<const int> selectedRows,
                                                    const std::filesystem::path &chosenFolder,
-                                                   const ExtractProgress &progress)
+                                                   const ExtractProgress &progress, const ExtractOptions &options)
 {
     ExtractReport report;
     report.folder = chosenFolder / "Anim";
@@ -294,7 +294,7 @@ Result<ExtractReport> AnimImporter::ExportSelected(std::span<const int> selected
             // A thumbnail may have decoded it already.
             const int frames = block->EnsureLocked() ? block->FrameCount() : 0;
             for (int k = 0; k < frames; ++k) {
-                if (auto saved = SaveAnimFrame(*block, k, entryFolder); !saved) return Fail(saved.error());
+                if (auto saved = SaveAnimFrame(*block, k, entryFolder, options); !saved) return Fail(saved.error());
                 ++report.written;
             }
         }

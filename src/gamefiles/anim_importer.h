@@ -120,7 +120,7 @@ public:
     // An entry that cannot be read is left out; the export goes on and then
     // fails naming the first such entry. progress counts rows.
     Result<ExtractReport> ExportSelected(std::span<const int> selectedRows, const std::filesystem::path &chosenFolder,
-                                         const ExtractProgress &progress = {});
+                                         const ExtractProgress &progress = {}, const ExtractOptions &options = {});
 
     // "Add a -No Anim-": an empty slot.
     void AddNoAnim();

@@ -3,6 +3,7 @@
 // progress callback and the workers that spread the entries over threads.
 
 #include "base/result.h"
+#include "imaging/image_file.h"
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,14 @@ struct ExtractReport {
     std::filesystem::path folder; // where the files went
     int written = 0;
     int skipped = 0; // entries that could not be read or decoded
+};
+
+// How an extraction writes its files.
+struct ExtractOptions {
+    // The PNG writer's compression level (kMinPngLevel to kMaxPngLevel); the
+    // pictures decode the same at every level. Files of other formats
+    // ignore it.
+    int pngLevel = kDefaultPngLevel;
 };
 
 // Called on the calling thread with the number of entries done and the total;

@@ -218,15 +218,18 @@ Status COriginalAnim::LoadFromUopBytes(std::span<const std::uint8_t> bytes)
     return AddUopRecords(ReadUopAnimationBytes(bytes));
 }
 
-Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path &entryFolder)
+Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path &entryFolder,
+                     const ExtractOptions &options)
 {
     // One canvas at a time: an entry may hold many frames.
     const Picture canvas =
         block.RenderFrame(static_cast<std::size_t>(k), COriginalAnim::kExtractCanvas, COriginalAnim::kExtractCanvas);
-    return SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png, FileSync::Deferred);
+    return SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png, FileSync::Deferred,
+                       options.pngLevel);
 }
 
-ExtractCounts COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base) const
+ExtractCounts COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base,
+                                          const ExtractOptions &options) const
 {
     ExtractCounts counts;
     const std::int32_t index = EntryNumber(pos);
@@ -254,7 +257,7 @@ ExtractCounts COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &
 
     if (!block->Lock()) return counts;
     for (int k = 0; k < block->FrameCount(); ++k) {
-        if (auto saved = SaveAnimFrame(*block, k, entryFolder); !saved) {
+        if (auto saved = SaveAnimFrame(*block, k, entryFolder, options); !saved) {
             counts.error = saved.error();
             return counts;
         }
@@ -264,7 +267,7 @@ ExtractCounts COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &
 }
 
 Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosenFolder, const ExtractProgress &progress,
-                                             unsigned threads) const
+                                             unsigned threads, const ExtractOptions &options) const
 {
     ExtractReport report;
     report.folder = chosenFolder / "Anim";
@@ -277,7 +280,7 @@ Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosen
     }
 
     const ExtractCounts counts = RunExtraction(static_cast<int>(positions.size()), threads, progress, [&](int i) {
-        return ExtractEntry(positions[static_cast<std::size_t>(i)], report.folder);
+        return ExtractEntry(positions[static_cast<std::size_t>(i)], report.folder, options);
     });
     return WithCounts(std::move(report), counts);
 }

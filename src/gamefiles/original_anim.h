@@ -88,7 +88,8 @@ AnimRangeBounds BoundsOf(AnimRange range);
 
 // Writes frame k of a locked block as a 128 x 128 canvas to
 // entryFolder/"%03d.png" (through a temporary file); the error names the file.
-Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path &entryFolder);
+Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path &entryFolder,
+                     const ExtractOptions &options);
 
 class COriginalAnim : public COriginalIndexed {
     QUARNEL_DECLARE_CLASS(COriginalAnim)
@@ -131,7 +132,7 @@ public:
     // be read. A file or folder that cannot be written ends the run with its
     // error. progress counts entries of the range. The files do not depend on the number of threads.
     Result<ExtractReport> Extract(const std::filesystem::path &chosenFolder, const ExtractProgress &progress = {},
-                                  unsigned threads = DefaultExtractThreads()) const;
+                                  unsigned threads = DefaultExtractThreads(), const ExtractOptions &options = {}) const;
 
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     void UpdateTreeItem(TreeControl &, TreeItem) override {}
@@ -150,7 +151,7 @@ protected:
 
 private:
     // Writes the frames of entry pos.
-    ExtractCounts ExtractEntry(int pos, const std::filesystem::path &base) const;
+    ExtractCounts ExtractEntry(int pos, const std::filesystem::path &base, const ExtractOptions &options) const;
     void Append(std::int32_t index, std::unique_ptr<CBlockAnim> block);
     // Add what a reader returned, or pass its failure on.
     Status AddPatchEntries(const Result<VerdataEntries> &read);

@@ -26,8 +26,8 @@ void COriginalPictures::InsertTreeItem(TreeControl &tree, TreeItem parent)
     tree.InsertItem(parent, NodeLabel(), Icon::Sword, Icon::Sword, this);
 }
 
-ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions,
-                                                const std::filesystem::path &folder) const
+ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions, const std::filesystem::path &folder,
+                                                const ExtractOptions &options) const
 {
     // A cached block may be open in a viewer: decode from its bytes without
     // locking it. Other entries get a block of their own that dies here.
@@ -43,7 +43,7 @@ ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions,
     auto picture = DecodeBlock(*block);
     own.reset();
     if (!picture) return {0, static_cast<int>(positions.size())};
-    auto encoded = EncodePngCheapest(*picture);
+    auto encoded = EncodePngCheapest(*picture, options.pngLevel);
     if (!encoded) return {0, static_cast<int>(positions.size())};
     ExtractCounts counts;
     for (const int each : positions) {
@@ -174,7 +174,8 @@ private:
 };
 
 Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &chosenFolder,
-                                                 const ExtractProgress &progress, unsigned threads) const
+                                                 const ExtractProgress &progress, unsigned threads,
+                                                 const ExtractOptions &options) const
 {
     ExtractReport report;
     report.folder = chosenFolder / SubFolder();
@@ -197,7 +198,7 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
             group = plan.NextGroup(skipped);
         }
         ExtractCounts done;
-        if (!group.empty()) done = ExtractEntries(group, report.folder);
+        if (!group.empty()) done = ExtractEntries(group, report.folder, options);
         done.skipped += skipped;
         return done;
     });

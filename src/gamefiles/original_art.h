@@ -28,7 +28,7 @@ public:
     // entry is read, decoded and dropped. The files do not depend on the
     // number of threads.
     Result<ExtractReport> Extract(const std::filesystem::path &chosenFolder, const ExtractProgress &progress = {},
-                                  unsigned threads = DefaultExtractThreads()) const;
+                                  unsigned threads = DefaultExtractThreads(), const ExtractOptions &options = {}) const;
 
     // The picture of a block of this original, decoded from its raw data as
     // runs: a small entry that declares a huge picture stays cheap.
@@ -40,7 +40,8 @@ private:
     class ExtractPlan;
     // Decodes the entry at positions.front() and writes its file under every
     // position given (records with the same bytes).
-    ExtractCounts ExtractEntries(std::span<const int> positions, const std::filesystem::path &folder) const;
+    ExtractCounts ExtractEntries(std::span<const int> positions, const std::filesystem::path &folder,
+                                 const ExtractOptions &options) const;
 };
 
 class COriginalArt : public COriginalPictures {

@@ -133,13 +133,13 @@ Status COriginalFiles::LoadFromFolder(OriginalKind kind, const std::filesystem::
 }
 
 Result<ExtractReport> COriginalFiles::Extract(OriginalKind kind, const std::filesystem::path &folder,
-                                              const ExtractProgress &progress)
+                                              const ExtractProgress &progress, const ExtractOptions &options)
 {
     const OriginalKindInfo &info = KindInfo(kind);
     if (!info.extract) return Fail(std::string(info.data) + " holds no pictures to extract.");
     CFlashObj *original = info.loaded(*this);
     if (!original) return Fail(std::string(info.data) + " is not loaded.");
-    return info.extract(*original, folder, progress);
+    return info.extract(*original, folder, progress, options);
 }
 
 namespace {
@@ -160,13 +160,15 @@ Status LoadOne(COriginalFiles &files, const std::filesystem::path &data, const s
 
 template <class Original>
 Result<ExtractReport> ExtractPictures(CFlashObj &original, const std::filesystem::path &folder,
-                                      const ExtractProgress &progress)
+                                      const ExtractProgress &progress, const ExtractOptions &options)
 {
-    return static_cast<Original &>(original).Extract(folder, progress);
+    return static_cast<Original &>(original).Extract(folder, progress, DefaultExtractThreads(), options);
 }
 
+// The patch file's pictures are written as BMP and GIF files: no option
+// applies to them.
 Result<ExtractReport> ExtractVerdata(CFlashObj &original, const std::filesystem::path &folder,
-                                     const ExtractProgress &progress)
+                                     const ExtractProgress &progress, const ExtractOptions &)
 {
     return static_cast<COriginalVerdata &>(original).ExtractImages(folder, progress);
 }

@@ -45,7 +45,7 @@ struct OriginalKindInfo {
     Status (*load)(COriginalFiles &files, const std::filesystem::path &data, const std::filesystem::path &index);
     // Null for the kinds that hold no pictures to extract.
     Result<ExtractReport> (*extract)(CFlashObj &original, const std::filesystem::path &folder,
-                                     const ExtractProgress &progress);
+                                     const ExtractProgress &progress, const ExtractOptions &options);
 };
 
 // Every kind, in tree order.
@@ -95,7 +95,7 @@ public:
     // The pictures of a loaded original as image files under folder; a kind
     // without pictures, or one not loaded, is a failure.
     Result<ExtractReport> Extract(OriginalKind kind, const std::filesystem::path &folder,
-                                  const ExtractProgress &progress);
+                                  const ExtractProgress &progress, const ExtractOptions &options = {});
 
     // Told of an original just before a load replaces and destroys it, so
     // that windows still showing it let go of it first.

@@ -58,7 +58,11 @@ struct PackageEntry {
     std::uint64_t hash = 0;
     std::uint32_t dataHash = 0;
     PackageCompression compression = PackageCompression::None;
+    // Where the entry's 34-byte record lies in its table, for messages.
+    std::uint64_t recordOffset = 0;
     std::uint64_t DataOffset() const { return offset + headerLength; }
+    // The entry's own header and its stored bytes, as a copy takes them.
+    std::uint64_t StoredEnd() const { return offset + headerLength + storedSize; }
 };
 
 // An open container: its tables read, its entries' bytes read on demand.
@@ -80,6 +84,8 @@ public:
     // to tell a container from another file with the same extension.
     static bool HasMagic(const std::filesystem::path &path);
 
+    bool IsOpen() const { return source_ != nullptr; }
+
     // Present entries in table order (empty ones, of offset 0, skipped).
     std::span<const PackageEntry> Entries() const { return entries_; }
     const PackageEntry *Find(std::uint64_t hash) const;
@@ -87,13 +93,19 @@ public:
 
     // The entry's bytes, decompressed; a compressed entry that does not
     // inflate to its stated size, or one stated larger than kMaxEntrySize, is
-    // an error.
+    // an error. For ZlibBwt the stated size is that of the zlib stage; the
+    // bytes returned are as many as the second stage's table counts (at most
+    // kMaxEntrySize).
     Result<Bytes> Read(const PackageEntry &entry) const;
     // The entry's bytes as stored, for copying an entry unchanged.
     Result<Bytes> ReadStored(const PackageEntry &entry) const;
 
     std::uint32_t Version() const { return version_; }
     std::uint32_t Capacity() const { return capacity_; }
+    std::uint32_t Signature() const { return signature_; }
+    // The header's file count, as stated (readers do not rely on it).
+    std::uint32_t StatedFileCount() const { return statedFileCount_; }
+    std::uint64_t FirstTableOffset() const { return firstTable_; }
     // The source of the bytes (the open file, or the bytes of OpenBytes).
     const BlockSource &Source() const { return *source_; }
     const std::string &Name() const { return name_; }
@@ -107,6 +119,9 @@ private:
     std::string name_;
     std::uint32_t version_ = 0;
     std::uint32_t capacity_ = 0;
+    std::uint32_t signature_ = 0;
+    std::uint32_t statedFileCount_ = 0;
+    std::uint64_t firstTable_ = 0;
     std::vector<PackageEntry> entries_;
     std::unordered_map<std::uint64_t, std::uint32_t> byHash_;
 };
@@ -126,5 +141,27 @@ Status WritePackageContainer(const std::filesystem::path &path, std::span<const 
                              std::uint32_t capacity = PackageLayout::kDefaultCapacity);
 Result<Bytes> PackageContainerBytes(std::span<const PackageWriteEntry> entries,
                                     std::uint32_t capacity = PackageLayout::kDefaultCapacity);
+
+// Writes out as a copy of in with some entries replaced or added, streamed:
+// every entry of in whose hash no replacement names is copied byte for byte
+// (its own header and its stored bytes, inside the kernel where in is a
+// file), in table order; a replacement whose hash in holds takes that entry's
+// place, the others follow in the order given. The header up to the first
+// table is kept (its file count updated), as are the version and the table
+// capacity; the tables are written anew. Memory does not follow the size of
+// in. out may be in's own file: it is replaced only once the copy is
+// complete, and in keeps reading the old one.
+Status WritePatchedPackageContainer(const PackageContainer &in, const std::filesystem::path &out,
+                                    std::span<const PackageWriteEntry> replacements,
+                                    FileReplace replace = FileReplace::Allow, FileSync sync = FileSync::Durable);
+// The same into memory (tests, fuzzing).
+Result<Bytes> PatchedPackageContainerBytes(const PackageContainer &in, std::span<const PackageWriteEntry> replacements);
+
+// The second stage of compression 3, after zlib: a u32 (the length XOR
+// 0x8E2C9A3D, not relied on), then a move-to-front coded body whose last byte
+// is not decoded, holding 256 i32 symbol counts and one block of index bytes
+// per symbol. Garbage is refused with a message (no context in it: the
+// caller names the entry); at most maxSize bytes are produced.
+Result<Bytes> DecodePackageBwt(std::span<const std::uint8_t> data, std::size_t maxSize);
 
 } // namespace quarnel

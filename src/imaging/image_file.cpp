@@ -31,7 +31,7 @@ constexpr ImageFormatInfo kFormats[] = {
     {ImageFormat::Bmp, "bmp", "BMP", DecodeBmp, EncodeBmp},
     {ImageFormat::Gif, "gif", "GIF", DecodeGif, EncodeGif},
     {ImageFormat::Jpeg, "jpg", "JPEG", DecodeJpeg, nullptr},
-    {ImageFormat::Png, "png", "PNG", DecodePng, EncodePng},
+    {ImageFormat::Png, "png", "PNG", DecodePng, [](const Picture &picture) { return EncodePng(picture); }},
 };
 
 static_assert(RowsInKeyOrder(kFormats, &ImageFormatInfo::format), "FormatInfo looks a format up by its number");
@@ -70,17 +70,19 @@ Result<Picture> LoadImageFile(const std::filesystem::path &path, ImageFormat for
     return image;
 }
 
-Result<Bytes> EncodeImage(const Picture &picture, ImageFormat format)
+Result<Bytes> EncodeImage(const Picture &picture, ImageFormat format, int pngLevel)
 {
     if (!picture.isValid()) return Fail("an empty picture cannot be saved");
+    if (format == ImageFormat::Png) return EncodePng(picture, pngLevel);
     const ImageFormatInfo &info = FormatInfo(format);
     if (!info.encode) return Fail(std::string("pictures cannot be saved as ") + info.name + " files");
     return info.encode(picture);
 }
 
-Status SavePicture(const Picture &picture, const std::filesystem::path &path, ImageFormat format, FileSync sync)
+Status SavePicture(const Picture &picture, const std::filesystem::path &path, ImageFormat format, FileSync sync,
+                   int pngLevel)
 {
-    auto encoded = EncodeImage(picture, format);
+    auto encoded = EncodeImage(picture, format, pngLevel);
     if (!encoded) return Fail(path.string() + ": " + encoded.error());
     return WriteFileAtomic(path, *encoded, sync);
 }

@@ -18,6 +18,14 @@ namespace quarnel {
 
 enum class ImageFormat { Bmp, Gif, Jpeg, Png };
 
+// The compression levels of the PNG writer, libdeflate's: 0 stores the image
+// data uncompressed, 12 packs it smallest and slowest. On art entries, level
+// 6 makes files about as large as zlib at its default level does; level 7
+// makes them about 3% smaller, for about a fifth more time.
+inline constexpr int kMinPngLevel = 0;
+inline constexpr int kMaxPngLevel = 12;
+inline constexpr int kDefaultPngLevel = 7;
+
 // One row of the table of image formats.
 struct ImageFormatInfo {
     ImageFormat format;
@@ -51,10 +59,10 @@ Result<Picture> DecodeImage(std::span<const std::uint8_t> data, ImageFormat form
 
 // Writes through a temporary file and rename. PNG keeps the alpha plane when
 // the picture has one; BMP is 24-bit; GIF is an 8-bit palette (colours beyond
-// 256 are reduced).
+// 256 are reduced). pngLevel is the PNG writer's compression level.
 Status SavePicture(const Picture &picture, const std::filesystem::path &path, ImageFormat format,
-                   FileSync sync = FileSync::Durable);
-Result<Bytes> EncodeImage(const Picture &picture, ImageFormat format);
+                   FileSync sync = FileSync::Durable, int pngLevel = kDefaultPngLevel);
+Result<Bytes> EncodeImage(const Picture &picture, ImageFormat format, int pngLevel = kDefaultPngLevel);
 
 // Checks a declared size against 1..65535 per side and kMaxImagePixels; on
 // failure writes the reason into error (an existing string, so that decoders

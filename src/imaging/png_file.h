@@ -11,13 +11,14 @@ namespace quarnel {
 class RunPicture;
 
 Result<Picture> DecodePng(std::span<const std::uint8_t> data);
-Result<Bytes> EncodePng(const Picture &picture);
+// A level outside kMinPngLevel..kMaxPngLevel is a failure.
+Result<Bytes> EncodePng(const Picture &picture, int level = kDefaultPngLevel);
 // The same bytes as for the picture the runs make, in time in proportion to
 // the runs and the size of the file.
-Result<Bytes> EncodePng(const RunPicture &picture);
+Result<Bytes> EncodePng(const RunPicture &picture, int level = kDefaultPngLevel);
 // The same bytes again, through the pixels when the runs fill much of the
 // picture (an ordinary entry: the pixel encoder is faster there) and through
 // the runs when it is mostly background, so the work stays bounded by the runs.
-Result<Bytes> EncodePngCheapest(const RunPicture &picture);
+Result<Bytes> EncodePngCheapest(const RunPicture &picture, int level = kDefaultPngLevel);
 
 } // namespace quarnel

@@ -5,6 +5,7 @@
 
 #include "imaging/png_file.h"
 
+#include "base/text.h"
 #include "imaging/run_picture.h"
 
 #include <libdeflate.h>
@@ -20,10 +21,6 @@ namespace quarnel {
 
 namespace {
 
-// On art entries, level 6 makes files about as large as zlib at its default
-// level does (half of them larger); level 7 makes them about 3% smaller, for
-// about a fifth more time.
-constexpr int kCompressionLevel = 7;
 constexpr std::size_t kMaxColours = 256;
 
 enum ColourType : std::uint8_t { kRgb = 2, kPalette = 3, kRgba = 6 };
@@ -186,14 +183,16 @@ void FilterRow(const std::uint8_t *row, const std::uint8_t *prior, std::size_t n
     std::copy_n(choices[best], n, out + 1);
 }
 
-// One compressor per thread: setting one up costs more than a small picture.
-libdeflate_compressor *Compressor()
+// One compressor per thread and level, made when first used: setting one up
+// costs more than a small picture.
+libdeflate_compressor *Compressor(int level)
 {
     struct Free {
         void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
     };
-    thread_local std::unique_ptr<libdeflate_compressor, Free> compressor(
-        libdeflate_alloc_compressor(kCompressionLevel));
+    thread_local std::array<std::unique_ptr<libdeflate_compressor, Free>, kMaxPngLevel + 1> compressors;
+    auto &compressor = compressors[static_cast<std::size_t>(level)];
+    if (!compressor) compressor.reset(libdeflate_alloc_compressor(level));
     return compressor.get();
 }
 
@@ -222,9 +221,9 @@ Layout LayoutFor(std::size_t width, std::size_t paletteSize, bool hasAlpha)
 
 Result<Bytes> FinishPng(std::size_t width, std::size_t height, const Layout &layout,
                         const std::vector<std::uint32_t> &palette, bool hasAlpha,
-                        std::span<const std::uint8_t> filtered)
+                        std::span<const std::uint8_t> filtered, int level)
 {
-    libdeflate_compressor *compressor = Compressor();
+    libdeflate_compressor *compressor = Compressor(level);
     if (!compressor) return Fail("PNG: out of memory");
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor, filtered.size());
 
@@ -505,9 +504,11 @@ void WriteRows(const RunPicture &picture, const Layout &layout, const std::vecto
 
 // Lays the picture out, writes its filtered rows into a zeroed buffer, and
 // packs them into a file.
-template <class AnyPicture> Result<Bytes> EncodeRows(const AnyPicture &picture)
+template <class AnyPicture> Result<Bytes> EncodeRows(const AnyPicture &picture, int level)
 {
     if (!picture.isValid()) return Fail("PNG: the picture is empty");
+    if (level < kMinPngLevel || level > kMaxPngLevel)
+        return Fail(Format("PNG: compression level %d is not one of %d to %d", level, kMinPngLevel, kMaxPngLevel));
     const auto width = static_cast<std::size_t>(picture.width());
     const auto height = static_cast<std::size_t>(picture.height());
     const std::vector<std::uint32_t> palette = FewColours(picture);
@@ -518,25 +519,25 @@ template <class AnyPicture> Result<Bytes> EncodeRows(const AnyPicture &picture)
     thread_local Bytes filtered;
     filtered.assign(height * (layout.rowBytes + 1), 0);
     WriteRows(picture, layout, palette, filtered);
-    Result<Bytes> png = FinishPng(width, height, layout, palette, picture.hasAlpha(), filtered);
+    Result<Bytes> png = FinishPng(width, height, layout, palette, picture.hasAlpha(), filtered, level);
     if (filtered.capacity() > kKeptBytes) filtered = Bytes{};
     return png;
 }
 
 } // namespace
 
-Result<Bytes> EncodePng(const Picture &picture) { return EncodeRows(picture); }
+Result<Bytes> EncodePng(const Picture &picture, int level) { return EncodeRows(picture, level); }
 
-Result<Bytes> EncodePng(const RunPicture &picture) { return EncodeRows(picture); }
+Result<Bytes> EncodePng(const RunPicture &picture, int level) { return EncodeRows(picture, level); }
 
-Result<Bytes> EncodePngCheapest(const RunPicture &picture)
+Result<Bytes> EncodePngCheapest(const RunPicture &picture, int level)
 {
     // Holding the pixels costs at most this many times the runs (and rows).
     constexpr std::size_t kPixelsPerRun = 16;
     const std::size_t area = static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height());
     const std::size_t runs = picture.RunCount() + static_cast<std::size_t>(picture.height());
-    if (area <= kPixelsPerRun * runs) return EncodePng(picture.ToPicture());
-    return EncodePng(picture);
+    if (area <= kPixelsPerRun * runs) return EncodePng(picture.ToPicture(), level);
+    return EncodePng(picture, level);
 }
 
 } // namespace quarnel

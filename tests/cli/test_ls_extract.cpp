@@ -216,6 +216,65 @@ TEST_F(ClientFolder, AnimExportWritesOneBodyFromAnySource)
     EXPECT_NE(Cli(failures[5]).err.find("blocked"), std::string::npos);
 }
 
+TEST_F(ClientFolder, PngLevelChangesTheFilesButNotThePictures)
+{
+    // An entry of many colours, whose image data the levels pack differently.
+    Picture varied(40, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 40; ++x)
+            varied.SetPixel(x, y,
+                            Rgb{static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 4),
+                                static_cast<std::uint8_t>((x * y) % 256)});
+    WritePair(dir_ / "ART.MUL", dir_ / "artidx.mul", 16384 + 1, {{16384 + 0, *EncodeItemArt(varied), 0}});
+
+    struct Case {
+        std::vector<std::string> args;
+        const char *file;
+    };
+    const Case cases[] = {
+        {{"extract", "art", "--originals", Dir()}, "Art/000000.png"},
+        {{"extract", "anim", "--originals", Dir()}, "Anim/00000/A_35000/001.png"},
+        {{"anim-export", Dir(), "--body", "400"}, "Anim/00000/A_35000/001.png"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        auto run = [&](const std::string &level) {
+            const auto out = dir_ / ("out-" + level);
+            auto args = c.args;
+            args.insert(args.end(), {"--out", out.string()});
+            if (!level.empty()) args.insert(args.end(), {"--png-level", level});
+            auto r = Cli(args);
+            EXPECT_EQ(r.status, 0) << r.err;
+            return test::ReadFileBytes(out / c.file);
+        };
+        const Bytes standard = run("");
+        EXPECT_EQ(run("7"), standard);
+        const Bytes stored = run("0");
+        EXPECT_GT(stored.size(), standard.size());
+        auto picture = DecodeImage(standard, ImageFormat::Png);
+        ASSERT_TRUE(picture.ok()) << picture.error();
+        for (const char *level : {"0", "1", "12"}) {
+            const Bytes bytes = run(level);
+            EXPECT_NE(bytes, standard) << level;
+            auto decoded = DecodeImage(bytes, ImageFormat::Png);
+            ASSERT_TRUE(decoded.ok()) << level << ": " << decoded.error();
+            EXPECT_TRUE(*decoded == *picture) << level;
+        }
+    }
+
+    for (const char *level : {"13", "-1", "x", "7.5", "99999999999999999999"}) {
+        for (std::vector<std::string> args : {std::vector<std::string>{"extract", "art", "--originals", Dir()},
+                                              std::vector<std::string>{"anim-export", Dir(), "--body", "400"}}) {
+            args.insert(args.end(), {"--out", (dir_ / "refused").string(), "--png-level", level});
+            auto r = Cli(args);
+            EXPECT_EQ(r.status, 1) << args[0] << " " << level;
+            EXPECT_NE(r.err.find("--png-level takes a number from 0 to 12"), std::string::npos) << r.err;
+            EXPECT_TRUE(r.out.empty());
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "refused"));
+}
+
 TEST_F(ClientFolder, ErrorsExitWithStatusOne)
 {
     const std::vector<std::vector<std::string>> cases = {

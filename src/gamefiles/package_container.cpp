@@ -1,0 +1,773 @@
+#include "gamefiles/package_container.h"
+
+#include "base/text.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <unordered_set>
+
+namespace quarnel {
+
+namespace {
+
+using ull = unsigned long long;
+
+// Entries are read at most this far ahead of what they have proved to hold.
+constexpr std::size_t kInflateStep = std::size_t{64} << 10;
+// The second stage of compression 3.
+constexpr std::size_t kBwtHeaderSize = 4;
+constexpr std::size_t kBwtCountsSize = 256 * 4;
+
+std::string EntryName(const char *format, std::uint32_t a, std::uint32_t b = 0)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, format, a, b);
+    return buffer;
+}
+
+// lookup3's rotation, mix and final steps (Bob Jenkins, public domain).
+constexpr std::uint32_t Rot(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+
+void Mix(std::uint32_t &a, std::uint32_t &b, std::uint32_t &c)
+{
+    a -= c, a ^= Rot(c, 4), c += b;
+    b -= a, b ^= Rot(a, 6), a += c;
+    c -= b, c ^= Rot(b, 8), b += a;
+    a -= c, a ^= Rot(c, 16), c += b;
+    b -= a, b ^= Rot(a, 19), a += c;
+    c -= b, c ^= Rot(b, 4), b += a;
+}
+
+void Final(std::uint32_t &a, std::uint32_t &b, std::uint32_t &c)
+{
+    c ^= b, c -= Rot(b, 14);
+    a ^= c, a -= Rot(c, 11);
+    b ^= a, b -= Rot(a, 25);
+    c ^= b, c -= Rot(b, 16);
+    a ^= c, a -= Rot(c, 4);
+    b ^= a, b -= Rot(a, 14);
+    c ^= b, c -= Rot(b, 24);
+}
+
+std::uint32_t Word(const std::uint8_t *p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::string HashText(std::uint64_t hash) { return Format("0x%016llX", static_cast<ull>(hash)); }
+
+// Where a container is written: a file through the atomic writer, or memory.
+class PackageSink {
+public:
+    virtual ~PackageSink() = default;
+    virtual Status Write(std::span<const std::uint8_t> data) = 0;
+    // Copies count bytes of source from offset on.
+    virtual Status Copy(const BlockSource &source, std::uint64_t offset, std::uint64_t count) = 0;
+};
+
+class MemorySink : public PackageSink {
+public:
+    Status Write(std::span<const std::uint8_t> data) override
+    {
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        return {};
+    }
+    Status Copy(const BlockSource &source, std::uint64_t offset, std::uint64_t count) override
+    {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + static_cast<std::size_t>(count));
+        return source.ReadInto(offset, std::span<std::uint8_t>(bytes).subspan(at));
+    }
+    Bytes bytes;
+};
+
+class FileSink : public PackageSink {
+public:
+    explicit FileSink(AtomicFileWriter &writer) : writer_(writer) {}
+    Status Write(std::span<const std::uint8_t> data) override { return writer_.Write(data); }
+    Status Copy(const BlockSource &source, std::uint64_t offset, std::uint64_t count) override
+    {
+        if (const RandomAccessFile *file = source.BackingFile()) return writer_.Append(*file, offset, count);
+        // Bytes held in memory: through a bounded buffer.
+        constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
+        Bytes buffer;
+        while (count > 0) {
+            const auto chunk = static_cast<std::size_t>(std::min(count, kStep));
+            buffer.resize(chunk);
+            if (auto status = source.ReadInto(offset, buffer); !status) return status;
+            if (auto status = writer_.Write(buffer); !status) return status;
+            offset += chunk;
+            count -= chunk;
+        }
+        return {};
+    }
+
+private:
+    AtomicFileWriter &writer_;
+};
+
+// One entry of a container being written: its record, and where its bytes
+// come from (a range of the container being copied, or a payload).
+struct PlannedEntry {
+    PackageEntry record;
+    std::uint64_t sourceOffset = 0; // of the range copied, when payload is null
+    const Bytes *payload = nullptr;
+    std::uint64_t Length() const
+    {
+        return payload ? payload->size() : record.headerLength + std::uint64_t{record.storedSize};
+    }
+};
+
+// What a write entry becomes: its stored bytes and its record (offset left
+// for the layout).
+Result<PlannedEntry> PrepareEntry(const PackageWriteEntry &entry, Bytes &stored)
+{
+    if (entry.data.size() > PackageContainer::kMaxEntrySize)
+        return Fail(Format("Entry %s holds %zu bytes, more than a container entry may (%u).",
+                           HashText(entry.hash).c_str(), entry.data.size(), PackageContainer::kMaxEntrySize));
+    PlannedEntry planned;
+    planned.record.hash = entry.hash;
+    planned.record.size = static_cast<std::uint32_t>(entry.data.size());
+    planned.record.compression = entry.compression;
+    switch (entry.compression) {
+    case PackageCompression::None:
+        stored = entry.data;
+        break;
+    case PackageCompression::Zlib: {
+        uLongf length = compressBound(static_cast<uLong>(entry.data.size()));
+        stored.resize(length);
+        if (compress2(stored.data(), &length, entry.data.data(), static_cast<uLong>(entry.data.size()),
+                      Z_DEFAULT_COMPRESSION) != Z_OK)
+            return Fail(Format("Entry %s could not be compressed.", HashText(entry.hash).c_str()));
+        stored.resize(length);
+        break;
+    }
+    default:
+        return Fail(Format("Entry %s asks for compression %u, which this writer does not write (only 0, none, and 1, "
+                           "zlib).",
+                           HashText(entry.hash).c_str(), static_cast<unsigned>(entry.compression)));
+    }
+    planned.record.storedSize = static_cast<std::uint32_t>(stored.size());
+    // The common packer's data hash: Adler-32 of the bytes stored.
+    planned.record.dataHash =
+        static_cast<std::uint32_t>(adler32(adler32(0, nullptr, 0), stored.data(), static_cast<uInt>(stored.size())));
+    return planned;
+}
+
+void PutRecord(ByteWriter &w, const PackageEntry &record)
+{
+    w.U64(record.offset);
+    w.U32(record.headerLength);
+    w.U32(record.storedSize);
+    w.U32(record.size);
+    w.U64(record.hash);
+    w.U32(record.dataHash);
+    w.U16(static_cast<std::uint16_t>(record.compression));
+}
+
+// Lays the entries out (tables of capacity records, each followed by the
+// bytes of its entries, as the common packer does) and writes them after
+// header, which ends where the first table starts.
+Status WriteContainer(PackageSink &sink, Bytes header, std::vector<PlannedEntry> &entries, std::uint32_t capacity,
+                      const BlockSource *source)
+{
+    if (capacity == 0) return Fail("A container's tables must hold at least one entry.");
+    if (entries.size() > std::numeric_limits<std::uint32_t>::max()) return Fail("Too many entries for one container.");
+    const std::uint64_t tableBytes =
+        PackageLayout::kTableHeaderSize + std::uint64_t{capacity} * PackageLayout::kEntrySize;
+    ByteWriter headerWriter(header);
+    headerWriter.PatchU32(24, static_cast<std::uint32_t>(entries.size()));
+
+    // Offsets first: every table needs the offsets of its entries and of the
+    // next table before anything after it is written. No entries still make
+    // one empty table, so that the header points at something.
+    const std::size_t tableCount = std::max<std::size_t>(1, (entries.size() + capacity - 1) / capacity);
+    std::vector<std::uint64_t> tableStarts;
+    std::uint64_t pos = header.size();
+    for (std::size_t t = 0; t < tableCount; ++t) {
+        tableStarts.push_back(pos);
+        pos += tableBytes;
+        const std::size_t end = std::min(entries.size(), (t + 1) * std::size_t{capacity});
+        for (std::size_t i = t * capacity; i < end; ++i) {
+            entries[i].record.offset = pos;
+            pos += entries[i].Length();
+        }
+    }
+    tableStarts.push_back(0);
+
+    if (auto status = sink.Write(header); !status) return status;
+    Bytes table;
+    for (std::size_t t = 0; t < tableCount; ++t) {
+        const std::size_t first = t * capacity;
+        const std::size_t end = std::min(entries.size(), first + capacity);
+        table.clear();
+        ByteWriter w(table);
+        w.I32(static_cast<std::int32_t>(end - first));
+        w.U64(tableStarts[t + 1]);
+        for (std::size_t i = first; i < end; ++i) PutRecord(w, entries[i].record);
+        w.Zeros(static_cast<std::size_t>(tableBytes) - table.size());
+        if (auto status = sink.Write(table); !status) return status;
+
+        // Neighbouring ranges of the source go in one copy.
+        std::uint64_t runStart = 0, runLength = 0;
+        auto flush = [&]() -> Status {
+            if (runLength == 0) return {};
+            Status status = sink.Copy(*source, runStart, runLength);
+            runLength = 0;
+            return status;
+        };
+        for (std::size_t i = first; i < end; ++i) {
+            const PlannedEntry &entry = entries[i];
+            if (entry.payload) {
+                if (auto status = flush(); !status) return status;
+                if (auto status = sink.Write(*entry.payload); !status) return status;
+                continue;
+            }
+            if (runLength > 0 && runStart + runLength == entry.sourceOffset) {
+                runLength += entry.Length();
+                continue;
+            }
+            if (auto status = flush(); !status) return status;
+            runStart = entry.sourceOffset;
+            runLength = entry.Length();
+        }
+        if (auto status = flush(); !status) return status;
+    }
+    return {};
+}
+
+Bytes FreshHeader(std::uint32_t version, std::uint32_t signature, std::uint32_t capacity)
+{
+    Bytes header;
+    ByteWriter w(header);
+    w.U32(PackageLayout::kMagic);
+    w.U32(version);
+    w.U32(signature);
+    w.U64(PackageLayout::kFirstTableOffset);
+    w.U32(capacity);
+    w.U32(0); // the file count, set once the entries are known
+    w.Zeros(static_cast<std::size_t>(PackageLayout::kFirstTableOffset) - header.size());
+    return header;
+}
+
+Status WriteNew(PackageSink &sink, std::span<const PackageWriteEntry> entries, std::uint32_t capacity)
+{
+    std::vector<Bytes> stored(entries.size());
+    std::vector<PlannedEntry> planned;
+    planned.reserve(entries.size());
+    std::unordered_set<std::uint64_t> hashes;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!hashes.insert(entries[i].hash).second)
+            return Fail(Format("Two entries to write share the name hash %s.", HashText(entries[i].hash).c_str()));
+        auto entry = PrepareEntry(entries[i], stored[i]);
+        if (!entry) return Fail(entry.error());
+        entry->payload = &stored[i];
+        planned.push_back(*entry);
+    }
+    return WriteContainer(sink, FreshHeader(PackageLayout::kMaxVersion, PackageLayout::kSignature, capacity), planned,
+                          capacity, nullptr);
+}
+
+Status WritePatched(PackageSink &sink, const PackageContainer &in, std::span<const PackageWriteEntry> replacements)
+{
+    std::vector<Bytes> stored(replacements.size());
+    std::unordered_map<std::uint64_t, std::size_t> byHash;
+    std::vector<PlannedEntry> prepared;
+    prepared.reserve(replacements.size());
+    for (std::size_t i = 0; i < replacements.size(); ++i) {
+        if (!byHash.emplace(replacements[i].hash, i).second)
+            return Fail(Format("Two replacements for %s share the name hash %s.", in.Name().c_str(),
+                               HashText(replacements[i].hash).c_str()));
+        auto entry = PrepareEntry(replacements[i], stored[i]);
+        if (!entry) return Fail(entry.error());
+        entry->payload = &stored[i];
+        prepared.push_back(*entry);
+    }
+
+    std::vector<PlannedEntry> planned;
+    planned.reserve(in.Entries().size() + replacements.size());
+    std::vector<bool> placed(replacements.size(), false);
+    for (const PackageEntry &entry : in.Entries()) {
+        if (const auto it = byHash.find(entry.hash); it != byHash.end()) {
+            planned.push_back(prepared[it->second]);
+            placed[it->second] = true;
+            continue;
+        }
+        PlannedEntry copy;
+        copy.record = entry;
+        copy.sourceOffset = entry.offset;
+        planned.push_back(copy);
+    }
+    for (std::size_t i = 0; i < prepared.size(); ++i)
+        if (!placed[i]) planned.push_back(prepared[i]);
+
+    // The header as it was, up to the first table, where that is where the
+    // common packer puts it or before; else a fresh one.
+    const std::uint32_t capacity = in.Capacity() > 0 ? in.Capacity() : PackageLayout::kDefaultCapacity;
+    Bytes header;
+    const std::uint64_t first = in.FirstTableOffset();
+    if (first >= PackageLayout::kHeaderSize && first <= PackageLayout::kFirstTableOffset &&
+        first <= in.Source().size()) {
+        if (auto status = in.Source().ReadAt(0, static_cast<std::size_t>(first), header); !status)
+            return Fail(in.Name() + ": " + status.error());
+        ByteWriter w(header);
+        w.PatchU32(20, capacity);
+    } else {
+        header = FreshHeader(in.Version(), in.Signature(), capacity);
+    }
+    return WriteContainer(sink, std::move(header), planned, capacity, &in.Source());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Names
+
+std::uint64_t PackageNameHash(std::string_view name)
+{
+    const std::string lower = ToLowerAscii(name);
+    const auto *p = reinterpret_cast<const std::uint8_t *>(lower.data());
+    std::size_t length = lower.size();
+    std::uint32_t a, b, c;
+    a = b = c = 0xDEADBEEFu + static_cast<std::uint32_t>(length);
+    while (length > 12) {
+        a += Word(p);
+        b += Word(p + 4);
+        c += Word(p + 8);
+        Mix(a, b, c);
+        p += 12;
+        length -= 12;
+    }
+    if (length == 0) return (std::uint64_t{b} << 32) | c; // nothing left: no final step
+    std::array<std::uint8_t, 12> tail{};
+    std::memcpy(tail.data(), p, length);
+    a += Word(tail.data());
+    b += Word(tail.data() + 4);
+    c += Word(tail.data() + 8);
+    Final(a, b, c);
+    return (std::uint64_t{b} << 32) | c;
+}
+
+std::string ArtEntryName(std::uint32_t record) { return EntryName("build/artlegacymul/%08u.tga", record); }
+std::string GumpEntryName(std::uint32_t number) { return EntryName("build/gumpartlegacymul/%08u.tga", number); }
+std::string SoundEntryName(std::uint32_t number) { return EntryName("build/soundlegacymul/%08u.dat", number); }
+std::string MultiEntryName(std::uint32_t number) { return EntryName("build/multicollection/%06u.bin", number); }
+std::string AnimFrameEntryName(std::uint32_t body, std::uint32_t action)
+{
+    return EntryName("build/animationlegacyframe/%06u/%02u.bin", body, action);
+}
+std::string AnimSequenceEntryName(std::uint32_t body) { return EntryName("build/animationsequence/%08u.bin", body); }
+
+// ---------------------------------------------------------------------------
+// Reading
+
+Status PackageContainer::Open(const std::filesystem::path &path)
+{
+    *this = PackageContainer();
+    RandomAccessFile file;
+    if (auto status = file.Open(path); !status) return status;
+    source_ = std::make_shared<FileBlockSource>(std::move(file));
+    name_ = path.string();
+    if (auto status = ReadTables(); !status) {
+        *this = PackageContainer();
+        return status;
+    }
+    return {};
+}
+
+Status PackageContainer::OpenBytes(std::span<const std::uint8_t> bytes, const std::string &name)
+{
+    *this = PackageContainer();
+    source_ = std::make_shared<MemoryBlockSource>(bytes);
+    name_ = name;
+    if (auto status = ReadTables(); !status) {
+        *this = PackageContainer();
+        return status;
+    }
+    return {};
+}
+
+bool PackageContainer::HasMagic(const std::filesystem::path &path)
+{
+    RandomAccessFile file;
+    if (!file.Open(path) || file.size() < 4) return false;
+    auto bytes = file.ReadAt(0, 4);
+    return bytes && Word(bytes->data()) == PackageLayout::kMagic;
+}
+
+Status PackageContainer::ReadTables()
+{
+    const char *name = name_.c_str();
+    const std::uint64_t fileSize = source_->size();
+    Bytes bytes;
+    if (fileSize < PackageLayout::kHeaderSize)
+        return Fail(Format("%s: the file is too short for a package container header (%llu bytes, %zu needed).", name,
+                           static_cast<ull>(fileSize), PackageLayout::kHeaderSize));
+    if (auto status = source_->ReadAt(0, PackageLayout::kHeaderSize, bytes); !status)
+        return Fail(Format("%s: %s", name, status.error().c_str()));
+    ByteReader header(bytes);
+    const std::uint32_t magic = header.U32();
+    if (magic != PackageLayout::kMagic)
+        return Fail(Format("%s: offset 0: not a package container (it starts with 0x%08X, not the magic \"MYP\\0\").",
+                           name, magic));
+    version_ = header.U32();
+    if (version_ > PackageLayout::kMaxVersion)
+        return Fail(Format("%s: offset 4: package container version %u is newer than the versions known (up to %u).",
+                           name, version_, PackageLayout::kMaxVersion));
+    signature_ = header.U32();
+    firstTable_ = header.U64();
+    capacity_ = header.U32();
+    statedFileCount_ = header.U32();
+
+    // Tables may not overlap: that bounds the work by the file's size and
+    // catches a chain that loops.
+    std::map<std::uint64_t, std::uint64_t> tables; // start -> end
+    std::uint64_t tableOffset = firstTable_;
+    std::uint64_t pointedFrom = 12; // where the header keeps the first table's offset
+    std::uint64_t records = 0;
+    while (tableOffset != 0) {
+        if (tableOffset < PackageLayout::kHeaderSize)
+            return Fail(Format("%s: offset %llu: the entry table offset %llu lies inside the header.", name,
+                               static_cast<ull>(pointedFrom), static_cast<ull>(tableOffset)));
+        if (tableOffset > fileSize || fileSize - tableOffset < PackageLayout::kTableHeaderSize)
+            return Fail(Format("%s: offset %llu: the entry table at offset %llu lies past the end of the file "
+                               "(%llu bytes).",
+                               name, static_cast<ull>(pointedFrom), static_cast<ull>(tableOffset),
+                               static_cast<ull>(fileSize)));
+        if (auto status = source_->ReadAt(tableOffset, PackageLayout::kTableHeaderSize, bytes); !status)
+            return Fail(Format("%s: %s", name, status.error().c_str()));
+        ByteReader tableHeader(bytes);
+        const std::int32_t count = tableHeader.I32();
+        const std::uint64_t next = tableHeader.U64();
+        if (count < 0)
+            return Fail(Format("%s: offset %llu: the entry table claims %d entries.", name,
+                               static_cast<ull>(tableOffset), count));
+        if (static_cast<std::uint32_t>(count) > capacity_)
+            return Fail(Format("%s: offset %llu: the entry table claims %d entries, more than the %u a table holds.",
+                               name, static_cast<ull>(tableOffset), count, capacity_));
+        const std::uint64_t recordsSize = std::uint64_t(count) * PackageLayout::kEntrySize;
+        const std::uint64_t tableEnd = tableOffset + PackageLayout::kTableHeaderSize + recordsSize;
+        if (tableEnd > fileSize)
+            return Fail(Format("%s: offset %llu: the entry table of %d entries runs past the end of the file "
+                               "(%llu bytes).",
+                               name, static_cast<ull>(tableOffset), count, static_cast<ull>(fileSize)));
+        // The first table starting after this one's start, and the last
+        // starting before: neither may reach into it.
+        auto after = tables.lower_bound(tableOffset);
+        if (after != tables.end() && after->first == tableOffset)
+            return Fail(Format("%s: offset %llu: the chain of entry tables loops back to the table at offset %llu.",
+                               name, static_cast<ull>(pointedFrom), static_cast<ull>(tableOffset)));
+        if (after != tables.end() && after->first < tableEnd)
+            return Fail(Format("%s: offset %llu: the entry table overlaps the table at offset %llu.", name,
+                               static_cast<ull>(tableOffset), static_cast<ull>(after->first)));
+        if (after != tables.begin() && std::prev(after)->second > tableOffset)
+            return Fail(Format("%s: offset %llu: the entry table overlaps the table at offset %llu.", name,
+                               static_cast<ull>(tableOffset), static_cast<ull>(std::prev(after)->first)));
+        tables.emplace(tableOffset, tableEnd);
+        records += static_cast<std::uint64_t>(count);
+        if (records > fileSize / PackageLayout::kEntrySize)
+            return Fail(Format("%s: offset %llu: the tables list more entries than the file can hold.", name,
+                               static_cast<ull>(tableOffset)));
+
+        if (auto status = source_->ReadAt(tableOffset + PackageLayout::kTableHeaderSize,
+                                          static_cast<std::size_t>(recordsSize), bytes);
+            !status)
+            return Fail(Format("%s: %s", name, status.error().c_str()));
+        ByteReader reader(bytes);
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::uint64_t at =
+                tableOffset + PackageLayout::kTableHeaderSize + std::uint64_t(i) * PackageLayout::kEntrySize;
+            const std::int64_t offset = static_cast<std::int64_t>(reader.U64());
+            const std::int32_t headerLength = reader.I32();
+            const std::int32_t storedSize = reader.I32();
+            const std::int32_t size = reader.I32();
+            PackageEntry entry;
+            entry.hash = reader.U64();
+            entry.dataHash = reader.U32();
+            entry.compression = static_cast<PackageCompression>(reader.U16());
+            entry.recordOffset = at;
+            if (offset == 0) continue; // an empty slot
+            if (offset < 0 || static_cast<std::uint64_t>(offset) < PackageLayout::kHeaderSize)
+                return Fail(Format("%s: offset %llu: entry %s has the data offset %lld, inside the header.", name,
+                                   static_cast<ull>(at), HashText(entry.hash).c_str(), static_cast<long long>(offset)));
+            if (headerLength < 0 || storedSize < 0 || size < 0)
+                return Fail(Format("%s: offset %llu: entry %s has a negative size (header %d, stored %d, size %d).",
+                                   name, static_cast<ull>(at), HashText(entry.hash).c_str(), headerLength, storedSize,
+                                   size));
+            entry.offset = static_cast<std::uint64_t>(offset);
+            entry.headerLength = static_cast<std::uint32_t>(headerLength);
+            entry.storedSize = static_cast<std::uint32_t>(storedSize);
+            entry.size = static_cast<std::uint32_t>(size);
+            if (entry.offset > fileSize || entry.headerLength > fileSize - entry.offset)
+                return Fail(Format("%s: offset %llu: the header of entry %s (%u bytes at offset %llu) runs past the "
+                                   "end of the file (%llu bytes).",
+                                   name, static_cast<ull>(at), HashText(entry.hash).c_str(), entry.headerLength,
+                                   static_cast<ull>(entry.offset), static_cast<ull>(fileSize)));
+            if (entry.storedSize > fileSize - entry.DataOffset())
+                return Fail(Format("%s: offset %llu: entry %s (%u bytes at offset %llu) runs past the end of the file "
+                                   "(%llu bytes).",
+                                   name, static_cast<ull>(at), HashText(entry.hash).c_str(), entry.storedSize,
+                                   static_cast<ull>(entry.DataOffset()), static_cast<ull>(fileSize)));
+            if (entry.compression == PackageCompression::None && entry.storedSize != entry.size)
+                return Fail(Format("%s: offset %llu: entry %s is not compressed, yet its sizes differ (%u bytes "
+                                   "stored, %u stated).",
+                                   name, static_cast<ull>(at), HashText(entry.hash).c_str(), entry.storedSize,
+                                   entry.size));
+            const auto [it, added] = byHash_.try_emplace(entry.hash, static_cast<std::uint32_t>(entries_.size()));
+            if (!added)
+                return Fail(
+                    Format("%s: offset %llu: entry %s repeats the name hash of the entry listed at offset %llu.", name,
+                           static_cast<ull>(at), HashText(entry.hash).c_str(),
+                           static_cast<ull>(entries_[it->second].recordOffset)));
+            entries_.push_back(entry);
+        }
+        pointedFrom = tableOffset + 4;
+        tableOffset = next;
+    }
+    return {};
+}
+
+const PackageEntry *PackageContainer::Find(std::uint64_t hash) const
+{
+    const auto it = byHash_.find(hash);
+    return it == byHash_.end() ? nullptr : &entries_[it->second];
+}
+
+Result<Bytes> PackageContainer::ReadStored(const PackageEntry &entry) const
+{
+    if (!source_) return Fail("No package container is open.");
+    const char *name = name_.c_str();
+    const std::uint64_t fileSize = source_->size();
+    if (entry.storedSize > kMaxEntrySize)
+        return Fail(Format("%s: entry %s stores %u bytes, more than an entry may (%u).", name,
+                           HashText(entry.hash).c_str(), entry.storedSize, kMaxEntrySize));
+    if (entry.offset > fileSize || entry.headerLength > fileSize - entry.offset ||
+        entry.storedSize > fileSize - entry.DataOffset())
+        return Fail(Format("%s: entry %s (%u bytes at offset %llu) lies past the end of the file.", name,
+                           HashText(entry.hash).c_str(), entry.storedSize, static_cast<ull>(entry.DataOffset())));
+    Bytes bytes;
+    if (auto status = source_->ReadAt(entry.DataOffset(), entry.storedSize, bytes); !status)
+        return Fail(Format("%s: %s", name, status.error().c_str()));
+    return bytes;
+}
+
+namespace {
+
+// Inflates exactly size bytes from stored, growing the output as it proves
+// to hold data, so that a false size costs no memory.
+Result<Bytes> Inflate(std::span<const std::uint8_t> stored, std::uint32_t size)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return Fail("zlib could not start");
+    struct End {
+        z_stream &s;
+        ~End() { inflateEnd(&s); }
+    } end{stream};
+    stream.next_in = const_cast<Bytef *>(stored.data());
+    stream.avail_in = static_cast<uInt>(stored.size());
+    Bytes out(std::min<std::size_t>(size, kInflateStep));
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    std::uint8_t spare = 0;
+    bool full = size == 0; // all size bytes are there; a byte more is too many
+    if (full) {
+        stream.next_out = &spare;
+        stream.avail_out = 1;
+    }
+    for (;;) {
+        const int ret = inflate(&stream, Z_NO_FLUSH);
+        if (ret == Z_STREAM_END) break;
+        if (ret == Z_NEED_DICT || ret == Z_DATA_ERROR || ret == Z_MEM_ERROR || ret == Z_STREAM_ERROR)
+            return Fail(Format("its zlib stream is damaged (%s)", stream.msg ? stream.msg : "no reason given"));
+        if (full && stream.avail_out == 0) return Fail(Format("it inflates to more than its stated %u bytes", size));
+        if (stream.avail_out == 0) {
+            const std::size_t have = out.size();
+            if (have == size) {
+                full = true;
+                stream.next_out = &spare;
+                stream.avail_out = 1;
+                continue;
+            }
+            out.resize(std::min<std::size_t>(size, have * 2));
+            stream.next_out = out.data() + have;
+            stream.avail_out = static_cast<uInt>(out.size() - have);
+            continue;
+        }
+        if (stream.avail_in == 0)
+            return Fail(Format("its zlib stream ends after %lu of its stated %u bytes", stream.total_out, size));
+        if (ret == Z_BUF_ERROR) return Fail("its zlib stream makes no progress");
+    }
+    if (stream.total_out > size) return Fail(Format("it inflates to more than its stated %u bytes", size));
+    if (stream.total_out != size)
+        return Fail(Format("it inflates to %lu bytes, not its stated %u", stream.total_out, size));
+    return out;
+}
+
+} // namespace
+
+Result<Bytes> PackageContainer::Read(const PackageEntry &entry) const
+{
+    const auto failEntry = [&](const std::string &why) {
+        return Fail(Format("%s: entry %s at offset %llu: %s.", name_.c_str(), HashText(entry.hash).c_str(),
+                           static_cast<ull>(entry.DataOffset()), why.c_str()));
+    };
+    if (entry.size > kMaxEntrySize)
+        return failEntry(Format("it states %u bytes, more than an entry may (%u)", entry.size, kMaxEntrySize));
+    switch (entry.compression) {
+    case PackageCompression::None:
+        if (entry.storedSize != entry.size)
+            return failEntry(Format("it is not compressed, yet its sizes differ (%u stored, %u stated)",
+                                    entry.storedSize, entry.size));
+        return ReadStored(entry);
+    case PackageCompression::Zlib:
+    case PackageCompression::ZlibBwt: {
+        auto stored = ReadStored(entry);
+        if (!stored) return stored;
+        auto inflated = Inflate(*stored, entry.size);
+        if (!inflated) return failEntry(inflated.error());
+        if (entry.compression == PackageCompression::Zlib) return inflated;
+        auto decoded = DecodePackageBwt(*inflated, kMaxEntrySize);
+        if (!decoded) return failEntry(decoded.error());
+        return decoded;
+    }
+    }
+    return failEntry(Format("it uses compression %u, which no reader defines (0 none, 1 zlib, 3 zlib and BWT)",
+                            static_cast<unsigned>(entry.compression)));
+}
+
+// ---------------------------------------------------------------------------
+// The second stage of compression 3
+
+Result<Bytes> DecodePackageBwt(std::span<const std::uint8_t> data, std::size_t maxSize)
+{
+    if (data.size() < kBwtHeaderSize + kBwtCountsSize + 1)
+        return Fail(Format("its BWT stage holds %zu bytes, too few for its header and symbol counts", data.size()));
+    // Move-to-front: the body's last byte is not decoded, a zero takes its
+    // place (as the client's reader does; writers leave spare bytes there).
+    const auto body = data.subspan(kBwtHeaderSize);
+    Bytes list(body.size());
+    std::array<std::uint8_t, 256> order;
+    for (int i = 0; i < 256; ++i) order[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i + 1 < body.size(); ++i) {
+        const std::uint8_t index = body[i];
+        const std::uint8_t value = order[index];
+        std::memmove(order.data() + 1, order.data(), index);
+        order[0] = value;
+        list[i] = value;
+    }
+    list[body.size() - 1] = 0;
+
+    std::array<std::uint32_t, 256> counts{};
+    std::uint64_t total = 0;
+    for (std::size_t s = 0; s < 256; ++s) {
+        const auto count = static_cast<std::int32_t>(Word(list.data() + 4 * s));
+        if (count < 0) return Fail(Format("its BWT stage counts %d bytes of value %zu", count, s));
+        counts[s] = static_cast<std::uint32_t>(count);
+        total += counts[s];
+    }
+    if (total > maxSize)
+        return Fail(Format("its BWT stage claims %llu bytes, more than %zu", static_cast<ull>(total), maxSize));
+    if (total > list.size() - kBwtCountsSize)
+        return Fail(Format("its BWT stage claims %llu bytes but holds only %zu index bytes", static_cast<ull>(total),
+                           list.size() - kBwtCountsSize));
+    if (total == 0) return Bytes{};
+    const std::uint8_t *blocks = list.data() + kBwtCountsSize;
+
+    // The symbols present, most frequent first (ties: the lower value first),
+    // each with its block of index bytes in that order.
+    std::array<std::uint8_t, 256> bySize;
+    int present = 0;
+    for (int s = 0; s < 256; ++s)
+        if (counts[static_cast<std::size_t>(s)] > 0)
+            bySize[static_cast<std::size_t>(present++)] = static_cast<std::uint8_t>(s);
+    std::stable_sort(bySize.begin(), bySize.begin() + present,
+                     [&](std::uint8_t x, std::uint8_t y) { return counts[x] > counts[y]; });
+    std::array<std::uint8_t, 256> table;
+    for (int i = 0; i < 256; ++i) table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    std::array<std::uint64_t, 256> next{}, end{};
+    std::uint64_t m = 0;
+    for (int i = 0; i < present; ++i) {
+        const std::uint8_t s = bySize[static_cast<std::size_t>(i)];
+        table[blocks[m]] = s; // the block's first byte: the symbol's first place
+        next[s] = m + 1;
+        m += counts[s];
+        end[s] = m;
+    }
+
+    Bytes out(static_cast<std::size_t>(total));
+    std::array<std::uint32_t, 256> seen{};
+    std::uint8_t value = table[0];
+    int active = present;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        out[k] = value;
+        ++seen[value];
+        if (next[value] < end[value]) {
+            const std::uint8_t index = blocks[next[value]++];
+            if (index != 0) {
+                std::memmove(table.data(), table.data() + 1, index);
+                table[index] = value;
+                value = table[0];
+            }
+        } else if (active-- > 0) {
+            std::memmove(table.data(), table.data() + 1, static_cast<std::size_t>(active));
+            value = table[0];
+        }
+    }
+    // Valid data gives every symbol exactly as often as the counts say.
+    if (seen != counts) return Fail("its BWT stage does not decode to the symbols it counts (the data is damaged)");
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+Status WritePackageContainer(const std::filesystem::path &path, std::span<const PackageWriteEntry> entries,
+                             std::uint32_t capacity)
+{
+    AtomicFileWriter writer;
+    if (auto status = writer.Open(path); !status) return status;
+    FileSink sink(writer);
+    if (auto status = WriteNew(sink, entries, capacity); !status) {
+        writer.Abort();
+        return Fail(path.string() + ": " + status.error());
+    }
+    return writer.Commit();
+}
+
+Result<Bytes> PackageContainerBytes(std::span<const PackageWriteEntry> entries, std::uint32_t capacity)
+{
+    MemorySink sink;
+    if (auto status = WriteNew(sink, entries, capacity); !status) return Fail(status.error());
+    return std::move(sink.bytes);
+}
+
+Status WritePatchedPackageContainer(const PackageContainer &in, const std::filesystem::path &out,
+                                    std::span<const PackageWriteEntry> replacements, FileReplace replace, FileSync sync)
+{
+    if (!in.IsOpen()) return Fail("No package container is open.");
+    AtomicFileWriter writer;
+    if (auto status = writer.Open(out, replace); !status) return status;
+    FileSink sink(writer);
+    if (auto status = WritePatched(sink, in, replacements); !status) {
+        writer.Abort();
+        return Fail(out.string() + ": " + status.error());
+    }
+    return writer.Commit(sync);
+}
+
+Result<Bytes> PatchedPackageContainerBytes(const PackageContainer &in, std::span<const PackageWriteEntry> replacements)
+{
+    if (!in.IsOpen()) return Fail("No package container is open.");
+    MemorySink sink;
+    if (auto status = WritePatched(sink, in, replacements); !status) return Fail(status.error());
+    return std::move(sink.bytes);
+}
+
+} // namespace quarnel
