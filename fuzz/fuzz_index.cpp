@@ -70,7 +70,7 @@ public:
 
 void Exercise(COriginalIndexed &original)
 {
-    if (original.blocks.size() != original.entries.size()) std::abort();
+    if (original.CachedBlockCount() != 0) std::abort();
     NullList list;
     list.limit = original.EntryCount();
     original.FillEntryList(list, 0, 999999, 1);

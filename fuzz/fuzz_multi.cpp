@@ -47,10 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (status.error().empty()) std::abort();
         return 0;
     }
-    if (original.blocks.size() != original.entries.size()) std::abort();
     // Nothing is read before it is asked for.
-    for (auto &block : original.blocks)
-        if (block) std::abort();
+    if (original.CachedBlockCount() != 0) std::abort();
     for (int pos = 0; pos < original.EntryCount(); ++pos) {
         auto *multi = static_cast<CBlockMulti *>(original.GetBlock(pos));
         if (!multi) {

@@ -24,13 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     COriginalAnim original;
     if (!original.LoadFromUopBytes(bytes)) std::abort();
-    if (original.EntryCount() != static_cast<int>(records->size()) || original.blocks.size() != original.entries.size())
+    if (original.EntryCount() != static_cast<int>(records->size()) || original.CachedBlockCount() != records->size())
         std::abort();
     for (int pos = 0; pos < original.EntryCount(); ++pos) {
         CBlockAnim *block = original.GetBlock(pos);
         const auto &record = (*records)[static_cast<std::size_t>(pos)];
         if (!block || block->Data() != record.data ||
-            original.entries[static_cast<std::size_t>(pos)]->index != static_cast<std::int32_t>(record.entry))
+            original.EntryNumber(pos) != static_cast<std::int32_t>(record.entry))
             std::abort();
         if (!block->Lock()) std::abort();
     }

@@ -59,7 +59,7 @@ private:
 
 void PrintIndexes(const COriginalIndexed &original, std::ostream &out)
 {
-    for (const auto &entry : original.entries) out << entry->index << "\n";
+    for (int pos = 0; pos < original.EntryCount(); ++pos) out << original.EntryNumber(pos) << "\n";
 }
 
 void PrintTiles(COriginalTileData &tileData, std::ostream &out)

@@ -58,7 +58,7 @@ public:
     {
         if (value < 0 || value >= source_.EntryCount()) return -1;
         const int pos = static_cast<int>(value);
-        rows_.push_back({source_.entries[static_cast<std::size_t>(pos)]->index, pos});
+        rows_.push_back({source_.EntryNumber(pos), pos});
         return static_cast<int>(rows_.size()) - 1;
     }
     void SetCellText(int, int, std::string_view) override {}
@@ -191,7 +191,7 @@ std::unique_ptr<CBlockAnim> AnimImporter::CopyOf(int pos, std::string &firstErro
     if (pos < 0 || pos >= source_->EntryCount()) return failed({});
     // A block the source already holds is copied; any other is read for the
     // target alone, so that importing does not keep each entry twice.
-    if (const CBlock *cached = source_->blocks[static_cast<std::size_t>(pos)].get(); cached && cached->HasData()) {
+    if (const CBlock *cached = source_->CachedBlock(pos); cached && cached->HasData()) {
         auto copy = std::make_unique<CBlockAnim>();
         copy->CopyFrom(*cached);
         return copy;

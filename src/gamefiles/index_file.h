@@ -1,7 +1,8 @@
 #pragma once
-// The 12-byte index record shared by the client's index files, the object
-// that holds one (CIndexAnim), and the common shape of the originals read
-// through an index: entries, their blocks once read, and the data file path.
+// The 12-byte index record shared by the client's index files, the persistent
+// object that holds one (CIndexAnim, kept for the archive format; originals
+// keep plain records), and the common shape of the originals read through an
+// index: entries, their blocks once read, and the data file path.
 
 #include "base/byte_io.h"
 #include "base/file_io.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +26,8 @@ struct IndexRecord {
     std::int32_t extra = 0;
     bool Present() const { return offset != -1; }
 };
+// Entries are kept as these records, as compactly as the file holds them.
+static_assert(sizeof(IndexRecord) == IndexRecord::kSize);
 
 // Appends one record to an index being built; IndexRecord{} is an absent one.
 inline void PutIndexRecord(ByteWriter &w, const IndexRecord &record)
@@ -55,53 +59,101 @@ public:
 
     bool locked = false;
     std::unique_ptr<CBlock> block; // a CBlockAnim, for the animation original
-    std::int32_t index = 0;
     std::int32_t position = 0;
     std::int32_t size = 0;
     std::int32_t extra = 0;
 };
 
-// Base of the originals read through an index file and a data file.
+// The positions an entry list shows, in row order: a run first, first +
+// step, ... of count positions where the numbers ascend with the positions
+// (any index file), or a list of them otherwise (patch entries appended out
+// of order), so that a viewer of a huge index holds no position per row.
+class EntryPositionList {
+public:
+    EntryPositionList() = default;
+    explicit EntryPositionList(std::vector<int> positions);
+    static EntryPositionList Run(int first, int count, int step);
+
+    int size() const { return listed_ ? static_cast<int>(list_.size()) : count_; }
+    bool empty() const { return size() == 0; }
+    // The position of row i (0 <= i < size()).
+    int operator[](int i) const { return listed_ ? list_[static_cast<std::size_t>(i)] : first_ + i * step_; }
+    std::vector<int> ToVector() const;
+
+private:
+    bool listed_ = false;
+    int first_ = 0;
+    int count_ = 0;
+    int step_ = 1;
+    std::vector<int> list_;
+};
+
+// Base of the originals read through an index file and a data file. The
+// entries are the index's present records, kept as the 12-byte records they
+// are in one array; an entry's number (its record's place in the index) is
+// recovered from the runs of consecutive numbers, so that memory follows the
+// index file's size. Blocks are kept only for the entries asked for.
 class COriginalIndexed : public CFlashObj {
 public:
     void Serialize(Archive &ar) override;
     int GetImageIndex() const override { return Icon::MulFile; }
 
     // Reads every record from FirstRecord() on; entries with offset -1 are
-    // skipped but still counted. The data file is kept open for GetBlock;
-    // no entry is read here, so the cost follows the index, not the sizes
-    // its records claim.
+    // skipped but still counted. The index is read in pieces, twice (once to
+    // count the entries, once to keep them), so that nothing but the kept
+    // records stays in memory. The data file is kept open for GetBlock; no
+    // entry is read here, so the cost follows the index, not the sizes its
+    // records claim.
     Status LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataFile);
     // The same from an index already in memory (tests, fuzzing).
     Status LoadIndexFromBytes(std::span<const std::uint8_t> index, const std::filesystem::path &dataFile);
 
-    // The block of the entry at position pos of entries, read on first use and
-    // cached; null (with the reason in LastError()) when it cannot be read.
+    int EntryCount() const { return static_cast<int>(records_.size()); }
+    // The number of the entry at position pos (its record's place in the
+    // index, counted from FirstRecord(); the number an appended entry was
+    // given); pos must lie in 0..EntryCount() - 1.
+    std::int32_t EntryNumber(int pos) const;
+    // The record of the entry at position pos (offset, length, extra).
+    const IndexRecord &EntryRecord(int pos) const { return records_[static_cast<std::size_t>(pos)]; }
+    // Whether every entry's number is greater than the one before (always
+    // so for an index file; appended entries may break it).
+    bool NumbersAscend() const { return numbersAscend_; }
+
+    // Adds an entry after the others that the index did not give (a patch
+    // file's entry), with its number, its record and the block that holds
+    // its bytes (null: read from the data file at the record's place).
+    void AppendEntry(std::int32_t number, const IndexRecord &record, std::unique_ptr<CBlock> block = nullptr);
+
+    // The block of the entry at position pos, read on first use and kept;
+    // null (with the reason in LastError()) when it cannot be read.
     CBlock *GetBlock(int pos);
-    // The cached block of that entry, created empty (size 0, no data) when
+    // The kept block of that entry, created empty (size 0, no data) when
     // none is there yet, for tree nodes that must exist before the entry is
     // read; GetBlock later fills this same object. Null past the entries or
     // for an original that keeps only its index.
     CBlock *UnreadBlock(int pos);
-    // The position whose cached block is block; -1 when none.
+    // The block kept for the entry at position pos, or null when there is
+    // none (nothing is read or created). Safe from several threads.
+    CBlock *CachedBlock(int pos) const;
+    // The position whose kept block is block; -1 when none.
     int PositionOf(const CBlock *block) const;
-    // A fresh block of that entry, not cached; safe to call from several
+    // How many blocks are kept.
+    std::size_t CachedBlockCount() const;
+    // A fresh block of that entry, not kept; safe to call from several
     // threads at once (for extraction).
     Result<std::unique_ptr<CBlock>> ReadBlock(int pos) const;
 
     // Rows "%5d" of index for every step-th entry whose index lies in
     // first..last; the item data is the entry's position.
     void FillEntryList(ReportList &list, int first, int last, int step) const;
-    // The positions of the rows FillEntryList adds, and the text of such a
-    // row: viewers of big originals list through these without a row each.
-    virtual std::vector<int> EntryPositions(std::int32_t first, std::int32_t last, int step) const;
+    // The positions of the rows FillEntryList adds (positions 0, step,
+    // 2 step... whose number ListsNumber takes), and the text of such a row:
+    // viewers of big originals list through these without a row each.
+    EntryPositionList EntryPositions(std::int32_t first, std::int32_t last, int step) const;
     std::string EntryRowText(int pos) const;
 
-    int EntryCount() const { return static_cast<int>(entries.size()); }
     const std::string &LastError() const { return lastError_; }
 
-    std::vector<std::unique_ptr<CIndexAnim>> entries;
-    std::vector<std::unique_ptr<CBlock>> blocks;
     std::string dataPath;
 
 protected:
@@ -109,10 +161,16 @@ protected:
     virtual std::uint32_t FirstRecord() const { return 0; }
     // A new, empty block of the original's class for an entry; null when the
     // original keeps only the index.
-    virtual std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const = 0;
+    virtual std::unique_ptr<CBlock> CreateBlock(const IndexRecord &record) const = 0;
     // Whether the present record with this number becomes an entry (the
     // animation original keeps one body group only).
     virtual bool KeepsRecord(std::int32_t /*number*/) const { return true; }
+    // Whether an entry of this number is listed for first..last (compared as
+    // signed numbers; the animation original compares them unsigned).
+    virtual bool ListsNumber(std::int32_t number, std::int32_t first, std::int32_t last) const
+    {
+        return number >= first && number <= last;
+    }
     // Runs once every record has been read; a failure empties the original
     // and is LoadIndex's result.
     virtual Status FinishLoad() { return {}; }
@@ -120,10 +178,26 @@ protected:
     virtual Status PrepareBlock(CBlock &) const { return {}; }
 
 private:
+    // A run of entries with consecutive numbers: the entry at position
+    // `position` has `number`, the next ones number + 1, number + 2 ...
+    struct NumberRun {
+        std::int32_t position = 0;
+        std::int32_t number = 0;
+    };
+    template <class ForEachPiece> Status LoadRecords(ForEachPiece &&forEachPiece);
+    void Clear();
     Status OpenData();
     // Why the entry cannot be read from the data file; empty when it can.
-    std::string EntryProblem(const CIndexAnim &entry) const;
+    std::string EntryProblem(int pos) const;
 
+    std::vector<IndexRecord> records_;
+    std::vector<NumberRun> runs_;
+    bool numbersAscend_ = true;
+    // Blocks only for the entries asked for; guarded for the extraction's
+    // and the thumbnails' workers, which look blocks up while the interface
+    // adds them.
+    mutable std::mutex blocksMutex_;
+    std::map<int, std::unique_ptr<CBlock>> blocks_;
     RandomAccessFile dataFile_;
     std::string lastError_;
 };

@@ -154,20 +154,12 @@ bool COriginalAnim::KeepsRecord(std::int32_t number) const
     return number >= bounds.first && number <= bounds.last;
 }
 
-std::unique_ptr<CBlock> COriginalAnim::CreateBlock(const CIndexAnim &) const { return std::make_unique<CBlockAnim>(); }
+std::unique_ptr<CBlock> COriginalAnim::CreateBlock(const IndexRecord &) const { return std::make_unique<CBlockAnim>(); }
 
-std::vector<int> COriginalAnim::EntryPositions(std::int32_t first, std::int32_t last, int step) const
+bool COriginalAnim::ListsNumber(std::int32_t number, std::int32_t first, std::int32_t last) const
 {
-    std::vector<int> positions;
-    const auto low = static_cast<std::uint32_t>(first);
-    const auto high = static_cast<std::uint32_t>(last);
-    const std::size_t stride = step < 1 ? 1 : static_cast<std::size_t>(step);
-    for (std::size_t pos = 0; pos < entries.size(); pos += stride) {
-        const auto index = static_cast<std::uint32_t>(entries[pos]->index);
-        if (index < low || index > high) continue;
-        positions.push_back(static_cast<int>(pos));
-    }
-    return positions;
+    const auto index = static_cast<std::uint32_t>(number);
+    return index >= static_cast<std::uint32_t>(first) && index <= static_cast<std::uint32_t>(last);
 }
 
 void COriginalAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)
@@ -177,10 +169,8 @@ void COriginalAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)
 
 void COriginalAnim::Append(std::int32_t index, std::unique_ptr<CBlockAnim> block)
 {
-    auto entry = std::make_unique<CIndexAnim>();
-    entry->index = index;
-    entries.push_back(std::move(entry));
-    blocks.push_back(std::move(block));
+    // The block holds the bytes; the record only keeps the entry's place.
+    AppendEntry(index, IndexRecord{0, 0, 0}, std::move(block));
 }
 
 Status COriginalAnim::AddPatchEntries(const Result<VerdataEntries> &read)
@@ -242,10 +232,10 @@ ExtractCounts COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &
                                           const ExtractOptions &options) const
 {
     ExtractCounts counts;
-    const std::int32_t index = entries[static_cast<std::size_t>(pos)]->index;
+    const std::int32_t index = EntryNumber(pos);
     // A cached block may be shown in a viewer: decode a copy of it instead.
     auto block = std::make_unique<CBlockAnim>();
-    if (const CBlock *cached = blocks[static_cast<std::size_t>(pos)].get()) {
+    if (const CBlock *cached = CachedBlock(pos)) {
         block->CopyFrom(*cached);
     } else {
         auto read = ReadBlock(pos);
@@ -284,9 +274,9 @@ Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosen
     if (auto created = CreateFolders(report.folder); !created) return Fail(created.error());
 
     std::vector<int> positions;
-    for (std::size_t pos = 0; pos < entries.size(); ++pos) {
-        const std::int32_t index = entries[pos]->index;
-        if (index >= kExtractFirst && index < kExtractEnd) positions.push_back(static_cast<int>(pos));
+    for (int pos = 0; pos < EntryCount(); ++pos) {
+        const std::int32_t index = EntryNumber(pos);
+        if (index >= kExtractFirst && index < kExtractEnd) positions.push_back(pos);
     }
 
     const ExtractCounts counts = RunExtraction(static_cast<int>(positions.size()), threads, progress, [&](int i) {

@@ -112,11 +112,6 @@ public:
     // null (with the reason in LastError()) when it cannot be read.
     CBlockAnim *GetBlock(int pos) { return static_cast<CBlockAnim *>(COriginalIndexed::GetBlock(pos)); }
 
-    // FillEntryList lists positions 0, step, 2 step... whose index lies in
-    // first..last, compared as unsigned 32-bit numbers. A step below 1 counts
-    // as 1.
-    std::vector<int> EntryPositions(std::int32_t first, std::int32_t last, int step) const override;
-
     // Appends the animation entries (file number 6) of a patch file, each a
     // copy of the entry's block with the entry's block number as index. A
     // file that cannot be read or is damaged adds nothing.
@@ -147,8 +142,12 @@ public:
     AnimRange Range() const { return range_; }
 
 protected:
-    std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const override;
+    std::unique_ptr<CBlock> CreateBlock(const IndexRecord &record) const override;
     bool KeepsRecord(std::int32_t number) const override;
+    // FillEntryList lists positions 0, step, 2 step... whose index lies in
+    // first..last, compared as unsigned 32-bit numbers. A step below 1 counts
+    // as 1.
+    bool ListsNumber(std::int32_t number, std::int32_t first, std::int32_t last) const override;
 
 private:
     // Writes the frames of entry pos.

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <tuple>
 #include <vector>
@@ -31,7 +33,7 @@ ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions, 
     // locking it. Other entries get a block of their own that dies here.
     const int pos = positions.front();
     std::unique_ptr<CBlock> own;
-    const CBlock *block = blocks[static_cast<std::size_t>(pos)].get();
+    const CBlock *block = CachedBlock(pos);
     if (!block) {
         auto read = ReadBlock(pos);
         if (!read) return {0, static_cast<int>(positions.size())};
@@ -52,18 +54,124 @@ ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions, 
     return counts;
 }
 
-std::vector<std::vector<int>> COriginalPictures::SameEntryGroups() const
-{
-    std::vector<std::vector<int>> groups;
-    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::size_t> seen;
-    for (int pos = 0; pos < EntryCount(); ++pos) {
-        const CIndexAnim &entry = *entries[static_cast<std::size_t>(pos)];
-        const auto [it, added] = seen.try_emplace({entry.position, entry.size, entry.extra}, groups.size());
-        if (added) groups.emplace_back();
-        groups[it->second].push_back(pos);
+namespace {
+
+// Entries of no bytes hold no picture (neither art nor gump data decodes
+// from nothing): they are counted as skipped without being read.
+bool HoldsNoBytes(const IndexRecord &record) { return record.length <= 0; }
+
+} // namespace
+
+// The entries in an order where records that point at the same bytes follow
+// one another (entries of no bytes between them aside): position order when
+// the offsets of the entries with bytes never go down (every index the
+// client's tools write), so that nothing is kept per entry; otherwise the
+// entries with bytes sorted by record (4 bytes each). A group is the entries
+// of one run of equal offsets that also share length and extra: its bytes
+// are decoded and encoded once.
+class COriginalPictures::ExtractPlan {
+public:
+    explicit ExtractPlan(const COriginalPictures &original) : original_(original)
+    {
+        std::int64_t lastOffset = std::numeric_limits<std::int64_t>::min();
+        for (int pos = 0; pos < original.EntryCount() && inPositionOrder_; ++pos) {
+            const IndexRecord &record = original.EntryRecord(pos);
+            if (HoldsNoBytes(record)) continue;
+            inPositionOrder_ = record.offset >= lastOffset;
+            lastOffset = record.offset;
+        }
+        if (!inPositionOrder_) {
+            for (int pos = 0; pos < original.EntryCount(); ++pos)
+                if (!HoldsNoBytes(original.EntryRecord(pos))) sorted_.push_back(pos);
+            std::sort(sorted_.begin(), sorted_.end(), [&original](int a, int b) {
+                const IndexRecord &x = original.EntryRecord(a);
+                const IndexRecord &y = original.EntryRecord(b);
+                return std::tie(x.offset, x.length, x.extra, a) < std::tie(y.offset, y.length, y.extra, b);
+            });
+        }
+        // Count the groups, so that progress counts what is decoded.
+        for (std::size_t at = 0; NextRun(at);) {
+            groupCount_ += static_cast<int>(pending_.size());
+            pending_.clear();
+        }
+        emptyCount_ = empties_;
+        empties_ = 0;
     }
-    return groups;
-}
+
+    int GroupCount() const { return groupCount_; }
+    // Entries of no bytes in all.
+    int EmptyCount() const { return emptyCount_; }
+
+    // The next group's positions, in order; empty when none is left. skipped
+    // counts the entries of no bytes passed on the way (the last group takes
+    // those after it too). Called by one worker at a time.
+    std::vector<int> NextGroup(int &skipped)
+    {
+        if (pending_.empty()) {
+            const int emptiesBefore = empties_;
+            NextRun(cursor_);
+            skipped += empties_ - emptiesBefore;
+        }
+        if (pending_.empty()) return {};
+        std::vector<int> group = std::move(pending_.back());
+        pending_.pop_back();
+        if (++handedOut_ == groupCount_) {
+            // Nothing but entries of no bytes is left.
+            const int emptiesBefore = empties_;
+            while (cursor_ < Length()) {
+                if (HoldsNoBytes(Record(cursor_))) ++empties_;
+                ++cursor_;
+            }
+            skipped += empties_ - emptiesBefore;
+        }
+        return group;
+    }
+
+private:
+    std::size_t Length() const
+    {
+        return inPositionOrder_ ? static_cast<std::size_t>(original_.EntryCount()) : sorted_.size();
+    }
+    int At(std::size_t i) const { return inPositionOrder_ ? static_cast<int>(i) : sorted_[i]; }
+    const IndexRecord &Record(std::size_t i) const { return original_.EntryRecord(At(i)); }
+
+    // Moves at past the next run of entries of one offset and leaves its
+    // groups in pending_; false when none is left.
+    bool NextRun(std::size_t &at)
+    {
+        while (at < Length() && HoldsNoBytes(Record(at))) {
+            ++empties_;
+            ++at;
+        }
+        if (at >= Length()) return false;
+        const std::int32_t offset = Record(at).offset;
+        std::map<std::pair<std::int32_t, std::int32_t>, std::vector<int>> groups;
+        // Entries of no bytes inside the run are counted where they lie.
+        std::size_t end = at;
+        for (std::size_t j = at; j < Length(); ++j) {
+            const IndexRecord &record = Record(j);
+            if (HoldsNoBytes(record)) continue;
+            if (record.offset != offset) break;
+            groups[{record.length, record.extra}].push_back(At(j));
+            end = j + 1;
+        }
+        for (std::size_t j = at; j < end; ++j)
+            if (HoldsNoBytes(Record(j))) ++empties_;
+        at = end;
+        for (auto &[key, positions] : groups) pending_.push_back(std::move(positions));
+        return true;
+    }
+
+    const COriginalPictures &original_;
+    bool inPositionOrder_ = true;
+    std::vector<int> sorted_;
+    int groupCount_ = 0;
+    int emptyCount_ = 0;
+    int handedOut_ = 0;
+    int empties_ = 0;
+    std::size_t cursor_ = 0;
+    std::vector<std::vector<int>> pending_;
+};
 
 Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &chosenFolder,
                                                  const ExtractProgress &progress, unsigned threads,
@@ -79,26 +187,39 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
 
     // Records that point at the same bytes give the same file, decoded and
     // encoded once: an index of many records for one entry costs one entry.
-    const auto groups = SameEntryGroups();
-    const ExtractCounts counts = RunExtraction(static_cast<int>(groups.size()), threads, progress, [&](int i) {
-        return ExtractEntries(groups[static_cast<std::size_t>(i)], report.folder, options);
+    // Each task takes the next group, whichever number it was handed.
+    ExtractPlan plan(*this);
+    std::mutex planMutex;
+    ExtractCounts counts = RunExtraction(plan.GroupCount(), threads, progress, [&](int) {
+        int skipped = 0;
+        std::vector<int> group;
+        {
+            std::lock_guard lock(planMutex);
+            group = plan.NextGroup(skipped);
+        }
+        ExtractCounts done;
+        if (!group.empty()) done = ExtractEntries(group, report.folder, options);
+        done.skipped += skipped;
+        return done;
     });
+    // With no group, no task passes the entries of no bytes.
+    if (plan.GroupCount() == 0) counts.skipped += plan.EmptyCount();
     return WithCounts(std::move(report), counts);
 }
 
 Result<RunPicture> COriginalArt::DecodeBlock(const CBlock &block) const { return DecodeArtRuns(block.Data()); }
 
-std::unique_ptr<CBlock> COriginalArt::CreateBlock(const CIndexAnim &) const { return std::make_unique<CBlockArt>(); }
+std::unique_ptr<CBlock> COriginalArt::CreateBlock(const IndexRecord &) const { return std::make_unique<CBlockArt>(); }
 
 Result<RunPicture> COriginalGumpArt::DecodeBlock(const CBlock &block) const
 {
     return DecodeGumpRuns(block.Data(), block.extra);
 }
 
-std::unique_ptr<CBlock> COriginalGumpArt::CreateBlock(const CIndexAnim &entry) const
+std::unique_ptr<CBlock> COriginalGumpArt::CreateBlock(const IndexRecord &record) const
 {
     auto block = std::make_unique<CBlockGumpArt>();
-    block->extra = entry.extra;
+    block->extra = record.extra;
     return block;
 }
 

@@ -37,12 +37,11 @@ public:
     virtual const char *SubFolder() const = 0;
 
 private:
+    class ExtractPlan;
     // Decodes the entry at positions.front() and writes its file under every
     // position given (records with the same bytes).
     ExtractCounts ExtractEntries(std::span<const int> positions, const std::filesystem::path &folder,
                                  const ExtractOptions &options) const;
-    // Positions grouped by their record's place, size and extra, in order.
-    std::vector<std::vector<int>> SameEntryGroups() const;
 };
 
 class COriginalArt : public COriginalPictures {
@@ -58,7 +57,7 @@ public:
 protected:
     // Records below are land tiles, which this original does not read.
     std::uint32_t FirstRecord() const override { return kFirstItemRecord; }
-    std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const override;
+    std::unique_ptr<CBlock> CreateBlock(const IndexRecord &record) const override;
 };
 
 class COriginalGumpArt : public COriginalPictures {
@@ -71,7 +70,7 @@ public:
 
 protected:
     // The gump's size travels in the record's extra.
-    std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const override;
+    std::unique_ptr<CBlock> CreateBlock(const IndexRecord &record) const override;
 };
 
 } // namespace quarnel

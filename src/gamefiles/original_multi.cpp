@@ -27,7 +27,7 @@ void COriginalMulti::InsertTreeItem(TreeControl &tree, TreeItem parent)
         if (CBlock *block = UnreadBlock(pos)) block->InsertTreeItem(tree, node);
 }
 
-std::unique_ptr<CBlock> COriginalMulti::CreateBlock(const CIndexAnim &) const
+std::unique_ptr<CBlock> COriginalMulti::CreateBlock(const IndexRecord &) const
 {
     return std::make_unique<CBlockMulti>();
 }
@@ -35,8 +35,8 @@ std::unique_ptr<CBlock> COriginalMulti::CreateBlock(const CIndexAnim &) const
 Status COriginalMulti::FinishLoad()
 {
     std::vector<std::int32_t> lengths;
-    lengths.reserve(entries.size());
-    for (const auto &entry : entries) lengths.push_back(entry->size);
+    lengths.reserve(static_cast<std::size_t>(EntryCount()));
+    for (int pos = 0; pos < EntryCount(); ++pos) lengths.push_back(EntryRecord(pos).length);
     recordSize = DetectMultiRecordSize(lengths);
     return {};
 }

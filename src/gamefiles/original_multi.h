@@ -35,7 +35,7 @@ public:
     std::size_t recordSize = kOwnRecordSize;
 
 protected:
-    std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &entry) const override;
+    std::unique_ptr<CBlock> CreateBlock(const IndexRecord &record) const override;
     Status FinishLoad() override;
     Status PrepareBlock(CBlock &block) const override;
 };

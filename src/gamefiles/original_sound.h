@@ -15,7 +15,7 @@ public:
     const char *GetViewClass() const override { return "CListFormView"; }
 
 protected:
-    std::unique_ptr<CBlock> CreateBlock(const CIndexAnim &) const override { return nullptr; }
+    std::unique_ptr<CBlock> CreateBlock(const IndexRecord &) const override { return nullptr; }
 };
 
 } // namespace quarnel

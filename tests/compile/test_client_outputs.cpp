@@ -73,7 +73,7 @@ std::map<std::int32_t, Bytes> EntriesOf(COriginalIndexed &original)
     for (int pos = 0; pos < original.EntryCount(); ++pos) {
         auto block = original.ReadBlock(pos);
         EXPECT_TRUE(block) << block.error();
-        if (block) out[original.entries[static_cast<std::size_t>(pos)]->index] = (*block)->Data();
+        if (block) out[original.EntryNumber(pos)] = (*block)->Data();
     }
     return out;
 }
@@ -237,9 +237,9 @@ TEST_F(ClientOutputsTest, MultisTakeTheRecordSizeOfANewerClientsMultiFile)
     COriginalFiles after;
     ASSERT_TRUE(after.LoadFromFolder(OriginalKind::Multi, out.Path()));
     EXPECT_EQ(after.multi->recordSize, COriginalMulti::kWideRecordSize);
-    const auto &last = *after.multi->entries.back();
-    EXPECT_EQ(last.index, 8481);
-    EXPECT_EQ(last.size, 32);
+    const int lastPos = after.multi->EntryCount() - 1;
+    EXPECT_EQ(after.multi->EntryNumber(lastPos), 8481);
+    EXPECT_EQ(after.multi->EntryRecord(lastPos).length, 32);
     CBlock *block = after.multi->GetBlock(after.multi->EntryCount() - 1);
     ASSERT_TRUE(block) << after.multi->LastError();
     EXPECT_EQ(block->Data(), components);

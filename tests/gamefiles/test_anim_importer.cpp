@@ -222,7 +222,7 @@ TEST(AnimImporter, AddAsTypeFromBaseFindsEntriesInAnyOrder)
     target.layoutType = CArrayBlockAnim::kLowCreature;
     AnimImporter importer(target);
     auto source = SourceWith({22003, 22065, 22001, 22003});
-    source->blocks.back()->SetData(Bytes{0x77}); // the later copy of 22003
+    source->CachedBlock(source->EntryCount() - 1)->SetData(Bytes{0x77}); // the later copy of 22003
     importer.SetSource(std::move(source));
     importer.RebuildList(22000, 22064, 1);
     ASSERT_TRUE(importer.AddAsType(22000));
@@ -237,13 +237,7 @@ TEST(AnimImporter, UnreadableEntriesAreReported)
 {
     // Entries without any data file behind them: every block read fails.
     auto source = std::make_unique<COriginalAnim>();
-    for (std::int32_t i = 0; i < 3; ++i) {
-        auto entry = std::make_unique<CIndexAnim>();
-        entry->index = i;
-        entry->size = 10;
-        source->entries.push_back(std::move(entry));
-        source->blocks.emplace_back();
-    }
+    for (std::int32_t i = 0; i < 3; ++i) source->AppendEntry(i, IndexRecord{0, 10, 0});
 
     CArrayBlockAnim target;
     target.layoutType = CArrayBlockAnim::kLowCreature;
@@ -312,12 +306,12 @@ TEST(AnimImporter, ClientEntriesOutsideAnimMulAreErrors)
     importer.RebuildList(0, 1000000, 1);
     COriginalAnim &source = *importer.Source();
     for (int pos = 0; pos < source.EntryCount(); ++pos) {
-        const CIndexAnim &entry = *source.entries[static_cast<std::size_t>(pos)];
-        const bool inside = entry.size >= 0 && entry.position >= 0 && std::int64_t{entry.position} + entry.size <= 537;
+        const IndexRecord &entry = source.EntryRecord(pos);
+        const bool inside = entry.length >= 0 && entry.offset >= 0 && std::int64_t{entry.offset} + entry.length <= 537;
         auto read = source.ReadBlock(pos);
-        EXPECT_EQ(read.ok(), inside || entry.size == 0) << pos;
+        EXPECT_EQ(read.ok(), inside || entry.length == 0) << pos;
         if (read) {
-            EXPECT_EQ((*read)->Data().size(), static_cast<std::size_t>(entry.size));
+            EXPECT_EQ((*read)->Data().size(), static_cast<std::size_t>(entry.length));
         }
     }
 }
@@ -506,16 +500,10 @@ TEST(AnimExport, FailuresNameTheFileOrEntry)
 
     // An entry that cannot be read is named; the others are still written.
     auto source = std::make_unique<COriginalAnim>();
-    for (std::int32_t i : {35000, 35001}) {
-        auto entry = std::make_unique<CIndexAnim>();
-        entry->index = i;
-        entry->size = 10;
-        source->entries.push_back(std::move(entry));
-    }
-    source->blocks.emplace_back();
+    source->AppendEntry(35000, IndexRecord{0, 10, 0});
     auto readable = std::make_unique<CBlockAnim>();
     readable->SetData(test::BuildAnimEntry({test::SolidFrame(2, 2, 1)}));
-    source->blocks.push_back(std::move(readable));
+    source->AppendEntry(35001, IndexRecord{0, 10, 0}, std::move(readable));
     importer.SetSource(std::move(source));
     importer.RebuildList(0, 999999, 1);
     test::TempDir partial;

@@ -63,7 +63,7 @@ struct EmptyData {
 std::vector<std::int32_t> Indexes(const COriginalAnim &original)
 {
     std::vector<std::int32_t> out;
-    for (const auto &entry : original.entries) out.push_back(entry->index);
+    for (int pos = 0; pos < original.EntryCount(); ++pos) out.push_back(original.EntryNumber(pos));
     return out;
 }
 
@@ -142,8 +142,7 @@ TEST(AnimIndex, RangesKeepTheirRecords)
         COriginalAnim original;
         ASSERT_TRUE(original.LoadIndex(dir / "Anim.idx", dir / "Anim.mul", c.range));
         EXPECT_EQ(Indexes(original), c.kept) << static_cast<int>(c.range);
-        EXPECT_EQ(original.blocks.size(), original.entries.size());
-        for (const auto &block : original.blocks) EXPECT_EQ(block, nullptr);
+        EXPECT_EQ(original.CachedBlockCount(), 0u) << "loading keeps no block";
     }
 }
 
@@ -155,9 +154,9 @@ TEST(AnimIndex, AbsentRecordsAndPartialTail)
     COriginalAnim original;
     ASSERT_TRUE(original.LoadIndexFromBytes(client.index, data.path));
     EXPECT_EQ(Indexes(original), (std::vector<std::int32_t>{1, 3}));
-    EXPECT_EQ(original.entries[1]->position, 2);
-    EXPECT_EQ(original.entries[1]->size, 1);
-    EXPECT_EQ(original.entries[1]->extra, 77);
+    EXPECT_EQ(original.EntryRecord(1).offset, 2);
+    EXPECT_EQ(original.EntryRecord(1).length, 1);
+    EXPECT_EQ(original.EntryRecord(1).extra, 77);
 
     COriginalAnim none;
     ASSERT_TRUE(none.LoadIndexFromBytes(MakeClient(50, {}).index, data.path));
@@ -224,7 +223,7 @@ TEST(AnimIndex, BlocksAreReadOnFirstUseAndKept)
     COriginalAnim original;
     ASSERT_TRUE(original.LoadIndex(dir / "Anim.idx", dir / "Anim.mul"));
     ASSERT_EQ(original.EntryCount(), 2);
-    EXPECT_EQ(original.blocks[1], nullptr);
+    EXPECT_EQ(original.CachedBlock(1), nullptr);
 
     CBlockAnim *block = original.GetBlock(1);
     ASSERT_NE(block, nullptr);
@@ -358,7 +357,7 @@ TEST(AnimExtract, WritesTheGearRangeOnly)
     EXPECT_EQ(second->GetAlpha(63, 101), 0);
 
     // The original's blocks were not read into its cache.
-    for (const auto &block : original.blocks) EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(original.CachedBlockCount(), 0u);
 }
 
 TEST(AnimExtract, ThreadsGiveTheSameFiles)
@@ -456,8 +455,8 @@ TEST(AnimPatchFile, TakesTheAnimationEntries)
     ASSERT_NE(original.GetBlock(0), nullptr);
     EXPECT_EQ(original.GetBlock(0)->ReadBytes().value(), first);
     EXPECT_EQ(original.GetBlock(1)->ReadBytes().value(), second);
-    EXPECT_EQ(original.entries[0]->position, 0);
-    EXPECT_EQ(original.entries[0]->size, 0);
+    EXPECT_EQ(original.EntryRecord(0).offset, 0);
+    EXPECT_EQ(original.EntryRecord(0).length, 0);
 
     // A damaged file adds nothing.
     Bytes damaged = test::ReadFileBytes(dir / "Verdata.mul");

@@ -11,6 +11,8 @@
 
 #include <map>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 namespace quarnel {
 namespace {
@@ -88,9 +90,9 @@ TEST(OriginalArt, ReadsItemRecordsOnly)
     files.Write(dir / "ArtIdx.mul", dir / "Art.mul");
     ASSERT_TRUE(art.LoadIndex(dir / "ArtIdx.mul", dir / "Art.mul").ok());
     ASSERT_EQ(art.EntryCount(), 7);
-    EXPECT_EQ(art.entries[0]->index, 0);
-    EXPECT_EQ(art.entries[5]->index, 5);
-    EXPECT_EQ(art.entries[6]->index, 7);
+    EXPECT_EQ(art.EntryNumber(0), 0);
+    EXPECT_EQ(art.EntryNumber(5), 5);
+    EXPECT_EQ(art.EntryNumber(6), 7);
 
     CBlock *block = art.GetBlock(6);
     ASSERT_NE(block, nullptr);
@@ -117,7 +119,7 @@ TEST(OriginalGumpArt, BlocksCarryTheRecordsExtra)
     COriginalGumpArt original;
     ASSERT_TRUE(original.LoadIndex(dir / "GumpIdx.mul", dir / "GumpArt.mul").ok());
     ASSERT_EQ(original.EntryCount(), 1);
-    EXPECT_EQ(original.entries[0]->index, 1);
+    EXPECT_EQ(original.EntryNumber(0), 1);
     auto *block = static_cast<CBlockGumpArt *>(original.GetBlock(0));
     ASSERT_NE(block, nullptr);
     EXPECT_STREQ(block->GetRuntimeClass()->name, "CBlockGumpArt");
@@ -141,7 +143,7 @@ TEST(OriginalArt, EntryListStepsOverPositions)
     original.FillEntryList(list, 100, 200, 2);
     std::vector<std::int64_t> expected;
     for (int pos = 0; pos < original.EntryCount(); pos += 2) {
-        const int index = original.entries[static_cast<std::size_t>(pos)]->index;
+        const int index = original.EntryNumber(pos);
         if (index >= 100 && index <= 200) expected.push_back(pos);
     }
     ASSERT_EQ(list.RowCount(), static_cast<int>(expected.size()));
@@ -149,11 +151,152 @@ TEST(OriginalArt, EntryListStepsOverPositions)
     for (int row = 0; row < list.RowCount(); ++row) {
         const auto pos = static_cast<std::size_t>(list.rows[static_cast<std::size_t>(row)].value);
         EXPECT_EQ(static_cast<std::int64_t>(pos), expected[static_cast<std::size_t>(row)]);
-        EXPECT_EQ(list.Cell(row, 0), Format("%5d", original.entries[pos]->index));
+        EXPECT_EQ(list.Cell(row, 0), Format("%5d", original.EntryNumber(pos)));
     }
     // Position 90 holds gump 100; 91 holds 101 and is skipped by the step.
     EXPECT_EQ(list.Cell(0, 0), "  100");
     EXPECT_EQ(list.rows[0].value, 90);
+}
+
+TEST(OriginalIndexed, NumbersComeBackFromRunsOfPresentRecords)
+{
+    // Runs of present records between absent ones, read from a file in
+    // pieces and from bytes: numbers and records as the index holds them.
+    ClientFiles files;
+    std::vector<std::int32_t> present;
+    for (int n = 0; n < 70000; ++n) {
+        const bool absent = n % 7 == 3 || (n >= 65530 && n < 65540);
+        files.AddRecord(absent ? std::nullopt : std::optional<Bytes>(Bytes{0, 0, 0, 0}), n);
+        if (!absent) present.push_back(n);
+    }
+    TempDir dir;
+    files.Write(dir / "GumpIdx.mul", dir / "GumpArt.mul");
+    COriginalGumpArt fromFile;
+    ASSERT_TRUE(fromFile.LoadIndex(dir / "GumpIdx.mul", dir / "GumpArt.mul"));
+    COriginalGumpArt fromBytes;
+    ASSERT_TRUE(fromBytes.LoadIndexFromBytes(files.index, dir / "GumpArt.mul"));
+    for (const COriginalGumpArt *original : {&fromFile, &fromBytes}) {
+        ASSERT_EQ(original->EntryCount(), static_cast<int>(present.size()));
+        EXPECT_TRUE(original->NumbersAscend());
+        for (int pos = 0; pos < original->EntryCount(); ++pos) {
+            ASSERT_EQ(original->EntryNumber(pos), present[static_cast<std::size_t>(pos)]) << pos;
+            ASSERT_EQ(original->EntryRecord(pos).extra, present[static_cast<std::size_t>(pos)]) << pos;
+        }
+        EXPECT_EQ(original->CachedBlockCount(), 0u);
+    }
+
+    // The listed positions, a run of positions here, are those a walk over
+    // every entry finds.
+    for (const auto &[first, last, step] : std::vector<std::tuple<int, int, int>>{
+             {0, 999999, 1}, {100, 200, 3}, {65530, 65539, 1}, {69990, 2000000, 4}, {300, 200, 1}}) {
+        std::vector<int> expected;
+        for (int pos = 0; pos < fromFile.EntryCount(); pos += step) {
+            const int n = fromFile.EntryNumber(pos);
+            if (n >= first && n <= last) expected.push_back(pos);
+        }
+        EXPECT_EQ(fromFile.EntryPositions(first, last, step).ToVector(), expected) << first << ".." << last;
+    }
+}
+
+TEST(OriginalIndexed, AppendedEntriesKeepTheirNumbers)
+{
+    COriginalGumpArt original;
+    auto block = std::make_unique<CBlockGumpArt>();
+    CBlock *kept = block.get();
+    original.AppendEntry(5, IndexRecord{0, 0, 0});
+    original.AppendEntry(6, IndexRecord{0, 0, 0}, std::move(block));
+    original.AppendEntry(2, IndexRecord{0, 0, 0});
+    original.AppendEntry(-1, IndexRecord{0, 0, 0});
+    EXPECT_FALSE(original.NumbersAscend());
+    EXPECT_EQ((std::vector<std::int32_t>{original.EntryNumber(0), original.EntryNumber(1), original.EntryNumber(2),
+                                         original.EntryNumber(3)}),
+              (std::vector<std::int32_t>{5, 6, 2, -1}));
+    EXPECT_EQ(original.CachedBlock(1), kept);
+    EXPECT_EQ(original.CachedBlock(0), nullptr);
+    EXPECT_EQ(original.PositionOf(kept), 1);
+    // Numbers out of order are listed one by one.
+    EXPECT_EQ(original.EntryPositions(0, 5, 1).ToVector(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(original.EntryPositions(-5, 5, 1).ToVector(), (std::vector<int>{0, 2, 3}));
+}
+
+TEST(OriginalArtExtract, RecordsOfNoBytesAreSkippedUnread)
+{
+    // Two pictures, then a long tail of zero records (entries of no bytes at
+    // offset 0), as a damaged index may end.
+    TempDir dir;
+    ClientFiles files;
+    files.AddLandRecords();
+    files.AddRecord(ArtWithPixel(2, 2, 1, 1));
+    files.AddRecord(ArtWithPixel(3, 1, 0, 0));
+    files.index.resize(files.index.size() + 12 * 50000, 0);
+    files.Write(dir / "ArtIdx.mul", dir / "Art.mul");
+    COriginalArt art;
+    ASSERT_TRUE(art.LoadIndex(dir / "ArtIdx.mul", dir / "Art.mul"));
+    ASSERT_EQ(art.EntryCount(), 50002);
+
+    int lastDone = 0, lastTotal = 0;
+    auto report = art.Extract(
+        dir / "out", [&](int done, int total) { return (lastDone = done), (lastTotal = total), true; }, 3);
+    ASSERT_TRUE(report) << report.error();
+    EXPECT_EQ(report->written, 2);
+    EXPECT_EQ(report->skipped, 50000);
+    EXPECT_EQ(lastTotal, 2) << "progress counts the pictures decoded";
+    EXPECT_EQ(lastDone, 2);
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "Art" / "000001.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out" / "Art" / "000002.png"));
+
+    // Nothing but zero records: every one is skipped, none is written.
+    COriginalArt empty;
+    Bytes zeros(16384 * 12 + 12 * 10, 0);
+    ASSERT_TRUE(empty.LoadIndexFromBytes(zeros, dir / "Art.mul"));
+    auto none = empty.Extract(dir / "none", {}, 2);
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_EQ(none->written, 0);
+    EXPECT_EQ(none->skipped, 10);
+}
+
+TEST(OriginalArtExtract, RecordsOutOfOrderStillShareTheirDecoding)
+{
+    // Records 0 and 3 point at one entry, 1 and 4 at another that lies
+    // before it, 2 at a third; offsets go down, so the entries are sorted
+    // first. Records with the same offset but another length are apart.
+    TempDir dir;
+    const Bytes a = ArtWithPixel(2, 2, 0, 0);
+    const Bytes b = ArtWithPixel(3, 3, 1, 1);
+    const Bytes c = ArtWithPixel(1, 1, 0, 0);
+    Bytes data = b;
+    data.insert(data.end(), a.begin(), a.end());
+    data.insert(data.end(), c.begin(), c.end());
+    const auto aAt = static_cast<std::int32_t>(b.size());
+    const auto cAt = static_cast<std::int32_t>(b.size() + a.size());
+    ClientFiles files;
+    files.AddLandRecords();
+    ByteWriter w(files.index);
+    auto put = [&w](std::int32_t offset, std::size_t length) {
+        w.I32(offset), w.I32(static_cast<std::int32_t>(length)), w.I32(0);
+    };
+    put(aAt, a.size());
+    put(0, b.size());
+    put(cAt, c.size());
+    put(aAt, a.size());
+    put(0, b.size());
+    put(0, b.size() - 2); // the same place, fewer bytes: a picture of its own
+    WriteFileBytes(dir / "ArtIdx.mul", files.index);
+    WriteFileBytes(dir / "Art.mul", data);
+    COriginalArt art;
+    ASSERT_TRUE(art.LoadIndex(dir / "ArtIdx.mul", dir / "Art.mul"));
+
+    int lastTotal = 0;
+    auto report = art.Extract(
+        dir / "out", [&](int, int total) { return (lastTotal = total), true; }, 2);
+    ASSERT_TRUE(report) << report.error();
+    EXPECT_EQ(lastTotal, 4);
+    EXPECT_EQ(report->written + report->skipped, 6);
+    const auto file = [&](int pos) { return ReadFileBytes(dir / "out" / "Art" / Format("%06d.png", pos)); };
+    EXPECT_EQ(file(0), file(3));
+    EXPECT_EQ(file(1), file(4));
+    EXPECT_NE(file(0), file(1));
+    EXPECT_EQ(ReadPng(dir / "out" / "Art" / "000002.png").width(), 1);
 }
 
 TEST(OriginalArt, TreeNodeAndClassConstants)
@@ -216,7 +359,7 @@ TEST(OriginalArtExtract, NamesFilesByPositionAndSkipsUndecodable)
     EXPECT_EQ(report->skipped, 1);
 
     // Item 3 is the first present entry and becomes 000000.png.
-    EXPECT_EQ(f.art.entries[0]->index, 3);
+    EXPECT_EQ(f.art.EntryNumber(0), 3);
     EXPECT_FALSE(std::filesystem::exists(out / "Art" / "000002.png"));
     for (int pos : {0, 1, 3, 4, 5}) {
         SCOPED_TRACE(pos);
@@ -233,7 +376,7 @@ TEST(OriginalArtExtract, NamesFilesByPositionAndSkipsUndecodable)
         EXPECT_FALSE(png.transparentColour().has_value());
     }
     // Nothing read for the extraction stays in the cache.
-    for (const auto &block : f.art.blocks) EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(f.art.CachedBlockCount(), 0u);
 
     // An existing folder is used as it is; the files are replaced.
     test::WriteFileText(out / "Art" / "keep.txt", "x");

@@ -153,7 +153,7 @@ TEST(OriginalFiles, ArtPairFoundWithoutRegardToCase)
     ASSERT_TRUE(files.LoadFromFolder(OriginalKind::Art, dir.Path()).ok());
     ASSERT_TRUE(files.art);
     ASSERT_EQ(files.art->EntryCount(), 2);
-    EXPECT_EQ(files.art->entries[1]->index, 2);
+    EXPECT_EQ(files.art->EntryNumber(1), 2);
     EXPECT_TRUE(files.IsLoaded(OriginalKind::Art));
 
     // A second load that fails (no gump files) changes nothing else.

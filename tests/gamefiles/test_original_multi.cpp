@@ -65,9 +65,9 @@ TEST(OriginalMulti, ReadsEachMultiWhenAskedFor)
     ASSERT_TRUE(original.LoadIndex(dir / "Multi.idx", dir / "Multi.mul"));
     EXPECT_EQ(original.recordSize, 12u);
     ASSERT_EQ(original.EntryCount(), 2);
-    EXPECT_EQ(original.entries[0]->index, 0);
-    EXPECT_EQ(original.entries[1]->index, 2);
-    EXPECT_TRUE(!original.blocks[0] && !original.blocks[1]);
+    EXPECT_EQ(original.EntryNumber(0), 0);
+    EXPECT_EQ(original.EntryNumber(1), 2);
+    EXPECT_TRUE(!original.CachedBlock(0) && !original.CachedBlock(1));
 
     // The tree's nodes exist before the multis are read; reading fills the
     // very blocks the nodes carry.
@@ -78,8 +78,8 @@ TEST(OriginalMulti, ReadsEachMultiWhenAskedFor)
     EXPECT_EQ(root.image, 5);
     EXPECT_EQ(root.data, &original);
     const CFlashObj *node1 = tree.NodeAt(root.children[1]).data;
-    ASSERT_TRUE(node1 && !original.blocks[1]->HasData());
-    EXPECT_EQ(original.PositionOf(original.blocks[1].get()), 1);
+    ASSERT_TRUE(node1 && !original.CachedBlock(1)->HasData());
+    EXPECT_EQ(original.PositionOf(original.CachedBlock(1)), 1);
     EXPECT_EQ(tree.NodeAt(root.children[1]).image, 16);
 
     CBlockMulti *multi = MultiAt(original, 0);
@@ -147,8 +147,8 @@ TEST(OriginalMulti, NewerClientFixture)
     EXPECT_EQ(original.recordSize, 16u);
     ASSERT_EQ(original.EntryCount(), 800);
     for (int i = 0; i < original.EntryCount(); ++i) {
-        const auto &entry = *original.entries[static_cast<std::size_t>(i)];
-        ASSERT_EQ(MultiAt(original, i)->size, entry.size / 16 * 12) << "entry " << entry.index;
+        const IndexRecord &entry = original.EntryRecord(i);
+        ASSERT_EQ(MultiAt(original, i)->size, entry.length / 16 * 12) << "entry " << original.EntryNumber(i);
     }
     CBlockMulti *first = MultiAt(original, 0);
     ASSERT_TRUE(first->Lock());
@@ -177,7 +177,7 @@ TEST(OriginalMulti, EntriesAreCheckedAgainstTheDataFile)
     COriginalMulti original;
     ASSERT_TRUE(original.LoadIndex(dir / "Multi.idx", dir / "Multi.mul"));
     ASSERT_EQ(original.EntryCount(), 1000);
-    for (const auto &block : original.blocks) EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(original.CachedBlockCount(), 0u);
 
     EXPECT_EQ(MultiAt(original, 0)->size, 12);
     for (int pos : {3, 4, 5, 6, 7}) {
@@ -206,9 +206,9 @@ TEST(OriginalSound, KeepsOnlyThePresentIndexEntries)
     ASSERT_TRUE(original.LoadIndex(dir / "SoundIdx.mul", dir / "Sound.mul"));
     ASSERT_EQ(original.EntryCount(), 7);
     std::vector<int> numbers;
-    for (const auto &e : original.entries) numbers.push_back(e->index);
+    for (int pos = 0; pos < original.EntryCount(); ++pos) numbers.push_back(original.EntryNumber(pos));
     EXPECT_EQ(numbers, (std::vector<int>{0, 2, 3, 5, 6, 7, 8}));
-    for (const auto &b : original.blocks) EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(original.CachedBlockCount(), 0u);
     EXPECT_EQ(original.GetBlock(0), nullptr);
 
     FakeReportList list;

@@ -53,8 +53,8 @@ TEST(UopFile, KeepsAnimationRecordsInOrder)
     COriginalAnim original;
     ASSERT_TRUE(original.LoadFromUopBytes(file));
     ASSERT_EQ(original.EntryCount(), 3);
-    EXPECT_EQ(original.entries[0]->index, 35000);
-    EXPECT_EQ(original.entries[1]->index, 110);
+    EXPECT_EQ(original.EntryNumber(0), 35000);
+    EXPECT_EQ(original.EntryNumber(1), 110);
     CBlockAnim *block = original.GetBlock(0);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->Data(), walk);
@@ -67,7 +67,7 @@ TEST(UopFile, KeepsAnimationRecordsInOrder)
     // A second file appends after the first.
     ASSERT_TRUE(original.LoadFromUopBytes(BuildUop({{6, 1, stand}})));
     EXPECT_EQ(original.EntryCount(), 4);
-    EXPECT_EQ(original.entries[3]->index, 1);
+    EXPECT_EQ(original.EntryNumber(3), 1);
 }
 
 TEST(UopFile, DamagedFilesAddNothing)
@@ -106,7 +106,7 @@ TEST(UopFile, DamagedFilesAddNothing)
         ASSERT_TRUE(original.LoadFromUopBytes(BuildUop({{6, 9, {}}})));
         EXPECT_FALSE(original.LoadFromUopBytes(c.file));
         EXPECT_EQ(original.EntryCount(), 1);
-        EXPECT_EQ(original.blocks.size(), 1u);
+        EXPECT_EQ(original.CachedBlockCount(), 1u);
     }
 
     auto none = ReadUopAnimationBytes(BuildUop({}));
@@ -122,7 +122,7 @@ TEST(UopFile, ReadsFromDisk)
     COriginalAnim original;
     ASSERT_TRUE(original.LoadFromUop(dir / "patch.uop"));
     ASSERT_EQ(original.EntryCount(), 1);
-    EXPECT_EQ(original.entries[0]->index, 22000);
+    EXPECT_EQ(original.EntryNumber(0), 22000);
     EXPECT_EQ(original.GetBlock(0)->Data(), entry);
 
     const auto missing = original.LoadFromUop(dir / "missing.uop");

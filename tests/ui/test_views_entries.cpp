@@ -85,7 +85,7 @@ TEST(EntryViewer, ListsEveryEntryAsARowAndACell)
         EXPECT_EQ(list.rows[static_cast<std::size_t>(r)].value, rows.PositionAt(r));
     }
     EXPECT_EQ(view.thumbnailList()->itemCount(), 8);
-    EXPECT_TRUE(folder.art.blocks[0] == nullptr) << "listing reads no entry";
+    EXPECT_TRUE(folder.art.CachedBlock(0) == nullptr) << "listing reads no entry";
 }
 
 TEST(EntryViewer, DrawsOnlyTheCellsOnScreenAndKeepsNoBlocks)
@@ -101,7 +101,7 @@ TEST(EntryViewer, DrawsOnlyTheCellsOnScreenAndKeepsNoBlocks)
 
     const auto [first, last] = view.thumbnailList()->visibleRange();
     EXPECT_LE(view.thumbnailSource().CachedCount(), last - first + 1);
-    for (const auto &block : folder.art.blocks) EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(folder.art.CachedBlockCount(), 0u);
 
     // The last page, straight away.
     view.thumbnailList()->scrollToRow(view.thumbnailList()->rows());
@@ -141,7 +141,7 @@ TEST(EntryViewer, CellSizeButtonsAndBoxes)
     EXPECT_EQ(cells.cellSize(), QSize(96, 96));
     Find<QPushButton>(view, "1060")->click();
     EXPECT_EQ(cells.cellSize(), QSize(64, 128)) << "the art block's thumbnail size";
-    EXPECT_EQ(folder.art.blocks[0], nullptr) << "asking for the size keeps no block";
+    EXPECT_EQ(folder.art.CachedBlock(0), nullptr) << "asking for the size keeps no block";
 
     // Both shown: side by side below the buttons.
     QTreeView &report = *Find<QTreeView>(view, "1058");
@@ -181,15 +181,15 @@ TEST(EntryViewer, DoubleClicksOpenTheLockedBlocksOfTheSelection)
     ASSERT_EQ(opened.count(), 2);
     auto *first = dynamic_cast<CBlockArt *>(opened.at(0).at(0).value<CFlashObj *>());
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first, folder.art.blocks[1].get());
+    EXPECT_EQ(first, folder.art.CachedBlock(1));
     EXPECT_TRUE(first->IsLocked());
     EXPECT_FALSE(opened.at(0).at(1).toBool()) << "opened without a project";
-    EXPECT_EQ(opened.at(1).at(0).value<CFlashObj *>(), folder.art.blocks[4].get()) << "row 4 shows item 5";
+    EXPECT_EQ(opened.at(1).at(0).value<CFlashObj *>(), folder.art.CachedBlock(4)) << "row 4 shows item 5";
 
     view.thumbnailList()->setSelectedIndex(2);
     emit view.thumbnailList()->doubleClicked(2);
     ASSERT_EQ(opened.count(), 3);
-    EXPECT_EQ(opened.at(2).at(0).value<CFlashObj *>(), folder.art.blocks[2].get());
+    EXPECT_EQ(opened.at(2).at(0).value<CFlashObj *>(), folder.art.CachedBlock(2));
     EXPECT_TRUE(opened.at(2).at(1).toBool());
 }
 

@@ -16,17 +16,11 @@ void EntryListModel::Fill(int first, int last, int step)
     endResetModel();
 }
 
-int EntryListModel::PositionAt(int row) const
-{
-    return row >= 0 && row < static_cast<int>(positions_.size()) ? positions_[static_cast<std::size_t>(row)] : -1;
-}
+int EntryListModel::PositionAt(int row) const { return row >= 0 && row < positions_.size() ? positions_[row] : -1; }
 
 std::string EntryListModel::TextAt(int row) const { return original_.EntryRowText(PositionAt(row)); }
 
-int EntryListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(positions_.size());
-}
+int EntryListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : positions_.size(); }
 
 int EntryListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 1; }
 

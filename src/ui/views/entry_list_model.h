@@ -3,13 +3,9 @@
 // index: one position per row, the row's text asked of the original only
 // when the row is shown.
 
+#include "gamefiles/index_file.h"
+
 #include <QAbstractTableModel>
-
-#include <vector>
-
-namespace quarnel {
-class COriginalIndexed;
-}
 
 namespace quarnel::ui {
 
@@ -20,7 +16,7 @@ public:
 
     // The rows FillEntryList would add for first..last, step.
     void Fill(int first, int last, int step);
-    const std::vector<int> &positions() const { return positions_; }
+    const EntryPositionList &positions() const { return positions_; }
     // The entry's position of a row (its item data), -1 for none.
     int PositionAt(int row) const;
     std::string TextAt(int row) const;
@@ -31,7 +27,7 @@ public:
 
 private:
     const COriginalIndexed &original_;
-    std::vector<int> positions_;
+    EntryPositionList positions_;
 };
 
 } // namespace quarnel::ui

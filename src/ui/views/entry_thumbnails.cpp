@@ -29,7 +29,7 @@ struct EntryThumbnails::Shared {
 };
 
 EntryThumbnails::EntryThumbnails(COriginalIndexed &original, QObject *parent)
-    : QObject(parent), original_(original), positions_(std::make_shared<std::vector<int>>()),
+    : QObject(parent), original_(original), positions_(std::make_shared<EntryPositionList>()),
       shared_(std::make_shared<Shared>())
 {
     cache_.setMaxCost(kCacheBytes);
@@ -49,9 +49,9 @@ void EntryThumbnails::Stop()
     stopped_ = true;
 }
 
-void EntryThumbnails::SetPositions(std::vector<int> positions)
+void EntryThumbnails::SetPositions(EntryPositionList positions)
 {
-    positions_ = std::make_shared<const std::vector<int>>(std::move(positions));
+    positions_ = std::make_shared<const EntryPositionList>(std::move(positions));
     cache_.clear();
     ++generation_;
     std::lock_guard lock(shared_->mutex);
@@ -59,10 +59,7 @@ void EntryThumbnails::SetPositions(std::vector<int> positions)
     shared_->queue.clear();
 }
 
-int EntryThumbnails::PositionOf(int cell) const
-{
-    return cell >= 0 && cell < Count() ? (*positions_)[static_cast<std::size_t>(cell)] : -1;
-}
+int EntryThumbnails::PositionOf(int cell) const { return cell >= 0 && cell < Count() ? (*positions_)[cell] : -1; }
 
 void EntryThumbnails::PaintThumbnail(QPainter &painter, int index, const QRect &inner)
 {
@@ -84,7 +81,7 @@ void EntryThumbnails::PaintThumbnail(QPainter &painter, int index, const QRect &
     }
     const int pos = PositionOf(index);
     if (pos < 0 || stopped_) return;
-    if (CBlock *held = original_.blocks[static_cast<std::size_t>(pos)].get()) {
+    if (CBlock *held = original_.CachedBlock(pos)) {
         PainterSurface surface(painter);
         held->DrawThumbnail(surface, ToRect(inner));
         return;
@@ -100,7 +97,7 @@ void EntryThumbnails::Shown(int first, int last)
     std::vector<int> missing;
     for (int cell = first; cell <= last; ++cell) {
         const int pos = PositionOf(cell);
-        if (pos < 0 || original_.blocks[static_cast<std::size_t>(pos)] || cache_.contains(cell)) continue;
+        if (pos < 0 || original_.CachedBlock(pos) || cache_.contains(cell)) continue;
         missing.push_back(cell);
     }
     {
@@ -117,7 +114,7 @@ bool EntryThumbnails::ShownCellsReady() const
 {
     for (int cell = shownFirst_; cell <= shownLast_; ++cell) {
         const int pos = PositionOf(cell);
-        if (pos >= 0 && !original_.blocks[static_cast<std::size_t>(pos)] && !cache_.contains(cell)) return false;
+        if (pos >= 0 && !original_.CachedBlock(pos) && !cache_.contains(cell)) return false;
     }
     return true;
 }
@@ -131,7 +128,7 @@ void EntryThumbnails::StartWorkers()
         EntryThumbnails *receiver = this;
         std::shared_ptr<Shared> shared = shared_;
         const COriginalIndexed &original = original_;
-        std::shared_ptr<const std::vector<int>> positions = positions_;
+        std::shared_ptr<const EntryPositionList> positions = positions_;
         pool_.start([receiver, shared, &original, positions] {
             for (;;) {
                 int cell = 0, generation = 0;
@@ -150,8 +147,8 @@ void EntryThumbnails::StartWorkers()
                 }
                 QImage image(size.expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
                 image.fill(Qt::transparent);
-                if (cell < static_cast<int>(positions->size())) {
-                    if (auto block = original.ReadBlock((*positions)[static_cast<std::size_t>(cell)])) {
+                if (cell < positions->size()) {
+                    if (auto block = original.ReadBlock((*positions)[cell])) {
                         QPainter painter(&image);
                         PainterSurface surface(painter);
                         (*block)->DrawThumbnail(surface, Rect{0, 0, size.width(), size.height()});

@@ -5,6 +5,7 @@
 // cache of bounded size. An entry whose block the original already holds is
 // drawn by that block directly.
 
+#include "gamefiles/index_file.h"
 #include "ui/controls/object_list.h"
 
 #include <QCache>
@@ -13,11 +14,6 @@
 #include <QThreadPool>
 
 #include <memory>
-#include <vector>
-
-namespace quarnel {
-class COriginalIndexed;
-}
 
 namespace quarnel::ui {
 
@@ -35,10 +31,10 @@ public:
     void Stop();
 
     // Cell i shows the entry at position positions[i] of the original.
-    void SetPositions(std::vector<int> positions);
+    void SetPositions(EntryPositionList positions);
     int PositionOf(int cell) const;
 
-    int Count() const override { return static_cast<int>(positions_->size()); }
+    int Count() const override { return positions_->size(); }
     void PaintThumbnail(QPainter &painter, int index, const QRect &inner) override;
     void Shown(int first, int last) override;
 
@@ -56,7 +52,7 @@ private:
 
     COriginalIndexed &original_;
     // Shared with the workers, which keep the list they started with.
-    std::shared_ptr<const std::vector<int>> positions_;
+    std::shared_ptr<const EntryPositionList> positions_;
     QSize size_;
     int generation_ = 0;
     int shownFirst_ = 0;
