@@ -117,42 +117,6 @@ std::string Refused(const std::filesystem::path &journal, const std::string &why
            "); it was not followed. Check the files of " + journal.parent_path().string() + " and remove it to go on.";
 }
 
-Result<std::vector<StagedOutput>> ParseJournal(const std::string &text, const std::filesystem::path &journal,
-                                               const std::string &stagingName)
-{
-    if (text.empty() || text.back() != '\n') return Fail(Refused(journal, "it is cut short"));
-    const std::size_t checkLine = text.rfind('\n', text.size() - 2);
-    const std::size_t checkAt = checkLine == std::string::npos ? 0 : checkLine + 1;
-    const std::string_view body(text.data(), checkAt);
-    const std::string_view check(text.data() + checkAt, text.size() - 1 - checkAt);
-    if (check.substr(0, kCheck.size()) != kCheck || check.substr(kCheck.size()) != HashText(Hash(body)))
-        return Fail(Refused(journal, "it is damaged"));
-    std::vector<StagedOutput> outputs;
-    std::size_t at = 0;
-    bool header = true;
-    while (at < body.size()) {
-        const std::size_t end = body.find('\n', at);
-        const std::string_view line = body.substr(at, end - at);
-        at = end + 1;
-        if (header) {
-            if (line != kHeader) return Fail(Refused(journal, "it is of another kind or version"));
-            header = false;
-            continue;
-        }
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) return Fail(Refused(journal, "it is damaged"));
-        auto staged = Unescape(line.substr(0, tab));
-        auto target = Unescape(line.substr(tab + 1));
-        if (!staged || !target) return Fail(Refused(journal, "it is damaged"));
-        if (!IsPlainName(*staged) || !IsPlainName(*target) || *target == journal.filename().string() ||
-            *target == stagingName)
-            return Fail(Refused(journal, "it names a file outside its folder"));
-        outputs.push_back({std::move(*staged), std::move(*target)});
-    }
-    if (header) return Fail(Refused(journal, "it is damaged"));
-    return outputs;
-}
-
 // Makes the names in folder (renames, new and removed files) last through
 // a power failure.
 void SyncFolder(const std::filesystem::path &folder)
@@ -294,7 +258,8 @@ Result<std::vector<std::string>> Complete(const std::filesystem::path &folder, c
     if (static_cast<std::uint64_t>(st.st_size) > kMaxJournalSize) return Fail(Refused(journal, "it is too large"));
     auto bytes = ReadWholeFile(journal);
     if (!bytes) return Fail(bytes.error());
-    auto outputs = ParseJournal(std::string(bytes->begin(), bytes->end()), journal, stagingName);
+    auto outputs =
+        ParseOutputJournal(std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()), journal);
     if (!outputs) return Fail(outputs.error());
 
     std::vector<std::string> placed;
@@ -320,6 +285,41 @@ Result<std::vector<std::string>> Complete(const std::filesystem::path &folder, c
 }
 
 } // namespace
+
+Result<std::vector<StagedOutput>> ParseOutputJournal(std::string_view text, const std::filesystem::path &journal)
+{
+    if (text.size() < 2 || text.back() != '\n') return Fail(Refused(journal, "it is cut short"));
+    const std::size_t checkLine = text.rfind('\n', text.size() - 2);
+    const std::size_t checkAt = checkLine == std::string_view::npos ? 0 : checkLine + 1;
+    const std::string_view body = text.substr(0, checkAt);
+    const std::string_view check = text.substr(checkAt, text.size() - 1 - checkAt);
+    if (check.substr(0, kCheck.size()) != kCheck ||
+        check.substr(std::min(kCheck.size(), check.size())) != HashText(Hash(body)))
+        return Fail(Refused(journal, "it is damaged"));
+    if (body.substr(0, kHeader.size() + 1) != std::string(kHeader) + '\n')
+        return Fail(Refused(journal, "it is of another kind or version"));
+    const std::string journalName = journal.filename().string();
+    const std::string stagingName = StagingNameOf(journalName);
+    std::vector<StagedOutput> outputs;
+    int lineNumber = 1;
+    for (std::size_t at = kHeader.size() + 1; at < body.size();) {
+        const std::size_t end = body.find('\n', at);
+        const std::string_view line = body.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        const std::string where = "line " + std::to_string(lineNumber);
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos || line.find('\t', tab + 1) != std::string_view::npos)
+            return Fail(Refused(journal, where + " is damaged"));
+        auto staged = Unescape(line.substr(0, tab));
+        auto target = Unescape(line.substr(tab + 1));
+        if (!staged || !target) return Fail(Refused(journal, where + " is damaged"));
+        if (!IsPlainName(*staged) || !IsPlainName(*target) || *target == journalName || *target == stagingName)
+            return Fail(Refused(journal, where + " names a file outside its folder"));
+        outputs.push_back({std::move(*staged), std::move(*target)});
+    }
+    return outputs;
+}
 
 Status CheckOutputTargets(const std::filesystem::path &folder, const std::vector<std::string> &targets)
 {

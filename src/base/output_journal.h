@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarnel {
@@ -36,6 +37,12 @@ struct StagedOutput {
 // The journal's text for a set, as InstallOutputs writes it (tests build
 // the journals of stopped runs with it).
 std::string OutputJournalText(const std::vector<StagedOutput> &outputs);
+
+// Reads the journal text of the file journal: the set it names, each name a
+// plain file name (of the staging folder, of the folder). A journal changed
+// by anything but its writer, cut short, or naming anything else is refused
+// with a message naming journal (and the line).
+Result<std::vector<StagedOutput>> ParseOutputJournal(std::string_view text, const std::filesystem::path &journal);
 
 // Checks that each name in folder can take a new file: symbolic links are
 // followed (a loop is an error naming the file) and what they lead to must

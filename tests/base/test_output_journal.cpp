@@ -19,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> FilesIn(const fs::path &folder)
-{
-    std::set<std::string> names;
-    for (const auto &e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
-}
-
 // A staging folder named as a run of a process that is gone would name it.
 fs::path DeadStaging(const fs::path &folder)
 {
@@ -69,7 +62,7 @@ TEST_F(OutputJournalTest, ASetIsPutInPlaceAndNothingIsLeft)
     ASSERT_TRUE(InstallOutputs(dir.Path(), staging, ab));
     EXPECT_EQ(test::ReadFileText(dir / "a"), "new a");
     EXPECT_EQ(test::ReadFileText(dir / "b"), "new b");
-    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
     struct stat st {};
     ASSERT_EQ(::stat((dir / "b").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << "the replaced file's permissions stay";
@@ -95,8 +88,8 @@ TEST_F(OutputJournalTest, LinksAreFollowedToTheirTargetsInAnyFolder)
     EXPECT_EQ(test::ReadFileText(dir / "real-b"), "new b");
     EXPECT_EQ(test::ReadFileText(other / "missing"), "new c");
     EXPECT_EQ(test::ReadFileText(dir / "missing-here"), "new d");
-    EXPECT_EQ(FilesIn(other.Path()), (std::set<std::string>{"real-a", "missing"})) << "no temporary file is left";
-    EXPECT_EQ(FilesIn(dir.Path()),
+    EXPECT_EQ(test::NamesIn(other.Path()), (std::set<std::string>{"real-a", "missing"})) << "no temporary file is left";
+    EXPECT_EQ(test::NamesIn(dir.Path()),
               (std::set<std::string>{"a", "b", "a-link", "b-link", "c-link", "d-link", "real-b", "missing-here"}));
 }
 
@@ -113,7 +106,7 @@ TEST_F(OutputJournalTest, ALinkLoopIsAnErrorNamingTheFileAndNothingIsReplaced)
     EXPECT_FALSE(CheckOutputTargets(dir.Path(), {"a", "loop2"}));
     EXPECT_TRUE(CheckOutputTargets(dir.Path(), {"a", "missing"}));
     staging.Remove();
-    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"a", "b", "loop1", "loop2"}));
+    EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b", "loop1", "loop2"}));
 }
 
 TEST_F(OutputJournalTest, AStoppedRunIsFinishedByTheNextWithANote)
@@ -125,7 +118,7 @@ TEST_F(OutputJournalTest, AStoppedRunIsFinishedByTheNextWithANote)
     EXPECT_NE((*notes)[0].find("(b)"), std::string::npos) << (*notes)[0];
     EXPECT_EQ(test::ReadFileText(dir / "a"), "new a");
     EXPECT_EQ(test::ReadFileText(dir / "b"), "new b");
-    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
     auto again = CompletePendingOutputs(dir.Path());
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->empty());
@@ -142,7 +135,7 @@ TEST_F(OutputJournalTest, AStoppedRunThroughALinkToAnotherFolderIsFinished)
     ASSERT_TRUE(notes) << notes.error();
     EXPECT_TRUE(fs::is_symlink(dir / "b"));
     EXPECT_EQ(test::ReadFileText(other / "real-b"), "new b");
-    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
 }
 
 TEST_F(OutputJournalTest, AJournalWhoseFilesAreAllInPlaceIsRemovedWithoutANote)
@@ -152,7 +145,7 @@ TEST_F(OutputJournalTest, AJournalWhoseFilesAreAllInPlaceIsRemovedWithoutANote)
     auto notes = CompletePendingOutputs(dir.Path());
     ASSERT_TRUE(notes) << notes.error();
     EXPECT_TRUE(notes->empty());
-    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
 }
 
 TEST_F(OutputJournalTest, ADamagedOrHostileJournalIsRefusedAndNotFollowed)
@@ -219,7 +212,7 @@ TEST_F(OutputJournalTest, ATargetThatCannotTakeItsFileStopsTheSetBeforeAnythingI
         EXPECT_NE(status.error().find((dir / outputs[1].target).string()), std::string::npos) << status.error();
         EXPECT_EQ(test::ReadFileText(dir / "a"), "old a");
         staging.Remove();
-        EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"a", "b", "b-link"})) << "no journal is left";
+        EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b", "b-link"})) << "no journal is left";
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "base/byte_io.h"
 #include "base/output_journal.h"
-#include "cli/cli.h"
+#include "cli/cli_output.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Output Cli(std::vector<std::string> args)
-{
-    std::ostringstream out, err;
-    int status = cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::Cli;
+using Output = test::CliOutput;
 
 const std::vector<std::string> kOutputs = {"Tiledata.mul", "Verdata.mul", "Verdata.scp", "RadarCol.Mul"};
 

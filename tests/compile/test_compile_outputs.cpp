@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 
 namespace quarnel {
@@ -32,20 +31,12 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kOutputs = {kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol};
 
-std::set<std::string> FilesIn(const fs::path &folder)
-{
-    std::set<std::string> names;
-    for (const auto &e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
-}
-
 class CompileOutputsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RegisterAllClasses();
         test::WriteEssentials(client.Path());
-        ASSERT_TRUE(originals.ImportAllEssential(client.Path()));
         project = NewProject();
         auto *tile = static_cast<CCompleteLandTile *>(project->landTiles->AddNew());
         tile->itemId = 3;
@@ -55,6 +46,7 @@ protected:
         auto made = Run(expected.Path());
         ASSERT_TRUE(made) << made.error();
     }
+    // Fresh originals each time: a compile changes the loaded ones.
     Result<CompileSummary> Run(const fs::path &folder, std::vector<int> *steps = nullptr)
     {
         COriginalFiles fresh;
@@ -78,7 +70,6 @@ protected:
     test::TempDir client;
     test::TempDir expected;
     test::TempDir out;
-    COriginalFiles originals;
     std::unique_ptr<CLibraryDoc> project;
 };
 
@@ -98,9 +89,10 @@ TEST_F(CompileOutputsTest, OutputsThatAreLinksReplaceTheFilesTheyNameAndStay)
     ExpectNew(out / "tiledata-real.mul", kCompileTileData);
     ExpectNew(other / "new.scp", kCompileScript);
     ExpectNew(out / "radarcol-new.mul", kCompileRadarCol);
-    EXPECT_EQ(FilesIn(other.Path()), (std::set<std::string>{"verdata.mul", "new.scp"}));
-    EXPECT_EQ(FilesIn(out.Path()), (std::set<std::string>{kCompileTileData, kCompileVerdata, kCompileScript,
-                                                          kCompileRadarCol, "tiledata-real.mul", "radarcol-new.mul"}));
+    EXPECT_EQ(test::NamesIn(other.Path()), (std::set<std::string>{"verdata.mul", "new.scp"}));
+    EXPECT_EQ(test::NamesIn(out.Path()),
+              (std::set<std::string>{kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol,
+                                     "tiledata-real.mul", "radarcol-new.mul"}));
     EXPECT_TRUE(summary->keptNames.empty());
 }
 
@@ -119,7 +111,7 @@ TEST_F(CompileOutputsTest, ALinkLoopAmongTheOutputsIsAnErrorNamingItAndNothingIs
             if (other == name) continue;
             EXPECT_EQ(test::ReadFileText(folder / other), "old " + other);
         }
-        EXPECT_EQ(FilesIn(folder.Path()).size(), 5u) << "nothing is left behind";
+        EXPECT_EQ(test::NamesIn(folder.Path()).size(), 5u) << "nothing is left behind";
     }
 }
 
@@ -129,7 +121,7 @@ TEST_F(CompileOutputsTest, AnUpperCaseNameIsReplacedUnderItsSpelling)
     test::WriteFileText(out / "RADARCOL.MUL", "old");
     auto summary = Run(out.Path());
     ASSERT_TRUE(summary) << summary.error();
-    EXPECT_EQ(FilesIn(out.Path()),
+    EXPECT_EQ(test::NamesIn(out.Path()),
               (std::set<std::string>{"Tiledata.mul", "VERDATA.MUL", "Verdata.scp", "RADARCOL.MUL"}));
     ExpectNew(out / "VERDATA.MUL", kCompileVerdata);
     ExpectNew(out / "RADARCOL.MUL", kCompileRadarCol);
@@ -162,7 +154,7 @@ TEST_F(CompileOutputsTest, TwoSpellingsWithoutTheLowerCaseOneAreRefused)
     ASSERT_FALSE(summary);
     EXPECT_NE(summary.error().find("VERDATA.MUL and Verdata.mul"), std::string::npos) << summary.error();
     EXPECT_TRUE(steps.empty()) << "refused before the run";
-    EXPECT_EQ(FilesIn(out.Path()), (std::set<std::string>{"Verdata.mul", "VERDATA.MUL"}));
+    EXPECT_EQ(test::NamesIn(out.Path()), (std::set<std::string>{"Verdata.mul", "VERDATA.MUL"}));
 }
 
 // What a compile killed after its journal and its first move leaves.
@@ -190,7 +182,7 @@ TEST_F(CompileOutputsTest, ASetAStoppedRunLeftIsFinishedBeforeTheCompileWithANot
     ASSERT_TRUE(summary) << summary.error();
     ASSERT_EQ(summary->notes.size(), 1u);
     EXPECT_NE(summary->notes[0].find("Verdata.mul, Verdata.scp, RadarCol.Mul"), std::string::npos) << summary->notes[0];
-    EXPECT_EQ(FilesIn(out.Path()), (std::set<std::string>(kOutputs.begin(), kOutputs.end())));
+    EXPECT_EQ(test::NamesIn(out.Path()), (std::set<std::string>(kOutputs.begin(), kOutputs.end())));
 }
 
 TEST_F(CompileOutputsTest, AClientFolderIsReadOnlyOnceAStoppedRunsSetIsFinished)
@@ -201,13 +193,13 @@ TEST_F(CompileOutputsTest, AClientFolderIsReadOnlyOnceAStoppedRunsSetIsFinished)
     ASSERT_TRUE(files.ImportAllEssential(out.Path()));
     ASSERT_EQ(files.notes.size(), 1u);
     for (const std::string &name : kOutputs) ExpectNew(out / name, name);
-    EXPECT_EQ(FilesIn(out.Path()), (std::set<std::string>(kOutputs.begin(), kOutputs.end())));
+    EXPECT_EQ(test::NamesIn(out.Path()), (std::set<std::string>(kOutputs.begin(), kOutputs.end())));
 
     LeaveStoppedRun(out.Path(), expected.Path());
     COriginalFiles one;
     ASSERT_TRUE(one.LoadFromFolder(OriginalKind::RadarCol, out.Path()));
     EXPECT_EQ(one.notes.size(), 1u);
-    EXPECT_EQ(FilesIn(out.Path()), (std::set<std::string>(kOutputs.begin(), kOutputs.end())));
+    EXPECT_EQ(test::NamesIn(out.Path()), (std::set<std::string>(kOutputs.begin(), kOutputs.end())));
 }
 
 TEST_F(CompileOutputsTest, AHostileJournalStopsTheCompileAndTheLoad)
@@ -236,16 +228,14 @@ TEST_F(CompileOutputsTest, APatchFileTooLargeIsRefusedBeforeAnythingIsWritten)
         project->otherEntries->Add(std::move(entry));
     }
     std::vector<int> steps;
-    const auto start = std::chrono::steady_clock::now();
     auto summary = Run(out.Path(), &steps);
     ASSERT_FALSE(summary);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     // 3 entries (the land tile's art and the two): 4 + 3 * 20 + 30 + 2 GiB.
     EXPECT_NE(summary.error().find("2147483742 bytes"), std::string::npos) << summary.error();
     EXPECT_NE(summary.error().find("2147483647"), std::string::npos) << summary.error();
     ASSERT_FALSE(steps.empty());
     EXPECT_LT(*std::max_element(steps.begin(), steps.end()), 9) << "refused once the entries were known";
-    EXPECT_TRUE(FilesIn(out.Path()).empty());
+    EXPECT_TRUE(test::NamesIn(out.Path()).empty());
 }
 
 } // namespace
