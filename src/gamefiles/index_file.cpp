@@ -141,6 +141,7 @@ std::string COriginalIndexed::EntryProblem(const CIndexAnim &entry) const
 Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadBlock(int pos) const
 {
     if (pos < 0 || pos >= EntryCount()) return Fail(Format("no entry at position %d", pos));
+    if (auto elsewhere = ReadElsewhere(pos)) return std::move(*elsewhere);
     const CIndexAnim &entry = *entries[static_cast<std::size_t>(pos)];
     if (!dataFile_.IsOpen()) return Fail("the data file is not open");
     // Checked before any block or buffer exists.

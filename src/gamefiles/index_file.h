@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,9 @@ protected:
     virtual Status FinishLoad() { return {}; }
     // Runs on a block that ReadBlock has just read from the data file.
     virtual Status PrepareBlock(CBlock &) const { return {}; }
+    // Reads the block of an entry whose bytes are not in the data file (the
+    // animation original's frame containers); none for the others.
+    virtual std::optional<Result<std::unique_ptr<CBlock>>> ReadElsewhere(int /*pos*/) const { return std::nullopt; }
 
 private:
     Status OpenData();
