@@ -292,6 +292,7 @@ std::string COriginalIndexed::EntryProblem(int pos) const
 Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadBlock(int pos) const
 {
     if (pos < 0 || pos >= EntryCount()) return Fail(Format("no entry at position %d", pos));
+    if (auto elsewhere = ReadElsewhere(pos)) return std::move(*elsewhere);
     const IndexRecord &entry = EntryRecord(pos);
     if (!dataFile_.IsOpen()) return Fail("the data file is not open");
     // Checked before any block or buffer exists.

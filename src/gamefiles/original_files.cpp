@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 #include "base/key_table.h"
 #include "base/output_journal.h"
+#include "gamefiles/anim_frame_container.h"
 #include "gamefiles/original_anim.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_artanim.h"
@@ -12,6 +13,8 @@
 #include "gamefiles/original_sound.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/original_verdata.h"
+
+#include <algorithm>
 
 namespace quarnel {
 
@@ -76,6 +79,23 @@ std::filesystem::path InFolder(const std::filesystem::path &folder, const char *
     return FindFileNoCase(folder, name);
 }
 
+// Newer clients ship frame containers in place of Anim.mul and Anim.idx:
+// they are read when the pair is not there. False when there are none.
+std::optional<Status> LoadAnimFrames(std::unique_ptr<COriginalAnim> &member, const std::filesystem::path &folder,
+                                     const DiscardHook &beforeDiscard)
+{
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(InFolder(folder, "Anim.mul"), ec) &&
+        std::filesystem::is_regular_file(InFolder(folder, "Anim.idx"), ec))
+        return std::nullopt;
+    const AnimFrameFiles files = FindAnimFrameFiles(folder);
+    if (files.frames.empty()) return std::nullopt;
+    auto fresh = std::make_unique<COriginalAnim>();
+    if (auto status = fresh->LoadFrameContainers(files); !status) return status;
+    Install(member, std::move(fresh), beforeDiscard);
+    return Status{};
+}
+
 } // namespace
 
 Status COriginalFiles::LoadArt(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath)
@@ -100,6 +120,17 @@ Status COriginalFiles::LoadMulti(const std::filesystem::path &dataPath, const st
 
 Status COriginalFiles::LoadAnim(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath)
 {
+    // A frame container chosen as the data file: its folder's containers
+    // (and remapping) are read, and there is no index.
+    if (PackageContainer::HasMagic(dataPath)) {
+        AnimFrameFiles files = FindAnimFrameFiles(dataPath.parent_path().empty() ? "." : dataPath.parent_path());
+        if (std::find(files.frames.begin(), files.frames.end(), dataPath) == files.frames.end())
+            files.frames.insert(files.frames.begin(), dataPath);
+        auto fresh = std::make_unique<COriginalAnim>();
+        if (auto status = fresh->LoadFrameContainers(files); !status) return status;
+        Install(anim, std::move(fresh), beforeDiscard);
+        return {};
+    }
     return LoadIndexed(anim, dataPath, indexPath, beforeDiscard);
 }
 
@@ -141,6 +172,8 @@ Status COriginalFiles::ImportEssentialEmptyVerdata(const std::filesystem::path &
 Status COriginalFiles::LoadFromFolder(OriginalKind kind, const std::filesystem::path &folder)
 {
     if (auto status = FinishPendingOutputs(folder, notes); !status) return status;
+    if (kind == OriginalKind::Anim)
+        if (auto loaded = LoadAnimFrames(anim, folder, beforeDiscard)) return *loaded;
     const OriginalKindInfo &info = KindInfo(kind);
     const auto index = *info.index ? InFolder(folder, info.index) : std::filesystem::path();
     return info.load(*this, InFolder(folder, info.data), index);

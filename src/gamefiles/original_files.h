@@ -71,6 +71,8 @@ public:
     Status LoadGumpArt(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
     Status LoadSound(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
     Status LoadMulti(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
+    // A frame container (AnimationFrame1.uop ...) as dataPath loads the
+    // frame containers of its folder; indexPath is then not read.
     Status LoadAnim(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
     Status LoadAnimData(const std::filesystem::path &path);
     Status LoadTileData(const std::filesystem::path &path);

@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "gamefiles/original_tiledata.h"
+#include "gamefiles/package_container.h"
 #include "model/folder_choice.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/job.h"
@@ -70,8 +71,8 @@ const PairCommand kPairCommands[] = {
      "SoundIdx.mul", "SoundIdx Index mul (*.mul)"},
     {cmd::kImportMulti, OriginalKind::Multi, &COriginalFiles::LoadMulti, "Multi.mul", "Multi Files (Multi.mul) (*.mul)",
      "Multi.idx", "Multi Index mul (*.idx)"},
-    {cmd::kImportAnimation, OriginalKind::Anim, &COriginalFiles::LoadAnim, "Anim.mul", "Anim Files (Anim.mul) (*.mul)",
-     "Anim.Idx", "Anim Index (Anim.idx) (*.idx)"},
+    {cmd::kImportAnimation, OriginalKind::Anim, &COriginalFiles::LoadAnim, "Anim.mul",
+     "Anim Files (Anim.mul AnimationFrame1.uop) (*.mul *.uop)", "Anim.Idx", "Anim Index (Anim.idx) (*.idx)"},
 };
 
 using SingleLoader = Status (COriginalFiles::*)(const std::filesystem::path &);
@@ -125,7 +126,11 @@ QUARNEL_INSTALL_COMMANDS(InstallOriginalCommands)
             [&ctx, &command] {
                 const QString data = AskOriginalFile(ctx, command.dataName, command.dataFilter);
                 if (data.isEmpty()) return;
-                const QString index = AskOriginalFile(ctx, command.indexName, command.indexFilter);
+                // A frame container (a package container) has no index file.
+                const QString index =
+                    command.kind == OriginalKind::Anim && PackageContainer::HasMagic(QStringToPath(data))
+                        ? data
+                        : AskOriginalFile(ctx, command.indexName, command.indexFilter);
                 if (index.isEmpty()) return;
                 RunLoad(ctx, [&command, data = QStringToPath(data), index = QStringToPath(index)](
                                  COriginalFiles &originals) { return (originals.*command.load)(data, index); });
