@@ -42,21 +42,6 @@ Bytes SampleEntry(std::uint32_t flags, const char *name, std::size_t nameBytes =
     return e;
 }
 
-// A whole group: a header and 32 entries that differ from each other.
-Bytes SampleGroup()
-{
-    Bytes g;
-    ByteWriter w(g);
-    w.U32(0xCAFEBABE);
-    for (int k = 0; k < kEntriesPerGroup; ++k) {
-        std::string name = "item " + std::to_string(k);
-        Bytes e = SampleEntry(std::uint32_t{1} << k, name.c_str());
-        e[4] = static_cast<std::uint8_t>(k);
-        w.Append(e);
-    }
-    return g;
-}
-
 // The same entry in the newer clients' layout: 64-bit flags, then the same
 // fields.
 Bytes SampleWideEntry(std::uint64_t flags, const char *name)
@@ -69,20 +54,25 @@ Bytes SampleWideEntry(std::uint64_t flags, const char *name)
     return e;
 }
 
-// A wide group whose entry k has flag k and flag 32 + k.
-Bytes SampleWideGroup()
+// A whole group: a header and 32 entries that differ from each other (entry
+// k has weight k and flag k; in the newer layout also flag 32 + k).
+Bytes SampleGroup(TileDataFormat format = TileDataFormat::Classic)
 {
+    const bool wide = format == TileDataFormat::Wide;
     Bytes g;
     ByteWriter w(g);
-    w.U32(0x0BADF00D);
+    w.U32(wide ? 0x0BADF00D : 0xCAFEBABE);
     for (int k = 0; k < kEntriesPerGroup; ++k) {
-        std::string name = "wide " + std::to_string(k);
-        Bytes e = SampleWideEntry((std::uint64_t{1} << k) | (std::uint64_t{1} << (32 + k)), name.c_str());
-        e[8] = static_cast<std::uint8_t>(k);
+        std::string name = (wide ? "wide " : "item ") + std::to_string(k);
+        Bytes e = wide ? SampleWideEntry((std::uint64_t{1} << k) | (std::uint64_t{1} << (32 + k)), name.c_str())
+                       : SampleEntry(std::uint32_t{1} << k, name.c_str());
+        e[wide ? 8 : 4] = static_cast<std::uint8_t>(k);
         w.Append(e);
     }
     return g;
 }
+
+Bytes SampleWideGroup() { return SampleGroup(TileDataFormat::Wide); }
 
 TEST(BlockTileData, DecodesEveryFieldFromItsOffset)
 {
@@ -437,6 +427,20 @@ TEST(BlockTileDataSection, TreeLabelsTheRangeAndEveryEntry)
     EXPECT_EQ(tree.NodeAt(2).label, "renamed");
 }
 
+// A record and a section as a project stores them, read back.
+std::pair<std::unique_ptr<CBlockTileData>, std::unique_ptr<CBlockTileDataSection>>
+StoredAndReadBack(CBlockTileData &tile, CBlockTileDataSection &section)
+{
+    Archive out;
+    out.WriteObject(&tile);
+    out.WriteObject(&section);
+    Archive in(out.Buffer());
+    auto tile2 = in.ReadObjectOf<CBlockTileData>();
+    auto section2 = in.ReadObjectOf<CBlockTileDataSection>();
+    EXPECT_EQ(in.Remaining(), 0u);
+    return {std::move(tile2), std::move(section2)};
+}
+
 TEST(TileDataBlocks, SerializeRoundTrip)
 {
     RegisterBlockClasses();
@@ -450,13 +454,7 @@ TEST(TileDataBlocks, SerializeRoundTrip)
     section.lastId = 0x101F;
     ASSERT_TRUE(section.SetGroup(SampleGroup()).ok());
 
-    Archive out;
-    out.WriteObject(&tile);
-    out.WriteObject(&section);
-    Archive in(out.Buffer());
-    auto tile2 = in.ReadObjectOf<CBlockTileData>();
-    auto section2 = in.ReadObjectOf<CBlockTileDataSection>();
-    EXPECT_EQ(in.Remaining(), 0u);
+    auto [tile2, section2] = StoredAndReadBack(tile, section);
     ASSERT_TRUE(tile2 && section2);
 
     // Only the raw entry is stored: members follow at the next Lock.
@@ -675,13 +673,7 @@ TEST(TileDataBlocks, WideBlocksSerializeRoundTrip)
     CBlockTileDataSection section;
     ASSERT_TRUE(section.SetGroup(SampleWideGroup()).ok());
 
-    Archive out;
-    out.WriteObject(&tile);
-    out.WriteObject(&section);
-    Archive in(out.Buffer());
-    auto tile2 = in.ReadObjectOf<CBlockTileData>();
-    auto section2 = in.ReadObjectOf<CBlockTileDataSection>();
-    EXPECT_EQ(in.Remaining(), 0u);
+    auto [tile2, section2] = StoredAndReadBack(tile, section);
     ASSERT_TRUE(tile2 && section2);
     ASSERT_TRUE(tile2->Lock());
     EXPECT_EQ(tile2->DataFormat(), TileDataFormat::Wide);

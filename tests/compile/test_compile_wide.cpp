@@ -46,20 +46,10 @@ std::size_t ClassicEntryAt(int item)
 // Two components whose bytes show where each field went.
 const std::vector<MultiComponent> kComponents = {{0x1234, -3, 5, 10, 1}, {0x0FFF, 2, -2, 0, 0}};
 
-Bytes WideRows(const std::vector<MultiComponent> &components)
-{
-    Bytes out;
-    ByteWriter w(out);
-    for (const auto &c : components) {
-        w.U16(c.id);
-        w.I16(c.x);
-        w.I16(c.y);
-        w.I16(c.z);
-        w.U32(c.flags);
-        w.U32(0);
-    }
-    return out;
-}
+// The same as a newer client reads them: a cliloc word 0 after each row.
+const Bytes kWideRows = {0x34, 0x12, 0xFD, 0xFF, 0x05, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x00,
+                         0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x0F, 0x02, 0x00, 0xFE, 0xFF,
+                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
 class CompileWideTest : public ::testing::Test {
 protected:
@@ -193,7 +183,7 @@ TEST_F(CompileWideTest, MultisGetSixteenByteRowsForTheNewerLayout)
     ASSERT_TRUE(summary) << summary.error();
     EXPECT_EQ(summary->multiRowSize, 16);
     EXPECT_EQ(summary->multisWidened, 1);
-    EXPECT_EQ(PatchedMulti(), WideRows(kComponents));
+    EXPECT_EQ(PatchedMulti(), kWideRows);
     const auto phrases = DescribeCompile(*summary);
     EXPECT_NE(std::find(phrases.begin(), phrases.end(),
                         "1 multi written with 16-byte component rows (clients from 7.0.9.0 on)"),
@@ -211,7 +201,7 @@ TEST_F(CompileWideTest, MultisGetSixteenByteRowsForTheNewerLayout)
     const Bytes clientData = test::ReadFileBytes(fixtures / "multi.mul");
     ASSERT_EQ(data.size(), clientData.size() + 32);
     EXPECT_TRUE(std::equal(clientData.begin(), clientData.end(), data.begin()));
-    EXPECT_EQ(Bytes(data.end() - 32, data.end()), WideRows(kComponents));
+    EXPECT_EQ(Bytes(data.end() - 32, data.end()), kWideRows);
     CBlock *block = after.multi->GetBlock(after.multi->EntryCount() - 1);
     ASSERT_TRUE(block) << after.multi->LastError();
     ASSERT_TRUE(static_cast<CBlockMulti *>(block)->Lock());
@@ -235,7 +225,7 @@ TEST_F(CompileWideTest, TheClientVersionDecidesTheMultiRows)
     auto newer = Run(ClientVersion{7, 0, 9, 0});
     ASSERT_TRUE(newer) << newer.error();
     EXPECT_EQ(newer->multiRowSize, 16);
-    EXPECT_EQ(PatchedMulti(), WideRows(kComponents));
+    EXPECT_EQ(PatchedMulti(), kWideRows);
 }
 
 // A classic client folder: 12-byte rows, unless the version says otherwise;
@@ -300,7 +290,7 @@ TEST(CompileClassicTest, ClassicTablesKeepTwelveByteRowsAndDropHighFlags)
         Compile(*project, *originals.verdata, *originals.tileData, *originals.radarCol, out.Path(), {}, options);
     ASSERT_TRUE(newer) << newer.error();
     EXPECT_EQ(newer->multiRowSize, 16);
-    EXPECT_EQ(multiBytes(), WideRows(kComponents));
+    EXPECT_EQ(multiBytes(), kWideRows);
 }
 
 TEST(ClientVersionTest, FourNumbersSeparatedByDots)

@@ -189,17 +189,24 @@ TEST(OriginalTileData, TreeAndList)
     EXPECT_EQ(list.rows[40].data, tiledata.sections[1]->Tile(8));
 }
 
+// A table as a project stores it, read back.
+std::unique_ptr<COriginalTileData> StoredAndReadBack(COriginalTileData &tiledata)
+{
+    Archive out;
+    out.WriteObject(&tiledata);
+    Archive in(out.Buffer());
+    auto back = in.ReadObjectOf<COriginalTileData>();
+    EXPECT_EQ(in.Remaining(), 0u);
+    return back;
+}
+
 TEST(OriginalTileData, SerializeRoundTrip)
 {
     RegisterBlockClasses();
     RegisterGameFileClasses();
     COriginalTileData tiledata;
     ASSERT_TRUE(tiledata.ReadFromBytes(SmallTable(2)));
-    Archive out;
-    out.WriteObject(&tiledata);
-    Archive in(out.Buffer());
-    auto back = in.ReadObjectOf<COriginalTileData>();
-    EXPECT_EQ(in.Remaining(), 0u);
+    auto back = StoredAndReadBack(tiledata);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->sections.size(), 2u);
     EXPECT_TRUE(back->sections[1]->IsLocked());
@@ -254,6 +261,21 @@ TEST(OriginalTileData, ReportClearsLightSourceOnWindowsOnly)
     EXPECT_EQ(other.ToBytes(), table);
 }
 
+// Written back, committed without a change (names with old bytes after
+// their terminator included) and copied as the compile does: the same table.
+void ExpectWrittenBackUnchanged(COriginalTileData &tiledata, const Bytes &original)
+{
+    test::TempDir dir;
+    ASSERT_TRUE(tiledata.WriteFile(dir / "Tiledata.mul"));
+    EXPECT_EQ(test::ReadFileBytes(dir / "Tiledata.mul"), original);
+    for (auto &section : tiledata.sections) ASSERT_TRUE(section->Commit());
+    EXPECT_EQ(tiledata.ToBytes(), original);
+    COriginalTileData copy;
+    copy.CopyFrom(tiledata);
+    EXPECT_EQ(copy.format, tiledata.format);
+    EXPECT_EQ(copy.ToBytes(), original);
+}
+
 TEST(OriginalTileData, RealTableReadsAndWritesBackUnchanged)
 {
     const auto path = RealTileData();
@@ -271,20 +293,7 @@ TEST(OriginalTileData, RealTableReadsAndWritesBackUnchanged)
     EXPECT_EQ(list.Cell(2, 0), "ankh");
     EXPECT_EQ(list.Cell(6, 0), "wooden wall");
     EXPECT_EQ(list.Cell(14, 0), "window");
-
-    test::TempDir dir;
-    ASSERT_TRUE(tiledata.WriteFile(dir / "Tiledata.mul"));
-    EXPECT_EQ(test::ReadFileBytes(dir / "Tiledata.mul"), original);
-
-    // Committing every section without a change keeps every byte, names
-    // with old bytes after their terminator included.
-    for (auto &section : tiledata.sections) ASSERT_TRUE(section->Commit());
-    EXPECT_EQ(tiledata.ToBytes(), original);
-
-    // A copy (what the compile writes) is the same table.
-    COriginalTileData copy;
-    copy.CopyFrom(tiledata);
-    EXPECT_EQ(copy.ToBytes(), original);
+    ExpectWrittenBackUnchanged(tiledata, original);
 }
 
 TEST(OriginalTileData, ReportOnTheRealTable)
@@ -403,16 +412,7 @@ TEST(OriginalTileData, RealWideTableReadsListsAndWritesBackUnchanged)
     ASSERT_EQ(list.RowCount(), 65536);
     EXPECT_EQ(list.Cell(411, 0), "wood post");
     EXPECT_EQ(list.Cell(411, 15 + 36), "X");
-
-    test::TempDir dir;
-    ASSERT_TRUE(tiledata.WriteFile(dir / "Tiledata.mul"));
-    EXPECT_EQ(test::ReadFileBytes(dir / "Tiledata.mul"), original);
-    for (auto &section : tiledata.sections) ASSERT_TRUE(section->Commit());
-    EXPECT_EQ(tiledata.ToBytes(), original);
-    COriginalTileData copy;
-    copy.CopyFrom(tiledata);
-    EXPECT_EQ(copy.format, TileDataFormat::Wide);
-    EXPECT_EQ(copy.ToBytes(), original);
+    ExpectWrittenBackUnchanged(tiledata, original);
 }
 
 TEST(OriginalTileData, ReportOnTheRealWideTable)
@@ -458,11 +458,7 @@ TEST(OriginalTileData, WideTableSerializeRoundTrip)
     wide[WideEntryAt(70) + 4] = 0x20; // flag 37 of item 70
     COriginalTileData tiledata;
     ASSERT_TRUE(tiledata.ReadFromBytes(wide));
-    Archive out;
-    out.WriteObject(&tiledata);
-    Archive in(out.Buffer());
-    auto back = in.ReadObjectOf<COriginalTileData>();
-    EXPECT_EQ(in.Remaining(), 0u);
+    auto back = StoredAndReadBack(tiledata);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->format, TileDataFormat::Wide);
     EXPECT_EQ(back->ToBytes(), wide);
