@@ -1,9 +1,12 @@
-// Tiledata original and blocks. The input is read four ways: as a whole
-// Tiledata.mul (only the classic size is accepted, anything else must be
-// refused with a reason); as the item part of a classic table behind an empty
-// land part, which must read, commit and copy back to the same bytes; as one
-// section's raw group of any size; and as a project archive holding a
-// tiledata original.
+// Tiledata original and blocks. The input is read five ways: as a whole
+// Tiledata.mul (only the classic sizes and the newer clients' 3188736 bytes
+// are accepted, anything else must be refused with a reason); as the item
+// part of a classic table behind an empty land part, and (the short form of
+// the newer layout, whose whole table is 3 MB) as the first item groups of a
+// table of the newer layout, whose other groups are zeros, both of which must
+// read, commit and copy back to the same bytes; as one section's raw group of
+// any size, and as a group and a record of the newer layout; and as a
+// project archive holding a tiledata original.
 #include "../tests/support/fakes.h"
 #include "blocks/block_tiledata.h"
 #include "blocks/register.h"
@@ -33,12 +36,20 @@ std::uint32_t FlagsAt(const Bytes &table, std::size_t item)
     return r.U32();
 }
 
+std::uint64_t WideFlagsAt(const Bytes &table, std::size_t item)
+{
+    ByteReader r(table);
+    r.Seek(kWideLandPartSize + (item / 32) * kWideGroupSize + 4 + (item % 32) * kWideEntrySize);
+    return r.U64();
+}
+
 void WholeFile(const uint8_t *data, size_t size)
 {
     COriginalTileData tiledata;
     Status status = tiledata.ReadFromBytes({data, size});
     Check(status.ok() || !status.error().empty());
     if (status.ok()) Check(tiledata.ToBytes() == Bytes(data, data + size));
+    Check(!status.ok() || size == kWideTableSize || (size - kLandPartSize) % kGroupSize == 0);
 }
 
 void ItemPart(const uint8_t *data, size_t size)
@@ -82,6 +93,39 @@ void ItemPart(const uint8_t *data, size_t size)
     }
 }
 
+// The short form of a table of the newer layout: the input's whole groups
+// are its first item groups (the others zeros) and its first bytes start its
+// land part. A whole table decodes 65536 records, so this path is taken by
+// one input in 64 only; the Light Source correction, which decodes them all
+// again, runs on the input's groups as a table of the classic layout in
+// ItemPart and on the real table of the newer layout in the unit tests.
+void WideItemPart(const uint8_t *data, size_t size)
+{
+    const size_t groups = std::min(size / kWideGroupSize, kWideGroupCount);
+    if (groups == 0 || (data[0] & 63) != 1) return;
+    Bytes table(kWideTableSize, 0);
+    std::copy(data, data + std::min<size_t>(size, 64), table.begin());
+    std::copy(data, data + groups * kWideGroupSize, table.begin() + static_cast<std::ptrdiff_t>(kWideLandPartSize));
+
+    COriginalTileData tiledata;
+    Check(tiledata.ReadFromBytes(table).ok());
+    Check(tiledata.format == TileDataFormat::Wide && tiledata.sections.size() == kWideGroupCount);
+    Check(tiledata.ItemCount() == 65536);
+    Check(tiledata.ToBytes() == table);
+    for (size_t g = 0; g < groups; ++g) Check(tiledata.sections[g]->Commit().ok());
+    Check(tiledata.ToBytes() == table);
+
+    // The compile's working copy: the same table, and its records as read.
+    COriginalTileData copy;
+    copy.CopyFrom(tiledata);
+    Check(copy.format == TileDataFormat::Wide && copy.ToBytes() == table);
+    const std::int32_t id = static_cast<std::int32_t>(data[1 % size] % (groups * 32));
+    CBlockTileDataSection *section = copy.GetSection(id);
+    Check(section && section->IsLocked() && section->DataFormat() == TileDataFormat::Wide);
+    const CBlockTileData *tile = section->Tile(id - section->firstId);
+    Check(tile && tile->flags == WideFlagsAt(table, static_cast<size_t>(id)));
+}
+
 void OneSection(const uint8_t *data, size_t size)
 {
     CBlockTileDataSection section;
@@ -91,14 +135,42 @@ void OneSection(const uint8_t *data, size_t size)
     section.FillListView(list);
     Check(list.RowCount() == 32);
     Check(section.Commit().ok());
-    Check(section.size == static_cast<std::int32_t>(kGroupSize) && section.Data().size() == kGroupSize);
-    const size_t kept = std::min(size, kGroupSize);
+    // A group of exactly the newer layout's size is one of that layout.
+    const TileDataFormat format = size == kWideGroupSize ? TileDataFormat::Wide : TileDataFormat::Classic;
+    const size_t groupSize = GroupSizeOf(format);
+    Check(section.DataFormat() == format);
+    Check(section.size == static_cast<std::int32_t>(groupSize) && section.Data().size() == groupSize);
+    const size_t kept = std::min(size, groupSize);
     Check(std::equal(data, data + kept, section.Data().begin()));
 
     CBlockTileData tile;
-    tile.SetData(Bytes(data, data + std::min<size_t>(size, 64)));
-    Check(tile.Lock().ok() && tile.Commit().ok() && tile.Data().size() == kEntrySize);
+    const size_t recordSize = std::min<size_t>(size, 64);
+    tile.SetData(Bytes(data, data + recordSize));
+    Check(tile.Lock().ok() && tile.Commit().ok());
+    Check(tile.DataFormat() == (recordSize == kWideEntrySize ? TileDataFormat::Wide : TileDataFormat::Classic));
+    Check(tile.Data().size() == EntrySizeOf(tile.DataFormat()));
     Check(tile.flags == tile.FlagsFromSet());
+
+    // The input as a group and a record of the newer layout: read and
+    // written back unchanged, and converted to the classic layout and back
+    // with only the high flags lost.
+    Bytes wideGroup(kWideGroupSize, 0);
+    std::copy(data, data + std::min(size, kWideGroupSize), wideGroup.begin());
+    CBlockTileDataSection wide;
+    Check(wide.SetGroup(wideGroup).ok() && wide.DataFormat() == TileDataFormat::Wide);
+    Check(wide.Commit().ok() && wide.Data() == wideGroup);
+    const Bytes narrowed = wide.GroupBytesAs(TileDataFormat::Classic);
+    Check(narrowed.size() == kGroupSize);
+    Bytes withoutHigh = wideGroup;
+    for (int k = 0; k < kEntriesPerGroup; ++k)
+        std::fill_n(withoutHigh.begin() + static_cast<std::ptrdiff_t>(4 + k * kWideEntrySize + 4), 4, 0);
+    Check(ConvertTileDataGroup(narrowed, TileDataFormat::Classic, TileDataFormat::Wide) == withoutHigh);
+    CBlockTileData wideTile;
+    wideTile.SetData(Bytes(wideGroup.begin() + 4, wideGroup.begin() + 4 + kWideEntrySize));
+    Check(wideTile.Lock().ok() && wideTile.DataFormat() == TileDataFormat::Wide);
+    const Bytes record = wideTile.Data();
+    Check(wideTile.Commit().ok() && wideTile.Data() == record);
+    Check(wideTile.HighFlagsInData() == ((wideTile.flags >> 32) != 0));
 }
 
 void ArchiveForm(const uint8_t *data, size_t size)
@@ -113,7 +185,9 @@ void ArchiveForm(const uint8_t *data, size_t size)
     try {
         Archive in({data, size});
         auto tiledata = in.ReadObjectOf<COriginalTileData>();
-        if (tiledata) Check(tiledata->ToBytes().size() == kLandPartSize + tiledata->sections.size() * kGroupSize);
+        if (tiledata)
+            Check(tiledata->ToBytes().size() ==
+                  LandPartSizeOf(tiledata->format) + tiledata->sections.size() * GroupSizeOf(tiledata->format));
     } catch (const ArchiveError &) {}
 }
 
@@ -123,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     WholeFile(data, size);
     ItemPart(data, size);
+    WideItemPart(data, size);
     OneSection(data, size);
     ArchiveForm(data, size);
     return 0;

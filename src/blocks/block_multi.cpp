@@ -85,10 +85,11 @@ std::vector<MultiComponent> DecodeMultiComponents(std::span<const std::uint8_t> 
     return out;
 }
 
-Bytes EncodeMultiComponents(const std::vector<MultiComponent> &components)
+Bytes EncodeMultiComponents(const std::vector<MultiComponent> &components, std::size_t recordSize)
 {
+    const bool wide = recordSize >= MultiComponent::kWideSize;
     Bytes out;
-    out.reserve(components.size() * MultiComponent::kSize);
+    out.reserve(components.size() * (wide ? MultiComponent::kWideSize : MultiComponent::kSize));
     ByteWriter writer(out);
     for (const auto &c : components) {
         writer.U16(c.id);
@@ -96,6 +97,7 @@ Bytes EncodeMultiComponents(const std::vector<MultiComponent> &components)
         writer.I16(c.y);
         writer.I16(c.z);
         writer.U32(c.flags);
+        if (wide) writer.U32(0); // cliloc
     }
     return out;
 }

@@ -13,7 +13,10 @@
 namespace quarnel {
 
 struct MultiComponent {
+    // This program's rows; newer clients' (7.0.9.0 and later) add a cliloc
+    // word.
     static constexpr std::size_t kSize = 12;
+    static constexpr std::size_t kWideSize = 16;
     std::uint16_t id = 0;
     std::int16_t x = 0;
     std::int16_t y = 0;
@@ -27,7 +30,9 @@ struct MultiComponent {
 // word); a trailing partial record is ignored.
 std::vector<MultiComponent> DecodeMultiComponents(std::span<const std::uint8_t> raw,
                                                   std::size_t recordSize = MultiComponent::kSize);
-Bytes EncodeMultiComponents(const std::vector<MultiComponent> &components);
+// Rows of recordSize bytes: 12, or 16 with a cliloc word of 0 after each.
+Bytes EncodeMultiComponents(const std::vector<MultiComponent> &components,
+                            std::size_t recordSize = MultiComponent::kSize);
 
 // The component text of a multi extract: three lines that are skipped, a line
 // with the count N, then up to N lines "id x y z n" (the fifth number is not

@@ -19,9 +19,31 @@ const std::array<const char *, TileFlag::Count> kTileDataFlagNames = {
     "Animation", "No Diagonal", "Unknown3",    "Armor",       "Roof",   "Door",      "Stair Back", "Stair Right",
 };
 
+// The names UOFiddler's flags enumeration gives bits 32 to 63 (its
+// Ultima/TileData.cs); it has none for bit 39.
+const std::array<const char *, TileFlag::HighCount> kTileDataHighFlagNames = {
+    "AlphaBlend",   "UseNewArt", "ArtUsed",  "Unused8",  "NoShadow", "PixelBleed", "PlayAnimOnce", "Bit 39",
+    "MultiMovable", "Unused10",  "Unused11", "Unused12", "Unused13", "Unused14",   "Unused15",     "Unused16",
+    "Unused17",     "Unused18",  "Unused19", "Unused20", "Unused21", "Unused22",   "Unused23",     "Unused24",
+    "Unused25",     "Unused26",  "Unused27", "Unused28", "Unused29", "Unused30",   "Unused31",     "Unused32",
+};
+
+const char *TileDataFlagName(int bit)
+{
+    if (bit >= 0 && bit < TileFlag::Count) return kTileDataFlagNames[static_cast<std::size_t>(bit)];
+    if (bit >= TileFlag::Count && bit < TileFlag::Count + TileFlag::HighCount)
+        return kTileDataHighFlagNames[static_cast<std::size_t>(bit - TileFlag::Count)];
+    return "";
+}
+
 namespace {
 
 constexpr std::uint32_t Bit(int n) { return std::uint32_t{1} << n; }
+
+// The bytes of an entry that follow its flags, and the widths of the flags.
+constexpr std::size_t kClassicFlagsSize = 4;
+constexpr std::size_t kWideFlagsSize = 8;
+constexpr std::size_t kFieldsSize = kEntrySize - kClassicFlagsSize; // 33
 
 // Where the list of a section puts the "X" of flag bit 0: after the name,
 // six number columns, a spacer, U1 to U5 and two spacers.
@@ -70,6 +92,26 @@ const std::array<const char *, 29> kTileDataLayerNames = {
     "29-Bank Box",
 };
 
+Bytes ConvertTileDataGroup(std::span<const std::uint8_t> group, TileDataFormat from, TileDataFormat to)
+{
+    Bytes whole(GroupSizeOf(from), 0);
+    std::copy_n(group.begin(), std::min(group.size(), whole.size()), whole.begin());
+    if (from == to) return whole;
+    Bytes out;
+    out.reserve(GroupSizeOf(to));
+    out.insert(out.end(), whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(kGroupHeaderSize));
+    const std::size_t fromFlags = from == TileDataFormat::Wide ? kWideFlagsSize : kClassicFlagsSize;
+    for (int k = 0; k < kEntriesPerGroup; ++k) {
+        const auto entry = whole.begin() + static_cast<std::ptrdiff_t>(kGroupHeaderSize + k * EntrySizeOf(from));
+        // The low flags word comes first in both layouts.
+        out.insert(out.end(), entry, entry + static_cast<std::ptrdiff_t>(kClassicFlagsSize));
+        if (to == TileDataFormat::Wide) out.insert(out.end(), kWideFlagsSize - kClassicFlagsSize, 0);
+        const auto fields = entry + static_cast<std::ptrdiff_t>(fromFlags);
+        out.insert(out.end(), fields, fields + static_cast<std::ptrdiff_t>(kFieldsSize));
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- CBlockTileData
 
 void CBlockTileData::FillListView(ReportList &list)
@@ -103,10 +145,15 @@ Status CBlockTileData::Lock()
     // No bytes means no record (a new block, or one saved with size 0), not
     // a record of zeros.
     if (!Data().empty()) {
+        // The bytes are read in the layout they have; a record of a table
+        // keeps the table's for encoding.
+        const TileDataFormat table = format_;
+        format_ = EntryFormatOfSize(size);
         // Missing bytes read as 0, also inside a field cut short.
-        const Bytes entry = PaddedBytes(kEntrySize);
+        const Bytes entry = PaddedBytes(EntrySizeOf(format_));
         ByteReader reader(entry);
         DecodeEntry(reader);
+        if (inTable_) format_ = table;
     }
     return {};
 }
@@ -114,14 +161,38 @@ Status CBlockTileData::Lock()
 Status CBlockTileData::Commit()
 {
     flags = FlagsFromSet();
+    if (format_ == TileDataFormat::Classic) {
+        if (!inTable_ && (flags >> 32) != 0) {
+            format_ = TileDataFormat::Wide;
+        } else {
+            // A classic table has no room for them.
+            highFlagSet.fill(false);
+            flags &= 0xFFFFFFFFu;
+        }
+    }
     SetData(EncodeEntry());
-    std::copy_n(Data().begin() + kNameOffset, kNameSize, nameField_.begin());
+    const std::size_t nameAt = format_ == TileDataFormat::Wide ? kWideNameOffset : kNameOffset;
+    std::copy_n(Data().begin() + static_cast<std::ptrdiff_t>(nameAt), kNameSize, nameField_.begin());
     return {};
+}
+
+void CBlockTileData::SetTableFormat(TileDataFormat format)
+{
+    format_ = format;
+    inTable_ = true;
+}
+
+bool CBlockTileData::HighFlagsInData() const
+{
+    if (EntryFormatOfSize(size) != TileDataFormat::Wide) return false;
+    const Bytes entry = PaddedBytes(kWideEntrySize);
+    return std::any_of(entry.begin() + kClassicFlagsSize, entry.begin() + kWideFlagsSize,
+                       [](std::uint8_t b) { return b != 0; });
 }
 
 void CBlockTileData::DecodeEntry(ByteReader &reader)
 {
-    SetFlags(reader.U32());
+    SetFlags(format_ == TileDataFormat::Wide ? reader.U64() : reader.U32());
     weight = reader.U8();
     quality = reader.U8();
     unknown1 = reader.U16();
@@ -140,9 +211,12 @@ void CBlockTileData::DecodeEntry(ByteReader &reader)
 Bytes CBlockTileData::EncodeEntry() const
 {
     Bytes out;
-    out.reserve(kEntrySize);
+    out.reserve(EntrySizeOf(format_));
     ByteWriter writer(out);
-    writer.U32(flags);
+    if (format_ == TileDataFormat::Wide)
+        writer.U64(flags);
+    else
+        writer.U32(static_cast<std::uint32_t>(flags));
     writer.U8(weight);
     writer.U8(quality);
     writer.U16(unknown1);
@@ -158,18 +232,23 @@ Bytes CBlockTileData::EncodeEntry() const
     return out;
 }
 
-std::uint32_t CBlockTileData::FlagsFromSet() const
+std::uint64_t CBlockTileData::FlagsFromSet() const
 {
-    std::uint32_t word = 0;
+    std::uint64_t word = 0;
     for (int n = 0; n < TileFlag::Count; ++n)
         if (flagSet[static_cast<std::size_t>(n)]) word |= Bit(n);
+    for (int n = 0; n < TileFlag::HighCount; ++n)
+        if (highFlagSet[static_cast<std::size_t>(n)]) word |= std::uint64_t{Bit(n)} << 32;
     return word;
 }
 
-void CBlockTileData::SetFlags(std::uint32_t word)
+void CBlockTileData::SetFlags(std::uint64_t word)
 {
     flags = word;
-    for (int n = 0; n < TileFlag::Count; ++n) flagSet[static_cast<std::size_t>(n)] = (word & Bit(n)) != 0;
+    const auto low = static_cast<std::uint32_t>(word);
+    const auto high = static_cast<std::uint32_t>(word >> 32);
+    for (int n = 0; n < TileFlag::Count; ++n) flagSet[static_cast<std::size_t>(n)] = (low & Bit(n)) != 0;
+    for (int n = 0; n < TileFlag::HighCount; ++n) highFlagSet[static_cast<std::size_t>(n)] = (high & Bit(n)) != 0;
 }
 
 void CBlockTileData::SetName(const std::string &text) { name = text.substr(0, kNameSize); }
@@ -202,7 +281,7 @@ void CBlockTileDataSection::CopyFrom(const CFlashObj &other)
     Unlock();
 }
 
-void CBlockTileDataSection::InsertListColumns(ReportList &list)
+void CBlockTileDataSection::InsertListColumns(ReportList &list, TileDataFormat format)
 {
     list.InsertColumn("Name", 100);
     for (const char *title : {"Hgt", "Hue", "Qlt", "Qte", "Wgt", "Anm"}) list.InsertColumn(title, 30);
@@ -210,7 +289,8 @@ void CBlockTileDataSection::InsertListColumns(ReportList &list)
     for (const char *title : {"U1", "U2", "U3", "U4", "U5"}) list.InsertColumn(title, 25);
     list.InsertColumn("", 4);
     list.InsertColumn("", 4);
-    for (int n = 1; n <= TileFlag::Count; ++n) list.InsertColumn(Format("%d", n), 25);
+    const int flagCount = TileFlag::Count + (format == TileDataFormat::Wide ? TileFlag::HighCount : 0);
+    for (int n = 1; n <= flagCount; ++n) list.InsertColumn(Format("%d", n), 25);
 }
 
 void CBlockTileDataSection::AddListRows(ReportList &list)
@@ -223,6 +303,12 @@ void CBlockTileDataSection::AddListRows(ReportList &list)
         for (int i = 0; i < 5; ++i) list.SetCellText(row, 8 + i, Format("%d", unknowns[i]));
         for (int n = 0; n < TileFlag::Count; ++n)
             if (tile->flagSet[static_cast<std::size_t>(n)]) list.SetCellText(row, kFirstFlagColumn + n, "X");
+        // The high flags where the list has their columns.
+        for (int n = 0; n < TileFlag::HighCount; ++n) {
+            const int column = kFirstFlagColumn + TileFlag::Count + n;
+            if (tile->highFlagSet[static_cast<std::size_t>(n)] && column < list.ColumnCount())
+                list.SetCellText(row, column, "X");
+        }
     }
 }
 
@@ -230,7 +316,7 @@ void CBlockTileDataSection::FillListView(ReportList &list)
 {
     list.SetFullRowSelect(true);
     list.SetGridLines(true);
-    InsertListColumns(list);
+    InsertListColumns(list, DataFormat());
     if (Lock()) AddListRows(list);
 }
 
@@ -276,18 +362,22 @@ Status CBlockTileDataSection::LoadData(const RandomAccessFile &file)
 Status CBlockTileDataSection::Lock()
 {
     if (auto status = CBlock::Lock(); !status || !HasData()) return status;
-    // A group of another size (from a project or a patch file) is read as a
-    // whole group: missing bytes are 0, excess bytes are ignored.
+    // A group of exactly the newer layout's size is one of that layout; one
+    // of any other size (from a project or a patch file) is read as a whole
+    // classic group: missing bytes are 0, excess bytes are ignored.
+    const TileDataFormat format = DataFormat();
+    const std::size_t entrySize = EntrySizeOf(format);
     const Bytes group = GroupBytes();
     header = ByteReader(group).U32();
     tiles.clear();
     tiles.reserve(kEntriesPerGroup);
     for (int k = 0; k < kEntriesPerGroup; ++k) {
         auto tile = std::make_unique<CBlockTileData>();
-        const std::size_t offset = kGroupHeaderSize + static_cast<std::size_t>(k) * kEntrySize;
+        tile->SetTableFormat(format);
+        const std::size_t offset = kGroupHeaderSize + static_cast<std::size_t>(k) * entrySize;
         tile->position = static_cast<std::int32_t>(offset);
         const auto begin = group.begin() + static_cast<std::ptrdiff_t>(offset);
-        tile->SetData(Bytes(begin, begin + static_cast<std::ptrdiff_t>(kEntrySize)));
+        tile->SetData(Bytes(begin, begin + static_cast<std::ptrdiff_t>(entrySize)));
         if (auto status = tile->Lock(); !status) return status;
         tiles.push_back(std::move(tile));
     }
@@ -297,11 +387,15 @@ Status CBlockTileDataSection::Lock()
 Status CBlockTileDataSection::Commit()
 {
     if (tiles.empty()) return {};
+    // The entries take the section's layout (a merged record of the other
+    // one is converted).
+    const TileDataFormat format = DataFormat();
     Bytes group;
-    group.reserve(kGroupSize);
+    group.reserve(GroupSizeOf(format));
     ByteWriter writer(group);
     writer.U32(header);
     for (auto &tile : tiles) {
+        tile->SetTableFormat(format);
         if (auto status = tile->Commit(); !status) return status;
         writer.Append(tile->Data());
     }
@@ -327,6 +421,13 @@ CBlockTileData *CBlockTileDataSection::Tile(int k) const
     return tiles[static_cast<std::size_t>(k)].get();
 }
 
-Bytes CBlockTileDataSection::GroupBytes() const { return PaddedBytes(kGroupSize); }
+Bytes CBlockTileDataSection::GroupBytes() const { return PaddedBytes(GroupSizeOf(DataFormat())); }
+
+Bytes CBlockTileDataSection::GroupBytesAs(TileDataFormat format) const
+{
+    const TileDataFormat own = DataFormat();
+    if (own == format) return GroupBytes();
+    return ConvertTileDataGroup(GroupBytes(), own, format);
+}
 
 } // namespace quarnel

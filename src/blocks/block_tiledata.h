@@ -1,7 +1,10 @@
 #pragma once
-// Tiledata blocks. CBlockTileData holds one 37-byte item entry of
-// Tiledata.mul decoded into editable members; CBlockTileDataSection holds one
-// 1188-byte group of 32 consecutive item entries as it stands in the file.
+// Tiledata blocks. CBlockTileData holds one item entry of Tiledata.mul
+// decoded into editable members; CBlockTileDataSection holds one group of 32
+// consecutive item entries as it stands in the file. Both come in two
+// layouts: the classic one (37-byte entries, 1188-byte groups, 32-bit flags)
+// and that of newer clients (41-byte entries, 1316-byte groups, 64-bit
+// flags); the raw data's size tells which.
 
 #include "blocks/block.h"
 
@@ -9,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,7 +26,41 @@ inline constexpr std::size_t kNameSize = 20;
 inline constexpr std::size_t kGroupHeaderSize = 4;
 inline constexpr int kEntriesPerGroup = 32;
 inline constexpr std::size_t kGroupSize = kGroupHeaderSize + kEntriesPerGroup * kEntrySize; // 1188
+// The newer clients' entry: the same fields behind 64-bit flags.
+inline constexpr std::size_t kWideEntrySize = 41;
+inline constexpr std::size_t kWideNameOffset = 21;
+inline constexpr std::size_t kWideGroupSize = kGroupHeaderSize + kEntriesPerGroup * kWideEntrySize; // 1316
 } // namespace TileDataLayout
+
+// The layout of a tiledata table, group or entry.
+enum class TileDataFormat {
+    Classic, // 32-bit flags
+    Wide,    // 64-bit flags: the clients from 7.0.9.0 on
+};
+constexpr std::size_t EntrySizeOf(TileDataFormat format)
+{
+    return format == TileDataFormat::Wide ? TileDataLayout::kWideEntrySize : TileDataLayout::kEntrySize;
+}
+constexpr std::size_t GroupSizeOf(TileDataFormat format)
+{
+    return format == TileDataFormat::Wide ? TileDataLayout::kWideGroupSize : TileDataLayout::kGroupSize;
+}
+// The layout raw data of size bytes has: wide at exactly the wide size,
+// classic at any other (a short or long classic entry reads as one).
+constexpr TileDataFormat EntryFormatOfSize(std::int64_t size)
+{
+    return size == static_cast<std::int64_t>(TileDataLayout::kWideEntrySize) ? TileDataFormat::Wide
+                                                                             : TileDataFormat::Classic;
+}
+constexpr TileDataFormat GroupFormatOfSize(std::int64_t size)
+{
+    return size == static_cast<std::int64_t>(TileDataLayout::kWideGroupSize) ? TileDataFormat::Wide
+                                                                             : TileDataFormat::Classic;
+}
+// A group of from's layout in to's: every entry's fields and name bytes as
+// they are, flags widened with zero high bits or cut to their low 32 bits.
+// The group is first cut or padded with zeros to a whole group.
+Bytes ConvertTileDataGroup(std::span<const std::uint8_t> group, TileDataFormat from, TileDataFormat to);
 
 // Bit numbers of the item flags word.
 namespace TileFlag {
@@ -59,11 +97,18 @@ inline constexpr int Door = 29;
 inline constexpr int StairBack = 30;
 inline constexpr int StairRight = 31;
 inline constexpr int Count = 32;
+// Bits 32 to 63, which only the newer clients' layout holds.
+inline constexpr int HighCount = 32;
 } // namespace TileFlag
 
 // The texts of the flag boxes, by bit number (spelled as the editor shows
 // them, "Backgound" included).
 extern const std::array<const char *, TileFlag::Count> kTileDataFlagNames;
+// The names of bits 32 to 63 (entry n is bit 32 + n), as the editor UOFiddler
+// names them; bit 39 has no name there and is called "Bit 39".
+extern const std::array<const char *, TileFlag::HighCount> kTileDataHighFlagNames;
+// The name of flag bit n, 0 to 63.
+const char *TileDataFlagName(int bit);
 
 // The flag presets of the tiledata editor: each sets exactly these flags.
 struct TileDataPreset {
@@ -85,27 +130,46 @@ public:
     void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
     const char *GetDialogClass() const override { return "CDialogBlockTileData"; }
     int GetImageIndex() const override { return Icon::Checklist; }
+    // Decodes the entry in the layout its size tells (41 bytes: the newer
+    // clients' one).
     Status Lock() override;
-    // Rebuilds flags from the flag booleans and encodes the entry; always
-    // succeeds.
+    // Rebuilds flags from the flag booleans and encodes the entry in the
+    // record's layout; always succeeds. A record of a classic table drops
+    // the high flags; a record of no table that has one becomes a record of
+    // the newer layout.
     Status Commit() override;
     const char *TreeLabel() const override;
     const char *TabLabel() const override { return "TileData"; }
 
-    // Reads the members from one entry at the reader's place; bytes missing
-    // at the end of the data are taken as 0.
+    // Reads the members from one entry of the record's layout at the
+    // reader's place; bytes missing at the end of the data are taken as 0.
     void DecodeEntry(ByteReader &reader);
-    // The 37-byte entry from the members as they stand (flags as it is).
+    // The entry from the members as they stand (flags as it is), in the
+    // record's layout: 37 or 41 bytes.
     Bytes EncodeEntry() const;
 
     // flags from the booleans: bit n set exactly when flag n is set.
-    std::uint32_t FlagsFromSet() const;
+    std::uint64_t FlagsFromSet() const;
     // Sets flags and every boolean from a flags word (presets, decoding).
-    void SetFlags(std::uint32_t word);
+    void SetFlags(std::uint64_t word);
     // The name as the editor stores it: cut to 20 characters.
     void SetName(const std::string &text);
 
-    std::uint32_t flags = 0;
+    // The layout the record is encoded in.
+    TileDataFormat DataFormat() const { return format_; }
+    // Makes the record one of a table of that layout: it is encoded so from
+    // now on, whatever the size of the bytes it is given.
+    void SetTableFormat(TileDataFormat format);
+    // Whether flags 32 to 63 can be set: a record of no table can (it takes
+    // the newer layout), a record of a table only when the table has it.
+    bool CanHoldHighFlags() const { return format_ == TileDataFormat::Wide || !inTable_; }
+    // Whether the raw data is an entry of the newer layout with a flag of
+    // bits 32 to 63 set (read from the bytes; the record need not be
+    // locked).
+    bool HighFlagsInData() const;
+
+    // Bits 0 to 31 are the classic flags, 32 to 63 the newer clients' ones.
+    std::uint64_t flags = 0;
     std::uint8_t weight = 0;
     std::uint8_t quality = 0;
     std::uint16_t unknown1 = 0;
@@ -118,13 +182,17 @@ public:
     std::uint8_t value = 0;
     std::uint8_t height = 0;
     std::string name;
+    // Flags 0 to 31, and 32 to 63 (highFlagSet[n] is bit 32 + n).
     std::array<bool, TileFlag::Count> flagSet{};
+    std::array<bool, TileFlag::HighCount> highFlagSet{};
 
 private:
     // The name field as read. The client's table carries old bytes after
     // many names' terminators; an unchanged name is written back with them,
     // so an untouched entry keeps its exact bytes.
     std::array<std::uint8_t, TileDataLayout::kNameSize> nameField_{};
+    TileDataFormat format_ = TileDataFormat::Classic;
+    bool inTable_ = false;
 };
 
 class CBlockTileDataSection : public CBlock {
@@ -145,10 +213,12 @@ public:
     const char *GetDialogClass() const override { return "CDialogBlockTileDataSection"; }
     int GetImageIndex() const override { return Icon::Checklist; }
     Status LoadData(const RandomAccessFile &file) override;
-    // Decodes the header and the 32 entries (missing bytes read as 0).
+    // Decodes the header and the 32 entries (missing bytes read as 0), in
+    // the layout the size tells (1316 bytes: the newer clients' one).
     Status Lock() override;
-    // Commits every entry and rebuilds the 1188-byte group. An unlocked
-    // section has no entries to encode; its raw data is kept as it is.
+    // Commits every entry and rebuilds the group (1188 or 1316 bytes). An
+    // unlocked section has no entries to encode; its raw data is kept as it
+    // is.
     Status Commit() override;
     void Unlock() override;
     const char *TreeLabel() const override;
@@ -166,10 +236,15 @@ public:
     // padded with zeros to exactly one group, so that a section of another
     // size can never shift the items after it.
     Bytes GroupBytes() const;
+    // The same group in a table of format's layout (converted when the
+    // section has the other).
+    Bytes GroupBytesAs(TileDataFormat format) const;
+    // The layout of the raw data, told by the size.
+    TileDataFormat DataFormat() const { return GroupFormatOfSize(size); }
 
-    // The columns of the entry list, and one row per entry (the section must
-    // be locked).
-    static void InsertListColumns(ReportList &list);
+    // The columns of the entry list (a flag column per bit of the layout),
+    // and one row per entry (the section must be locked).
+    static void InsertListColumns(ReportList &list, TileDataFormat format = TileDataFormat::Classic);
     void AddListRows(ReportList &list);
 
     std::int32_t firstId = 0;
@@ -178,8 +253,8 @@ public:
     std::vector<std::unique_ptr<CBlockTileData>> tiles;
 
 protected:
-    // Bytes beyond one group are never used.
-    std::size_t UsefulSize() const override { return std::min(CBlock::UsefulSize(), TileDataLayout::kGroupSize); }
+    // Bytes beyond one group (of the wider layout) are never used.
+    std::size_t UsefulSize() const override { return std::min(CBlock::UsefulSize(), TileDataLayout::kWideGroupSize); }
 
 private:
     mutable std::string label_;

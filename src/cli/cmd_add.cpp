@@ -97,7 +97,8 @@ constexpr const char *kDetails =
     "                 --id N (item number; the multi number for multi)\n"
     "  all but multi  --art FILE (bmp, gif, jpg or png)\n"
     "                 --tile-name TEXT (tiledata name; by default the first 20 characters of the name)\n"
-    "                 --flags HEX | --preset wall|floor|tree|stainglass (tiledata flags)\n"
+    "                 --flags HEX | --preset wall|floor|tree|stainglass (tiledata flags; more than 8\n"
+    "                 digits: flags 32 to 63 of newer clients, a record of their layout)\n"
     "  landtile       --radar RRGGBB (radar colour)\n"
     "  gear, gearanim --gump N (male gump; female is N + 10000; also sets the tiledata animation)\n"
     "                 --male FILE  --female FILE (paperdoll pictures)\n"
@@ -169,8 +170,10 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed, ItemKind kind)
 
     if (auto exclusive = ExclusiveOptions(parsed, {"--flags", "--preset"}); !exclusive) return Fail(exclusive.error());
     if (parsed.Has("--flags")) {
-        o.flags = ParseHexWord(parsed.Option("--flags"), 8);
-        if (!o.flags) return Fail("--flags takes a hexadecimal word (up to 8 digits)");
+        // Flags 32 to 63 are those of newer clients: the record takes their
+        // layout.
+        o.flags = ParseHexWord(parsed.Option("--flags"), 16);
+        if (!o.flags) return Fail("--flags takes a hexadecimal word (up to 16 digits)");
     }
     if (parsed.Has("--preset")) {
         o.flags = PresetFlags(parsed.Option("--preset"));

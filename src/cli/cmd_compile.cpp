@@ -15,11 +15,18 @@ namespace {
 
 int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    auto parsed = ParseArgs(args, {"--originals", "--out"}, {"--empty-verdata", "--strict", "--client-files"});
+    auto parsed = ParseArgs(args, {"--originals", "--out", "--client-version"},
+                            {"--empty-verdata", "--strict", "--client-files"});
     if (!parsed) return UsageFailure(err, "compile", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "compile", "one project file is needed");
     if (!parsed->Has("--originals") || !parsed->Has("--out"))
         return UsageFailure(err, "compile", "--originals and --out are needed");
+    std::optional<ClientVersion> version;
+    if (parsed->Has("--client-version")) {
+        auto given = ParseClientVersion(parsed->Option("--client-version"));
+        if (!given) return UsageFailure(err, "compile", "--client-version: " + given.error());
+        version = *given;
+    }
 
     auto project = ReadProject(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
@@ -34,6 +41,7 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
     options.clientFolder = folder;
     options.strict = parsed->Has("--strict");
     options.clientFiles = parsed->Has("--client-files");
+    options.clientVersion = version;
     auto summary = Compile(
         **project, *originals.verdata, *originals.tileData, *originals.radarCol, parsed->Option("--out"),
         [&](int step) { err << "step " << step << "\n"; }, options);
@@ -52,7 +60,8 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
 } // namespace
 
 QUARNEL_CLI_COMMAND({"compile",
-                     "compile PROJECT.qnl --originals DIR --out DIR [--empty-verdata] [--strict] [--client-files]",
+                     "compile PROJECT.qnl --originals DIR --out DIR [--empty-verdata] [--strict] [--client-files]\n"
+                     "        [--client-version X.Y.Z.W]",
                      "compile a project into Verdata.mul, Tiledata.mul, Verdata.scp and RadarCol.Mul", RunCompile,
                      "Every entry is checked against the client's tables in DIR (the index files of art, gumps,\n"
                      "multis, animations and sounds where they are there, and the tiledata table): an entry\n"
@@ -62,6 +71,9 @@ QUARNEL_CLI_COMMAND({"compile",
                      "SoundIdx.mul and Sound.mul) for the kinds the project has entries of, with those entries\n"
                      "appended, under the names DIR spells them, for clients that ignore such patch entries.\n"
                      "An output whose name OUT already holds in another letter case replaces that file (of two\n"
-                     "spellings the lower-case one; two others are refused). Symbolic links are followed.\n"});
+                     "spellings the lower-case one; two others are refused). Symbolic links are followed.\n"
+                     "Tiledata.mul is written in the layout of DIR's (the classic one, or the newer clients' with\n"
+                     "64-bit flags). Multi components are written as 16-byte rows for clients from 7.0.9.0 on and\n"
+                     "as 12-byte rows before; DIR's tiledata layout tells which, --client-version overrides it.\n"});
 
 } // namespace quarnel::cli

@@ -112,7 +112,7 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
     if (parsed->Has("--flags")) {
         auto flags = ParseHexWord(parsed->Option("--flags"), 8);
         if (!flags) return UsageFailure(err, name, "--flags takes a hexadecimal number");
-        batch.SetCommonFlags(*flags);
+        batch.SetCommonFlags(static_cast<std::uint32_t>(*flags));
     }
     if (parsed->Has("--preset")) {
         auto flags = PresetFlags(parsed->Option("--preset"));

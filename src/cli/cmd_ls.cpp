@@ -2,15 +2,18 @@
 
 #include "base/file_io.h"
 #include "base/text.h"
+#include "blocks/block_multi.h"
 #include "blocks/block_tiledata.h"
 #include "cli/command.h"
 #include "gamefiles/index_file.h"
 #include "gamefiles/original_artanim.h"
 #include "gamefiles/original_files.h"
+#include "gamefiles/original_multi.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/verdata_file.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -62,17 +65,67 @@ void PrintIndexes(const COriginalIndexed &original, std::ostream &out)
     for (int pos = 0; pos < original.EntryCount(); ++pos) out << original.EntryNumber(pos) << "\n";
 }
 
-void PrintTiles(COriginalTileData &tileData, std::ostream &out)
+// The names of the flags set, classic ones first, joined by commas.
+std::string FlagNames(const CBlockTileData &tile)
 {
+    std::string names;
+    for (int bit = 0; bit < TileFlag::Count + TileFlag::HighCount; ++bit) {
+        const bool set = bit < TileFlag::Count ? tile.flagSet[static_cast<std::size_t>(bit)]
+                                               : tile.highFlagSet[static_cast<std::size_t>(bit - TileFlag::Count)];
+        if (!set) continue;
+        if (!names.empty()) names += ',';
+        names += TileDataFlagName(bit);
+    }
+    return names;
+}
+
+// A line per item: number, name and flags (8 hexadecimal digits in the
+// classic layout, 16 in the newer one); with full, then every other field
+// in the order of the entry, and the names of the flags set.
+void PrintTiles(COriginalTileData &tileData, bool full, std::ostream &out, std::ostream &err)
+{
+    err << "TileData.mul: " << DescribeTileDataFormat(tileData.format) << ", " << tileData.ItemCount() << " items\n";
+    const bool wide = tileData.format == TileDataFormat::Wide;
     for (const auto &section : tileData.sections) {
         if (!section->EnsureLocked()) continue;
         for (int k = 0; k < TileDataLayout::kEntriesPerGroup; ++k) {
             const CBlockTileData *tile = section->Tile(k);
             if (!tile) continue;
             out << section->firstId + k << "\t" << TerminalText(tile->name) << "\t"
-                << Format("%08X", static_cast<unsigned>(tile->flags)) << "\n";
+                << (wide ? Format("%016llX", static_cast<unsigned long long>(tile->flags))
+                         : Format("%08X", static_cast<unsigned>(tile->flags)));
+            if (full) {
+                for (int field : std::initializer_list<int>{tile->weight, tile->quality, tile->unknown1, tile->unknown2,
+                                                            tile->quantity, tile->animation, tile->unknown3, tile->hue,
+                                                            tile->unknown4, tile->value, tile->height})
+                    out << "\t" << field;
+                out << "\t" << FlagNames(*tile);
+            }
+            out << "\n";
         }
     }
+}
+
+// A line per multi; with full, a line per component instead: the multi's
+// number, then the item, x, y, z and flags.
+int PrintMultis(COriginalMulti &multis, bool full, std::ostream &out, std::ostream &err)
+{
+    err << "Multi.mul: component rows of " << multis.recordSize << " bytes\n";
+    for (int pos = 0; pos < multis.EntryCount(); ++pos) {
+        const std::int32_t number = multis.EntryNumber(pos);
+        if (!full) {
+            out << number << "\n";
+            continue;
+        }
+        CBlock *block = multis.GetBlock(pos);
+        if (!block) return Failure(err, multis.LastError());
+        auto &multi = static_cast<CBlockMulti &>(*block);
+        BlockLock lock(multi);
+        if (!lock) return Failure(err, lock.status().error());
+        for (const MultiComponent &c : multi.components)
+            out << number << "\t" << c.id << "\t" << c.x << "\t" << c.y << "\t" << c.z << "\t" << c.flags << "\n";
+    }
+    return 0;
 }
 
 int ListVerdata(const std::filesystem::path &folder, std::ostream &out, std::ostream &err)
@@ -109,7 +162,7 @@ int ListVerdata(const std::filesystem::path &folder, std::ostream &out, std::ost
 
 int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    auto parsed = ParseArgs(args, {"--originals"}, {});
+    auto parsed = ParseArgs(args, {"--originals"}, {"--full"});
     if (!parsed) return UsageFailure(err, "ls", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "ls", "one kind of file is needed");
     if (!parsed->Has("--originals")) return UsageFailure(err, "ls", "--originals DIR is needed");
@@ -119,15 +172,19 @@ int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream 
     const std::filesystem::path folder = parsed->Option("--originals");
 
     if (kind->kind == OriginalKind::Verdata) return ListVerdata(folder, out, err);
+    const bool full = parsed->Has("--full");
+    if (full && kind->kind != OriginalKind::TileData && kind->kind != OriginalKind::Multi)
+        return UsageFailure(err, "ls", "--full is for tiledata and multi");
 
     COriginalFiles files;
     if (auto status = files.LoadFromFolder(kind->kind, folder); !status) return Failure(err, status.error());
     CFlashObj *original = files.Loaded(kind->kind);
     RowCollector rows;
+    if (kind->kind == OriginalKind::Multi) return PrintMultis(*files.multi, full, out, err);
     if (const auto *indexed = dynamic_cast<const COriginalIndexed *>(original))
         PrintIndexes(*indexed, out);
     else if (kind->kind == OriginalKind::TileData)
-        PrintTiles(*files.tileData, out);
+        PrintTiles(*files.tileData, full, out, err);
     else if (kind->kind == OriginalKind::AnimData)
         files.animData->FillInfoList(rows);
     else if (original)
@@ -138,7 +195,14 @@ int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream 
 
 } // namespace
 
-QUARNEL_CLI_COMMAND({"ls", "ls art|gump|anim|sound|multi|verdata|hues|animdata|tiledata|radarcol --originals DIR",
-                     "list the entries of one client file, one tab-separated line each", RunLs});
+QUARNEL_CLI_COMMAND({"ls",
+                     "ls art|gump|anim|sound|multi|verdata|hues|animdata|tiledata|radarcol --originals DIR [--full]",
+                     "list the entries of one client file, one tab-separated line each", RunLs,
+                     "tiledata: number, name and flags of every item (8 hexadecimal digits in the classic layout,\n"
+                     "16 in the newer clients' one, which standard error names); with --full then weight,\n"
+                     "quality, unknown1, unknown2, quantity, animation, unknown3, hue, unknown4, value, height\n"
+                     "and the names of the flags set, joined by commas.\n"
+                     "multi: the number of every multi; with --full a line per component instead: multi, item,\n"
+                     "x, y, z and flags. Standard error names the size of the file's component rows.\n"});
 
 } // namespace quarnel::cli

@@ -165,13 +165,13 @@ Result<long long> ParseNumber(const std::string &text)
     return negative ? -value : value;
 }
 
-std::optional<std::uint32_t> ParseHexWord(std::string text, std::size_t maxDigits)
+std::optional<std::uint64_t> ParseHexWord(std::string text, std::size_t maxDigits)
 {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.erase(0, 2);
-    if (text.empty() || text.size() > maxDigits) return std::nullopt;
+    if (text.empty() || text.size() > std::min<std::size_t>(maxDigits, 16)) return std::nullopt;
     for (char c : text)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+    return static_cast<std::uint64_t>(std::stoull(text, nullptr, 16));
 }
 
 std::optional<std::uint32_t> ParseRgbColour(std::string text)
@@ -180,7 +180,7 @@ std::optional<std::uint32_t> ParseRgbColour(std::string text)
     if (text.size() != 6) return std::nullopt;
     auto rgb = ParseHexWord(text, 6);
     if (!rgb) return std::nullopt;
-    return ((*rgb >> 16) & 0xFF) | (*rgb & 0xFF00) | ((*rgb & 0xFF) << 16);
+    return static_cast<std::uint32_t>(((*rgb >> 16) & 0xFF) | (*rgb & 0xFF00) | ((*rgb & 0xFF) << 16));
 }
 
 std::optional<std::uint32_t> PresetFlags(const std::string &option)

@@ -84,8 +84,9 @@ Status FinishPendingOutputs(const std::vector<std::string> &args, std::ostream &
 // whole text must be a number.
 Result<long long> ParseNumber(const std::string &text);
 
-// A hexadecimal word of at most maxDigits digits, "0x" allowed in front.
-std::optional<std::uint32_t> ParseHexWord(std::string text, std::size_t maxDigits);
+// A hexadecimal word of at most maxDigits digits (16 at the most), "0x"
+// allowed in front.
+std::optional<std::uint64_t> ParseHexWord(std::string text, std::size_t maxDigits);
 // A colour typed as RRGGBB (a leading '#' allowed), as stored: red in the
 // low byte (0x00BBGGRR).
 std::optional<std::uint32_t> ParseRgbColour(std::string text);

@@ -146,6 +146,10 @@ private:
         output_.push_back(record);
         origins_.push_back({owner, fromProject});
     }
+    Status OutputMulti(PatchRecord record, const Owner &owner);
+    // The multi rows of the client copies: the given client version's, else
+    // those of the client's own multi file (0 lets the copy judge them).
+    std::size_t CopyMultiRowSize() const { return options_.clientVersion ? multiRowSize_ : 0; }
     void Record(const TileRecord &record, const Owner &owner)
     {
         records_.push_back(record);
@@ -155,6 +159,7 @@ private:
     void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, bool artAlways,
                          const Owner &owner);
     void AddCritters(const std::vector<CCompleteCritter *> &critters);
+    void CountHighFlagsDropped(CompileSummary &summary) const;
     void CheckAgainstClient(CompileSummary &summary) const;
     Status PlanClientCopies(const std::filesystem::path &outputFolder, CompileSummary &summary);
     Status WriteClientCopies(const std::filesystem::path &staging, CompileSummary &summary);
@@ -179,6 +184,9 @@ private:
     struct Origin {
         Owner owner;
         bool fromProject = false;
+        // The block with this program's 12-byte multi rows, when the entry
+        // writes a copy widened for newer clients.
+        const CBlock *ownRows = nullptr;
     };
     std::vector<PatchRecord> output_;
     std::vector<Origin> origins_;
@@ -194,7 +202,42 @@ private:
     // Each item number merged, with the groups that received its record.
     std::unordered_map<std::uint32_t, std::vector<const CVerdata *>> merged_;
     COriginalTileData working_;
+    // Bytes per multi component row the client reads, and the widened copies
+    // of the project's multis the patch file takes for 16.
+    std::size_t multiRowSize_ = MultiComponent::kSize;
+    std::vector<std::unique_ptr<CBlock>> widened_;
 };
+
+// Multis of the project hold this program's 12-byte component rows; a
+// client from 7.0.9.0 on reads 16-byte rows, so the patch file gets a copy
+// widened to those (the client copies widen the rows themselves).
+Status CompileRun::OutputMulti(PatchRecord record, const Owner &owner)
+{
+    const CBlock *own = record.block;
+    const CBlock *ownRows = nullptr;
+    if (multiRowSize_ != MultiComponent::kSize && own && own->size > 0) {
+        auto bytes = PatchRecordBytes(record);
+        if (!bytes) return Fail(bytes.error());
+        auto widened = std::make_unique<CBlock>();
+        widened->SetData(EncodeMultiComponents(DecodeMultiComponents(*bytes), multiRowSize_));
+        widened->extra = own->extra;
+        record.block = widened.get();
+        ownRows = own;
+        widened_.push_back(std::move(widened));
+    }
+    output_.push_back(record);
+    origins_.push_back({owner, true, ownRows});
+    return {};
+}
+
+// A record with flags of bits 32 to 63 loses them in a classic table.
+void CompileRun::CountHighFlagsDropped(CompileSummary &summary) const
+{
+    if (working_.format != TileDataFormat::Classic) return;
+    for (const TileRecord &record : records_)
+        if (record.content && static_cast<const CBlockTileData &>(*record.content).HighFlagsInData())
+            ++summary.highFlagsDropped;
+}
 
 void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record,
                                  bool artAlways, const Owner &owner)
@@ -395,7 +438,10 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
                                                   static_cast<unsigned>(entry.blockId)));
                 continue;
             }
-            plan.entries.push_back({record, entry});
+            PatchRecord patch = entry;
+            // The copies widen the program's rows themselves.
+            if (origins_[i].ownRows) patch.block = origins_[i].ownRows;
+            plan.entries.push_back({record, patch});
         }
         if (plan.entries.empty()) continue;
         const OriginalKindInfo &names = KindInfo(pair.kind);
@@ -422,7 +468,7 @@ Status CompileRun::WriteClientCopies(const std::filesystem::path &staging, Compi
     for (ClientCopyPlan &plan : copies_) {
         auto report =
             WritePatchedClientPair(plan.pair->fileId, plan.indexIn, plan.dataIn, staging / plan.indexIn.filename(),
-                                   staging / plan.dataIn.filename(), std::move(plan.entries));
+                                   staging / plan.dataIn.filename(), std::move(plan.entries), CopyMultiRowSize());
         if (!report) return Fail(report.error());
         summary.clientEntries += report->entriesAdded;
     }
@@ -463,13 +509,21 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
                        CompileSummary &summary)
 {
     Step(0);
+    // The multi rows of the client the output is for: its version decides,
+    // else the loaded tiledata's layout.
+    const bool newerClient = options_.clientVersion ? *options_.clientVersion >= kWideMultiRowsVersion
+                                                    : tileData_.format == TileDataFormat::Wide;
+    multiRowSize_ = newerClient ? MultiComponent::kWideSize : MultiComponent::kSize;
+    summary.multiRowSize = static_cast<int>(multiRowSize_);
+    summary.wideTileData = tileData_.format == TileDataFormat::Wide;
     for (CVerdata *e : verdata_.LendEntries()) Output(RecordOf(*e), Owner{kLoadedPatchFile}, false);
     auto addEntries = [&](CArrayFlashObj &list) {
         for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner{"patch entry", &e->name}, true);
     };
     Step(1);
     addEntries(*project_.gumpEntries);
-    addEntries(*project_.multiEntries);
+    for (auto *e : Elements<CVerdata>(*project_.multiEntries))
+        if (auto status = OutputMulti(RecordOf(*e), Owner{"patch entry", &e->name}); !status) return status;
     Step(2);
     for (auto *e : Elements<CVerdata>(*project_.artEntries)) {
         e->extra = 1;
@@ -510,9 +564,12 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
             ++summary.multisSkipped;
             continue;
         }
-        Output(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra), Owner{"multi", &multi->name},
-               true);
+        if (auto status = OutputMulti(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra),
+                                      Owner{"multi", &multi->name});
+            !status)
+            return status;
     }
+    summary.multisWidened = static_cast<int>(widened_.size());
     // Every entry of the patch file is known now, and with them its size: a
     // project the file cannot hold is refused before anything is written.
     if (auto status = CheckPatchFileSize(output_); !status) return status;
@@ -531,6 +588,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
         Record({e->blockId, e->content.get()}, Owner{"patch entry", &e->name});
     Step(10);
     working_.CopyFrom(tileData_);
+    CountHighFlagsDropped(summary);
     Step(11);
     if (auto status = MergeRecords(summary); !status) return status;
     Step(12);
@@ -577,6 +635,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     if (auto status = WriteClientCopies(staging, summary); !status) return status;
     Step(21);
     output_.clear();
+    widened_.clear();
     groups_.clear();
     records_.clear();
     return {};
@@ -644,6 +703,31 @@ Result<OutputPlan> PlanOutputs(const std::filesystem::path &folder, const std::v
 }
 
 } // namespace
+
+Result<ClientVersion> ParseClientVersion(std::string_view text)
+{
+    auto refuse = [&] {
+        return Fail(Format("\"%.*s\" is not a client version: four numbers separated by dots are needed, such as "
+                           "7.0.9.0",
+                           static_cast<int>(std::min<std::size_t>(text.size(), 64)), text.data()));
+    };
+    std::uint32_t parts[4] = {};
+    std::size_t at = 0;
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0) {
+            if (at >= text.size() || text[at] != '.') return refuse();
+            ++at;
+        }
+        const std::size_t start = at;
+        std::uint32_t value = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 5)
+            value = value * 10 + static_cast<std::uint32_t>(text[at++] - '0');
+        if (at == start || (at < text.size() && text[at] >= '0' && text[at] <= '9')) return refuse();
+        parts[k] = value;
+    }
+    if (at != text.size()) return refuse();
+    return ClientVersion{parts[0], parts[1], parts[2], parts[3]};
+}
 
 Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
                                COriginalRadarCol &radarCol, const std::filesystem::path &outputFolder,
@@ -731,9 +815,13 @@ std::vector<std::string> DescribeCompile(const CompileSummary &summary)
          " left out: the item is beyond the radar colour table"},
         {summary.landGroupsLeftOut, "land tile group", "land tile groups", " of the loaded Verdata.mul left out"},
         {summary.clientEntries, "entry", "entries", " added to the client's own files"},
+        {summary.highFlagsDropped, "tiledata record", "tiledata records",
+         " lost the flags of newer clients (bits 32 to 63): the client's Tiledata.mul has the classic layout"},
+        {summary.multisWidened, "multi", "multis", " written with 16-byte component rows (clients from 7.0.9.0 on)"},
     };
     for (const IfAny &line : ifAny)
         if (line.count > 0) phrases.push_back(Counted(line.count, line.one, line.many) + line.rest);
+    if (summary.wideTileData) phrases.push_back("Tiledata.mul in the newer clients' layout (64-bit flags)");
     for (const KeptOutputName &kept : summary.keptNames)
         phrases.push_back(kept.name + " replaced " + kept.file.filename().string() +
                           " under its name (the folder held it in another letter case)");

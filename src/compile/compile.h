@@ -4,10 +4,13 @@
 
 #include "base/result.h"
 
+#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarnel {
@@ -46,6 +49,17 @@ struct KeptOutputName {
     std::filesystem::path file; // the existing file it replaced
 };
 
+// A client's version, four numbers as in "7.0.9.0".
+struct ClientVersion {
+    std::uint32_t major = 0, minor = 0, revision = 0, build = 0;
+    friend auto operator<=>(const ClientVersion &, const ClientVersion &) = default;
+};
+// The first version whose multi components are 16 bytes.
+inline constexpr ClientVersion kWideMultiRowsVersion{7, 0, 9, 0};
+// Four decimal numbers of at most five digits separated by dots, nothing
+// else; anything else is refused with a message naming the text.
+Result<ClientVersion> ParseClientVersion(std::string_view text);
+
 struct CompileSummary {
     int entriesWritten = 0;                   // entries in Verdata.mul
     int recordsMerged = 0;                    // item numbers whose project record is in Tiledata.mul
@@ -58,6 +72,10 @@ struct CompileSummary {
     int radarColoursSet = 0;                  // land tile colours set in the radar table
     int radarColoursSkipped = 0;              // colours of items beyond the radar table
     int clientEntries = 0;                    // entries added to copies of the client's own files
+    int highFlagsDropped = 0;                 // records whose flags 32 to 63 a classic table cannot hold
+    int multisWidened = 0;                    // project multis written with 16-byte rows
+    bool wideTileData = false;                // Tiledata.mul has the newer clients' layout (64-bit flags)
+    int multiRowSize = 12;                    // bytes per multi component written (16 for newer clients)
     std::vector<std::filesystem::path> files; // written, in order
     std::vector<KeptOutputName> keptNames;
     // Entries the client's tables do not reach, each naming its item and
@@ -79,6 +97,10 @@ struct CompileOptions {
     // gumps, multis, sounds) with the project's entries of each kind
     // appended, for clients that ignore such patch entries.
     bool clientFiles = false;
+    // The client the output is for. Multi components are written as 16-byte
+    // rows for 7.0.9.0 and later and as 12-byte rows before; without a
+    // version the loaded tiledata's layout decides (the newer one: 16).
+    std::optional<ClientVersion> clientVersion = std::nullopt;
 };
 
 // Receives the step numbers 0 to 22 as the run reaches them.
@@ -108,8 +130,9 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
 
 // What a run did, as phrases for a person ("12 patch entries"), in a fixed
 // order: the four counts of every run, then each thing left out or kept
-// that happened (zero counts are not named), then each output that replaced
-// a file spelt in another letter case. The warnings are not among them.
+// that happened (zero counts are not named), the layouts of newer clients
+// written (when they were), then each output that replaced a file spelt in
+// another letter case. The warnings are not among them.
 std::vector<std::string> DescribeCompile(const CompileSummary &summary);
 
 } // namespace quarnel

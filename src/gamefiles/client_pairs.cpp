@@ -101,7 +101,7 @@ Result<ClientCopyReport> WritePatchedClientPair(std::int32_t fileId, const std::
                                                 const std::filesystem::path &dataIn,
                                                 const std::filesystem::path &indexOut,
                                                 const std::filesystem::path &dataOut,
-                                                std::vector<ClientCopyEntry> entries)
+                                                std::vector<ClientCopyEntry> entries, std::size_t multiRowSize)
 {
     for (const ClientCopyEntry &entry : entries)
         if (entry.record < 0 || entry.record >= kMaxClientRecords)
@@ -117,8 +117,8 @@ Result<ClientCopyReport> WritePatchedClientPair(std::int32_t fileId, const std::
         kept.push_back(entries[i]);
     }
 
-    std::size_t multiRecordSize = COriginalMulti::kOwnRecordSize;
-    if (fileId == VerdataFile::Multi) {
+    std::size_t multiRecordSize = multiRowSize ? multiRowSize : COriginalMulti::kOwnRecordSize;
+    if (fileId == VerdataFile::Multi && multiRowSize == 0) {
         auto detected = MultiRecordSizeOf(indexIn);
         if (!detected) return Fail(detected.error());
         multiRecordSize = *detected;

@@ -63,12 +63,15 @@ struct ClientCopyReport {
 // for an entry is extended with absent records. Everything else is copied
 // byte for byte, streamed, so that memory does not follow the data file's
 // size. An entry given twice takes its last bytes; an entry without bytes is
-// left out, so that the client's own stays. Multis take the record size the
-// client's multi file uses. Both files are written through temporary files.
+// left out, so that the client's own stays. Multi entries hold this
+// program's 12-byte component rows; they are written as rows of
+// multiRowSize bytes (16 for newer clients), or with 0 of the record size
+// the client's multi file uses. Both files are written through temporary
+// files.
 Result<ClientCopyReport> WritePatchedClientPair(std::int32_t fileId, const std::filesystem::path &indexIn,
                                                 const std::filesystem::path &dataIn,
                                                 const std::filesystem::path &indexOut,
                                                 const std::filesystem::path &dataOut,
-                                                std::vector<ClientCopyEntry> entries);
+                                                std::vector<ClientCopyEntry> entries, std::size_t multiRowSize = 0);
 
 } // namespace quarnel

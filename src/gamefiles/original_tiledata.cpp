@@ -13,42 +13,54 @@ using namespace TileDataLayout;
 
 namespace {
 
-constexpr std::int32_t kSchema = 1;
-
-// Why a table of this size cannot be read; empty when it has the classic
-// layout.
-std::string LayoutProblem(std::size_t size, const std::string &name)
-{
-    if (size >= kLandPartSize && (size - kLandPartSize) % kGroupSize == 0) return {};
-    // A size can match both layouts only by chance; the classic one wins
-    // above.
-    if (size > kWideLandPartSize && (size - kWideLandPartSize) % kWideGroupSize == 0)
-        return Format("%s (%zu bytes) has the tiledata layout of newer clients (64-bit flags, item entries of 41 "
-                      "bytes), which is not supported: only the classic layout with item entries of 37 bytes can be "
-                      "read and written back.",
-                      name.c_str(), size);
-    if (size < kLandPartSize)
-        return Format("%s is too short for a tiledata file: %zu bytes, where the land tiles alone take %zu.",
-                      name.c_str(), size, kLandPartSize);
-    return Format("%s ends inside an item group: %zu bytes is not %zu bytes of land tiles followed by whole item "
-                  "groups of %zu bytes.",
-                  name.c_str(), size, kLandPartSize, kGroupSize);
-}
+constexpr std::int32_t kClassicSchema = 1;
+// Adds the layout word before the land part.
+constexpr std::int32_t kFormatSchema = 2;
+constexpr std::int32_t kWideFormatWord = 1;
 
 } // namespace
+
+Result<TileDataFormat> TileDataFormatOfFile(std::size_t size, const std::string &name)
+{
+    if (size >= kLandPartSize && (size - kLandPartSize) % kGroupSize == 0) return TileDataFormat::Classic;
+    // The newer layout's size is not one of the classic layout.
+    if (size == kWideTableSize) return TileDataFormat::Wide;
+    if (size < kLandPartSize)
+        return Fail(Format("%s is too short for a tiledata file: %zu bytes, where the land tiles alone take %zu.",
+                           name.c_str(), size, kLandPartSize));
+    if (size > kWideLandPartSize && (size - kWideLandPartSize) % kWideGroupSize == 0)
+        return Fail(Format("%s (%zu bytes) has item groups of the newer clients' layout (64-bit flags, entries of 41 "
+                           "bytes), but %zu of them where that table holds %zu (%zu bytes): it is cut short or "
+                           "damaged.",
+                           name.c_str(), size, (size - kWideLandPartSize) / kWideGroupSize, kWideGroupCount,
+                           kWideTableSize));
+    return Fail(Format("%s ends inside an item group: %zu bytes is neither %zu bytes of land tiles followed by whole "
+                       "item groups of %zu bytes (the classic layout) nor the %zu bytes of the newer clients' layout "
+                       "(64-bit flags); it is cut short or damaged.",
+                       name.c_str(), size, kLandPartSize, kGroupSize, kWideTableSize));
+}
+
+std::string DescribeTileDataFormat(TileDataFormat format)
+{
+    return format == TileDataFormat::Wide ? "the newer clients' layout (64-bit flags, item entries of 41 bytes)"
+                                          : "the classic layout (32-bit flags, item entries of 37 bytes)";
+}
 
 void COriginalTileData::Serialize(Archive &ar)
 {
     if (ar.IsStoring()) {
-        ar.WriteInt(kSchema);
+        // A classic table is stored as it always was.
+        const bool wide = format == TileDataFormat::Wide;
+        ar.WriteInt(wide ? kFormatSchema : kClassicSchema);
         ar.WriteInt(static_cast<std::int32_t>(sections.size()));
         for (const auto &section : sections) ar.WriteObject(section.get());
-        Bytes land(kLandPartSize, 0);
-        std::copy_n(landPart.begin(), std::min(landPart.size(), kLandPartSize), land.begin());
+        if (wide) ar.WriteInt(kWideFormatWord);
+        Bytes land(LandPartSizeOf(format), 0);
+        std::copy_n(landPart.begin(), std::min(landPart.size(), land.size()), land.begin());
         ar.WriteBytes(land);
     } else {
         sections.clear();
-        ar.ReadInt();
+        const std::int32_t schema = ar.ReadInt();
         const std::int32_t count = ar.ReadInt();
         if (count < 0) ar.Fail("a negative tiledata section count");
         for (std::int32_t i = 0; i < count; ++i) {
@@ -56,7 +68,13 @@ void COriginalTileData::Serialize(Archive &ar)
             if (!section) ar.Fail("a tiledata section is missing");
             sections.push_back(std::move(section));
         }
-        landPart = ar.ReadBytes(kLandPartSize);
+        format = TileDataFormat::Classic;
+        if (schema >= kFormatSchema) {
+            const std::int32_t word = ar.ReadInt();
+            if (word != 0 && word != kWideFormatWord) ar.Fail("an unknown tiledata layout");
+            if (word == kWideFormatWord) format = TileDataFormat::Wide;
+        }
+        landPart = ar.ReadBytes(LandPartSizeOf(format));
     }
 }
 
@@ -64,6 +82,7 @@ void COriginalTileData::CopyFrom(const CFlashObj &other)
 {
     const auto &o = static_cast<const COriginalTileData &>(other);
     if (&o == this) return;
+    format = o.format;
     landPart = o.landPart;
     sections.clear();
     sections.reserve(o.sections.size());
@@ -84,7 +103,7 @@ void COriginalTileData::FillListView(ReportList &list)
 {
     list.SetFullRowSelect(true);
     list.SetGridLines(true);
-    CBlockTileDataSection::InsertListColumns(list);
+    CBlockTileDataSection::InsertListColumns(list, format);
     for (const auto &section : sections) {
         if (section->EnsureLocked()) section->AddListRows(list);
     }
@@ -99,38 +118,51 @@ Status COriginalTileData::ReadFile(const std::filesystem::path &path)
 
 Status COriginalTileData::ReadFromBytes(std::span<const std::uint8_t> bytes, const std::string &fileName)
 {
-    if (std::string problem = LayoutProblem(bytes.size(), fileName); !problem.empty()) return Fail(problem);
+    auto layout = TileDataFormatOfFile(bytes.size(), fileName);
+    if (!layout) return Fail(layout.error());
+    const std::size_t landSize = LandPartSizeOf(*layout);
+    const std::size_t groupSize = GroupSizeOf(*layout);
 
     std::vector<std::unique_ptr<CBlockTileDataSection>> read;
-    const std::size_t groups = (bytes.size() - kLandPartSize) / kGroupSize;
+    const std::size_t groups = (bytes.size() - landSize) / groupSize;
     read.reserve(groups);
     for (std::size_t k = 0; k < groups; ++k) {
-        const std::size_t offset = kLandPartSize + k * kGroupSize;
+        const std::size_t offset = landSize + k * groupSize;
         auto section = std::make_unique<CBlockTileDataSection>();
         section->firstId = static_cast<std::int32_t>(k * kEntriesPerGroup);
         section->lastId = section->firstId + kEntriesPerGroup - 1;
         section->position = static_cast<std::int32_t>(offset);
         if (auto status = section->SetGroup(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                                                  bytes.begin() + static_cast<std::ptrdiff_t>(offset + kGroupSize)));
+                                                  bytes.begin() + static_cast<std::ptrdiff_t>(offset + groupSize)));
             !status)
             return status;
         read.push_back(std::move(section));
     }
-    landPart.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kLandPartSize));
+    // The land part as it was read, byte for byte.
+    landPart.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(landSize));
     sections = std::move(read);
+    format = *layout;
     return {};
 }
 
 Bytes COriginalTileData::ToBytes() const
 {
-    // The land part is always whole; each section gives exactly one group.
-    Bytes out(kLandPartSize + sections.size() * kGroupSize, 0);
-    std::copy_n(landPart.begin(), std::min(landPart.size(), kLandPartSize), out.begin());
-    auto at = out.begin() + static_cast<std::ptrdiff_t>(kLandPartSize);
+    // The land part is always whole; each section gives exactly one group
+    // of the table's layout.
+    const std::size_t landSize = LandPartSizeOf(format);
+    const std::size_t groupSize = GroupSizeOf(format);
+    Bytes out(landSize + sections.size() * groupSize, 0);
+    std::copy_n(landPart.begin(), std::min(landPart.size(), landSize), out.begin());
+    auto at = out.begin() + static_cast<std::ptrdiff_t>(landSize);
     for (const auto &section : sections) {
-        const Bytes &raw = section->Data();
-        std::copy_n(raw.begin(), std::min(raw.size(), kGroupSize), at);
-        at += static_cast<std::ptrdiff_t>(kGroupSize);
+        if (section->DataFormat() == format) {
+            const Bytes &raw = section->Data();
+            std::copy_n(raw.begin(), std::min(raw.size(), groupSize), at);
+        } else {
+            const Bytes group = section->GroupBytesAs(format);
+            std::copy(group.begin(), group.end(), at);
+        }
+        at += static_cast<std::ptrdiff_t>(groupSize);
     }
     return out;
 }

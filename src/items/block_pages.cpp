@@ -81,6 +81,8 @@ TileDataPageFields TileDataPageFieldsOf(const CBlockTileData &block)
     f.unknown3 = Decimal(block.unknown3);
     f.unknown4 = Decimal(block.unknown4);
     std::copy(block.flagSet.begin(), block.flagSet.end(), f.flags.begin());
+    std::copy(block.highFlagSet.begin(), block.highFlagSet.end(), f.highFlags.begin());
+    f.highFlagsEditable = block.CanHoldHighFlags();
     return f;
 }
 
@@ -98,6 +100,8 @@ void StoreTileDataPage(const TileDataPageFields &fields, CBlockTileData &block)
     block.unknown3 = DecimalField<std::uint8_t>(fields.unknown3);
     block.unknown4 = DecimalField<std::uint8_t>(fields.unknown4);
     std::copy(fields.flags.begin(), fields.flags.end(), block.flagSet.begin());
+    if (block.CanHoldHighFlags())
+        std::copy(fields.highFlags.begin(), fields.highFlags.end(), block.highFlagSet.begin());
     // Commit rebuilds the flags word from the boxes; it cannot fail.
     (void)block.Commit();
 }

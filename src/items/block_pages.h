@@ -41,7 +41,8 @@ void FillMultiComponentRows(const CBlockMulti &block, ReportList &list);
 
 // ---------------------------------------------------------------- tiledata page
 
-// The fields of the tiledata page as decimal texts, and its 32 flag boxes.
+// The fields of the tiledata page as decimal texts, its 32 flag boxes, and
+// the 32 boxes of the newer clients' flags (bits 32 to 63).
 struct TileDataPageFields {
     std::string name;
     std::string weight;
@@ -57,13 +58,18 @@ struct TileDataPageFields {
     std::string unknown3;
     std::string unknown4;
     std::array<bool, 32> flags{};
+    std::array<bool, 32> highFlags{};
+    // Whether the record can hold the high flags: not a record of a classic
+    // table (the page greys their boxes out then).
+    bool highFlagsEditable = true;
 };
 
 // The block must be locked.
 TileDataPageFields TileDataPageFieldsOf(const CBlockTileData &block);
 // Writes the fields into the record (numbers read as decimal, anything that
 // is not a number as 0, each cut to its field's width; the name cut to 20
-// characters), then commits it.
+// characters; the high flags where the record can hold them), then commits
+// it. A record of no table that is given a high flag takes the newer layout.
 void StoreTileDataPage(const TileDataPageFields &fields, CBlockTileData &block);
 // The flag boxes a preset button sets ("Wall", "Floor", "Tree or Pilar",
 // "StainGlass" for 0 to 3): exactly the preset's flags.

@@ -28,7 +28,7 @@ struct NewItemSettings {
     std::optional<std::int32_t> id;
     std::optional<std::filesystem::path> art;
     std::optional<std::string> tileName;
-    std::optional<std::uint32_t> flags;
+    std::optional<std::uint64_t> flags; // 32 to 63: the newer clients' flags
     std::optional<std::uint32_t> radar; // 0x00BBGGRR
     std::optional<std::int32_t> gump;
     std::optional<std::filesystem::path> male;

@@ -42,20 +42,37 @@ Bytes SampleEntry(std::uint32_t flags, const char *name, std::size_t nameBytes =
     return e;
 }
 
-// A whole group: a header and 32 entries that differ from each other.
-Bytes SampleGroup()
+// The same entry in the newer clients' layout: 64-bit flags, then the same
+// fields.
+Bytes SampleWideEntry(std::uint64_t flags, const char *name)
 {
+    Bytes classic = SampleEntry(static_cast<std::uint32_t>(flags), name);
+    Bytes e;
+    ByteWriter w(e);
+    w.U64(flags);
+    e.insert(e.end(), classic.begin() + 4, classic.end());
+    return e;
+}
+
+// A whole group: a header and 32 entries that differ from each other (entry
+// k has weight k and flag k; in the newer layout also flag 32 + k).
+Bytes SampleGroup(TileDataFormat format = TileDataFormat::Classic)
+{
+    const bool wide = format == TileDataFormat::Wide;
     Bytes g;
     ByteWriter w(g);
-    w.U32(0xCAFEBABE);
+    w.U32(wide ? 0x0BADF00D : 0xCAFEBABE);
     for (int k = 0; k < kEntriesPerGroup; ++k) {
-        std::string name = "item " + std::to_string(k);
-        Bytes e = SampleEntry(std::uint32_t{1} << k, name.c_str());
-        e[4] = static_cast<std::uint8_t>(k);
+        std::string name = (wide ? "wide " : "item ") + std::to_string(k);
+        Bytes e = wide ? SampleWideEntry((std::uint64_t{1} << k) | (std::uint64_t{1} << (32 + k)), name.c_str())
+                       : SampleEntry(std::uint32_t{1} << k, name.c_str());
+        e[wide ? 8 : 4] = static_cast<std::uint8_t>(k);
         w.Append(e);
     }
     return g;
 }
+
+Bytes SampleWideGroup() { return SampleGroup(TileDataFormat::Wide); }
 
 TEST(BlockTileData, DecodesEveryFieldFromItsOffset)
 {
@@ -410,6 +427,20 @@ TEST(BlockTileDataSection, TreeLabelsTheRangeAndEveryEntry)
     EXPECT_EQ(tree.NodeAt(2).label, "renamed");
 }
 
+// A record and a section as a project stores them, read back.
+std::pair<std::unique_ptr<CBlockTileData>, std::unique_ptr<CBlockTileDataSection>>
+StoredAndReadBack(CBlockTileData &tile, CBlockTileDataSection &section)
+{
+    Archive out;
+    out.WriteObject(&tile);
+    out.WriteObject(&section);
+    Archive in(out.Buffer());
+    auto tile2 = in.ReadObjectOf<CBlockTileData>();
+    auto section2 = in.ReadObjectOf<CBlockTileDataSection>();
+    EXPECT_EQ(in.Remaining(), 0u);
+    return {std::move(tile2), std::move(section2)};
+}
+
 TEST(TileDataBlocks, SerializeRoundTrip)
 {
     RegisterBlockClasses();
@@ -423,13 +454,7 @@ TEST(TileDataBlocks, SerializeRoundTrip)
     section.lastId = 0x101F;
     ASSERT_TRUE(section.SetGroup(SampleGroup()).ok());
 
-    Archive out;
-    out.WriteObject(&tile);
-    out.WriteObject(&section);
-    Archive in(out.Buffer());
-    auto tile2 = in.ReadObjectOf<CBlockTileData>();
-    auto section2 = in.ReadObjectOf<CBlockTileDataSection>();
-    EXPECT_EQ(in.Remaining(), 0u);
+    auto [tile2, section2] = StoredAndReadBack(tile, section);
     ASSERT_TRUE(tile2 && section2);
 
     // Only the raw entry is stored: members follow at the next Lock.
@@ -460,6 +485,203 @@ TEST(TileDataBlocks, TruncatedArchiveIsRefused)
     bytes.resize(bytes.size() - 4); // cut inside lastId
     Archive in(bytes);
     EXPECT_THROW(in.ReadObjectOf<CBlockTileDataSection>(), ArchiveError);
+}
+
+// ------------------------------------------------ the newer clients' layout
+
+TEST(BlockTileData, WideEntryDecodesEveryFieldAndWritesBackUnchanged)
+{
+    // Flags: No Shoot, Article A, Wall, Impassable and NoShadow (bit 36).
+    const std::uint64_t flags = 0x0000001000006050ull;
+    const Bytes entry = SampleWideEntry(flags, "wood post");
+    ASSERT_EQ(entry.size(), kWideEntrySize);
+    CBlockTileData tile;
+    tile.SetData(entry);
+    ASSERT_TRUE(tile.Lock());
+    EXPECT_EQ(tile.DataFormat(), TileDataFormat::Wide);
+    EXPECT_EQ(tile.flags, flags);
+    EXPECT_EQ(tile.weight, 11);
+    EXPECT_EQ(tile.unknown1, 0x1314);
+    EXPECT_EQ(tile.animation, 0x1718);
+    EXPECT_EQ(tile.height, 23);
+    EXPECT_EQ(tile.name, "wood post");
+    EXPECT_TRUE(tile.flagSet[TileFlag::Wall]);
+    EXPECT_TRUE(tile.highFlagSet[4]);
+    EXPECT_EQ(std::count(tile.highFlagSet.begin(), tile.highFlagSet.end(), true), 1);
+    EXPECT_TRUE(tile.HighFlagsInData());
+    EXPECT_TRUE(tile.CanHoldHighFlags());
+    ASSERT_TRUE(tile.Commit());
+    EXPECT_EQ(tile.Data(), entry);
+    EXPECT_EQ(tile.size, 41);
+
+    // Old bytes after a name's terminator survive here too.
+    Bytes withTail = SampleWideEntry(0, "ab");
+    withTail[kWideNameOffset + 5] = 'Z';
+    tile.SetData(withTail);
+    ASSERT_TRUE(tile.Lock());
+    ASSERT_TRUE(tile.Commit());
+    EXPECT_EQ(tile.Data(), withTail);
+}
+
+TEST(BlockTileData, HighFlagsNameTheirBits)
+{
+    EXPECT_STREQ(TileDataFlagName(0), "Backgound");
+    EXPECT_STREQ(TileDataFlagName(31), "Stair Right");
+    EXPECT_STREQ(TileDataFlagName(32), "AlphaBlend");
+    EXPECT_STREQ(TileDataFlagName(36), "NoShadow");
+    EXPECT_STREQ(TileDataFlagName(37), "PixelBleed");
+    EXPECT_STREQ(TileDataFlagName(39), "Bit 39");
+    EXPECT_STREQ(TileDataFlagName(40), "MultiMovable");
+    EXPECT_STREQ(TileDataFlagName(41), "Unused10");
+    EXPECT_STREQ(TileDataFlagName(63), "Unused32");
+    EXPECT_STREQ(TileDataFlagName(64), "");
+    EXPECT_STREQ(TileDataFlagName(-1), "");
+}
+
+// A record of no table takes the newer layout once it has a high flag, and
+// keeps it; the classic record without one stays as it always was.
+TEST(BlockTileData, AHighFlagMakesARecordOfNoTableWide)
+{
+    CBlockTileData tile;
+    tile.SetData(SampleEntry(0x00805050, "window"));
+    ASSERT_TRUE(tile.Lock());
+    EXPECT_EQ(tile.DataFormat(), TileDataFormat::Classic);
+    EXPECT_FALSE(tile.HighFlagsInData());
+    ASSERT_TRUE(tile.Commit());
+    EXPECT_EQ(tile.Data(), SampleEntry(0x00805050, "window"));
+
+    tile.highFlagSet[5] = true; // PixelBleed
+    ASSERT_TRUE(tile.Commit());
+    EXPECT_EQ(tile.DataFormat(), TileDataFormat::Wide);
+    EXPECT_EQ(tile.Data(), SampleWideEntry(0x0000002000805050ull, "window"));
+    tile.highFlagSet[5] = false;
+    ASSERT_TRUE(tile.Commit());
+    EXPECT_EQ(tile.Data(), SampleWideEntry(0x00805050, "window"));
+
+    // SetFlags sets all 64.
+    tile.SetFlags(0x8000000100000001ull);
+    EXPECT_TRUE(tile.flagSet[0] && tile.highFlagSet[0] && tile.highFlagSet[31]);
+    EXPECT_EQ(tile.FlagsFromSet(), 0x8000000100000001ull);
+}
+
+// A record of a table is encoded in the table's layout: a classic table
+// drops the high flags, a wide one widens a classic record's flags with zero
+// high bits and keeps every other byte.
+TEST(BlockTileData, ARecordOfATableTakesTheTablesLayout)
+{
+    CBlockTileData classic;
+    classic.SetTableFormat(TileDataFormat::Classic);
+    classic.SetData(SampleWideEntry(0x0000001000006050ull, "wood post"));
+    ASSERT_TRUE(classic.Lock());
+    EXPECT_EQ(classic.flags, 0x0000001000006050ull); // read as it is
+    EXPECT_FALSE(classic.CanHoldHighFlags());
+    ASSERT_TRUE(classic.Commit());
+    EXPECT_EQ(classic.Data(), SampleEntry(0x6050, "wood post"));
+    EXPECT_EQ(classic.flags, 0x6050u);
+    EXPECT_FALSE(classic.highFlagSet[4]);
+
+    CBlockTileData wide;
+    wide.SetTableFormat(TileDataFormat::Wide);
+    wide.SetData(SampleEntry(0x00805050, "window"));
+    ASSERT_TRUE(wide.Lock());
+    EXPECT_TRUE(wide.CanHoldHighFlags());
+    ASSERT_TRUE(wide.Commit());
+    EXPECT_EQ(wide.Data(), SampleWideEntry(0x00805050, "window"));
+}
+
+TEST(BlockTileDataSection, WideGroupRoundTripsUnchanged)
+{
+    const Bytes group = SampleWideGroup();
+    ASSERT_EQ(group.size(), kWideGroupSize);
+    CBlockTileDataSection section;
+    ASSERT_TRUE(section.SetGroup(group).ok());
+    EXPECT_EQ(section.DataFormat(), TileDataFormat::Wide);
+    EXPECT_EQ(section.header, 0x0BADF00Du);
+    ASSERT_EQ(section.tiles.size(), 32u);
+    for (int k = 0; k < 32; ++k) {
+        const CBlockTileData *tile = section.Tile(k);
+        EXPECT_EQ(tile->name, "wide " + std::to_string(k));
+        EXPECT_EQ(tile->weight, k);
+        EXPECT_EQ(tile->flags, (std::uint64_t{1} << k) | (std::uint64_t{1} << (32 + k))) << k;
+        EXPECT_EQ(tile->position, 4 + 41 * k);
+        EXPECT_EQ(tile->DataFormat(), TileDataFormat::Wide);
+    }
+    ASSERT_TRUE(section.Commit());
+    EXPECT_EQ(section.Data(), group);
+    EXPECT_EQ(section.size, 1316);
+
+    // The list has a column per flag of the layout, the high ones marked.
+    FakeReportList list;
+    section.FillListView(list);
+    ASSERT_EQ(list.columns.size(), 15u + 64u);
+    EXPECT_EQ(list.columns.back().title, "64");
+    EXPECT_EQ(list.Cell(3, 15 + 3), "X");
+    EXPECT_EQ(list.Cell(3, 15 + 32 + 3), "X");
+    EXPECT_EQ(list.Cell(3, 15 + 32 + 4), "");
+}
+
+TEST(BlockTileDataSection, GroupsConvertBetweenTheLayouts)
+{
+    // Classic to wide and back gives the same bytes; the wide group has zero
+    // high flags and the same fields.
+    const Bytes classic = SampleGroup();
+    const Bytes widened = ConvertTileDataGroup(classic, TileDataFormat::Classic, TileDataFormat::Wide);
+    ASSERT_EQ(widened.size(), kWideGroupSize);
+    CBlockTileDataSection section;
+    ASSERT_TRUE(section.SetGroup(widened).ok());
+    for (int k = 0; k < 32; ++k) {
+        EXPECT_EQ(section.Tile(k)->flags, std::uint64_t{1} << k);
+        EXPECT_EQ(section.Tile(k)->name, "item " + std::to_string(k));
+    }
+    EXPECT_EQ(ConvertTileDataGroup(widened, TileDataFormat::Wide, TileDataFormat::Classic), classic);
+    EXPECT_EQ(ConvertTileDataGroup(classic, TileDataFormat::Classic, TileDataFormat::Classic), classic);
+
+    // A section gives its group in either layout.
+    CBlockTileDataSection wide;
+    ASSERT_TRUE(wide.SetGroup(SampleWideGroup()).ok());
+    EXPECT_EQ(wide.GroupBytesAs(TileDataFormat::Wide), SampleWideGroup());
+    const Bytes narrowed = wide.GroupBytesAs(TileDataFormat::Classic);
+    ASSERT_EQ(narrowed.size(), kGroupSize);
+    CBlockTileDataSection back;
+    ASSERT_TRUE(back.SetGroup(narrowed).ok());
+    EXPECT_EQ(back.Tile(7)->flags, 1u << 7);
+    EXPECT_EQ(back.Tile(7)->name, "wide 7");
+
+    // A classic record merged into a wide section is widened by the
+    // section's commit.
+    CBlockTileData record;
+    record.SetData(SampleEntry(0x1234, "merged"));
+    wide.Tile(2)->CopyFrom(record);
+    ASSERT_TRUE(wide.Tile(2)->Lock());
+    ASSERT_TRUE(wide.Commit());
+    ASSERT_EQ(wide.Data().size(), kWideGroupSize);
+    const Bytes merged(wide.Data().begin() + 4 + 2 * 41, wide.Data().begin() + 4 + 3 * 41);
+    EXPECT_EQ(merged, SampleWideEntry(0x1234, "merged"));
+    EXPECT_TRUE(
+        std::equal(wide.Data().begin() + 4 + 3 * 41, wide.Data().end(), SampleWideGroup().begin() + 4 + 3 * 41));
+}
+
+// A wide record or section keeps its layout in a project: its raw bytes are
+// stored, and their size tells the layout when they are read back.
+TEST(TileDataBlocks, WideBlocksSerializeRoundTrip)
+{
+    RegisterBlockClasses();
+    CBlockTileData tile;
+    tile.SetName("stored");
+    tile.highFlagSet[8] = true; // MultiMovable
+    ASSERT_TRUE(tile.Commit());
+    CBlockTileDataSection section;
+    ASSERT_TRUE(section.SetGroup(SampleWideGroup()).ok());
+
+    auto [tile2, section2] = StoredAndReadBack(tile, section);
+    ASSERT_TRUE(tile2 && section2);
+    ASSERT_TRUE(tile2->Lock());
+    EXPECT_EQ(tile2->DataFormat(), TileDataFormat::Wide);
+    EXPECT_EQ(tile2->flags, std::uint64_t{1} << 40);
+    EXPECT_EQ(tile2->name, "stored");
+    EXPECT_EQ(section2->DataFormat(), TileDataFormat::Wide);
+    EXPECT_EQ(section2->Tile(31)->name, "wide 31");
+    EXPECT_EQ(section2->Data(), SampleWideGroup());
 }
 
 } // namespace

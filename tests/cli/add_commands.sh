@@ -151,6 +151,7 @@ chair $p|unknown kind
 gear $p --id 12abc|--id takes an item number
 landtile $p --radar 12345|--radar takes
 gear $p --flags 1 --preset wall|exclude each other
+gear $p --flags 0x12345678901234567|--flags takes a hexadecimal word (up to 16 digits)
 critterlow $p --body 3|--body needs --anims-from
 gear|a kind and a project
 CASES

@@ -355,5 +355,74 @@ TEST(LsTables, RealClientTables)
     EXPECT_EQ(animdata.out.rfind("#000060   Count: 002   Interval:008   Start:001   Frm:1/0/1/0/0/0/0\n", 0), 0u);
 }
 
+// A newer client's tables: the wide tiledata with its 64-bit flags, and the
+// multis of 16-byte rows listed component by component.
+TEST(LsTables, NewerClientTables)
+{
+    const auto folder = test::FixturePath("real-client-hs");
+    if (!std::filesystem::exists(folder / "tiledata.mul")) GTEST_SKIP() << "no real client tables";
+    auto r = Cli({"ls", "tiledata", "--originals", folder.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "TileData.mul: the newer clients' layout (64-bit flags, item entries of 41 bytes), 65536 items\n");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n')), 65536u);
+    EXPECT_EQ(r.out.rfind("0\t\t0000000000000000\n1\tnodraw\t0000000000020000\n2\tankh\t000000000400A040\n", 0), 0u);
+    EXPECT_NE(r.out.find("\n411\twood post\t0000001000006050\n"), std::string::npos);
+
+    auto full = Cli({"ls", "tiledata", "--originals", folder.string(), "--full"});
+    ASSERT_EQ(full.status, 0) << full.err;
+    std::istringstream lines(full.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 65536u);
+    for (const std::string &row : {rows[0], rows[411], rows[65535]})
+        EXPECT_EQ(std::count(row.begin(), row.end(), '\t') + 1, 15) << row;
+    // Number, name, flags, weight, quality, unknown1, unknown2, quantity,
+    // animation, unknown3, hue, unknown4, value, height, flag names.
+    EXPECT_EQ(rows[411], "411\twood post\t0000001000006050\t255\t0\t0\t0\t0\t0\t0\t0\t0\t0\t16\t"
+                         "Wall,Impassable,No Shoot,Article A,NoShadow");
+    EXPECT_NE(rows[15962].find("\tmast\t0000010000024040\t"), std::string::npos);
+    EXPECT_NE(rows[15962].find("MultiMovable"), std::string::npos);
+    EXPECT_NE(rows[40770].find("Bit 39"), std::string::npos);
+    EXPECT_NE(rows[14].find("\tWall,Impassable,Window,Article A,Light Source"), std::string::npos) << rows[14];
+
+    auto multis = Cli({"ls", "multi", "--originals", folder.string()});
+    ASSERT_EQ(multis.status, 0) << multis.err;
+    EXPECT_EQ(multis.err, "Multi.mul: component rows of 16 bytes\n");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(multis.out.begin(), multis.out.end(), '\n')), 800u);
+    auto components = Cli({"ls", "multi", "--originals", folder.string(), "--full"});
+    ASSERT_EQ(components.status, 0) << components.err;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(components.out.begin(), components.out.end(), '\n')), 62177u);
+    EXPECT_EQ(components.out.rfind("0\t16093\t0\t0\t0\t0\n0\t15950\t1\t4\t0\t0\n0\t16046\t0\t-4\t0\t0\n", 0), 0u);
+
+    auto wrong = Cli({"ls", "art", "--originals", folder.string(), "--full"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("--full is for tiledata and multi"), std::string::npos) << wrong.err;
+}
+
+TEST(LsTables, ClassicTiledataNamesItsLayout)
+{
+    const auto folder = test::FixturePath("real-client");
+    if (!std::filesystem::exists(folder / "tiledata.mul")) GTEST_SKIP() << "no real client tables";
+    auto r = Cli({"ls", "tiledata", "--originals", folder.string(), "--full"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "TileData.mul: the classic layout (32-bit flags, item entries of 37 bytes), 16384 items\n");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "0\tunused\t04000000\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\tUnknown3");
+}
+
+TEST(CompileCommand, ClientVersionIsParsedStrictly)
+{
+    test::TempDir dir;
+    for (const char *bad : {"7.0.9", "seven", "7.0.9.0.0", "7.0.9.-1"}) {
+        auto r = Cli({"compile", (dir / "p.qnl").string(), "--originals", dir.Path().string(), "--out",
+                      (dir / "out").string(), "--client-version", bad});
+        EXPECT_EQ(r.status, 1) << bad;
+        EXPECT_NE(r.err.find("--client-version: \"" + std::string(bad) + "\" is not a client version"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("such as 7.0.9.0"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+    }
+}
+
 } // namespace
 } // namespace quarnel

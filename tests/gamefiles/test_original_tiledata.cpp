@@ -64,11 +64,19 @@ TEST(OriginalTileData, SizesOfTheClassicLayoutAndOthers)
         {kLandPartSize - 1, -1, "too short"},
         {kLandPartSize + kGroupSize - 1, -1, "ends inside an item group"},
         {kLandPartSize + 2 * kGroupSize + 37, -1, "ends inside an item group"},
-        {kWideLandPartSize + 2048 * kWideGroupSize, -1, "not supported"},
-        {kWideLandPartSize + kWideGroupSize, -1, "not supported"},
+        // The newer clients' layout has exactly 3188736 bytes.
+        {kWideTableSize, 2048, nullptr},
+        {kWideLandPartSize + kWideGroupSize, -1, "cut short"},
+        {kWideTableSize - kWideGroupSize, -1, "cut short"},
+        {kWideTableSize + kWideGroupSize, -1, "2049 of them"},
+        {kWideTableSize - 1, -1, "ends inside an item group"},
+        {kWideTableSize + 7, -1, "ends inside an item group"},
     };
     for (const auto &c : cases) {
-        Bytes bytes = SmallTable(static_cast<int>((std::max(c.size, kLandPartSize) - kLandPartSize) / kGroupSize) + 1);
+        Bytes bytes =
+            c.size >= kWideLandPartSize
+                ? Bytes(c.size, 0)
+                : SmallTable(static_cast<int>((std::max(c.size, kLandPartSize) - kLandPartSize) / kGroupSize) + 1);
         bytes.resize(c.size, 0);
         COriginalTileData tiledata;
         tiledata.sections.push_back(std::make_unique<CBlockTileDataSection>()); // what a failed read must keep
@@ -81,6 +89,7 @@ TEST(OriginalTileData, SizesOfTheClassicLayoutAndOthers)
         } else {
             ASSERT_TRUE(status) << status.error();
             EXPECT_EQ(static_cast<int>(tiledata.sections.size()), c.sections);
+            EXPECT_EQ(tiledata.format, c.size == kWideTableSize ? TileDataFormat::Wide : TileDataFormat::Classic);
             EXPECT_EQ(tiledata.ToBytes(), bytes) << c.size;
         }
     }
@@ -180,17 +189,24 @@ TEST(OriginalTileData, TreeAndList)
     EXPECT_EQ(list.rows[40].data, tiledata.sections[1]->Tile(8));
 }
 
+// A table as a project stores it, read back.
+std::unique_ptr<COriginalTileData> StoredAndReadBack(COriginalTileData &tiledata)
+{
+    Archive out;
+    out.WriteObject(&tiledata);
+    Archive in(out.Buffer());
+    auto back = in.ReadObjectOf<COriginalTileData>();
+    EXPECT_EQ(in.Remaining(), 0u);
+    return back;
+}
+
 TEST(OriginalTileData, SerializeRoundTrip)
 {
     RegisterBlockClasses();
     RegisterGameFileClasses();
     COriginalTileData tiledata;
     ASSERT_TRUE(tiledata.ReadFromBytes(SmallTable(2)));
-    Archive out;
-    out.WriteObject(&tiledata);
-    Archive in(out.Buffer());
-    auto back = in.ReadObjectOf<COriginalTileData>();
-    EXPECT_EQ(in.Remaining(), 0u);
+    auto back = StoredAndReadBack(tiledata);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->sections.size(), 2u);
     EXPECT_TRUE(back->sections[1]->IsLocked());
@@ -245,6 +261,21 @@ TEST(OriginalTileData, ReportClearsLightSourceOnWindowsOnly)
     EXPECT_EQ(other.ToBytes(), table);
 }
 
+// Written back, committed without a change (names with old bytes after
+// their terminator included) and copied as the compile does: the same table.
+void ExpectWrittenBackUnchanged(COriginalTileData &tiledata, const Bytes &original)
+{
+    test::TempDir dir;
+    ASSERT_TRUE(tiledata.WriteFile(dir / "Tiledata.mul"));
+    EXPECT_EQ(test::ReadFileBytes(dir / "Tiledata.mul"), original);
+    for (auto &section : tiledata.sections) ASSERT_TRUE(section->Commit());
+    EXPECT_EQ(tiledata.ToBytes(), original);
+    COriginalTileData copy;
+    copy.CopyFrom(tiledata);
+    EXPECT_EQ(copy.format, tiledata.format);
+    EXPECT_EQ(copy.ToBytes(), original);
+}
+
 TEST(OriginalTileData, RealTableReadsAndWritesBackUnchanged)
 {
     const auto path = RealTileData();
@@ -262,20 +293,7 @@ TEST(OriginalTileData, RealTableReadsAndWritesBackUnchanged)
     EXPECT_EQ(list.Cell(2, 0), "ankh");
     EXPECT_EQ(list.Cell(6, 0), "wooden wall");
     EXPECT_EQ(list.Cell(14, 0), "window");
-
-    test::TempDir dir;
-    ASSERT_TRUE(tiledata.WriteFile(dir / "Tiledata.mul"));
-    EXPECT_EQ(test::ReadFileBytes(dir / "Tiledata.mul"), original);
-
-    // Committing every section without a change keeps every byte, names
-    // with old bytes after their terminator included.
-    for (auto &section : tiledata.sections) ASSERT_TRUE(section->Commit());
-    EXPECT_EQ(tiledata.ToBytes(), original);
-
-    // A copy (what the compile writes) is the same table.
-    COriginalTileData copy;
-    copy.CopyFrom(tiledata);
-    EXPECT_EQ(copy.ToBytes(), original);
+    ExpectWrittenBackUnchanged(tiledata, original);
 }
 
 TEST(OriginalTileData, ReportOnTheRealTable)
@@ -323,16 +341,139 @@ TEST(OriginalTileData, ReportOnTheRealTable)
     EXPECT_NE(report.find("00014  0x000E  window\r\n00015  0x000F  window\r\n"), std::string::npos);
 }
 
-TEST(OriginalTileData, NewerClientLayoutIsRefused)
+std::filesystem::path RealWideTileData()
 {
-    const auto path = test::FixturePath("real-client-hs/tiledata.mul");
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no real client files";
+    auto path = test::FixturePath("real-client-hs/tiledata.mul");
+    return std::filesystem::exists(path) ? path : std::filesystem::path();
+}
+
+std::size_t WideEntryAt(int item)
+{
+    return kWideLandPartSize + static_cast<std::size_t>(item / 32) * kWideGroupSize + 4 +
+           static_cast<std::size_t>(item % 32) * kWideEntrySize;
+}
+
+std::uint64_t WideFlagsAt(const Bytes &table, int item)
+{
+    ByteReader r(table);
+    r.Seek(WideEntryAt(item));
+    return r.U64();
+}
+
+// A newer client's table: land records of 30 bytes, whose first comes
+// before the first group header (kept as read), 2048 item groups of 41-byte
+// entries.
+TEST(OriginalTileData, RealWideTableReadsListsAndWritesBackUnchanged)
+{
+    const auto path = RealWideTileData();
+    if (path.empty()) GTEST_SKIP() << "no real client files";
+    const Bytes original = test::ReadFileBytes(path);
+    ASSERT_EQ(original.size(), kWideTableSize);
+
     COriginalTileData tiledata;
-    Status status = tiledata.ReadFile(path);
-    ASSERT_FALSE(status);
-    EXPECT_NE(status.error().find("newer clients"), std::string::npos) << status.error();
-    EXPECT_NE(status.error().find("not supported"), std::string::npos) << status.error();
-    EXPECT_TRUE(tiledata.sections.empty());
+    ASSERT_TRUE(tiledata.ReadFile(path));
+    EXPECT_EQ(tiledata.format, TileDataFormat::Wide);
+    ASSERT_EQ(tiledata.sections.size(), 2048u);
+    EXPECT_EQ(tiledata.ItemCount(), 65536);
+    ASSERT_EQ(tiledata.landPart.size(), kWideLandPartSize);
+    EXPECT_EQ(std::string(tiledata.landPart.begin() + 10, tiledata.landPart.begin() + 16), "UNUSED");
+
+    struct Known {
+        int item;
+        const char *name;
+        std::uint64_t flags;
+    };
+    const Known known[] = {
+        {2, "ankh", 0x000000000400A040ull},
+        {6, "wooden wall", 0x6050},
+        {14, "window", 0x00805050},
+        {411, "wood post", 0x0000001000006050ull},              // NoShadow
+        {15962, "mast", 0x0000010000024040ull},                 // MultiMovable
+        {40770, "Platinum_Dragon_Stat", 0x0000008001000040ull}, // bit 39
+    };
+    for (const Known &k : known) {
+        SCOPED_TRACE(k.item);
+        CBlockTileDataSection *section = tiledata.GetSection(k.item);
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(section->DataFormat(), TileDataFormat::Wide);
+        const CBlockTileData *tile = section->Tile(k.item - section->firstId);
+        EXPECT_EQ(tile->name, k.name);
+        EXPECT_EQ(tile->flags, k.flags);
+        EXPECT_EQ(WideFlagsAt(original, k.item), k.flags);
+    }
+    const CBlockTileData *post = tiledata.GetSection(411)->Tile(411 % 32);
+    EXPECT_TRUE(post->highFlagSet[36 - 32]);
+    EXPECT_EQ(post->height, 16);
+    EXPECT_EQ(post->weight, 255);
+
+    FakeReportList list;
+    tiledata.FillListView(list);
+    EXPECT_EQ(list.ColumnCount(), 15 + 64);
+    ASSERT_EQ(list.RowCount(), 65536);
+    EXPECT_EQ(list.Cell(411, 0), "wood post");
+    EXPECT_EQ(list.Cell(411, 15 + 36), "X");
+    ExpectWrittenBackUnchanged(tiledata, original);
+}
+
+TEST(OriginalTileData, ReportOnTheRealWideTable)
+{
+    const auto path = RealWideTileData();
+    if (path.empty()) GTEST_SKIP() << "no real client files";
+    const Bytes original = test::ReadFileBytes(path);
+    COriginalTileData tiledata;
+    ASSERT_TRUE(tiledata.ReadFile(path));
+    test::TempDir dir;
+    auto changed = tiledata.Report(dir / "Report.txt");
+    ASSERT_TRUE(changed) << changed.error();
+    const Bytes after = tiledata.ToBytes();
+    ASSERT_EQ(after.size(), original.size());
+    EXPECT_EQ(WideFlagsAt(after, 14), 0x00005050u);
+    // Only Light Source of items flagged Window changes, high flags stay.
+    int differing = 0;
+    Bytes masked = after;
+    for (int item = 0; item < 65536; ++item) {
+        const std::uint64_t before = WideFlagsAt(original, item), now = WideFlagsAt(after, item);
+        if (before != now) {
+            ++differing;
+            EXPECT_EQ(now, before & ~(std::uint64_t{1} << 23)) << item;
+            EXPECT_TRUE(before & (1u << 12)) << item;
+        }
+        std::copy_n(original.begin() + static_cast<std::ptrdiff_t>(WideEntryAt(item)), 8,
+                    masked.begin() + static_cast<std::ptrdiff_t>(WideEntryAt(item)));
+    }
+    EXPECT_EQ(differing, *changed);
+    EXPECT_GE(differing, 2);
+    EXPECT_EQ(masked, original);
+    EXPECT_NE(test::ReadFileText(dir / "Report.txt").find("00014  0x000E  window\r\n"), std::string::npos);
+}
+
+// A wide table is stored behind schema 2 with its layout; a classic one as
+// it always was (schema 1).
+TEST(OriginalTileData, WideTableSerializeRoundTrip)
+{
+    RegisterBlockClasses();
+    RegisterGameFileClasses();
+    Bytes wide(kWideTableSize, 0);
+    for (std::size_t i = 0; i < kWideLandPartSize; ++i) wide[i] = static_cast<std::uint8_t>(i * 13);
+    wide[WideEntryAt(70) + 4] = 0x20; // flag 37 of item 70
+    COriginalTileData tiledata;
+    ASSERT_TRUE(tiledata.ReadFromBytes(wide));
+    auto back = StoredAndReadBack(tiledata);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->format, TileDataFormat::Wide);
+    EXPECT_EQ(back->ToBytes(), wide);
+    EXPECT_EQ(back->GetSection(70)->Tile(70 - 64)->flags, std::uint64_t{1} << 37);
+
+    COriginalTileData classic;
+    ASSERT_TRUE(classic.ReadFromBytes(SmallTable(1)));
+    Archive classicOut;
+    classic.Serialize(classicOut);
+    EXPECT_EQ(ByteReader(classicOut.Buffer()).I32(), 1);
+    // Its land part ends the record, with no layout word before it.
+    const Bytes &stored = classicOut.Buffer();
+    ASSERT_GT(stored.size(), kLandPartSize);
+    EXPECT_TRUE(
+        std::equal(stored.end() - static_cast<std::ptrdiff_t>(kLandPartSize), stored.end(), SmallTable(1).begin()));
 }
 
 TEST(OriginalTileData, FileErrors)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace quarnel {
 namespace {
 
@@ -92,6 +94,37 @@ TEST(BlockPages, TileDataFieldsGoBackIntoTheRecord)
     EXPECT_EQ(shown.name, "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(shown.unknown1, "2");
     EXPECT_EQ(shown.flags, TileDataPresetFlags(0));
+}
+
+// The boxes of the newer clients' flags: a record of no table takes them
+// (and the newer layout), a record of a classic table cannot.
+TEST(BlockPages, HighFlagsGoBackWhereTheRecordCanHoldThem)
+{
+    CBlockTileData tile;
+    ASSERT_TRUE(tile.Lock());
+    TileDataPageFields fields = TileDataPageFieldsOf(tile);
+    EXPECT_TRUE(fields.highFlagsEditable);
+    EXPECT_EQ(fields.highFlags, (std::array<bool, 32>{}));
+    fields.flags[TileFlag::Wall] = true;
+    fields.highFlags[8] = true; // MultiMovable, bit 40
+    StoreTileDataPage(fields, tile);
+    EXPECT_EQ(tile.flags, (std::uint64_t{1} << 40) | 16u);
+    EXPECT_EQ(tile.DataFormat(), TileDataFormat::Wide);
+    EXPECT_EQ(tile.size, 41);
+    CBlockTileData again;
+    again.SetData(tile.Data());
+    ASSERT_TRUE(again.Lock());
+    EXPECT_EQ(TileDataPageFieldsOf(again).highFlags, fields.highFlags);
+
+    CBlockTileData inClassicTable;
+    inClassicTable.SetTableFormat(TileDataFormat::Classic);
+    ASSERT_TRUE(inClassicTable.Lock());
+    TileDataPageFields classic = TileDataPageFieldsOf(inClassicTable);
+    EXPECT_FALSE(classic.highFlagsEditable);
+    classic.highFlags[8] = true;
+    StoreTileDataPage(classic, inClassicTable);
+    EXPECT_EQ(inClassicTable.flags, 0u);
+    EXPECT_EQ(inClassicTable.size, 37);
 }
 
 TEST(BlockPages, PresetsSetExactlyTheirFlags)

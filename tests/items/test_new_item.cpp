@@ -43,6 +43,16 @@ TEST(NewItem, GearIsMadeAsItsPagesWouldMakeIt)
     EXPECT_EQ(gear.tileData->name, "Robe");
     EXPECT_EQ(gear.tileData->flags, 0x00400000u);
     EXPECT_EQ(gear.tileData->animation, 401);
+    EXPECT_EQ(gear.tileData->size, 37);
+
+    // Flags of newer clients give a record of their layout.
+    settings.flags = 0x0000001000400000ull;
+    auto wide = AddNewItem(gears, ItemKind::Gear, settings);
+    ASSERT_TRUE(wide.ok()) << wide.error();
+    auto &wideGear = *static_cast<CCompleteGear *>(gears.at(1));
+    BlockLock wideRecord(*wideGear.tileData);
+    EXPECT_EQ(wideGear.tileData->flags, 0x0000001000400000ull);
+    EXPECT_EQ(wideGear.tileData->DataFormat(), TileDataFormat::Wide);
 }
 
 TEST(NewItem, AFileThatCannotBeReadIsNamed)

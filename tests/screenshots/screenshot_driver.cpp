@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "blocks/block_hue.h"
 #include "blocks/block_sound.h"
+#include "blocks/block_tiledata.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_hue.h"
 #include "gamefiles/verdata_lists.h"
@@ -46,6 +47,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -264,6 +266,32 @@ int main(int argc, char *argv[])
     steps.push_back({800, [&] {
                          Shoot(out + "/page-tiledata-layers.png");
                          if (QWidget *popup = QApplication::activePopupWidget()) popup->close();
+                     }});
+    // A record of a newer client's table (64-bit flags) on its own, the tab
+    // of those flags shown.
+    CBlockTileData wideRecord;
+    steps.push_back({300, [&] {
+                         Bytes entry;
+                         ByteWriter w(entry);
+                         // Wall, Impassable, No Shoot, Article A; NoShadow,
+                         // PixelBleed and MultiMovable.
+                         w.U64(0x0000013000006050ull);
+                         w.U8(255);
+                         w.Zeros(11);
+                         w.U8(16);
+                         w.FixedString("wood post", 20);
+                         wideRecord.SetData(entry);
+                         pageWindow = nullptr;
+                         CloseObjectWindows(window);
+                         if ((pageWindow = OpenObjectWindow(ctx, &wideRecord, nullptr))) pageWindow->move(10, 10);
+                         if (pageWindow)
+                             if (auto *tabs = pageWindow->findChild<QTabWidget *>(QStringLiteral("FlagTabs")))
+                                 tabs->setCurrentIndex(1);
+                     }});
+    steps.push_back({800, [&] {
+                         Shoot(out + "/page-tiledata-wide.png");
+                         CloseObjectWindows(window);
+                         pageWindow = nullptr;
                      }});
     steps.push_back({300, [&] {
                          pageWindow = nullptr;

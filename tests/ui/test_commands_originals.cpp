@@ -144,5 +144,26 @@ TEST_F(OriginalCommandsTest, TiledataReportWritesTheChosenFileAndClearsLightOnWi
     EXPECT_EQ(ctx.Originals().tileData->GetSection(14)->Tile(14)->flags & 0x00801000u, 0x00001000u);
 }
 
+// A newer client's table (64-bit flags, 65536 items) loads as any other and
+// takes the Tiledata Report.
+TEST_F(OriginalCommandsTest, TiledataOfANewerClientLoadsAndTakesTheReport)
+{
+    const auto fixture = FixturePath("real-client-hs/tiledata.mul");
+    if (!std::filesystem::exists(fixture)) GTEST_SKIP() << "no real client files";
+    AppContext &ctx = Start().Context();
+    std::filesystem::create_directories(Temp("client"));
+    std::filesystem::create_symlink(fixture, Temp("client") / "tiledata.mul");
+    files = {TempQ("client/tiledata.mul")};
+    RunAndWait(ctx, cmd::kImportTiledata);
+    ASSERT_TRUE(ctx.Originals().IsLoaded(OriginalKind::TileData));
+    EXPECT_EQ(ctx.Originals().tileData->format, TileDataFormat::Wide);
+    EXPECT_EQ(ctx.Originals().tileData->ItemCount(), 65536);
+
+    files = {TempQ("Report")};
+    ActionOf(ctx, cmd::kTiledataReport)->trigger();
+    EXPECT_TRUE(std::filesystem::exists(Temp("Report.txt")));
+    EXPECT_EQ(ctx.Originals().tileData->GetSection(14)->Tile(14)->flags, 0x00005050u);
+}
+
 } // namespace
 } // namespace quarnel::test

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -149,6 +150,39 @@ TEST(PagesBlocks, TileDataPresetsLayerMenuAndFields)
     // Stored in the raw data: the page reloads what it stored.
     page->LoadFromObject();
     EXPECT_EQ(Text(*page, "1047"), "ABCDEFGHIJKLMNOPQRST");
+}
+
+// The flags of newer clients sit on the flag group's second tab, which
+// counts those set; a record of a classic table has them greyed out.
+TEST(PagesBlocks, TileDataPageShowsTheFlagsOfNewerClients)
+{
+    CBlockTileData tile;
+    tile.SetFlags((std::uint64_t{1} << 36) | (std::uint64_t{1} << TileFlag::Window));
+    tile.SetName("wood post");
+    ASSERT_TRUE(tile.Commit());
+    ASSERT_EQ(tile.size, 41);
+    auto page = OpenPage<ui::CDialogBlockTileData>(&tile);
+    EXPECT_TRUE(Control<QCheckBox>(*page, "1026")->isChecked()); // Window, bit 12
+    EXPECT_TRUE(Control<QCheckBox>(*page, "2036")->isChecked());
+    EXPECT_EQ(Control<QCheckBox>(*page, "2036")->text(), "NoShadow");
+    EXPECT_EQ(Control<QCheckBox>(*page, "2063")->text(), "Unused32");
+    EXPECT_FALSE(Control<QCheckBox>(*page, "2040")->isChecked());
+    auto *tabs = Control<QTabWidget>(*page, "FlagTabs");
+    EXPECT_EQ(tabs->tabText(0), "Classic");
+    EXPECT_EQ(tabs->tabText(1), "Newer clients (1)");
+    EXPECT_TRUE(Control<QWidget>(*page, "HighFlags")->isEnabled());
+
+    Control<QCheckBox>(*page, "2040")->setChecked(true); // MultiMovable
+    EXPECT_EQ(tabs->tabText(1), "Newer clients (2)");
+    page->StoreToObject();
+    EXPECT_EQ(tile.flags, (std::uint64_t{1} << 40) | (std::uint64_t{1} << 36) | (1u << TileFlag::Window));
+
+    CBlockTileData classic;
+    classic.SetTableFormat(TileDataFormat::Classic);
+    classic.SetData(Bytes(TileDataLayout::kEntrySize, 0));
+    auto classicPage = OpenPage<ui::CDialogBlockTileData>(&classic);
+    EXPECT_FALSE(Control<QWidget>(*classicPage, "HighFlags")->isEnabled());
+    EXPECT_EQ(Control<QTabWidget>(*classicPage, "FlagTabs")->tabText(1), "Newer clients");
 }
 
 TEST(PagesBlocks, TileDataSectionListsItsEntries)

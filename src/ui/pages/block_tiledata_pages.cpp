@@ -14,9 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quarnel::ui {
 
@@ -28,6 +31,8 @@ constexpr std::array<int, 29> kLayerCommands = {215, 209, 210, 211, 212, 237, 21
                                                 228, 229, 230, 231, 232, 233, 234, 235, 236};
 
 constexpr int kFirstFlagBox = 1014;
+// The boxes of bits 32 to 63 are named by their bit number.
+constexpr int kHighFlagBoxBase = 2000;
 constexpr const char *kPresetIds[] = {"1074", "1075", "1076", "1077"};
 
 // The rows of the record's text fields: label, control id, field.
@@ -97,16 +102,43 @@ void CDialogBlockTileData::CreateControls()
     left->addLayout(fields);
     left->addWidget(presets);
 
+    // The classic flags and, on a second tab, those of newer clients (bits
+    // 32 to 63), so that the page keeps its width.
     auto *flags = new QGroupBox(QStringLiteral("Flags"), this);
-    auto *flagLayout = new QGridLayout(flags);
+    auto *flagGroupLayout = new QVBoxLayout(flags);
+    flagTabs_ = new QTabWidget(flags);
+    flagTabs_->setObjectName(QStringLiteral("FlagTabs"));
+    flagGroupLayout->addWidget(flagTabs_);
+    auto *classic = new QWidget(flagTabs_);
+    auto *flagLayout = new QGridLayout(classic);
     flagLayout->setVerticalSpacing(2);
     constexpr int kRows = TileFlag::Count / 2;
     for (int bit = 0; bit < TileFlag::Count; ++bit) {
-        auto *box = new QCheckBox(QString::fromLatin1(kTileDataFlagNames[static_cast<std::size_t>(bit)]), flags);
+        auto *box = new QCheckBox(QString::fromLatin1(kTileDataFlagNames[static_cast<std::size_t>(bit)]), classic);
         box->setObjectName(QString::number(kFirstFlagBox + bit));
         flagLayout->addWidget(box, bit % kRows, bit / kRows);
         flags_[static_cast<std::size_t>(bit)] = box;
     }
+    flagTabs_->addTab(classic, QStringLiteral("Classic"));
+
+    highFlagPage_ = new QWidget(flagTabs_);
+    highFlagPage_->setObjectName(QStringLiteral("HighFlags"));
+    highFlagPage_->setToolTip(
+        QStringLiteral("Bits 32 to 63 of the 64-bit flags of newer clients (7.0.9.0 and later); a record of a "
+                       "classic Tiledata.mul cannot hold them."));
+    auto *highLayout = new QGridLayout(highFlagPage_);
+    highLayout->setVerticalSpacing(2);
+    constexpr int kHighRows = TileFlag::HighCount / 2;
+    for (int n = 0; n < TileFlag::HighCount; ++n) {
+        const int bit = TileFlag::Count + n;
+        auto *box = new QCheckBox(QString::fromLatin1(TileDataFlagName(bit)), highFlagPage_);
+        box->setObjectName(QString::number(kHighFlagBoxBase + bit));
+        highLayout->addWidget(box, n % kHighRows, n / kHighRows);
+        highFlags_[static_cast<std::size_t>(n)] = box;
+        connect(box, &QCheckBox::toggled, this, &CDialogBlockTileData::ShowHighFlagCount);
+    }
+    flagTabs_->addTab(highFlagPage_, QString());
+    ShowHighFlagCount();
 
     layout->addLayout(left, 1);
     layout->addWidget(flags);
@@ -181,6 +213,17 @@ void CDialogBlockTileData::LoadFromObject()
     const TileDataPageFields f = TileDataPageFieldsOf(*tile);
     for (std::size_t row = 0; row < kFieldRows.size(); ++row) fields_[row]->setText(ToQString(f.*kFieldRows[row].text));
     for (std::size_t bit = 0; bit < f.flags.size(); ++bit) flags_[bit]->setChecked(f.flags[bit]);
+    for (std::size_t n = 0; n < f.highFlags.size(); ++n) highFlags_[n]->setChecked(f.highFlags[n]);
+    highFlagPage_->setEnabled(f.highFlagsEditable);
+    ShowHighFlagCount();
+}
+
+void CDialogBlockTileData::ShowHighFlagCount()
+{
+    if (!flagTabs_) return;
+    const auto set =
+        std::count_if(highFlags_.begin(), highFlags_.end(), [](QCheckBox *box) { return box && box->isChecked(); });
+    flagTabs_->setTabText(1, set ? QStringLiteral("Newer clients (%1)").arg(set) : QStringLiteral("Newer clients"));
 }
 
 void CDialogBlockTileData::StoreToObject()
@@ -190,6 +233,7 @@ void CDialogBlockTileData::StoreToObject()
     TileDataPageFields f;
     for (std::size_t row = 0; row < kFieldRows.size(); ++row) f.*kFieldRows[row].text = ToCp1252(fields_[row]->text());
     for (std::size_t bit = 0; bit < f.flags.size(); ++bit) f.flags[bit] = flags_[bit]->isChecked();
+    for (std::size_t n = 0; n < f.highFlags.size(); ++n) f.highFlags[n] = highFlags_[n]->isChecked();
     StoreTileDataPage(f, *tile);
 }
 
@@ -218,7 +262,7 @@ void CDialogBlockTileDataSection::LoadFromObject()
     header_->setText(QString::number(section->header));
     model_->Clear();
     model_->BeginFill();
-    CBlockTileDataSection::InsertListColumns(*model_);
+    CBlockTileDataSection::InsertListColumns(*model_, section->DataFormat());
     section->AddListRows(*model_);
     model_->EndFill();
     model_->ApplyTo(*list_);

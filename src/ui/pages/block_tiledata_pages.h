@@ -1,6 +1,7 @@
 #pragma once
 // The tiledata page (CDialogBlockTileData): every field of one tiledata
-// record, its 32 flag boxes, the four presets and the layer menu; and the
+// record, its 32 flag boxes and the 32 of the newer clients' flags, the four
+// presets and the layer menu; and the
 // tiledata section page (CDialogBlockTileDataSection): the 32 records of one
 // group in a list.
 
@@ -10,6 +11,7 @@
 
 class QCheckBox;
 class QFrame;
+class QTabWidget;
 class QLineEdit;
 class QTreeView;
 
@@ -40,11 +42,18 @@ protected:
 private:
     void BuildLayerMenu();
     void ApplyPreset(int preset);
+    void ShowHighFlagCount();
 
     // The record's text fields, in the order of the rows.
     std::array<QLineEdit *, 11> fields_{};
     QWidget *layerButton_ = nullptr;
     std::array<QCheckBox *, 32> flags_{};
+    // The flag tabs: the classic flags, and bits 32 to 63 (boxes "2032" to
+    // "2063", greyed out for a record of a classic table; the tab's text
+    // counts those set).
+    QTabWidget *flagTabs_ = nullptr;
+    QWidget *highFlagPage_ = nullptr;
+    std::array<QCheckBox *, 32> highFlags_{};
     QFrame *layerMenu_ = nullptr;
 };
 
