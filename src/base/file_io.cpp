@@ -99,6 +99,17 @@ Result<Bytes> ReadWholeFile(const std::filesystem::path &path)
     return file.ReadAt(0, static_cast<std::size_t>(file.size()));
 }
 
+Result<FileHead> ReadFileHead(const std::filesystem::path &path, std::size_t limit)
+{
+    RandomAccessFile file;
+    if (auto status = file.Open(path); !status) return Fail(status.error());
+    FileHead head;
+    head.fileSize = file.size();
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), limit));
+    if (auto status = file.ReadAt(0, count, head.bytes); !status) return Fail(status.error());
+    return head;
+}
+
 namespace {
 
 // ResolveFileLinks, keeping what the last look found about the file (exists

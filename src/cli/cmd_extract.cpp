@@ -45,7 +45,9 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
     const std::filesystem::path outFolder = parsed->Option("--out");
 
     COriginalFiles files;
-    if (auto status = files.LoadFromFolder(kind->kind, folder); !status) return Failure(err, status.error());
+    const LoadStatus loaded = files.LoadFromFolder(kind->kind, folder);
+    if (!loaded) return Failure(err, loaded.error());
+    PrintWarnings(err, loaded.warnings);
     auto report = files.Extract(kind->kind, outFolder, ProgressLine(what, err));
     if (!report) return Failure(err, report.error());
     out << Format("%d files written, %d entries skipped", report->written, report->skipped) << "\n";
@@ -99,6 +101,15 @@ QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR",
                      "and gear (body 400 is 00000) and C followed by the body number for creatures.\n"});
 
 QUARNEL_CLI_COMMAND({"extract", "extract art|gump|anim|verdata --originals DIR --out DIR",
-                     "write the pictures of a client file as image files under DIR", RunExtract});
+                     "write the pictures of a client file as image files under DIR", RunExtract,
+                     "Pictures are PNG files, decoded from the entries' runs: a small entry that declares a huge\n"
+                     "picture gives a small file.\n"
+                     "  art, gump  DIR/Art/NNNNNN.png, DIR/GumpArt/NNNNNN.png: N counts the entries the index\n"
+                     "             holds, from 0 (art from the first item)\n"
+                     "  anim       DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, as anim-export writes them\n"
+                     "  verdata    DIR/Gump/G_NNNNN-HHHHH.png and DIR/Art/S_NNNNN-HHHHH.png, the entry's number\n"
+                     "             in decimal and hexadecimal (a number given again adds _ and the entry's place\n"
+                     "             in the file); animation frames DIR/Anim/A_NNNNN-HHHHH/NNN.bmp, GIF data under\n"
+                     "             the names the original program gave them\n"});
 
 } // namespace quarnel::cli

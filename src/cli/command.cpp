@@ -92,6 +92,11 @@ int Failure(std::ostream &err, const std::string &message)
     return 1;
 }
 
+void PrintWarnings(std::ostream &err, const std::vector<std::string> &warnings)
+{
+    for (const std::string &warning : warnings) err << "warning: " << EscapeControls(warning, true) << "\n";
+}
+
 int UsageFailure(std::ostream &err, const std::string &commandName, const std::string &problem)
 {
     for (const auto &command : Commands())

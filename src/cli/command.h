@@ -60,6 +60,9 @@ const std::vector<Command> &Commands();
 
 // Prints "quarnel-cli: message" on err and returns the failure status.
 int Failure(std::ostream &err, const std::string &message);
+// Prints each warning as "warning: text" on err (the warnings of a load or
+// a compile, which succeeded all the same).
+void PrintWarnings(std::ostream &err, const std::vector<std::string> &warnings);
 // The usage line of a command, as a failure.
 int UsageFailure(std::ostream &err, const std::string &commandName, const std::string &problem);
 
