@@ -110,6 +110,17 @@ Result<FileHead> ReadFileHead(const std::filesystem::path &path, std::size_t lim
     return head;
 }
 
+LoadStatus ReadToLargestTable(std::uint64_t read, std::uint64_t fileSize, const std::string &fileName,
+                              const std::string &largest)
+{
+    LoadStatus status;
+    if (fileSize > read)
+        status.warnings.push_back(fileName + " is " + std::to_string(fileSize) + " bytes, longer than the largest " +
+                                  largest + ". It was read to that length; the " + std::to_string(fileSize - read) +
+                                  " bytes after it were ignored.");
+    return status;
+}
+
 namespace {
 
 // ResolveFileLinks, keeping what the last look found about the file (exists

@@ -41,6 +41,10 @@ struct FileHead {
     std::uint64_t fileSize = 0;
 };
 Result<FileHead> ReadFileHead(const std::filesystem::path &path, std::size_t limit);
+// Success, with a warning when the file (of fileSize bytes) went on past the
+// read bytes of its table; largest says what the longest table holds.
+LoadStatus ReadToLargestTable(std::uint64_t read, std::uint64_t fileSize, const std::string &fileName,
+                              const std::string &largest);
 
 // Whether a finished file is flushed to the disk before it is renamed into
 // place. Bulk outputs that can be made again (thousands of extracted

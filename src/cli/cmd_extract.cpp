@@ -109,7 +109,7 @@ QUARNEL_CLI_COMMAND({"extract", "extract art|gump|anim|verdata --originals DIR -
                      "  anim       DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, as anim-export writes them\n"
                      "  verdata    DIR/Gump/G_NNNNN-HHHHH.png and DIR/Art/S_NNNNN-HHHHH.png, the entry's number\n"
                      "             in decimal and hexadecimal (a number given again adds _ and the entry's place\n"
-                     "             in the file); animation frames DIR/Anim/A_NNNNN-HHHHH/NNN.bmp, GIF data under\n"
-                     "             the names the original program gave them\n"});
+                     "             in the file); animation frames DIR/Anim/A_NNNNN-HHHHH/NNN.bmp, which hold\n"
+                     "             GIF data\n"});
 
 } // namespace quarnel::cli

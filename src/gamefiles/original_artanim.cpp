@@ -11,19 +11,12 @@ QUARNEL_IMPLEMENT_CLASS(COriginalArtAnim, CFlashObj, 0);
 
 namespace {
 
-// Success, with a warning when the file went on past what was read.
 LoadStatus ReadTo(std::uint64_t read, std::uint64_t fileSize, const std::string &name)
 {
-    LoadStatus status;
-    if (fileSize > read)
-        status.warnings.push_back(Format("%s is %llu bytes, longer than the largest AnimData table of any client "
-                                         "(%zu bytes: %zu groups of %zu items). It was read to that length; the "
-                                         "%llu bytes after it were ignored.",
-                                         name.c_str(), static_cast<unsigned long long>(fileSize),
-                                         COriginalArtAnim::kMaxFileSize, COriginalArtAnim::kMaxGroups,
-                                         COriginalArtAnim::kEntriesPerGroup,
-                                         static_cast<unsigned long long>(fileSize - read)));
-    return status;
+    return ReadToLargestTable(read, fileSize, name,
+                              Format("AnimData table of any client (%zu bytes: %zu groups of %zu items)",
+                                     COriginalArtAnim::kMaxFileSize, COriginalArtAnim::kMaxGroups,
+                                     COriginalArtAnim::kEntriesPerGroup));
 }
 
 } // namespace

@@ -70,15 +70,9 @@ LoadStatus COriginalHue::ReadTable(std::span<const std::uint8_t> bytes, std::uin
             hues.push_back(std::move(hue));
         }
     }
-    LoadStatus status;
-    if (fileSize > read)
-        status.warnings.push_back(Format("%s is %llu bytes, longer than the largest hue table of any client (%zu "
-                                         "bytes: %zu groups of %zu hues). It was read to that length; the %llu "
-                                         "bytes after it were ignored.",
-                                         fileName.c_str(), static_cast<unsigned long long>(fileSize),
-                                         HueLayout::kMaxFileSize, HueLayout::kMaxGroups, HueLayout::kHuesPerGroup,
-                                         static_cast<unsigned long long>(fileSize - read)));
-    return status;
+    return ReadToLargestTable(read, fileSize, fileName,
+                              Format("hue table of any client (%zu bytes: %zu groups of %zu hues)",
+                                     HueLayout::kMaxFileSize, HueLayout::kMaxGroups, HueLayout::kHuesPerGroup));
 }
 
 } // namespace quarnel

@@ -45,14 +45,9 @@ LoadStatus COriginalRadarCol::ReadTable(std::span<const std::uint8_t> bytes, std
         const std::uint8_t high = i + 1 < bytes.size() ? bytes[i + 1] : 0;
         colours.push_back(Color16::FromBytes(bytes[i], high));
     }
-    LoadStatus status;
-    if (fileSize > bytes.size())
-        status.warnings.push_back(Format("%s is %llu bytes, longer than the largest radar colour table of any "
-                                         "client (%zu bytes: 16384 land tiles and 65536 items). It was read to "
-                                         "that length; the %llu bytes after it were ignored.",
-                                         fileName.c_str(), static_cast<unsigned long long>(fileSize), kMaxBytes,
-                                         static_cast<unsigned long long>(fileSize - bytes.size())));
-    return status;
+    return ReadToLargestTable(
+        bytes.size(), fileSize, fileName,
+        Format("radar colour table of any client (%zu bytes: 16384 land tiles and 65536 items)", kMaxBytes));
 }
 
 Bytes COriginalRadarCol::ToBytes() const

@@ -33,6 +33,16 @@ Bytes WritePatch(const test::TempDir &dir, std::vector<std::unique_ptr<CVerdata>
     return test::ReadFileBytes(dir / "Verdata.mul");
 }
 
+// Writes the entries as a patch file in dir, reads it and extracts its
+// pictures under dir/out.
+Result<ExtractReport> ExtractPatch(const test::TempDir &dir, std::vector<std::unique_ptr<CVerdata>> entries)
+{
+    WritePatch(dir, std::move(entries));
+    COriginalVerdata original;
+    if (auto read = original.ReadFile(dir / "Verdata.mul"); !read) return Fail(read.error());
+    return original.ExtractImages(dir / "out");
+}
+
 std::vector<std::string> ChildLabels(const FakeTree &tree, TreeItem node)
 {
     std::vector<std::string> out;
@@ -217,13 +227,9 @@ TEST(OriginalVerdata, ExtractGivesRepeatedNumbersFilesOfTheirOwn)
     entries.push_back(Entry(6, 35000, anim));
     entries.push_back(Entry(4, 100, *art, 1));
     entries.push_back(Entry(6, 35000, anim));
-    WritePatch(dir, std::move(entries));
-
-    COriginalVerdata original;
-    ASSERT_TRUE(original.ReadFile(dir / "Verdata.mul").ok());
-    const auto out = dir / "out";
-    auto summary = original.ExtractImages(out);
+    const auto summary = ExtractPatch(dir, std::move(entries));
     ASSERT_TRUE(summary.ok()) << summary.error();
+    const auto out = dir / "out";
     std::vector<std::string> files;
     for (auto &e : std::filesystem::recursive_directory_iterator(out))
         if (e.is_regular_file()) files.push_back(std::filesystem::relative(e.path(), out).string());
@@ -240,10 +246,7 @@ TEST(OriginalVerdata, ExtractSkipsUndecodableEntriesAndGoesOn)
     entries.push_back(Entry(4, 1, Bytes{1, 0, 0, 0, 0, 0, 0, 0})); // item art of width 0
     const Picture artPicture = Checker(2, 2);
     entries.push_back(Entry(4, 2, *EncodeItemArt(artPicture)));
-    WritePatch(dir, std::move(entries));
-    COriginalVerdata original;
-    ASSERT_TRUE(original.ReadFile(dir / "Verdata.mul").ok());
-    auto summary = original.ExtractImages(dir / "out");
+    const auto summary = ExtractPatch(dir, std::move(entries));
     ASSERT_TRUE(summary.ok());
     EXPECT_EQ(summary->written, 1);
     EXPECT_EQ(summary->skipped, 1);
@@ -275,12 +278,9 @@ TEST(OriginalVerdata, ExtractOfHugeDeclaredPicturesFollowsTheEntriesBytes)
         g.Zeros(4);
         entries.push_back(Entry(12, 60000 + k, gump, static_cast<std::int32_t>(0xFFFF0080u)));
     }
-    WritePatch(dir, std::move(entries));
-    COriginalVerdata original;
-    ASSERT_TRUE(original.ReadFile(dir / "Verdata.mul").ok());
-    const auto out = dir / "out";
-    auto summary = original.ExtractImages(out);
+    const auto summary = ExtractPatch(dir, std::move(entries));
     ASSERT_TRUE(summary.ok()) << summary.error();
+    const auto out = dir / "out";
     EXPECT_EQ(summary->written, 6);
     EXPECT_EQ(summary->skipped, 0);
 
