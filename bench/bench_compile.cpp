@@ -80,7 +80,10 @@ void BM_CompileProject(benchmark::State &state)
             state.SkipWithError("tiledata");
             break;
         }
-        radarCol.ReadFromBytes(FullRadarCol());
+        if (!radarCol.ReadFromBytes(FullRadarCol())) {
+            state.SkipWithError("radarcol");
+            break;
+        }
 
         const auto t0 = std::chrono::steady_clock::now();
         auto summary = Compile(*project, verdata, tileData, radarCol, base / "out");

@@ -1,5 +1,6 @@
 // AnimData reader: any bytes give the kept entries, each a full 68-byte
-// entry with frames, with the viewer's line built for every one.
+// entry with frames, with the viewer's line built for every one; an input
+// longer than the longest table is read to that length with a warning.
 #include "gamefiles/original_artanim.h"
 
 #include <cstdint>
@@ -30,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace quarnel;
     COriginalArtAnim original;
-    if (!original.ReadFromBytes({data, size})) return 0;
+    const LoadStatus read = original.ReadFromBytes({data, size});
+    if (!read) return 0;
+    if (read.warnings.size() != (size > COriginalArtAnim::kMaxFileSize ? 1u : 0u)) std::abort();
     for (const auto &anim : original.anims) {
         if (anim->frameCount == 0 || anim->Data().size() != CBlockArtAnim::kEntrySize) std::abort();
         auto before = anim->Data();

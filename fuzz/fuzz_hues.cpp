@@ -1,7 +1,8 @@
 // Hues original and hue generator: any input reads as whole groups of 8 hues
-// (a short last group padded with zeros), and every hue encodes back to its
-// own bytes; the generator writes the padded input back. The input is also
-// one hue block's raw data.
+// (a short last group padded with zeros), the original's up to the longest
+// table with a warning only for a longer input, and every hue encodes back
+// to its own bytes; the generator writes the padded input back. The input is
+// also one hue block's raw data.
 #include "../tests/support/fakes.h"
 #include "blocks/block_hue.h"
 #include "gamefiles/original_hue.h"
@@ -27,11 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     constexpr size_t kEntry = CBlockHue::kEntrySize;
 
     COriginalHue hues;
-    hues.ReadFromBytes({data, size});
-    const size_t groups = (size + kGroup - 1) / kGroup;
+    const LoadStatus read = hues.ReadFromBytes({data, size});
+    const size_t kept = std::min(size, HueLayout::kMaxFileSize);
+    Check(read.ok() && read.warnings.size() == (size > kept ? 1u : 0u));
+    const size_t groups = (kept + kGroup - 1) / kGroup;
     Check(hues.groupHeaders.size() == groups && hues.hues.size() == groups * 8);
 
-    Bytes padded(data, data + size);
+    Bytes padded(data, data + kept);
     padded.resize(groups * kGroup, 0);
     for (size_t i = 0; i < hues.hues.size(); ++i) {
         CBlockHue &hue = *hues.hues[i];
@@ -41,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Check(std::equal(hue.Data().begin(), hue.Data().end(), at));
     }
     CGeneratorHue generator;
-    generator.ReadFromBytes({data, size});
+    generator.ReadFromBytes({data, kept});
     Check(generator.groupHeaders.size() == groups && generator.hues.size() == groups * 8);
     Check(generator.WriteToBytes() == padded);
 

@@ -1,9 +1,11 @@
 // Radar colour original: any input reads as words (an odd last byte is the
-// low byte of a last word), writes back as read, and setting an item colour
-// never changes the table's length.
+// low byte of a last word) up to the longest table, with a warning only for
+// a longer input; it writes back as read, and setting an item colour never
+// changes the table's length.
 #include "../tests/support/fakes.h"
 #include "gamefiles/original_radarcol.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -20,10 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace quarnel;
     COriginalRadarCol radar;
-    radar.ReadFromBytes({data, size});
-    Check(radar.colours.size() == (size + 1) / 2);
-    Bytes expected(data, data + size);
-    if (size % 2) expected.push_back(0);
+    const LoadStatus read = radar.ReadFromBytes({data, size});
+    const size_t kept = std::min(size, COriginalRadarCol::kMaxBytes);
+    Check(read.ok() && read.warnings.size() == (size > kept ? 1u : 0u));
+    Check(radar.colours.size() == (kept + 1) / 2);
+    Bytes expected(data, data + kept);
+    if (kept % 2) expected.push_back(0);
     Check(radar.ToBytes() == expected);
 
     if (size >= 8) {
@@ -33,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const bool inside =
             item >= 0 && 16384 + static_cast<std::int64_t>(item) < static_cast<std::int64_t>(radar.colours.size());
         Check(radar.SetItemColour(item, colour) == inside);
-        Check(radar.colours.size() == (size + 1) / 2);
+        Check(radar.colours.size() == (kept + 1) / 2);
         if (inside) Check(radar.colours[16384 + static_cast<std::size_t>(item)] == Color16::FromColorRef(colour));
     }
     test::FakeReportList list;

@@ -99,6 +99,28 @@ Result<Bytes> ReadWholeFile(const std::filesystem::path &path)
     return file.ReadAt(0, static_cast<std::size_t>(file.size()));
 }
 
+Result<FileHead> ReadFileHead(const std::filesystem::path &path, std::size_t limit)
+{
+    RandomAccessFile file;
+    if (auto status = file.Open(path); !status) return Fail(status.error());
+    FileHead head;
+    head.fileSize = file.size();
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), limit));
+    if (auto status = file.ReadAt(0, count, head.bytes); !status) return Fail(status.error());
+    return head;
+}
+
+LoadStatus ReadToLargestTable(std::uint64_t read, std::uint64_t fileSize, const std::string &fileName,
+                              const std::string &largest)
+{
+    LoadStatus status;
+    if (fileSize > read)
+        status.warnings.push_back(fileName + " is " + std::to_string(fileSize) + " bytes, longer than the largest " +
+                                  largest + ". It was read to that length; the " + std::to_string(fileSize - read) +
+                                  " bytes after it were ignored.");
+    return status;
+}
+
 namespace {
 
 // ResolveFileLinks, keeping what the last look found about the file (exists

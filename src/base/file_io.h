@@ -33,6 +33,19 @@ template <class Read> Status ReadWholeFileInto(const std::filesystem::path &path
     return {};
 }
 
+// The first bytes of a file, at most limit of them, and the size of the whole
+// file: for tables that have a largest sensible size, so that a longer file
+// costs no more memory than that.
+struct FileHead {
+    Bytes bytes;
+    std::uint64_t fileSize = 0;
+};
+Result<FileHead> ReadFileHead(const std::filesystem::path &path, std::size_t limit);
+// Success, with a warning when the file (of fileSize bytes) went on past the
+// read bytes of its table; largest says what the longest table holds.
+LoadStatus ReadToLargestTable(std::uint64_t read, std::uint64_t fileSize, const std::string &fileName,
+                              const std::string &largest);
+
 // Whether a finished file is flushed to the disk before it is renamed into
 // place. Bulk outputs that can be made again (thousands of extracted
 // pictures) skip the flush: one per file costs more than the work itself.

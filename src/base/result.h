@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quarnel {
 
@@ -59,6 +60,19 @@ public:
 private:
     bool failed_ = false;
     std::string error_;
+};
+
+// A failure, or a success that may carry warnings for the user: what loading
+// a file read past. A table longer than any client's is read to that length,
+// and a warning says how many bytes were ignored; the windows show the
+// warnings, the command line prints them on stderr.
+class [[nodiscard]] LoadStatus : public Status {
+public:
+    LoadStatus() = default;
+    LoadStatus(Status status) : Status(std::move(status)) {}
+    LoadStatus(Error error) : Status(std::move(error)) {}
+
+    std::vector<std::string> warnings;
 };
 
 } // namespace quarnel

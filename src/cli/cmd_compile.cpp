@@ -33,9 +33,10 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
 
     COriginalFiles originals;
     const std::filesystem::path folder = parsed->Option("--originals");
-    Status loaded = parsed->Has("--empty-verdata") ? originals.ImportEssentialEmptyVerdata(folder)
-                                                   : originals.ImportAllEssential(folder);
+    const LoadStatus loaded = parsed->Has("--empty-verdata") ? originals.ImportEssentialEmptyVerdata(folder)
+                                                             : originals.ImportAllEssential(folder);
     if (!loaded) return Failure(err, loaded.error());
+    PrintWarnings(err, loaded.warnings);
 
     CompileOptions options;
     options.clientFolder = folder;

@@ -60,7 +60,9 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
     if (!options) return UsageFailure(err, "extract", options.error());
 
     COriginalFiles files;
-    if (auto status = files.LoadFromFolder(kind->kind, folder); !status) return Failure(err, status.error());
+    const LoadStatus loaded = files.LoadFromFolder(kind->kind, folder);
+    if (!loaded) return Failure(err, loaded.error());
+    PrintWarnings(err, loaded.warnings);
     auto report = files.Extract(kind->kind, outFolder, ProgressLine(what, err), *options);
     if (!report) return Failure(err, report.error());
     out << Format("%d files written, %d entries skipped", report->written, report->skipped) << "\n";
@@ -121,11 +123,18 @@ QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--pn
 
 QUARNEL_CLI_COMMAND({"extract", "extract art|gump|anim|verdata --originals DIR --out DIR [--png-level 0-12]",
                      "write the pictures of a client file as image files under DIR", RunExtract,
-                     "--png-level LEVEL  the PNG compression level of art, gump and anim, 0 (fastest,\n"
-                     "                   largest) to 12 (smallest, slowest); default 7. Level 6 is about a\n"
-                     "                   fifth faster for files under 1% larger, level 1 about twice as\n"
-                     "                   fast for files an eighth larger. The pictures are the same at every\n"
-                     "                   level. verdata's pictures are BMP and GIF files, which it leaves as\n"
-                     "                   they are.\n"});
+                     "Pictures are PNG files, decoded from the entries' runs: a small entry that declares a huge\n"
+                     "picture gives a small file.\n"
+                     "  art, gump  DIR/Art/NNNNNN.png, DIR/GumpArt/NNNNNN.png: N counts the entries the index\n"
+                     "             holds, from 0 (art from the first item)\n"
+                     "  anim       DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, as anim-export writes them\n"
+                     "  verdata    DIR/Gump/G_NNNNN-HHHHH.png and DIR/Art/S_NNNNN-HHHHH.png, the entry's number\n"
+                     "             in decimal and hexadecimal (a number given again adds _ and the entry's place\n"
+                     "             in the file); animation frames DIR/Anim/A_NNNNN-HHHHH/NNN.bmp, which hold\n"
+                     "             GIF data\n"
+                     "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12 (smallest,\n"
+                     "                   slowest); default 7. Level 6 is about a fifth faster for files under\n"
+                     "                   1% larger, level 1 about twice as fast for files an eighth larger.\n"
+                     "                   The pictures are the same at every level.\n"});
 
 } // namespace quarnel::cli

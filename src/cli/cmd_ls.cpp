@@ -17,22 +17,30 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace quarnel::cli {
 
 namespace {
 
-// Keeps the cell texts of the rows an original adds to a list view.
-class RowCollector : public ReportList {
+// Writes the rows an original adds to a list view as they are made, one
+// line each, tab-separated: a row is complete when the next one starts or
+// the list ends, so a table of any length costs the memory of one row and
+// one piece of output. Cells go to the row last added; those of a row
+// already written are dropped (the originals fill their rows one by one).
+class RowPrinter : public ReportList {
 public:
+    explicit RowPrinter(std::ostream &out) : out_(out) {}
+
     void SetFullRowSelect(bool) override {}
     void SetGridLines(bool) override {}
     int InsertColumn(std::string_view, int, ColumnAlign) override { return columns_++; }
     int ColumnCount() const override { return columns_; }
     int InsertRow(std::string_view text, int, CFlashObj *) override
     {
-        rows.push_back({std::string(text)});
-        return static_cast<int>(rows.size()) - 1;
+        EndRow();
+        cells_.assign(1, std::string(text));
+        return rows_++;
     }
     int InsertValueRow(std::string_view text, int image, std::int64_t) override
     {
@@ -40,24 +48,46 @@ public:
     }
     void SetCellText(int row, int column, std::string_view text) override
     {
-        auto &cells = rows.at(static_cast<std::size_t>(row));
-        if (cells.size() <= static_cast<std::size_t>(column)) cells.resize(static_cast<std::size_t>(column) + 1);
-        cells[static_cast<std::size_t>(column)] = std::string(text);
+        if (row != rows_ - 1 || cells_.empty() || column < 0) return;
+        const auto at = static_cast<std::size_t>(column);
+        if (cells_.size() <= at) cells_.resize(at + 1);
+        cells_[at] = std::string(text);
     }
-    int RowCount() const override { return static_cast<int>(rows.size()); }
+    int RowCount() const override { return rows_; }
 
-    void Print(std::ostream &out) const
+    // Writes the last row and what is still held.
+    void Finish()
     {
-        for (const auto &cells : rows) {
-            for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << TerminalText(cells[i]);
-            out << "\n";
+        EndRow();
+        out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+        pending_.clear();
+    }
+
+private:
+    // Lines are written in pieces of this size: a stream write per line
+    // costs more than making it.
+    static constexpr std::size_t kPiece = std::size_t{64} << 10;
+
+    void EndRow()
+    {
+        if (cells_.empty()) return;
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            if (i) pending_.push_back('\t');
+            pending_ += TerminalText(cells_[i]);
+        }
+        pending_.push_back('\n');
+        cells_.clear();
+        if (pending_.size() >= kPiece) {
+            out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+            pending_.clear();
         }
     }
 
-    std::vector<std::vector<std::string>> rows;
-
-private:
+    std::ostream &out_;
+    std::vector<std::string> cells_; // of the row being made; empty between rows
+    std::string pending_;
     int columns_ = 0;
+    int rows_ = 0;
 };
 
 void PrintIndexes(const COriginalIndexed &original, std::ostream &out)
@@ -177,9 +207,11 @@ int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream 
         return UsageFailure(err, "ls", "--full is for tiledata and multi");
 
     COriginalFiles files;
-    if (auto status = files.LoadFromFolder(kind->kind, folder); !status) return Failure(err, status.error());
+    const LoadStatus loaded = files.LoadFromFolder(kind->kind, folder);
+    if (!loaded) return Failure(err, loaded.error());
+    PrintWarnings(err, loaded.warnings);
     CFlashObj *original = files.Loaded(kind->kind);
-    RowCollector rows;
+    RowPrinter rows(out);
     if (kind->kind == OriginalKind::Multi) return PrintMultis(*files.multi, full, out, err);
     if (const auto *indexed = dynamic_cast<const COriginalIndexed *>(original))
         PrintIndexes(*indexed, out);
@@ -189,7 +221,7 @@ int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream 
         files.animData->FillInfoList(rows);
     else if (original)
         original->FillListView(rows);
-    rows.Print(out);
+    rows.Finish();
     return 0;
 }
 

@@ -100,6 +100,11 @@ int Failure(std::ostream &err, const std::string &message)
 
 void Warning(std::ostream &err, const std::string &message) { PrintLine(err, "quarnel-cli: warning: " + message); }
 
+void PrintWarnings(std::ostream &err, const std::vector<std::string> &warnings)
+{
+    for (const std::string &warning : warnings) PrintLine(err, "warning: " + warning);
+}
+
 int UsageFailure(std::ostream &err, const std::string &commandName, const std::string &problem)
 {
     for (const auto &command : Commands())

@@ -70,6 +70,9 @@ void PrintLine(std::ostream &stream, std::string_view text, bool keepLineBreaks 
 int Failure(std::ostream &err, const std::string &message);
 // Prints "quarnel-cli: warning: message" on err.
 void Warning(std::ostream &err, const std::string &message);
+// Prints each warning as "warning: text" on err (the warnings of a load or
+// a compile, which succeeded all the same).
+void PrintWarnings(std::ostream &err, const std::vector<std::string> &warnings);
 // The usage line of a command, as a failure.
 int UsageFailure(std::ostream &err, const std::string &commandName, const std::string &problem);
 

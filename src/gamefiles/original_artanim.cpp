@@ -4,20 +4,21 @@
 #include "model/archive.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace quarnel {
 
 QUARNEL_IMPLEMENT_CLASS(COriginalArtAnim, CFlashObj, 0);
 
 namespace {
-// Entry positions are 32-bit in blocks.
-constexpr std::uint64_t kMaxFileSize = std::numeric_limits<std::int32_t>::max();
 
-Error TooLarge(const std::string &name)
+LoadStatus ReadTo(std::uint64_t read, std::uint64_t fileSize, const std::string &name)
 {
-    return Fail(Format("%s is too large to be an AnimData file.", name.c_str()));
+    return ReadToLargestTable(read, fileSize, name,
+                              Format("AnimData table of any client (%zu bytes: %zu groups of %zu items)",
+                                     COriginalArtAnim::kMaxFileSize, COriginalArtAnim::kMaxGroups,
+                                     COriginalArtAnim::kEntriesPerGroup));
 }
+
 } // namespace
 
 void COriginalArtAnim::Serialize(Archive &ar) { ar.SerializeSchemaOnly(1); }
@@ -27,40 +28,40 @@ void COriginalArtAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)
     tree.InsertItem(parent, "ArtAnim stuff", Icon::Sword, Icon::Sword, this);
 }
 
-Status COriginalArtAnim::ReadFile(const std::filesystem::path &path)
+LoadStatus COriginalArtAnim::ReadFile(const std::filesystem::path &path)
 {
     RandomAccessFile file;
     if (auto status = file.Open(path); !status) return status;
     return ReadFile(file);
 }
 
-Status COriginalArtAnim::ReadFile(const RandomAccessFile &file)
+LoadStatus COriginalArtAnim::ReadFile(const RandomAccessFile &file)
 {
-    if (file.size() > kMaxFileSize) return TooLarge(file.Path().string());
     anims.clear();
     groupHeader = 0;
     std::int32_t number = 0;
+    const std::uint64_t end = std::min<std::uint64_t>(file.size(), kMaxFileSize);
     Bytes group;
-    for (std::uint64_t offset = 0; offset < file.size(); offset += kGroupSize) {
-        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kGroupSize, file.size() - offset));
+    for (std::uint64_t offset = 0; offset < end; offset += kGroupSize) {
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kGroupSize, end - offset));
         if (auto status = file.ReadAt(offset, n, group); !status) {
             anims.clear();
             return status;
         }
         ReadGroup(group, offset, number);
     }
-    return {};
+    return ReadTo(end, file.size(), file.Path().string());
 }
 
-Status COriginalArtAnim::ReadFromBytes(std::span<const std::uint8_t> bytes)
+LoadStatus COriginalArtAnim::ReadFromBytes(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() > kMaxFileSize) return TooLarge("AnimData.mul");
     anims.clear();
     groupHeader = 0;
     std::int32_t number = 0;
-    for (std::size_t offset = 0; offset < bytes.size(); offset += kGroupSize)
-        ReadGroup(bytes.subspan(offset, std::min(kGroupSize, bytes.size() - offset)), offset, number);
-    return {};
+    const std::size_t end = std::min(bytes.size(), kMaxFileSize);
+    for (std::size_t offset = 0; offset < end; offset += kGroupSize)
+        ReadGroup(bytes.subspan(offset, std::min(kGroupSize, end - offset)), offset, number);
+    return ReadTo(end, bytes.size(), "AnimData.mul");
 }
 
 void COriginalArtAnim::ReadGroup(std::span<const std::uint8_t> group, std::uint64_t offset, std::int32_t &number)

@@ -21,6 +21,12 @@ public:
     static constexpr std::size_t kEntriesPerGroup = 8;
     static constexpr std::size_t kGroupHeaderSize = 4;
     static constexpr std::size_t kGroupSize = kGroupHeaderSize + kEntriesPerGroup * CBlockArtAnim::kEntrySize;
+    // Classic clients have 2048 groups (16384 items). The file has no count:
+    // newer clients find item n's entry by its place and check it against
+    // the file's length, and their item numbers are 16-bit, so no client
+    // uses more than 65536 items.
+    static constexpr std::size_t kMaxGroups = 0x10000 / kEntriesPerGroup;
+    static constexpr std::size_t kMaxFileSize = kMaxGroups * kGroupSize; // 4489216
 
     COriginalArtAnim() = default;
 
@@ -34,11 +40,12 @@ public:
     // Replaces anims with the entries of the file whose frame count is not 0,
     // each locked and numbered by its place in the file. A group cut short
     // by the end of the file still gives its eight entries, the missing bytes
-    // read as 0.
-    Status ReadFile(const std::filesystem::path &path);
-    Status ReadFile(const RandomAccessFile &file);
+    // read as 0. A file longer than kMaxFileSize is read to that length, with
+    // a warning that says how many bytes were ignored.
+    LoadStatus ReadFile(const std::filesystem::path &path);
+    LoadStatus ReadFile(const RandomAccessFile &file);
     // The same from a file already in memory.
-    Status ReadFromBytes(std::span<const std::uint8_t> bytes);
+    LoadStatus ReadFromBytes(std::span<const std::uint8_t> bytes);
 
     // The viewer's list: column "Info" and one line per kept entry (locked
     // first), the entry as the row's item data.

@@ -55,13 +55,24 @@ Status LoadIndexed(std::unique_ptr<Original> &member, const std::filesystem::pat
 }
 
 template <class Original>
-Status LoadSingle(std::unique_ptr<Original> &member, const std::filesystem::path &path,
-                  const DiscardHook &beforeDiscard)
+LoadStatus LoadSingle(std::unique_ptr<Original> &member, const std::filesystem::path &path,
+                      const DiscardHook &beforeDiscard)
 {
     auto fresh = std::make_unique<Original>();
-    if (auto status = fresh->ReadFile(path); !status) return status;
+    LoadStatus status = fresh->ReadFile(path);
+    if (!status) return status;
     Install(member, std::move(fresh), beforeDiscard);
-    return {};
+    return status;
+}
+
+// Adds the warnings of one load to those of the loads before it; a failure
+// becomes the failure of all. Returns whether the load succeeded.
+bool Gather(LoadStatus &all, const LoadStatus &one)
+{
+    all.warnings.insert(all.warnings.end(), one.warnings.begin(), one.warnings.end());
+    if (one) return true;
+    static_cast<Status &>(all) = one;
+    return false;
 }
 
 // A client folder is read as one set: what a stopped compile left half in
@@ -134,42 +145,45 @@ Status COriginalFiles::LoadAnim(const std::filesystem::path &dataPath, const std
     return LoadIndexed(anim, dataPath, indexPath, beforeDiscard);
 }
 
-Status COriginalFiles::LoadAnimData(const std::filesystem::path &path)
+LoadStatus COriginalFiles::LoadAnimData(const std::filesystem::path &path)
 {
     return LoadSingle(animData, path, beforeDiscard);
 }
-Status COriginalFiles::LoadTileData(const std::filesystem::path &path)
+LoadStatus COriginalFiles::LoadTileData(const std::filesystem::path &path)
 {
     return LoadSingle(tileData, path, beforeDiscard);
 }
-Status COriginalFiles::LoadRadarCol(const std::filesystem::path &path)
+LoadStatus COriginalFiles::LoadRadarCol(const std::filesystem::path &path)
 {
     return LoadSingle(radarCol, path, beforeDiscard);
 }
-Status COriginalFiles::LoadHue(const std::filesystem::path &path) { return LoadSingle(hue, path, beforeDiscard); }
-Status COriginalFiles::LoadVerdata(const std::filesystem::path &path)
+LoadStatus COriginalFiles::LoadHue(const std::filesystem::path &path) { return LoadSingle(hue, path, beforeDiscard); }
+LoadStatus COriginalFiles::LoadVerdata(const std::filesystem::path &path)
 {
     return LoadSingle(verdata, path, beforeDiscard);
 }
 
-Status COriginalFiles::ImportAllEssential(const std::filesystem::path &folder)
+LoadStatus COriginalFiles::ImportAllEssential(const std::filesystem::path &folder)
 {
     if (auto status = FinishPendingOutputs(folder, notes); !status) return status;
-    if (auto status = LoadTileData(InFolder(folder, "TileData.mul")); !status) return status;
-    if (auto status = LoadRadarCol(InFolder(folder, "RadarCol.mul")); !status) return status;
-    return LoadVerdata(InFolder(folder, "Verdata.mul"));
+    LoadStatus all;
+    if (Gather(all, LoadTileData(InFolder(folder, "TileData.mul"))) &&
+        Gather(all, LoadRadarCol(InFolder(folder, "RadarCol.mul"))))
+        Gather(all, LoadVerdata(InFolder(folder, "Verdata.mul")));
+    return all;
 }
 
-Status COriginalFiles::ImportEssentialEmptyVerdata(const std::filesystem::path &folder)
+LoadStatus COriginalFiles::ImportEssentialEmptyVerdata(const std::filesystem::path &folder)
 {
     if (auto status = FinishPendingOutputs(folder, notes); !status) return status;
-    if (auto status = LoadTileData(InFolder(folder, "TileData.mul")); !status) return status;
-    if (auto status = LoadRadarCol(InFolder(folder, "RadarCol.mul")); !status) return status;
-    Install(verdata, std::make_unique<COriginalVerdata>(), beforeDiscard);
-    return {};
+    LoadStatus all;
+    if (Gather(all, LoadTileData(InFolder(folder, "TileData.mul"))) &&
+        Gather(all, LoadRadarCol(InFolder(folder, "RadarCol.mul"))))
+        Install(verdata, std::make_unique<COriginalVerdata>(), beforeDiscard);
+    return all;
 }
 
-Status COriginalFiles::LoadFromFolder(OriginalKind kind, const std::filesystem::path &folder)
+LoadStatus COriginalFiles::LoadFromFolder(OriginalKind kind, const std::filesystem::path &folder)
 {
     if (auto status = FinishPendingOutputs(folder, notes); !status) return status;
     if (kind == OriginalKind::Anim)
@@ -194,13 +208,13 @@ namespace {
 template <auto Member> CFlashObj *Get(const COriginalFiles &files) { return (files.*Member).get(); }
 
 template <auto Load>
-Status LoadPair(COriginalFiles &files, const std::filesystem::path &data, const std::filesystem::path &index)
+LoadStatus LoadPair(COriginalFiles &files, const std::filesystem::path &data, const std::filesystem::path &index)
 {
     return (files.*Load)(data, index);
 }
 
 template <auto Load>
-Status LoadOne(COriginalFiles &files, const std::filesystem::path &data, const std::filesystem::path &)
+LoadStatus LoadOne(COriginalFiles &files, const std::filesystem::path &data, const std::filesystem::path &)
 {
     return (files.*Load)(data);
 }

@@ -43,7 +43,7 @@ struct OriginalKindInfo {
     const char *index;
     const char *treeLabel;
     CFlashObj *(*loaded)(const COriginalFiles &files);
-    Status (*load)(COriginalFiles &files, const std::filesystem::path &data, const std::filesystem::path &index);
+    LoadStatus (*load)(COriginalFiles &files, const std::filesystem::path &data, const std::filesystem::path &index);
     // Null for the kinds that hold no pictures to extract.
     Result<ExtractReport> (*extract)(CFlashObj &original, const std::filesystem::path &folder,
                                      const ExtractProgress &progress, const ExtractOptions &options);
@@ -66,7 +66,9 @@ public:
     void InsertTreeItem(TreeControl &tree, TreeItem root) override;
 
     // Each load reads into a new original and replaces the previous one only
-    // when reading succeeded; on failure the previous original stays.
+    // when reading succeeded; on failure the previous original stays. The
+    // single-file loads also give the reader's warnings (a table longer than
+    // any client's is read to that length).
     Status LoadArt(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
     Status LoadGumpArt(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
     Status LoadSound(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
@@ -74,26 +76,27 @@ public:
     // A frame container (AnimationFrame1.uop ...) as dataPath loads the
     // frame containers of its folder; indexPath is then not read.
     Status LoadAnim(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
-    Status LoadAnimData(const std::filesystem::path &path);
-    Status LoadTileData(const std::filesystem::path &path);
-    Status LoadRadarCol(const std::filesystem::path &path);
-    Status LoadHue(const std::filesystem::path &path);
-    Status LoadVerdata(const std::filesystem::path &path);
+    LoadStatus LoadAnimData(const std::filesystem::path &path);
+    LoadStatus LoadTileData(const std::filesystem::path &path);
+    LoadStatus LoadRadarCol(const std::filesystem::path &path);
+    LoadStatus LoadHue(const std::filesystem::path &path);
+    LoadStatus LoadVerdata(const std::filesystem::path &path);
 
     // TileData.mul, RadarCol.mul and Verdata.mul from a client folder (names
     // matched without regard to case; an empty folder is the working
-    // folder). Stops at the first failure; what loaded before stays. Like
-    // LoadFromFolder, it first finishes a set of outputs a stopped compile
-    // left half in place in the folder (a note in notes).
-    Status ImportAllEssential(const std::filesystem::path &folder);
+    // folder). Stops at the first failure; what loaded before stays. The
+    // warnings are those of every file loaded. Like LoadFromFolder, it first
+    // finishes a set of outputs a stopped compile left half in place in the
+    // folder (a note in notes).
+    LoadStatus ImportAllEssential(const std::filesystem::path &folder);
     // TileData.mul and RadarCol.mul, then an empty patch-file original.
-    Status ImportEssentialEmptyVerdata(const std::filesystem::path &folder);
+    LoadStatus ImportEssentialEmptyVerdata(const std::filesystem::path &folder);
     // Both essential commands are offered only while none of the three is
     // loaded.
     bool CanImportEssential() const { return !verdata && !tileData && !radarCol; }
 
     // Loads one kind from a client folder under its default file names.
-    Status LoadFromFolder(OriginalKind kind, const std::filesystem::path &folder);
+    LoadStatus LoadFromFolder(OriginalKind kind, const std::filesystem::path &folder);
     bool IsLoaded(OriginalKind kind) const { return Loaded(kind) != nullptr; }
     // The original of a kind, or null while it is not loaded.
     CFlashObj *Loaded(OriginalKind kind) const { return KindInfo(kind).loaded(*this); }

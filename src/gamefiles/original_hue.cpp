@@ -2,6 +2,8 @@
 
 #include "base/text.h"
 
+#include <algorithm>
+
 namespace quarnel {
 
 QUARNEL_IMPLEMENT_CLASS(COriginalHue, CFlashObj, 0);
@@ -28,15 +30,24 @@ void COriginalHue::InsertTreeItem(TreeControl &tree, TreeItem parent)
     tree.InsertItem(parent, "Hue", Icon::ColourBars, Icon::ColourBars, this);
 }
 
-Status COriginalHue::ReadFile(const std::filesystem::path &path)
+LoadStatus COriginalHue::ReadFile(const std::filesystem::path &path)
 {
-    return ReadWholeFileInto(path, [this](std::span<const std::uint8_t> bytes) { ReadFromBytes(bytes); });
+    auto head = ReadFileHead(path, HueLayout::kMaxFileSize);
+    if (!head) return Fail(head.error());
+    return ReadTable(head->bytes, head->fileSize, path.string());
 }
 
-void COriginalHue::ReadFromBytes(std::span<const std::uint8_t> bytes)
+LoadStatus COriginalHue::ReadFromBytes(std::span<const std::uint8_t> bytes, const std::string &fileName)
+{
+    return ReadTable(bytes.first(std::min(bytes.size(), HueLayout::kMaxFileSize)), bytes.size(), fileName);
+}
+
+LoadStatus COriginalHue::ReadTable(std::span<const std::uint8_t> bytes, std::uint64_t fileSize,
+                                   const std::string &fileName)
 {
     groupHeaders.clear();
     hues.clear();
+    const std::size_t read = bytes.size();
     const std::size_t groups = (bytes.size() + HueLayout::kGroupSize - 1) / HueLayout::kGroupSize;
     groupHeaders.reserve(groups);
     hues.reserve(groups * HueLayout::kHuesPerGroup);
@@ -59,6 +70,9 @@ void COriginalHue::ReadFromBytes(std::span<const std::uint8_t> bytes)
             hues.push_back(std::move(hue));
         }
     }
+    return ReadToLargestTable(read, fileSize, fileName,
+                              Format("hue table of any client (%zu bytes: %zu groups of %zu hues)",
+                                     HueLayout::kMaxFileSize, HueLayout::kMaxGroups, HueLayout::kHuesPerGroup));
 }
 
 } // namespace quarnel

@@ -2,6 +2,8 @@
 
 #include "base/text.h"
 
+#include <algorithm>
+
 namespace quarnel {
 
 QUARNEL_IMPLEMENT_CLASS(COriginalRadarCol, CFlashObj, 0);
@@ -22,12 +24,20 @@ void COriginalRadarCol::InsertTreeItem(TreeControl &tree, TreeItem parent)
     tree.InsertItem(parent, "RadarCol", Icon::Globe, Icon::Globe, this);
 }
 
-Status COriginalRadarCol::ReadFile(const std::filesystem::path &path)
+LoadStatus COriginalRadarCol::ReadFile(const std::filesystem::path &path)
 {
-    return ReadWholeFileInto(path, [this](std::span<const std::uint8_t> bytes) { ReadFromBytes(bytes); });
+    auto head = ReadFileHead(path, kMaxBytes);
+    if (!head) return Fail(head.error());
+    return ReadTable(head->bytes, head->fileSize, path.string());
 }
 
-void COriginalRadarCol::ReadFromBytes(std::span<const std::uint8_t> bytes)
+LoadStatus COriginalRadarCol::ReadFromBytes(std::span<const std::uint8_t> bytes, const std::string &fileName)
+{
+    return ReadTable(bytes.first(std::min(bytes.size(), kMaxBytes)), bytes.size(), fileName);
+}
+
+LoadStatus COriginalRadarCol::ReadTable(std::span<const std::uint8_t> bytes, std::uint64_t fileSize,
+                                        const std::string &fileName)
 {
     colours.clear();
     colours.reserve((bytes.size() + 1) / 2);
@@ -35,6 +45,9 @@ void COriginalRadarCol::ReadFromBytes(std::span<const std::uint8_t> bytes)
         const std::uint8_t high = i + 1 < bytes.size() ? bytes[i + 1] : 0;
         colours.push_back(Color16::FromBytes(bytes[i], high));
     }
+    return ReadToLargestTable(
+        bytes.size(), fileSize, fileName,
+        Format("radar colour table of any client (%zu bytes: 16384 land tiles and 65536 items)", kMaxBytes));
 }
 
 Bytes COriginalRadarCol::ToBytes() const

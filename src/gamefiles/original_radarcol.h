@@ -20,10 +20,15 @@ class COriginalRadarCol : public CFlashObj {
     QUARNEL_DECLARE_CLASS(COriginalRadarCol)
 public:
     static constexpr std::int64_t kFirstItemWord = 16384;
+    // The largest table a client has: 16384 land tiles and 65536 items (the
+    // item count of newer clients, whose item numbers are 16-bit; classic
+    // clients have 16384).
+    static constexpr std::size_t kMaxWords = kFirstItemWord + 0x10000;
+    static constexpr std::size_t kMaxBytes = 2 * kMaxWords; // 163840
 
     COriginalRadarCol() = default;
 
-    // Columns "No" and "RGB", one row per word.
+    // Columns "No" and "RGB", one row per word, each added as it is made.
     void FillListView(ReportList &list) override;
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     const char *GetViewClass() const override { return nullptr; }
@@ -32,9 +37,11 @@ public:
     std::string GetWindowTitle() const override { return "RadarCol.mul"; }
 
     // Every word of the file; an odd last byte is the low byte of a final
-    // word whose high byte is 0.
-    Status ReadFile(const std::filesystem::path &path);
-    void ReadFromBytes(std::span<const std::uint8_t> bytes);
+    // word whose high byte is 0. A file longer than kMaxBytes is read to that
+    // length (only that much is read from the disk), with a warning that
+    // says how many bytes were ignored.
+    LoadStatus ReadFile(const std::filesystem::path &path);
+    LoadStatus ReadFromBytes(std::span<const std::uint8_t> bytes, const std::string &fileName = "RadarCol.mul");
     // Every word, 2 bytes each, through a temporary file.
     Status WriteFile(const std::filesystem::path &path) const;
     Bytes ToBytes() const;
@@ -45,6 +52,10 @@ public:
     bool SetItemColour(std::int32_t itemId, std::uint32_t colorRef);
 
     std::vector<Color16> colours;
+
+private:
+    // Reads the words of bytes, the first of a file of fileSize bytes.
+    LoadStatus ReadTable(std::span<const std::uint8_t> bytes, std::uint64_t fileSize, const std::string &fileName);
 };
 
 } // namespace quarnel

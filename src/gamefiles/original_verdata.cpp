@@ -6,6 +6,8 @@
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
 #include "imaging/image_file.h"
+#include "imaging/png_file.h"
+#include "imaging/run_picture.h"
 
 #include <system_error>
 #include <unordered_set>
@@ -131,25 +133,32 @@ private:
     std::unordered_set<std::int32_t> seen_;
 };
 
-// Locks the content, saves its picture as BMP, unlocks. False: the entry
-// does not decode; a failure: the file could not be written. written counts
-// the files.
-template <class BlockClass>
+// Decodes the content's bytes as runs and writes them as PNG, without
+// locking the content (it may be open in a viewer): the work and the file
+// follow the entry's bytes, not the size it declares. False: the entry does
+// not decode; a failure: the file could not be written. written counts the
+// files.
+template <class BlockClass, Result<RunPicture> (*Decode)(const CBlock &, std::span<const std::uint8_t>)>
 Result<bool> ExtractPicture(CVerdata &entry, const std::filesystem::path &file, int &written)
 {
-    auto *block = dynamic_cast<BlockClass *>(entry.content.get());
+    const auto *block = dynamic_cast<const BlockClass *>(entry.content.get());
     if (!block) return false;
-    Result<bool> result = false;
-    if (block->Lock().ok() && block->picture && block->picture->isValid()) {
-        if (auto saved = SavePicture(*block->picture, file, ImageFormat::Bmp, FileSync::Deferred); saved) {
-            result = true;
-            ++written;
-        } else {
-            result = Fail(saved.error());
-        }
-    }
-    block->Unlock();
-    return result;
+    const auto bytes = block->ReadBytes();
+    if (!bytes) return false;
+    const auto picture = Decode(*block, *bytes);
+    if (!picture) return false;
+    const auto png = EncodePngCheapest(*picture);
+    if (!png) return false;
+    if (auto saved = WriteFileAtomic(file, *png, FileSync::Deferred); !saved) return Fail(saved.error());
+    ++written;
+    return true;
+}
+
+Result<RunPicture> ArtRuns(const CBlock &, std::span<const std::uint8_t> bytes) { return DecodeArtRuns(bytes); }
+
+Result<RunPicture> GumpRuns(const CBlock &block, std::span<const std::uint8_t> bytes)
+{
+    return DecodeGumpRuns(bytes, block.extra);
 }
 
 // Every frame as "%03d.bmp" in folder; the frames are palette pictures and
@@ -202,8 +211,8 @@ Result<ExtractReport> COriginalVerdata::ExtractImages(const std::filesystem::pat
         Result<bool> (*extract)(CVerdata &, const std::filesystem::path &, int &);
     };
     const ListToExtract lists[] = {
-        {"Gump", "G_%05d-%05x", ".bmp", gumpList.get(), ExtractPicture<CBlockGumpArt>},
-        {"Art", "S_%05d-%05x", ".bmp", artList.get(), ExtractPicture<CBlockArt>},
+        {"Gump", "G_%05d-%05x", ".png", gumpList.get(), ExtractPicture<CBlockGumpArt, GumpRuns>},
+        {"Art", "S_%05d-%05x", ".png", artList.get(), ExtractPicture<CBlockArt, ArtRuns>},
         {"Anim", "A_%05d-%05x", "", animList.get(), ExtractFrames},
     };
     for (const ListToExtract &kind : lists) {

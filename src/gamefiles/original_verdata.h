@@ -40,11 +40,13 @@ public:
     // they stay in their lists.
     std::vector<CVerdata *> LendEntries() const;
 
-    // Writes the gumps (Gump/G_%05d-%05x.bmp), the item art (Art/S_...bmp)
+    // Writes the gumps (Gump/G_%05d-%05x.png), the item art (Art/S_...png)
     // and the animation frames (Anim/A_%05d-%05x/%03d.bmp, GIF data) under
-    // folder. Existing files are overwritten; an entry that does not decode
-    // is skipped, a file that cannot be written ends the run with its error.
-    // progress counts entries.
+    // folder. Gumps and art are decoded as runs and written as PNG, as the
+    // client files' extraction writes them, so a small entry that declares a
+    // huge picture costs little work and a small file. Existing files are
+    // overwritten; an entry that does not decode is skipped, a file that
+    // cannot be written ends the run with its error. progress counts entries.
     Result<ExtractReport> ExtractImages(const std::filesystem::path &folder, const ExtractProgress &progress = {});
 
     int EntryCount() const;

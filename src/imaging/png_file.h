@@ -19,6 +19,11 @@ Result<Bytes> EncodePng(const RunPicture &picture, int level = kDefaultPngLevel)
 // The same bytes again, through the pixels when the runs fill much of the
 // picture (an ordinary entry: the pixel encoder is faster there) and through
 // the runs when it is mostly background, so the work stays bounded by the runs.
+// The exception is a picture that is almost all background (more than 256
+// bytes of rows per run: a small entry declaring a huge picture): its rows go
+// unfiltered, compressed as repeats without a buffer of them, which gives the
+// same pixels in a small file of other bytes, made in time in proportion to
+// the runs and rows.
 Result<Bytes> EncodePngCheapest(const RunPicture &picture, int level = kDefaultPngLevel);
 
 } // namespace quarnel

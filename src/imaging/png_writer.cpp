@@ -6,6 +6,7 @@
 #include "imaging/png_file.h"
 
 #include "base/text.h"
+#include "imaging/repeat_deflate.h"
 #include "imaging/run_picture.h"
 
 #include <libdeflate.h>
@@ -219,16 +220,11 @@ Layout LayoutFor(std::size_t width, std::size_t paletteSize, bool hasAlpha)
     return layout;
 }
 
-Result<Bytes> FinishPng(std::size_t width, std::size_t height, const Layout &layout,
-                        const std::vector<std::uint32_t> &palette, bool hasAlpha,
-                        std::span<const std::uint8_t> filtered, int level)
+// The signature and the chunks before the image data.
+void StartPng(Bytes &out, std::size_t width, std::size_t height, const Layout &layout,
+              const std::vector<std::uint32_t> &palette, bool hasAlpha)
 {
-    libdeflate_compressor *compressor = Compressor(level);
-    if (!compressor) return Fail("PNG: out of memory");
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, filtered.size());
-
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    out.reserve(out.size() + bound + 64 + 4 * palette.size());
+    out.insert(out.end(), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
     Bytes header;
     PutU32(header, static_cast<std::uint32_t>(width));
     PutU32(header, static_cast<std::uint32_t>(height));
@@ -245,6 +241,19 @@ Result<Bytes> FinishPng(std::size_t width, std::size_t height, const Layout &lay
         // Kept even when opaque, so that the picture reads back with its plane.
         if (hasAlpha) PutChunk(out, "tRNS", alphas);
     }
+}
+
+Result<Bytes> FinishPng(std::size_t width, std::size_t height, const Layout &layout,
+                        const std::vector<std::uint32_t> &palette, bool hasAlpha,
+                        std::span<const std::uint8_t> filtered, int level)
+{
+    libdeflate_compressor *compressor = Compressor(level);
+    if (!compressor) return Fail("PNG: out of memory");
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, filtered.size());
+
+    Bytes out;
+    out.reserve(8 + bound + 64 + 4 * palette.size());
+    StartPng(out, width, height, layout, palette, hasAlpha);
     // The image data is compressed straight into its chunk; the chunk's
     // length goes in once it is known.
     const std::size_t chunkAt = out.size();
@@ -502,13 +511,76 @@ void WriteRows(const RunPicture &picture, const Layout &layout, const std::vecto
     }
 }
 
+// A picture that is almost all background, written row by row as pieces of
+// one repeated pattern each (RepeatDeflate), the rows unfiltered: no buffer
+// of the rows, and time in proportion to the spans and to the bytes / 258.
+Result<Bytes> EncodeSparse(const RunPicture &picture, const std::vector<std::uint32_t> &palette, const Layout &layout)
+{
+    RepeatDeflate stream;
+    std::vector<Span> spans;
+    ColourIndex indexOf;
+    for (std::uint32_t packed : palette) indexOf.Add(packed);
+    const int perByte = layout.type == kPalette ? 8 / layout.depth : 1;
+    for (int y = 0; y < picture.height(); ++y) {
+        stream.Add(0); // filter: none
+        RowSpans(picture, y, spans);
+        if (layout.type != kPalette) {
+            for (const Span &span : spans) {
+                const Lanes lanes = LanesOf(span.packed);
+                stream.Add(std::span<const std::uint8_t>(lanes.data(), layout.channels),
+                           static_cast<std::uint64_t>(span.length));
+            }
+            continue;
+        }
+        // Indices of depth bits, packed from the high bits of each byte.
+        std::uint8_t partial = 0;
+        int inPartial = 0;
+        auto put = [&](std::uint8_t index) {
+            partial |= static_cast<std::uint8_t>(index << (8 - layout.depth * (inPartial + 1)));
+            if (++inPartial == perByte) {
+                stream.Add(partial);
+                partial = 0;
+                inPartial = 0;
+            }
+        };
+        for (const Span &span : spans) {
+            const std::uint8_t index = indexOf.IndexOf(span.packed);
+            int left = span.length;
+            for (; left > 0 && inPartial != 0; --left) put(index);
+            if (const int whole = left / perByte; whole > 0) {
+                const std::uint8_t pattern = layout.depth == 8   ? index
+                                             : layout.depth == 4 ? static_cast<std::uint8_t>(index * 0x11)
+                                             : layout.depth == 2 ? static_cast<std::uint8_t>(index * 0x55)
+                                                                 : static_cast<std::uint8_t>(index ? 0xFF : 0);
+                stream.Add(pattern, static_cast<std::uint64_t>(whole));
+                left -= whole * perByte;
+            }
+            for (; left > 0; --left) put(index);
+        }
+        if (inPartial != 0) stream.Add(partial);
+    }
+    Bytes out;
+    StartPng(out, static_cast<std::size_t>(picture.width()), static_cast<std::size_t>(picture.height()), layout,
+             palette, picture.hasAlpha());
+    PutChunk(out, "IDAT", stream.Finish());
+    PutChunk(out, "IEND", {});
+    return out;
+}
+
 // Lays the picture out, writes its filtered rows into a zeroed buffer, and
 // packs them into a file.
+// A level outside the encoder's range is the caller's error, told as one.
+Status CheckLevel(int level)
+{
+    if (level < kMinPngLevel || level > kMaxPngLevel)
+        return Fail(Format("PNG: compression level %d is not one of %d to %d", level, kMinPngLevel, kMaxPngLevel));
+    return {};
+}
+
 template <class AnyPicture> Result<Bytes> EncodeRows(const AnyPicture &picture, int level)
 {
     if (!picture.isValid()) return Fail("PNG: the picture is empty");
-    if (level < kMinPngLevel || level > kMaxPngLevel)
-        return Fail(Format("PNG: compression level %d is not one of %d to %d", level, kMinPngLevel, kMaxPngLevel));
+    if (auto status = CheckLevel(level); !status) return Fail(status.error());
     const auto width = static_cast<std::size_t>(picture.width());
     const auto height = static_cast<std::size_t>(picture.height());
     const std::vector<std::uint32_t> palette = FewColours(picture);
@@ -534,9 +606,18 @@ Result<Bytes> EncodePngCheapest(const RunPicture &picture, int level)
 {
     // Holding the pixels costs at most this many times the runs (and rows).
     constexpr std::size_t kPixelsPerRun = 16;
-    const std::size_t area = static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height());
-    const std::size_t runs = picture.RunCount() + static_cast<std::size_t>(picture.height());
-    if (area <= kPixelsPerRun * runs) return EncodePng(picture.ToPicture(), level);
+    // Beyond this many bytes of rows per run, compressing the rows costs more
+    // than anything else: a picture declared huge by a small entry.
+    constexpr std::size_t kRowBytesPerRun = 256;
+    if (!picture.isValid()) return Fail("PNG: the picture is empty");
+    if (auto status = CheckLevel(level); !status) return Fail(status.error());
+    const auto width = static_cast<std::size_t>(picture.width());
+    const auto height = static_cast<std::size_t>(picture.height());
+    const std::size_t runs = picture.RunCount() + height;
+    if (width * height <= kPixelsPerRun * runs) return EncodePng(picture.ToPicture(), level);
+    const std::vector<std::uint32_t> palette = FewColours(picture);
+    const Layout layout = LayoutFor(width, palette.size(), picture.hasAlpha());
+    if (height * (layout.rowBytes + 1) > kRowBytesPerRun * runs) return EncodeSparse(picture, palette, layout);
     return EncodePng(picture, level);
 }
 

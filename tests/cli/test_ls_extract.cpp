@@ -8,12 +8,17 @@
 #include "cli/cli_output.h"
 #include "gamefiles/anim_frame_container.h"
 #include "gamefiles/index_file.h"
+#include "gamefiles/original_artanim.h"
+#include "gamefiles/original_hue.h"
+#include "gamefiles/original_radarcol.h"
 #include "gamefiles/verdata_file.h"
 #include "imaging/image_file.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 
 namespace quarnel {
@@ -133,7 +138,7 @@ TEST_F(ClientFolder, ExtractWritesWhatTheMenuCommandsWrite)
         {"gump", {"GumpArt/000000.png"}, "1 files written, 0 entries skipped\n"},
         {"anim", {"Anim/00000/A_35000/000.png", "Anim/00000/A_35000/001.png"}, "2 files written, 0 entries skipped\n"},
         {"verdata",
-         {"Gump/G_50000-0c350.bmp", "Art/S_00100-00064.bmp", "Anim/A_35000-088b8/000.bmp",
+         {"Gump/G_50000-0c350.png", "Art/S_00100-00064.png", "Anim/A_35000-088b8/000.bmp",
           "Anim/A_35000-088b8/001.bmp"},
          "4 files written, 0 entries skipped\n"},
     };
@@ -144,7 +149,7 @@ TEST_F(ClientFolder, ExtractWritesWhatTheMenuCommandsWrite)
         EXPECT_EQ(r.out, c.summary);
         for (const auto &file : c.files) EXPECT_TRUE(std::filesystem::exists(dir_ / ("out/" + file))) << file;
     }
-    auto gump = LoadImageFile(dir_ / "out/Gump/G_50000-0c350.bmp", ImageFormat::Bmp);
+    auto gump = LoadImageFile(dir_ / "out/Gump/G_50000-0c350.png", ImageFormat::Png);
     ASSERT_TRUE(gump.ok());
     EXPECT_EQ(gump->width(), 4);
     EXPECT_EQ(gump->height(), 5);
@@ -322,6 +327,41 @@ TEST_F(ClientFolder, ErrorsExitWithStatusOne)
     auto r = Cli({"ls", "verdata", "--originals", Dir()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
+}
+
+// A table a few bytes longer than any client's is listed to that length, row
+// by row; the warning goes to stderr and the command succeeds.
+TEST(LsTables, TablesLongerThanAnyClientsAreListedToThatLength)
+{
+    test::TempDir dir;
+    struct Case {
+        const char *kind;
+        const char *file;
+        std::size_t size;
+        std::size_t lines;
+        const char *ignored;
+    };
+    const Case cases[] = {
+        {"radarcol", "RadarCol.mul", COriginalRadarCol::kMaxBytes + 3, COriginalRadarCol::kMaxWords,
+         "the 3 bytes after it were ignored.\n"},
+        {"hues", "hues.mul", HueLayout::kMaxFileSize + 5, HueLayout::kMaxHues, "the 5 bytes after it were ignored.\n"},
+        {"animdata", "AnimData.mul", COriginalArtAnim::kMaxFileSize + 1, 1, "the 1 bytes after it were ignored.\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        Bytes table(c.size, 0);
+        if (std::string(c.kind) == "animdata") table[COriginalArtAnim::kMaxFileSize - 3] = 1; // the last item's count
+        test::WriteFileBytes(dir / c.file, table);
+        auto r = Cli({"ls", c.kind, "--originals", dir.Path().string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n')), c.lines);
+        EXPECT_EQ(r.err.rfind("warning: " + (dir / c.file).string() + " is " + std::to_string(c.size) + " bytes", 0),
+                  0u)
+            << r.err;
+        ASSERT_GE(r.err.size(), std::strlen(c.ignored));
+        EXPECT_EQ(r.err.substr(r.err.size() - std::strlen(c.ignored)), c.ignored);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    }
 }
 
 TEST(LsTables, RealClientTables)

@@ -63,7 +63,7 @@ protected:
     {
         RegisterAllClasses();
         ASSERT_TRUE(tileData.ReadFromBytes(SmallTileData()));
-        radarCol.ReadFromBytes(SmallRadarCol());
+        ASSERT_TRUE(radarCol.ReadFromBytes(SmallRadarCol()));
         project = NewProject();
     }
 

@@ -81,6 +81,48 @@ TEST(OriginalArtAnim, CutFileCompletesTheLastGroupWithZeros)
     EXPECT_EQ(cut.anims.back()->start, 0);
 }
 
+// Newer clients find an item's entry by its place and their item numbers
+// are 16-bit: a table longer than 8192 groups (65536 items) is read to that
+// length, and a warning names the file and the bytes ignored.
+TEST(OriginalArtAnim, LongerTableIsReadToTheLargestClientTable)
+{
+    constexpr std::size_t kMax = COriginalArtAnim::kMaxFileSize;
+    static_assert(kMax == 8192 * kGroup);
+    auto warning = [](const std::string &name, std::size_t size) {
+        return name + " is " + std::to_string(size) +
+               " bytes, longer than the largest AnimData table of any client (4489216 bytes: 8192 groups of 8 "
+               "items). It was read to that length; the " +
+               std::to_string(size - kMax) + " bytes after it were ignored.";
+    };
+    test::TempDir dir;
+    const auto path = dir / "AnimData.mul";
+    for (std::size_t size : {kMax - 1, kMax, kMax + 1, kMax + 3 + kGroup}) {
+        SCOPED_TRACE(size);
+        Bytes file(size, 0);
+        PutEntry(file, 0, 1);
+        file[kMax - 68 + 65] = 2; // the frame count of item 65535, the last of the largest table
+        if (size > kMax + kGroup) file[kMax + 4 + 65] = 3; // item 65536, past it
+        test::WriteFileBytes(path, file);
+        COriginalArtAnim fromBytes, fromFile;
+        const LoadStatus bytesRead = fromBytes.ReadFromBytes(file);
+        const LoadStatus fileRead = fromFile.ReadFile(path);
+        ASSERT_TRUE(bytesRead);
+        ASSERT_TRUE(fileRead);
+        for (const COriginalArtAnim *original : {&fromBytes, &fromFile}) {
+            ASSERT_EQ(original->anims.size(), 2u);
+            EXPECT_EQ(original->anims.back()->number, 65535);
+            EXPECT_EQ(original->anims.back()->frameCount, 2);
+        }
+        if (size <= kMax) {
+            EXPECT_TRUE(bytesRead.warnings.empty());
+            EXPECT_TRUE(fileRead.warnings.empty());
+        } else {
+            EXPECT_EQ(bytesRead.warnings, std::vector<std::string>{warning("AnimData.mul", size)});
+            EXPECT_EQ(fileRead.warnings, std::vector<std::string>{warning(path.string(), size)});
+        }
+    }
+}
+
 TEST(OriginalArtAnim, FileAndBytesReadAlike)
 {
     test::TempDir dir;

@@ -1,6 +1,8 @@
 #include "gamefiles/original_files.h"
 
 #include "gamefiles/original_art.h"
+#include "gamefiles/original_artanim.h"
+#include "gamefiles/original_hue.h"
 #include "gamefiles/original_radarcol.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/original_verdata.h"
@@ -8,6 +10,8 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace quarnel {
 namespace {
@@ -137,6 +141,64 @@ TEST(OriginalFiles, AFailedLoadKeepsThePreviousOriginal)
     EXPECT_EQ(files.verdata.get(), first);
     EXPECT_FALSE(files.LoadTileData(dir / "missing.mul").ok());
     EXPECT_FALSE(files.tileData);
+}
+
+// A table longer than any client's loads to that length; the load gives the
+// reader's warning, and the essential loads give those of all their files.
+TEST(OriginalFiles, LoadsGiveTheWarningsOfTablesReadToTheirLargestLength)
+{
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "TileData.mul", Bytes(428032 + 1188, 0));
+    test::WriteFileBytes(dir / "radarcol.mul", Bytes(COriginalRadarCol::kMaxBytes + 3, 0));
+    test::WriteFileBytes(dir / "Verdata.mul", SmallPatch());
+    test::WriteFileBytes(dir / "hues.mul", Bytes(HueLayout::kMaxFileSize + 1, 0));
+    test::WriteFileBytes(dir / "AnimData.mul", Bytes(COriginalArtAnim::kMaxFileSize + 2, 0));
+
+    struct Case {
+        OriginalKind kind;
+        const char *ignored; // the end of the warning
+    };
+    const Case cases[] = {
+        {OriginalKind::RadarCol, "the 3 bytes after it were ignored."},
+        {OriginalKind::Hue, "the 1 bytes after it were ignored."},
+        {OriginalKind::AnimData, "the 2 bytes after it were ignored."},
+        {OriginalKind::TileData, nullptr},
+        {OriginalKind::Verdata, nullptr},
+    };
+    COriginalFiles files;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(KindInfo(c.kind).name);
+        const LoadStatus loaded = files.LoadFromFolder(c.kind, dir.Path());
+        ASSERT_TRUE(loaded) << loaded.error();
+        EXPECT_TRUE(files.IsLoaded(c.kind));
+        if (!c.ignored) {
+            EXPECT_TRUE(loaded.warnings.empty());
+            continue;
+        }
+        ASSERT_EQ(loaded.warnings.size(), 1u);
+        const std::string &warning = loaded.warnings[0];
+        EXPECT_EQ(warning.rfind(dir.Path().string(), 0), 0u) << warning;
+        EXPECT_EQ(warning.substr(warning.size() - std::strlen(c.ignored)), c.ignored);
+    }
+    EXPECT_EQ(files.radarCol->colours.size(), COriginalRadarCol::kMaxWords);
+
+    for (const bool emptyPatch : {false, true}) {
+        COriginalFiles essential;
+        const LoadStatus loaded =
+            emptyPatch ? essential.ImportEssentialEmptyVerdata(dir.Path()) : essential.ImportAllEssential(dir.Path());
+        ASSERT_TRUE(loaded) << loaded.error();
+        ASSERT_EQ(loaded.warnings.size(), 1u);
+        EXPECT_NE(loaded.warnings[0].find("radarcol.mul is 163843 bytes"), std::string::npos) << loaded.warnings[0];
+        EXPECT_TRUE(essential.verdata);
+    }
+    // A failure after a warning: the failure, and the warning still.
+    std::filesystem::remove(dir / "Verdata.mul");
+    COriginalFiles failing;
+    const LoadStatus loaded = failing.ImportAllEssential(dir.Path());
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.error().find("Verdata.mul"), std::string::npos) << loaded.error();
+    EXPECT_EQ(loaded.warnings.size(), 1u);
+    EXPECT_TRUE(failing.radarCol);
 }
 
 TEST(OriginalFiles, ArtPairFoundWithoutRegardToCase)

@@ -31,7 +31,9 @@ TEST(OriginalHue, GroupsAndShortFiles)
     for (auto [size, groups] : {Case{0, 0}, Case{708, 1}, Case{708 * 3, 3}, Case{708 + 1, 2}, Case{708 + 10, 2}}) {
         const Bytes file = HueFile(size);
         COriginalHue hues;
-        hues.ReadFromBytes(file);
+        const LoadStatus read = hues.ReadFromBytes(file);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read.warnings.empty());
         ASSERT_EQ(hues.groupHeaders.size(), groups) << size;
         ASSERT_EQ(hues.hues.size(), groups * 8) << size;
         for (const auto &hue : hues.hues) EXPECT_FALSE(hue->HasData());
@@ -54,10 +56,52 @@ TEST(OriginalHue, GroupsAndShortFiles)
     }
     // 10 bytes into the second group: its header and the first 3 colours.
     COriginalHue hues;
-    hues.ReadFromBytes(HueFile(708 + 10));
+    ASSERT_TRUE(hues.ReadFromBytes(HueFile(708 + 10)));
     EXPECT_EQ(hues.hues[8]->colours[2].word(), 0x0000 | HueFile(718)[716] | (HueFile(718)[717] << 8));
     EXPECT_EQ(hues.hues[8]->colours[3].word(), 0);
     EXPECT_EQ(hues.hues[15]->name, "");
+}
+
+// No client names more than 65536 hues: a longer table is read to 8192
+// groups, and a warning names the file and the bytes ignored.
+TEST(OriginalHue, LongerTableIsReadToTheLargestClientTable)
+{
+    constexpr std::size_t kMax = HueLayout::kMaxFileSize;
+    static_assert(kMax == 8192 * 708);
+    auto warning = [](const std::string &name, std::size_t size) {
+        return name + " is " + std::to_string(size) +
+               " bytes, longer than the largest hue table of any client (5799936 bytes: 8192 groups of 8 hues). "
+               "It was read to that length; the " +
+               std::to_string(size - kMax) + " bytes after it were ignored.";
+    };
+    test::TempDir dir;
+    const auto path = dir / "hues.mul";
+    for (std::size_t size : {kMax - 1, kMax, kMax + 1, kMax + 3}) {
+        SCOPED_TRACE(size);
+        const Bytes file = HueFile(size);
+        test::WriteFileBytes(path, file);
+        COriginalHue fromBytes, fromFile;
+        const LoadStatus bytesRead = fromBytes.ReadFromBytes(file);
+        const LoadStatus fileRead = fromFile.ReadFile(path);
+        ASSERT_TRUE(bytesRead);
+        ASSERT_TRUE(fileRead);
+        // The last hue read is the table's last, a missing byte read as 0.
+        Bytes last(file.begin() + static_cast<std::ptrdiff_t>(kMax - 88),
+                   file.begin() + static_cast<std::ptrdiff_t>(std::min(size, kMax)));
+        last.resize(88, 0);
+        for (const COriginalHue *hues : {&fromBytes, &fromFile}) {
+            ASSERT_EQ(hues->groupHeaders.size(), 8192u);
+            ASSERT_EQ(hues->hues.size(), 65536u);
+            EXPECT_EQ(hues->hues.back()->EncodeEntry(), last);
+        }
+        if (size <= kMax) {
+            EXPECT_TRUE(bytesRead.warnings.empty());
+            EXPECT_TRUE(fileRead.warnings.empty());
+        } else {
+            EXPECT_EQ(bytesRead.warnings, std::vector<std::string>{warning("hues.mul", size)});
+            EXPECT_EQ(fileRead.warnings, std::vector<std::string>{warning(path.string(), size)});
+        }
+    }
 }
 
 TEST(OriginalHue, ListTreeAndView)
@@ -73,7 +117,7 @@ TEST(OriginalHue, ListTreeAndView)
         w.FixedString(k == 1 ? "twenty characters!!!" : "hue " + std::to_string(k), 20);
     }
     COriginalHue hues;
-    hues.ReadFromBytes(file);
+    ASSERT_TRUE(hues.ReadFromBytes(file));
     FakeReportList list;
     hues.FillListView(list);
     ASSERT_EQ(list.columns.size(), 4u);

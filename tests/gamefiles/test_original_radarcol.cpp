@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace quarnel {
@@ -29,7 +30,9 @@ TEST(OriginalRadarCol, WordsFromAnyLength)
     };
     for (const auto &c : cases) {
         COriginalRadarCol radar;
-        radar.ReadFromBytes(c.file);
+        const LoadStatus read = radar.ReadFromBytes(c.file);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read.warnings.empty());
         ASSERT_EQ(radar.colours.size(), c.words.size());
         for (std::size_t i = 0; i < c.words.size(); ++i) EXPECT_EQ(radar.colours[i].word(), c.words[i]);
         EXPECT_EQ(radar.ToBytes(), c.written);
@@ -41,7 +44,7 @@ TEST(OriginalRadarCol, SetItemColourChangesOneWordInsideTheTable)
     Bytes file(65536);
     for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 13);
     COriginalRadarCol radar;
-    radar.ReadFromBytes(file);
+    ASSERT_TRUE(radar.ReadFromBytes(file));
     ASSERT_EQ(radar.colours.size(), 32768u);
 
     EXPECT_TRUE(radar.SetItemColour(0, 0xFFFFFF));
@@ -70,15 +73,54 @@ TEST(OriginalRadarCol, SetItemColourChangesOneWordInsideTheTable)
     EXPECT_EQ(written[32769], 0x7F);
 
     COriginalRadarCol shortTable;
-    shortTable.ReadFromBytes(Bytes(100, 0));
+    ASSERT_TRUE(shortTable.ReadFromBytes(Bytes(100, 0)));
     EXPECT_FALSE(shortTable.SetItemColour(0, 0xFFFFFF));
     EXPECT_EQ(shortTable.colours.size(), 50u);
+}
+
+// A table longer than any client's (16384 land tiles and 65536 items) is
+// read to that length; a warning names the file and the bytes ignored.
+TEST(OriginalRadarCol, LongerTableIsReadToTheLargestClientTable)
+{
+    constexpr std::size_t kMax = COriginalRadarCol::kMaxBytes;
+    static_assert(kMax == 163840);
+    auto warning = [](const std::string &name, std::size_t size) {
+        return name + " is " + std::to_string(size) +
+               " bytes, longer than the largest radar colour table of any client (163840 bytes: 16384 land tiles "
+               "and 65536 items). It was read to that length; the " +
+               std::to_string(size - kMax) + " bytes after it were ignored.";
+    };
+    test::TempDir dir;
+    const auto path = dir / "RadarCol.mul";
+    for (std::size_t size : {kMax - 1, kMax, kMax + 1, kMax + 3}) {
+        SCOPED_TRACE(size);
+        Bytes file(size);
+        for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 7);
+        test::WriteFileBytes(path, file);
+        COriginalRadarCol fromBytes, fromFile;
+        const LoadStatus bytesRead = fromBytes.ReadFromBytes(file);
+        const LoadStatus fileRead = fromFile.ReadFile(path);
+        ASSERT_TRUE(bytesRead);
+        ASSERT_TRUE(fileRead);
+        EXPECT_EQ(fromBytes.colours.size(), kMax / 2);
+        Bytes expected(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(std::min(size, kMax)));
+        if (expected.size() % 2) expected.push_back(0);
+        EXPECT_EQ(fromBytes.ToBytes(), expected);
+        EXPECT_EQ(fromFile.ToBytes(), expected);
+        if (size <= kMax) {
+            EXPECT_TRUE(bytesRead.warnings.empty());
+            EXPECT_TRUE(fileRead.warnings.empty());
+        } else {
+            EXPECT_EQ(bytesRead.warnings, std::vector<std::string>{warning("RadarCol.mul", size)});
+            EXPECT_EQ(fileRead.warnings, std::vector<std::string>{warning(path.string(), size)});
+        }
+    }
 }
 
 TEST(OriginalRadarCol, ListAndTree)
 {
     COriginalRadarCol radar;
-    radar.ReadFromBytes(Bytes{0xFF, 0x7F, 0x00, 0x80, 0x21, 0x04});
+    ASSERT_TRUE(radar.ReadFromBytes(Bytes{0xFF, 0x7F, 0x00, 0x80, 0x21, 0x04}));
     FakeReportList list;
     radar.FillListView(list);
     ASSERT_EQ(list.columns.size(), 2u);

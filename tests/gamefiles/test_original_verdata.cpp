@@ -33,6 +33,16 @@ Bytes WritePatch(const test::TempDir &dir, std::vector<std::unique_ptr<CVerdata>
     return test::ReadFileBytes(dir / "Verdata.mul");
 }
 
+// Writes the entries as a patch file in dir, reads it and extracts its
+// pictures under dir/out.
+Result<ExtractReport> ExtractPatch(const test::TempDir &dir, std::vector<std::unique_ptr<CVerdata>> entries)
+{
+    WritePatch(dir, std::move(entries));
+    COriginalVerdata original;
+    if (auto read = original.ReadFile(dir / "Verdata.mul"); !read) return Fail(read.error());
+    return original.ExtractImages(dir / "out");
+}
+
 std::vector<std::string> ChildLabels(const FakeTree &tree, TreeItem node)
 {
     std::vector<std::string> out;
@@ -154,7 +164,7 @@ TEST(OriginalVerdata, ExtractImagesWritesGumpsArtAndFrames)
     EXPECT_EQ(summary->written, 4);
     EXPECT_EQ(summary->skipped, 0);
 
-    auto gumpFile = LoadImageFile(out / "Gump" / "G_50000-0c350.bmp", ImageFormat::Bmp);
+    auto gumpFile = LoadImageFile(out / "Gump" / "G_50000-0c350.png", ImageFormat::Png);
     ASSERT_TRUE(gumpFile.ok()) << gumpFile.error();
     EXPECT_EQ(gumpFile->width(), 3);
     EXPECT_EQ(gumpFile->height(), 2);
@@ -162,7 +172,7 @@ TEST(OriginalVerdata, ExtractImagesWritesGumpsArtAndFrames)
     EXPECT_EQ(gumpFile->GetPixel(1, 0), (Rgb{255, 0, 0}));
     EXPECT_EQ(gumpFile->GetPixel(0, 0), (Rgb{0, 255, 8}));
 
-    auto artFile = LoadImageFile(out / "Art" / "S_00100-00064.bmp", ImageFormat::Bmp);
+    auto artFile = LoadImageFile(out / "Art" / "S_00100-00064.png", ImageFormat::Png);
     ASSERT_TRUE(artFile.ok()) << artFile.error();
     EXPECT_EQ(artFile->width(), 2);
     EXPECT_EQ(artFile->height(), 3);
@@ -180,11 +190,19 @@ TEST(OriginalVerdata, ExtractImagesWritesGumpsArtAndFrames)
     }
     EXPECT_FALSE(std::filesystem::exists(frames / "002.bmp"));
 
-    // Blocks are left unlocked; a second run overwrites the same files.
-    EXPECT_FALSE(original.artList->at(0) && static_cast<CVerdata *>(original.artList->at(0))->content->IsLocked());
+    // Pictures are decoded from the entries' bytes, so their blocks are left
+    // as they were: unlocked, or locked and open in a viewer. A second run
+    // overwrites the same files.
+    CBlock &artBlock = *static_cast<CVerdata *>(original.artList->at(0))->content;
+    CBlock &gumpBlock = *static_cast<CVerdata *>(original.gumpList->at(0))->content;
+    EXPECT_FALSE(artBlock.IsLocked());
+    ASSERT_TRUE(gumpBlock.Lock());
     auto again = original.ExtractImages(out);
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again->written, 4);
+    EXPECT_FALSE(artBlock.IsLocked());
+    EXPECT_TRUE(gumpBlock.IsLocked());
+    ASSERT_TRUE(static_cast<CBlockGumpArt &>(gumpBlock).picture);
 
     // Progress counts entries (three pictures of the kinds extracted); a
     // false answer stops after the entry just done.
@@ -209,19 +227,15 @@ TEST(OriginalVerdata, ExtractGivesRepeatedNumbersFilesOfTheirOwn)
     entries.push_back(Entry(6, 35000, anim));
     entries.push_back(Entry(4, 100, *art, 1));
     entries.push_back(Entry(6, 35000, anim));
-    WritePatch(dir, std::move(entries));
-
-    COriginalVerdata original;
-    ASSERT_TRUE(original.ReadFile(dir / "Verdata.mul").ok());
-    const auto out = dir / "out";
-    auto summary = original.ExtractImages(out);
+    const auto summary = ExtractPatch(dir, std::move(entries));
     ASSERT_TRUE(summary.ok()) << summary.error();
+    const auto out = dir / "out";
     std::vector<std::string> files;
     for (auto &e : std::filesystem::recursive_directory_iterator(out))
         if (e.is_regular_file()) files.push_back(std::filesystem::relative(e.path(), out).string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"Anim/A_35000-088b8/000.bmp", "Anim/A_35000-088b8_3/000.bmp",
-                                               "Art/S_00100-00064.bmp", "Art/S_00100-00064_2.bmp"}));
+                                               "Art/S_00100-00064.png", "Art/S_00100-00064_2.png"}));
     EXPECT_EQ(summary->written, static_cast<int>(files.size()));
 }
 
@@ -232,17 +246,65 @@ TEST(OriginalVerdata, ExtractSkipsUndecodableEntriesAndGoesOn)
     entries.push_back(Entry(4, 1, Bytes{1, 0, 0, 0, 0, 0, 0, 0})); // item art of width 0
     const Picture artPicture = Checker(2, 2);
     entries.push_back(Entry(4, 2, *EncodeItemArt(artPicture)));
-    WritePatch(dir, std::move(entries));
-    COriginalVerdata original;
-    ASSERT_TRUE(original.ReadFile(dir / "Verdata.mul").ok());
-    auto summary = original.ExtractImages(dir / "out");
+    const auto summary = ExtractPatch(dir, std::move(entries));
     ASSERT_TRUE(summary.ok());
     EXPECT_EQ(summary->written, 1);
     EXPECT_EQ(summary->skipped, 1);
-    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "Art" / "S_00002-00002.bmp"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "out" / "Art" / "S_00001-00001.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "Art" / "S_00002-00002.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out" / "Art" / "S_00001-00001.png"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "out" / "Gump"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "out" / "Anim"));
+}
+
+// Entries of about 520 bytes that declare the largest pictures (art of
+// 65535 x 256, gumps of 65535 x 128, their row tables filling the bytes):
+// the files follow the entries' bytes, a few kilobytes each.
+TEST(OriginalVerdata, ExtractOfHugeDeclaredPicturesFollowsTheEntriesBytes)
+{
+    test::TempDir dir;
+    std::vector<std::unique_ptr<CVerdata>> entries;
+    for (std::int32_t k = 0; k < 3; ++k) {
+        Bytes art;
+        ByteWriter a(art);
+        a.U32(1);
+        a.U16(65535);
+        a.U16(256);
+        a.Zeros(2 * 256); // every row starts at the first run, past the end
+        entries.push_back(Entry(4, 0x100 + k, art));
+        Bytes gump(4 * 128, 0);
+        ByteWriter g(gump);
+        g.U16(0x7C00); // the last row: one red run of 100 pixels
+        g.U16(100);
+        g.Zeros(4);
+        entries.push_back(Entry(12, 60000 + k, gump, static_cast<std::int32_t>(0xFFFF0080u)));
+    }
+    const auto summary = ExtractPatch(dir, std::move(entries));
+    ASSERT_TRUE(summary.ok()) << summary.error();
+    const auto out = dir / "out";
+    EXPECT_EQ(summary->written, 6);
+    EXPECT_EQ(summary->skipped, 0);
+
+    std::uintmax_t total = 0;
+    for (const char *name :
+         {"Art/S_00256-00100.png", "Art/S_00258-00102.png", "Gump/G_60000-0ea60.png", "Gump/G_60002-0ea62.png"}) {
+        SCOPED_TRACE(name);
+        const Bytes png = test::ReadFileBytes(out / name);
+        ASSERT_GT(png.size(), 24u);
+        // IHDR: the declared width and height.
+        ByteReader header(png);
+        header.Seek(16);
+        const auto be = [&header] {
+            std::uint32_t v = 0;
+            for (int i = 0; i < 4; ++i) v = v << 8 | header.U8();
+            return v;
+        };
+        EXPECT_EQ(be(), 65535u);
+        EXPECT_EQ(be(), name[0] == 'A' ? 256u : 128u);
+        EXPECT_LT(png.size(), 4096u);
+    }
+    for (auto &e : std::filesystem::recursive_directory_iterator(out))
+        if (e.is_regular_file()) total += e.file_size();
+    EXPECT_LT(total, 6u * 4096u);
 }
 
 TEST(OriginalVerdata, ExtractIntoAFolderThatCannotBeMadeFails)

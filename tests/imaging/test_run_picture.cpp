@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace quarnel {
@@ -80,6 +82,60 @@ TEST(RunPicture, EncodesToTheSamePngAsThePictureItMakes)
         colourTypes.insert((*fromRuns)[25]);
     }
     EXPECT_EQ(colourTypes, (std::set<int>{2, 3, 6})); // RGB, palette, RGBA
+}
+
+// Colour and alpha of every pixel (a picture read from a file also keeps the
+// file's bits per pixel).
+bool SamePixels(const Picture &a, const Picture &b)
+{
+    if (a.width() != b.width() || a.height() != b.height() || a.hasAlpha() != b.hasAlpha()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y) || a.GetAlpha(x, y) != b.GetAlpha(x, y)) return false;
+    return true;
+}
+
+// A picture declared far larger than its runs (a small entry saying
+// 65535 x 256) is written with its rows compressed as repeats: the same
+// pixels, in a small file, for every layout.
+TEST(RunPicture, MostlyBackgroundPicturesEncodeToTheirPixelsInASmallFile)
+{
+    std::mt19937 random(11);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::set<int> colourTypes, depths; // bytes 25 and 24 of a PNG file
+    for (const int colours : {0, 1, 2, 3, 10, 200, 300}) {
+        for (const bool alpha : {false, true}) {
+            SCOPED_TRACE(std::to_string(colours) + (alpha ? " with alpha" : ""));
+            RunPicture picture(8000, 40, Rgb{1, 2, 3}, alpha, 0);
+            for (int k = 0; k < colours; ++k) {
+                const int y = k * 40 / std::max(colours, 1);
+                picture.AddRun(y, k * 26 + pick(20), 1 + pick(40),
+                               {static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k >> 8), 9},
+                               static_cast<std::uint8_t>(255 - k % 3));
+            }
+            const auto png = EncodePngCheapest(picture);
+            ASSERT_TRUE(png);
+            EXPECT_LT(png->size(), 4000u + 8u * static_cast<std::size_t>(colours));
+            const auto decoded = DecodePng(*png);
+            ASSERT_TRUE(decoded) << decoded.error();
+            EXPECT_TRUE(SamePixels(*decoded, picture.ToPicture()));
+            colourTypes.insert((*png)[25]);
+            depths.insert((*png)[24]);
+        }
+    }
+    EXPECT_EQ(colourTypes, (std::set<int>{2, 3, 6}));
+    EXPECT_EQ(depths, (std::set<int>{1, 2, 4, 8}));
+
+    // The largest such picture: 65535 x 256, nothing drawn.
+    const RunPicture empty(65535, 256, Rgb{}, true, 0);
+    const auto png = EncodePngCheapest(empty);
+    ASSERT_TRUE(png);
+    EXPECT_LT(png->size(), 2500u);
+    const auto decoded = DecodePng(*png);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width(), 65535);
+    EXPECT_EQ(decoded->height(), 256);
+    EXPECT_EQ(decoded->GetAlpha(65534, 255), 0);
 }
 
 } // namespace

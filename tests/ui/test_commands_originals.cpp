@@ -4,6 +4,8 @@
 #include "client_folder.h"
 #include "command_fixture.h"
 #include "gamefiles/original_art.h"
+#include "gamefiles/original_artanim.h"
+#include "gamefiles/original_radarcol.h"
 #include "gamefiles/original_tiledata.h"
 #include "shell_helpers.h"
 #include "ui/shell/command_ids.h"
@@ -119,6 +121,42 @@ TEST_F(OriginalCommandsTest, TiledataKeepsTheLastFolderAndRadarColUpdatesIt)
     RunAndWait(ctx, cmd::kImportVerdata);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_FALSE(ctx.Originals().IsLoaded(OriginalKind::Verdata));
+}
+
+// A table longer than any client's loads to that length; the window says how
+// many bytes were ignored, once per file.
+TEST_F(OriginalCommandsTest, ALongerTableLoadsWithAWarning)
+{
+    AppContext &ctx = Start().Context();
+    WriteEssentials(Temp("client"));
+    WriteFileBytes(Temp("client") / "RadarCol.mul", std::vector<std::uint8_t>(COriginalRadarCol::kMaxBytes + 3, 0));
+    WriteFileBytes(Temp("client") / "AnimData.mul", std::vector<std::uint8_t>(COriginalArtAnim::kMaxFileSize + 7, 0));
+
+    files = {TempQ("client/RadarCol.mul")};
+    RunAndWait(ctx, cmd::kImportRadarCol);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(TempQ("client/RadarCol.mul") + " is 163843 bytes")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith("the 3 bytes after it were ignored.")) << messages[0].toStdString();
+    ASSERT_TRUE(ctx.Originals().IsLoaded(OriginalKind::RadarCol));
+    EXPECT_EQ(ctx.Originals().radarCol->colours.size(), COriginalRadarCol::kMaxWords);
+
+    files = {TempQ("client/AnimData.mul")};
+    RunAndWait(ctx, cmd::kImportAnimData);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].endsWith("the 7 bytes after it were ignored.")) << messages[1].toStdString();
+    EXPECT_TRUE(ctx.Originals().IsLoaded(OriginalKind::AnimData));
+}
+
+TEST_F(OriginalCommandsTest, EssentialImportShowsTheWarningsOfItsFiles)
+{
+    AppContext &ctx = Start().Context();
+    WriteEssentials(Temp("client"));
+    WriteFileBytes(Temp("client") / "RadarCol.mul", std::vector<std::uint8_t>(COriginalRadarCol::kMaxBytes + 3, 0));
+    ctx.Config().originalFolder = Temp("client").string() + "/";
+    RunAndWait(ctx, cmd::kImportAllEssential);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith("the 3 bytes after it were ignored.")) << messages[0].toStdString();
+    EXPECT_TRUE(ctx.Originals().IsLoaded(OriginalKind::Verdata));
 }
 
 TEST_F(OriginalCommandsTest, TiledataReportWritesTheChosenFileAndClearsLightOnWindows)

@@ -30,12 +30,13 @@ QString AskOriginalFile(AppContext &ctx, const char *defaultName, const char *fi
     return quarnel::AskOriginalFile(ctx.LastFolders(), ctx.MainWindow(), defaultName, filter, remember);
 }
 
-// Runs a load on a worker; afterwards the failure, if any, is shown and the
-// tree and the commands follow what the holder now holds (a load that stopped
-// half-way keeps what it loaded before).
-void RunLoad(AppContext &ctx, std::function<Status(COriginalFiles &)> load)
+// Runs a load on a worker; afterwards the failure, if any, and the reader's
+// warnings (a table longer than any client's, read to that length) are shown,
+// and the tree and the commands follow what the holder now holds (a load that
+// stopped half-way keeps what it loaded before).
+void RunLoad(AppContext &ctx, std::function<LoadStatus(COriginalFiles &)> load)
 {
-    auto status = std::make_shared<Status>();
+    auto status = std::make_shared<LoadStatus>();
     RunWithProgress(
         ctx.MainWindow(), QStringLiteral("Loading files...."), false,
         [&originals = ctx.Originals(), load = std::move(load), status](JobControl &) { *status = load(originals); },
@@ -47,6 +48,11 @@ void RunLoad(AppContext &ctx, std::function<Status(COriginalFiles &)> load)
                 ShowMessage(ctx.MainWindow(), QString::fromStdString(note), QMessageBox::Information);
             notes.clear();
             if (!*status) ShowMessage(ctx.MainWindow(), QString::fromStdString(status->error()), QMessageBox::Critical);
+            if (!status->warnings.empty()) {
+                QStringList lines;
+                for (const std::string &warning : status->warnings) lines << QString::fromStdString(warning);
+                ShowMessage(ctx.MainWindow(), lines.join(QStringLiteral("\n\n")), QMessageBox::Warning);
+            }
             ctx.NotifyOriginalsChanged();
         },
         kLoadWindowDelayMs);
@@ -75,7 +81,7 @@ const PairCommand kPairCommands[] = {
      "Anim Files (Anim.mul AnimationFrame1.uop) (*.mul *.uop)", "Anim.Idx", "Anim Index (Anim.idx) (*.idx)"},
 };
 
-using SingleLoader = Status (COriginalFiles::*)(const std::filesystem::path &);
+using SingleLoader = LoadStatus (COriginalFiles::*)(const std::filesystem::path &);
 
 struct SingleCommand {
     const char *id;
