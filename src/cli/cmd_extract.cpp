@@ -120,10 +120,9 @@ QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--pn
 QUARNEL_CLI_COMMAND({"extract", "extract art|gump|anim|verdata --originals DIR --out DIR [--png-level 0-12]",
                      "write the pictures of a client file as image files under DIR", RunExtract,
                      "--png-level LEVEL  the PNG compression level of art, gump and anim, 0 (fastest,\n"
-                     "                   largest) to 12 (smallest, slowest); default 7. Level 6 is about a\n"
-                     "                   fifth faster for files under 1% larger, level 1 about twice as\n"
-                     "                   fast for files an eighth larger. The pictures are the same at every\n"
-                     "                   level. verdata's pictures are BMP and GIF files, which it leaves as\n"
-                     "                   they are.\n"});
+                     "                   largest) to 12 (smallest, slowest); default 7. Level 6 takes about a\n"
+                     "                   tenth less time for files 3% larger, level 1 a quarter less for\n"
+                     "                   files a fifth larger. The pictures are the same at every level.\n"
+                     "                   verdata's pictures are BMP and GIF files, which it leaves as they are.\n"});
 
 } // namespace quarnel::cli
