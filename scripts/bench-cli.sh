@@ -94,12 +94,14 @@ pair() {
     echo "$ta" >> "$work/a.times"
     echo "$tb" >> "$work/b.times"
     awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.4f\n", a / b }' >> "$work/ratios"
-    awk 'NR == 1 { a = $1 } NR == 2 { b = $1 } END { printf "%.4f\n", b > 0 ? a / b : 0 }' "$work/cpu" >> "$work/cpu.ratios"
+    # Processor times come in hundredths: a command too short to show any
+    # gives no ratio.
+    awk 'NR == 1 { a = $1 } NR == 2 { b = $1 } END { if (b > 0) printf "%.4f\n", a / b }' "$work/cpu" >> "$work/cpu.ratios"
   done
   local stats median_a median_b cpu_ratio
   stats=$(sort -g "$work/ratios" | awk '{ v[NR] = $1 } END { printf "%.2f / %.2f / %.2f", v[1], v[int((NR + 1) / 2)], v[NR] }')
   ratio=$(sort -g "$work/ratios" | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }')
-  cpu_ratio=$(sort -g "$work/cpu.ratios" | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }')
+  cpu_ratio=$(sort -g "$work/cpu.ratios" | awk '{ v[NR] = $1 } END { if (NR) printf "%.2f", v[int((NR + 1) / 2)]; else printf "-" }')
   median_a=$(sort -g "$work/a.times" | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }')
   median_b=$(sort -g "$work/b.times" | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }')
   peak=$(sort -g "$work/a.peak" | tail -n 1)
