@@ -16,7 +16,7 @@
 # A patch file's positions are 32-bit, so it holds at most 2 GiB: from scale
 # 13 on the compile's project stays at scale 12 (its patch file is about as
 # large as the project), and the patch file of "ls verdata" holds at most
-# 280,717 entries (about 2 GiB, reached at scale 9); the lines name the sizes
+# 280,716 entries (about 2 GiB, reached at scale 9); the lines name the sizes
 # measured.
 # Inputs go under a temporary folder ($TMPDIR, default /tmp), removed at exit.
 # QUARNEL_BENCH_SKIP_BUILD=1 uses build-rel/ as it stands.
