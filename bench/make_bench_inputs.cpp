@@ -1,11 +1,18 @@
 // Writes the inputs of scripts/bench-cli.sh under a folder, at a scale (1 or
 // more) that multiplies their size:
-//   compile.qnl and client/  the compile benchmark's synthetic project and the
-//                            tables it compiles against
+//   compile.qnl and client/  the compile benchmark's synthetic project (its
+//                            pictures at scale, but at most kMaxCompileScale)
+//                            and the tables it compiles against
+//   items-N.qnl              the same project with N items in all, its
+//                            pictures at scale 1 (scale 1 only; N is 25,000
+//                            and 100,000)
 //   objects.qnl              100,000 x scale patch entries of 1,000 bytes
-//   verdata/Verdata.mul      34,850 x scale entries of 7,630 bytes
+//   verdata/Verdata.mul      34,850 x scale entries of 7,630 bytes, but at
+//                            most kMaxVerdataEntries
 //   art/                     Art.mul and ArtIdx.mul of 30,086 entries (scale 1)
 //   make_bench_inputs FOLDER SCALE
+// A patch file's positions are 32-bit: it holds at most 2 GiB. The compile
+// writes one about as large as its project, so both stay under that.
 #include "base/file_io.h"
 #include "gamefiles/verdata.h"
 #include "gamefiles/verdata_lists.h"
@@ -14,15 +21,22 @@
 #include "synthetic_art.h"
 #include "synthetic_project.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace {
 
 using namespace quarnel;
 namespace fs = std::filesystem;
+
+constexpr int kMaxCompileScale = 12;
+constexpr std::int32_t kVerdataEntryBytes = 7630;
+constexpr int kMaxVerdataEntries = (std::numeric_limits<std::int32_t>::max() - 4) / (20 + kVerdataEntryBytes);
+constexpr int kItemCounts[] = {25000, 100000};
 
 bool Check(const Status &status)
 {
@@ -47,7 +61,6 @@ bool WriteObjectsProject(const fs::path &path, int entries)
 
 bool WriteVerdata(const fs::path &path, int entries)
 {
-    constexpr std::int32_t kEntryBytes = 7630;
     AtomicFileWriter out;
     if (!Check(out.Open(path))) return false;
     Bytes head;
@@ -58,12 +71,12 @@ bool WriteVerdata(const fs::path &path, int entries)
         w.I32(VerdataFile::Art);
         w.I32(0x4000 + i % 0xC000);
         w.I32(static_cast<std::int32_t>(position));
-        w.I32(kEntryBytes);
+        w.I32(kVerdataEntryBytes);
         w.I32(0);
-        position += kEntryBytes;
+        position += kVerdataEntryBytes;
     }
     if (!Check(out.Write(head))) return false;
-    Bytes entry(kEntryBytes);
+    Bytes entry(kVerdataEntryBytes);
     for (int i = 0; i < entries; ++i) {
         for (std::size_t k = 0; k < entry.size(); ++k)
             entry[k] = static_cast<std::uint8_t>(k * 3 + static_cast<std::size_t>(i));
@@ -88,16 +101,25 @@ int main(int argc, char **argv)
     fs::create_directories(folder / "verdata");
 
     auto project = NewProject();
-    bench::FillSyntheticProject(*project, scale);
+    bench::FillSyntheticProject(*project, std::min(scale, kMaxCompileScale));
     if (!Check(WriteProject(folder / "compile.qnl", *project))) return 1;
     project.reset();
+    if (scale == 1) {
+        constexpr int kOtherItems = bench::kGears + bench::kCreatures;
+        for (const int items : kItemCounts) {
+            project = NewProject();
+            bench::FillSyntheticProject(*project, 1, items - kOtherItems);
+            if (!Check(WriteProject(folder / ("items-" + std::to_string(items) + ".qnl"), *project))) return 1;
+            project.reset();
+        }
+    }
     if (!Check(WriteFileAtomic(folder / "client" / "TileData.mul", bench::FullTileData(), FileSync::Deferred)) ||
         !Check(WriteFileAtomic(folder / "client" / "RadarCol.mul", bench::FullRadarCol(), FileSync::Deferred)) ||
         !Check(WriteFileAtomic(folder / "client" / "Verdata.mul", Bytes(4, 0), FileSync::Deferred)))
         return 1;
 
     if (!WriteObjectsProject(folder / "objects.qnl", 100000 * scale)) return 1;
-    if (!WriteVerdata(folder / "verdata" / "Verdata.mul", 34850 * scale)) return 1;
+    if (!WriteVerdata(folder / "verdata" / "Verdata.mul", std::min(34850 * scale, kMaxVerdataEntries))) return 1;
 
     if (scale == 1) {
         const auto &art = bench::SyntheticArt(30086 - 16384);

@@ -85,13 +85,15 @@ inline void FillAnims(CArrayBlockAnim &anims, int count, std::uint8_t seed, std:
 }
 
 // Fills project (a new one) with the items above; scale multiplies the
-// size of every picture and animation, not the number of items.
-inline void FillSyntheticProject(CLibraryDoc &project, int scale = 1)
+// size of every picture and animation, not the number of items. landTiles
+// sets the number of land tiles; beyond the 49,152 item numbers from 0x4000
+// on they take the same numbers again.
+inline void FillSyntheticProject(CLibraryDoc &project, int scale = 1, int landTiles = kLandTiles)
 {
     const Bytes tileArt = *EncodeItemArt(Shape(44, 44 * scale, 1));
-    for (int i = 0; i < kLandTiles; ++i) {
+    for (int i = 0; i < landTiles; ++i) {
         auto *tile = static_cast<CCompleteLandTile *>(project.landTiles->AddNew());
-        tile->itemId = 0x4000 + i;
+        tile->itemId = 0x4000 + i % 0xC000;
         tile->name = Format("tile %d", i);
         tile->script = Format("[ITEMDEF %05X]\r\nTYPE=t_normal", tile->itemId);
         tile->radarColor = i & 0xFFFFFF;

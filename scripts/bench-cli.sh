@@ -5,9 +5,19 @@
 # RUNS (default 5) pairs per command, A (the command) and B (its reference)
 # alternating, so that a busy machine slows both; SCALES (default "1 4") are
 # the input sizes. Prints, per command and size, the ratio A/B of each pair as
-# min/median/max and the command's peak memory (/usr/bin/time), also over the
-# input file. With QUARNEL_CLI_BEFORE set to another quarnel-cli, extraction
-# is paired against that one instead (wall time and output size).
+# min/median/max, the median ratio of their processor times (user and system,
+# which other work on a shared machine disturbs less than wall time, for the
+# commands that run on many threads), and the command's peak memory
+# (/usr/bin/time), also over the input file, and the target where there is one. What a command needs before
+# it runs (removing the output of the run before, which after a sync costs
+# more than the extraction itself) is done outside the timed part.
+# With QUARNEL_CLI_BEFORE set to another quarnel-cli, extraction is paired
+# against that one instead (wall time and output size).
+# A patch file's positions are 32-bit, so it holds at most 2 GiB: from scale
+# 13 on the compile's project stays at scale 12 (its patch file is about as
+# large as the project), and the patch file of "ls verdata" holds at most
+# 280,716 entries (about 2 GiB, reached at scale 9); the lines name the sizes
+# measured.
 # Inputs go under a temporary folder ($TMPDIR, default /tmp), removed at exit.
 # QUARNEL_BENCH_SKIP_BUILD=1 uses build-rel/ as it stands.
 set -euo pipefail
@@ -17,9 +27,12 @@ scales="${2:-1 4}"
 build="${QUARNEL_REL_BUILD_DIR:-$root/build-rel}"
 
 if [ ! -f "$build/build.ninja" ]; then
+  launcher=()
+  if command -v ccache > /dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARNEL_BUILD_BENCH=ON \
-    -DQUARNEL_BUILD_GUI=OFF -DQUARNEL_BUILD_TESTS=OFF \
-    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > /dev/null
+    -DQUARNEL_BUILD_GUI=OFF -DQUARNEL_BUILD_TESTS=OFF "${launcher[@]}" > /dev/null
 fi
 if [ "${QUARNEL_BENCH_SKIP_BUILD:-0}" != 1 ]; then
   cmake --build "$build" --target quarnel-cli make_bench_inputs > /dev/null
@@ -30,22 +43,29 @@ make_inputs="$build/bench/make_bench_inputs"
 work="$(mktemp -d "${TMPDIR:-/tmp}/qn-bench-cli.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-# Runs a command; appends its wall seconds to $work/seconds and its peak
-# memory in KiB to $work/peak.
+# Runs a command; appends its wall seconds to $work/seconds, its processor
+# seconds to $work/cpu and its peak memory in KiB to $work/peak.
 timed() {
   local start end
   start=$(date +%s%N)
-  /usr/bin/time -f %M -o "$work/peak.one" "$@" > /dev/null 2> "$work/stderr" || {
+  /usr/bin/time -f '%M %U %S' -o "$work/peak.one" "$@" > /dev/null 2> "$work/stderr" || {
     cat "$work/stderr" >&2
     exit 1
   }
   end=$(date +%s%N)
   echo $(((end - start) / 1000)) >> "$work/seconds"
-  cat "$work/peak.one" >> "$work/peak"
+  awk '{ print $1 }' "$work/peak.one" >> "$work/peak"
+  awk '{ print $2 + $3 }' "$work/peak.one" >> "$work/cpu"
 }
 
 # pair NAME INPUT_BYTES -- A... -- B...: RUNS alternating pairs, then a line
-# of figures.
+# of figures. Before every run of A (timed or not) the command in $setup, if
+# any, runs untimed, and before every run of B the one in $setup_b (or
+# $setup); $target, if set, is printed after the figures. The median ratio
+# is left in $ratio and A's peak memory in KiB in $peak.
+setup=""
+setup_b=""
+target=""
 pair() {
   local name="$1" bytes="$2"
   shift 2
@@ -54,13 +74,18 @@ pair() {
   while [ "$1" != "--" ]; do a+=("$1"); shift; done
   shift
   b=("$@")
-  rm -f "$work/ratios" "$work/a.peak" "$work/a.times" "$work/b.times"
+  rm -f "$work/ratios" "$work/cpu.ratios" "$work/a.peak" "$work/a.times" "$work/b.times"
+  local before_a="$setup" before_b="${setup_b:-$setup}"
   # One untimed run of each warms the page cache.
+  bash -c "$before_a"
   "${a[@]}" > /dev/null 2>&1 || true
+  bash -c "$before_b"
   "${b[@]}" > /dev/null 2>&1 || true
   for ((i = 0; i < runs; i++)); do
-    rm -f "$work/seconds" "$work/peak"
+    rm -f "$work/seconds" "$work/peak" "$work/cpu"
+    bash -c "$before_a"
     timed "${a[@]}"
+    bash -c "$before_b"
     timed "${b[@]}"
     local ta tb
     ta=$(sed -n 1p "$work/seconds")
@@ -69,64 +94,123 @@ pair() {
     echo "$ta" >> "$work/a.times"
     echo "$tb" >> "$work/b.times"
     awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.4f\n", a / b }' >> "$work/ratios"
+    # Processor times come in hundredths: a command too short to show any
+    # gives no ratio.
+    awk 'NR == 1 { a = $1 } NR == 2 { b = $1 } END { if (b > 0) printf "%.4f\n", a / b }' "$work/cpu" >> "$work/cpu.ratios"
   done
-  local stats peak median_a median_b
+  local stats median_a median_b cpu_ratio
   stats=$(sort -g "$work/ratios" | awk '{ v[NR] = $1 } END { printf "%.2f / %.2f / %.2f", v[1], v[int((NR + 1) / 2)], v[NR] }')
+  ratio=$(sort -g "$work/ratios" | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }')
+  cpu_ratio=$(sort -g "$work/cpu.ratios" | awk '{ v[NR] = $1 } END { if (NR) printf "%.2f", v[int((NR + 1) / 2)]; else printf "-" }')
   median_a=$(sort -g "$work/a.times" | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }')
   median_b=$(sort -g "$work/b.times" | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }')
   peak=$(sort -g "$work/a.peak" | tail -n 1)
-  printf '%-28s %9.1f MB  A %7ss  B %7ss  ratio %-20s  peak %7.1f MB (%.2fx input)\n' "$name" \
-    "$(awk -v n="$bytes" 'BEGIN { print n / 1e6 }')" "$median_a" "$median_b" "$stats" \
-    "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$(awk -v k="$peak" -v n="$bytes" 'BEGIN { print k * 1024 / n }')"
+  printf '%-28s %9.1f MB  A %7ss  B %7ss  ratio %-20s  cpu %5s  peak %7.1f MB (%.2fx input)%s\n' "$name" \
+    "$(awk -v n="$bytes" 'BEGIN { print n / 1e6 }')" "$median_a" "$median_b" "$stats" "$cpu_ratio" \
+    "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$(awk -v k="$peak" -v n="$bytes" 'BEGIN { print k * 1024 / n }')" \
+    "${target:+  target $target}"
+  setup=""
+  setup_b=""
+  target=""
 }
 
 size_of() { stat -c %s "$1"; }
 dir_size() { du -sb "$1" | cut -f1; }
 
+# Copies a folder's files into another and syncs: files already there are
+# replaced, as the compile replaces its outputs.
 copy_sync() {
-  rm -rf "$2"
   mkdir -p "$2"
   cp -r "$1"/. "$2"/
   sync
 }
 export -f copy_sync
 
-printf '%-28s %12s  %-9s  %-9s  %-26s  %s\n' "command (scale)" "input" "A median" "B median" "A/B min/median/max" "A peak"
+# figure NAME VALUE TARGET: a figure that is not a pair's ratio.
+figure() {
+  printf '%-28s %s  target %s\n' "$1" "$2" "$3"
+}
+
+printf '%-28s %12s  %-9s  %-9s  %-26s  %-9s  %s\n' "command (scale)" "input" "A median" "B median" "A/B min/median/max" "cpu A/B" "A peak"
 for scale in $scales; do
   in="$work/in-$scale"
   "$make_inputs" "$in" "$scale"
   out="$work/out-$scale"
   copy="$work/copy-$scale"
+  compile_scale=$((scale < 12 ? scale : 12))
   mkdir -p "$out"
   "$cli" compile "$in/compile.qnl" --originals "$in/client" --out "$out" > /dev/null 2>&1
 
-  pair "compile ($scale)" "$(size_of "$in/compile.qnl")" -- \
+  target="≤ 1.10"
+  pair "compile ($compile_scale)" "$(size_of "$in/compile.qnl")" -- \
     "$cli" compile "$in/compile.qnl" --originals "$in/client" --out "$out" -- \
     bash -c "copy_sync '$out' '$copy'"
+  if [ "$scale" = 1 ]; then
+    # The compile's memory against the number of items (pictures of scale 1).
+    declare -A item_peak=()
+    for items in 25000 100000; do
+      project="$in/items-$items.qnl"
+      items_out="$work/out-items-$items"
+      mkdir -p "$items_out"
+      "$cli" compile "$project" --originals "$in/client" --out "$items_out" > /dev/null 2>&1
+      target="≤ 1.10"
+      pair "compile ($items items)" "$(size_of "$project")" -- \
+        "$cli" compile "$project" --originals "$in/client" --out "$items_out" -- \
+        bash -c "copy_sync '$items_out' '$copy'"
+      item_peak[$items]=$peak
+      rm -rf "$items_out" "$copy"
+    done
+    figure "compile memory 100k/25k" \
+      "$(awk -v a="${item_peak[100000]}" -v b="${item_peak[25000]}" 'BEGIN { printf "peak %.1f MB / %.1f MB, ratio %.2f", a / 1024, b / 1024, a / b }')" \
+      "≤ 1.30"
+  fi
   pair "save ($scale)" "$(size_of "$in/objects.qnl")" -- \
     "$cli" save "$in/objects.qnl" "$work/saved.qnl" --force -- \
     bash -c "cp '$in/objects.qnl' '$work/copied.qnl' && sync"
+  target="≤ 1.50, peak < 40 MB"
   pair "tree ($scale)" "$(size_of "$in/objects.qnl")" -- \
     "$cli" tree "$in/objects.qnl" -- \
     dd if="$in/objects.qnl" of=/dev/null bs=1M status=none
-  entries=$((34850 * scale))
-  pair "ls verdata ($scale)" "$(size_of "$in/verdata/Verdata.mul")" -- \
+  entries=$(od -An -t d4 -N4 "$in/verdata/Verdata.mul" | tr -d ' ')
+  pair "ls verdata ($entries)" "$(size_of "$in/verdata/Verdata.mul")" -- \
     "$cli" ls verdata --originals "$in/verdata" -- \
     dd if="$in/verdata/Verdata.mul" of=/dev/null bs=1M iflag=count_bytes count=$((4 + 20 * entries)) status=none
 
   if [ "$scale" = 1 ]; then
+    png="$work/png"
+    extract=("$cli" extract art --originals "$in/art")
     before="${QUARNEL_CLI_BEFORE:-}"
     if [ -n "$before" ]; then
+      setup="rm -rf '$png'; sync"
+      setup_b="rm -rf '$png-before'; sync"
       pair "extract art (before)" "$(dir_size "$in/art")" -- \
-        bash -c "rm -rf '$work/png' && '$cli' extract art --originals '$in/art' --out '$work/png'" -- \
-        bash -c "rm -rf '$work/png-before' && '$before' extract art --originals '$in/art' --out '$work/png-before'"
-      echo "  output: $(dir_size "$work/png") bytes now, $(dir_size "$work/png-before") bytes before"
+        "${extract[@]}" --out "$png" -- \
+        "$before" extract art --originals "$in/art" --out "$png-before"
+      echo "  output: $(dir_size "$png") bytes now, $(dir_size "$png-before") bytes before"
     else
+      # The extraction alone: the output of the run before is removed, and
+      # what it left to write synced, outside the timed part.
+      setup="rm -rf '$png'; sync"
+      setup_b="rm -rf '$png-copy'; sync"
+      target="≤ 1.00"
       pair "extract art (vs cp -r)" "$(dir_size "$in/art")" -- \
-        bash -c "rm -rf '$work/png' && '$cli' extract art --originals '$in/art' --out '$work/png'" -- \
-        bash -c "copy_sync '$work/png' '$work/png-copy'"
-      echo "  output: $(dir_size "$work/png") bytes in $(find "$work/png" -type f | wc -l) files"
+        "${extract[@]}" --out "$png" -- \
+        bash -c "copy_sync '$png' '$png-copy'"
+      echo "  output: $(dir_size "$png") bytes in $(find "$png" -type f | wc -l) files"
     fi
+    # The PNG compression levels against the default (7): time and size.
+    "${extract[@]}" --out "$png-7" > /dev/null
+    size7=$(dir_size "$png-7")
+    declare -A level_target=([1]="cpu ≤ 0.80, size ≤ 1.25" [6]="cpu ≤ 0.95, size ≤ 1.05" [9]="size ≤ 1.00")
+    for level in 1 6 9; do
+      setup="rm -rf '$png'; sync"
+      setup_b="rm -rf '$png-7'; sync"
+      target="${level_target[$level]}"
+      pair "extract art (level $level / 7)" "$(dir_size "$in/art")" -- \
+        "${extract[@]}" --out "$png" --png-level "$level" -- \
+        "${extract[@]}" --out "$png-7"
+      echo "  output: $(dir_size "$png") bytes at level $level, $size7 at level 7, ratio $(awk -v a="$(dir_size "$png")" -v b="$size7" 'BEGIN { printf "%.4f", a / b }')"
+    done
   fi
   rm -rf "$in" "$out" "$copy" "$work"/png* "$work/saved.qnl" "$work/copied.qnl"
 done

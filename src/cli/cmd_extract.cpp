@@ -133,8 +133,8 @@ QUARNEL_CLI_COMMAND({"extract", "extract art|gump|anim|verdata --originals DIR -
                      "             in the file); animation frames DIR/Anim/A_NNNNN-HHHHH/NNN.bmp, which hold\n"
                      "             GIF data\n"
                      "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12 (smallest,\n"
-                     "                   slowest); default 7. Level 6 is about a fifth faster for files under\n"
-                     "                   1% larger, level 1 about twice as fast for files an eighth larger.\n"
+                     "                   slowest); default 7. Level 6 takes about a tenth less time for\n"
+                     "                   files 3% larger, level 1 a quarter less for files a fifth larger.\n"
                      "                   The pictures are the same at every level.\n"});
 
 } // namespace quarnel::cli

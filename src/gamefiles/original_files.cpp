@@ -226,12 +226,10 @@ Result<ExtractReport> ExtractPictures(CFlashObj &original, const std::filesystem
     return static_cast<Original &>(original).Extract(folder, progress, DefaultExtractThreads(), options);
 }
 
-// The patch file's pictures are written as BMP and GIF files: no option
-// applies to them.
 Result<ExtractReport> ExtractVerdata(CFlashObj &original, const std::filesystem::path &folder,
-                                     const ExtractProgress &progress, const ExtractOptions &)
+                                     const ExtractProgress &progress, const ExtractOptions &options)
 {
-    return static_cast<COriginalVerdata &>(original).ExtractImages(folder, progress);
+    return static_cast<COriginalVerdata &>(original).ExtractImages(folder, progress, options);
 }
 
 using F = COriginalFiles;

@@ -139,7 +139,8 @@ private:
 // not decode; a failure: the file could not be written. written counts the
 // files.
 template <class BlockClass, Result<RunPicture> (*Decode)(const CBlock &, std::span<const std::uint8_t>)>
-Result<bool> ExtractPicture(CVerdata &entry, const std::filesystem::path &file, int &written)
+Result<bool> ExtractPicture(CVerdata &entry, const std::filesystem::path &file, const ExtractOptions &options,
+                            int &written)
 {
     const auto *block = dynamic_cast<const BlockClass *>(entry.content.get());
     if (!block) return false;
@@ -147,7 +148,7 @@ Result<bool> ExtractPicture(CVerdata &entry, const std::filesystem::path &file, 
     if (!bytes) return false;
     const auto picture = Decode(*block, *bytes);
     if (!picture) return false;
-    const auto png = EncodePngCheapest(*picture);
+    const auto png = EncodePngCheapest(*picture, options.pngLevel);
     if (!png) return false;
     if (auto saved = WriteFileAtomic(file, *png, FileSync::Deferred); !saved) return Fail(saved.error());
     ++written;
@@ -164,7 +165,7 @@ Result<RunPicture> GumpRuns(const CBlock &block, std::span<const std::uint8_t> b
 // Every frame as "%03d.bmp" in folder; the frames are palette pictures and
 // GIF keeps them exact, whatever the name says. As ExtractPicture; written
 // counts the frames.
-Result<bool> ExtractFrames(CVerdata &entry, const std::filesystem::path &folder, int &written)
+Result<bool> ExtractFrames(CVerdata &entry, const std::filesystem::path &folder, const ExtractOptions &, int &written)
 {
     auto *block = dynamic_cast<CBlockAnim *>(entry.content.get());
     if (!block) return false;
@@ -191,7 +192,7 @@ Result<bool> ExtractFrames(CVerdata &entry, const std::filesystem::path &folder,
 } // namespace
 
 Result<ExtractReport> COriginalVerdata::ExtractImages(const std::filesystem::path &folder,
-                                                      const ExtractProgress &progress)
+                                                      const ExtractProgress &progress, const ExtractOptions &options)
 {
     ExtractReport report;
     report.folder = folder;
@@ -208,7 +209,7 @@ Result<ExtractReport> COriginalVerdata::ExtractImages(const std::filesystem::pat
         const char *namePattern;
         const char *extension;
         const CArrayFlashObj *list;
-        Result<bool> (*extract)(CVerdata &, const std::filesystem::path &, int &);
+        Result<bool> (*extract)(CVerdata &, const std::filesystem::path &, const ExtractOptions &, int &);
     };
     const ListToExtract lists[] = {
         {"Gump", "G_%05d-%05x", ".png", gumpList.get(), ExtractPicture<CBlockGumpArt, GumpRuns>},
@@ -221,7 +222,7 @@ Result<ExtractReport> COriginalVerdata::ExtractImages(const std::filesystem::pat
         EntryNames names(kind.namePattern);
         for (CFlashObj *object : *kind.list) {
             auto &entry = *static_cast<CVerdata *>(object);
-            auto ok = kind.extract(entry, subfolder / names(entry, kind.extension), report.written);
+            auto ok = kind.extract(entry, subfolder / names(entry, kind.extension), options, report.written);
             if (!ok) return Fail(ok.error());
             if (!step(*ok)) return report;
         }

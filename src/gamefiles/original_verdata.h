@@ -47,7 +47,8 @@ public:
     // huge picture costs little work and a small file. Existing files are
     // overwritten; an entry that does not decode is skipped, a file that
     // cannot be written ends the run with its error. progress counts entries.
-    Result<ExtractReport> ExtractImages(const std::filesystem::path &folder, const ExtractProgress &progress = {});
+    Result<ExtractReport> ExtractImages(const std::filesystem::path &folder, const ExtractProgress &progress = {},
+                                        const ExtractOptions &options = {});
 
     int EntryCount() const;
 

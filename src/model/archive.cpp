@@ -171,17 +171,6 @@ std::span<const std::uint8_t> Archive::Take(std::size_t count, const char *what)
     return data_.first(count);
 }
 
-template <class T> T Archive::TakeLittleEndian()
-{
-    // Most values lie inside the window: read them there without a call.
-    const std::span<const std::uint8_t> raw = !storing_ && sizeof(T) <= data_.size() - pos_
-                                                  ? data_.subspan(std::exchange(pos_, pos_ + sizeof(T)), sizeof(T))
-                                                  : Take(sizeof(T), "the file ends inside a value");
-    T v = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) v = static_cast<T>(v | (static_cast<T>(raw[i]) << (8 * i)));
-    return v;
-}
-
 void Archive::RequireLoading() const
 {
     if (storing_) throw std::logic_error("read from an archive that stores");
@@ -261,14 +250,6 @@ void Archive::WriteObject(CFlashObj *object)
     object->Serialize(*this);
     if (buffer_.size() >= flushAt_) Flush();
 }
-
-std::uint8_t Archive::ReadByte() { return TakeLittleEndian<std::uint8_t>(); }
-
-std::uint16_t Archive::ReadWord() { return TakeLittleEndian<std::uint16_t>(); }
-
-std::int32_t Archive::ReadInt() { return static_cast<std::int32_t>(ReadUInt()); }
-
-std::uint32_t Archive::ReadUInt() { return TakeLittleEndian<std::uint32_t>(); }
 
 Bytes Archive::ReadBytes(std::size_t count)
 {
@@ -365,7 +346,7 @@ std::unique_ptr<CFlashObj> Archive::ReadObject(const RuntimeClass *expected)
         if (cls->schema != schema)
             Fail(Format("class %s has schema %u, expected %u", name.c_str(), schema, cls->schema));
         if (nextIndex_ > kMaxIndex) Fail("too many records");
-        loadedClasses_.emplace(nextIndex_++, cls);
+        loadedClasses_.emplace_back(nextIndex_++, cls);
     } else {
         std::uint32_t index = tag;
         bool isClass = false;
@@ -378,8 +359,10 @@ std::unique_ptr<CFlashObj> Archive::ReadObject(const RuntimeClass *expected)
             index = tag & ~kClassTag;
         }
         if (index == 0 || index >= nextIndex_) Fail(Format("reference to record %u, which was never written", index));
-        const auto entry = isClass ? loadedClasses_.find(index) : loadedClasses_.end();
-        if (entry == loadedClasses_.end()) {
+        const auto entry = std::lower_bound(
+            loadedClasses_.begin(), loadedClasses_.end(), index,
+            [](const std::pair<std::uint32_t, const RuntimeClass *> &e, std::uint32_t i) { return e.first < i; });
+        if (!isClass || entry == loadedClasses_.end() || entry->first != index) {
             // Stored objects are never shared; a back reference would give an
             // object two owners.
             Fail(Format("reference back to object %u", index));

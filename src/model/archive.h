@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quarnel {
@@ -114,10 +115,10 @@ public:
     std::unordered_map<const CFlashObj *, std::int32_t> listCounts;
 
     // Loading.
-    std::uint8_t ReadByte();
-    std::uint16_t ReadWord();
-    std::int32_t ReadInt();
-    std::uint32_t ReadUInt();
+    std::uint8_t ReadByte() { return TakeLittleEndian<std::uint8_t>(); }
+    std::uint16_t ReadWord() { return TakeLittleEndian<std::uint16_t>(); }
+    std::int32_t ReadInt() { return static_cast<std::int32_t>(ReadUInt()); }
+    std::uint32_t ReadUInt() { return TakeLittleEndian<std::uint32_t>(); }
     Bytes ReadBytes(std::size_t count);
     std::string ReadString();
     std::uint32_t ReadCount();
@@ -151,7 +152,17 @@ private:
     // The next count bytes, valid until the next read; fails with what when
     // the input ends first.
     std::span<const std::uint8_t> Take(std::size_t count, const char *what);
-    template <class T> T TakeLittleEndian();
+    // A value of T at the read position. Most lie inside the window and are
+    // read there without a call (a project holds millions of them).
+    template <class T> T TakeLittleEndian()
+    {
+        const std::span<const std::uint8_t> raw = sizeof(T) <= data_.size() - pos_
+                                                      ? data_.subspan(std::exchange(pos_, pos_ + sizeof(T)), sizeof(T))
+                                                      : Take(sizeof(T), "the file ends inside a value");
+        T v = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i) v = static_cast<T>(v | (static_cast<T>(raw[i]) << (8 * i)));
+        return v;
+    }
     // Storing: whether what the buffer holds after the run, followed by the
     // bytes at offset of source, continues the run in source.
     bool ContinuesRun(const BlockSource &source, std::uint64_t offset);
@@ -197,7 +208,8 @@ private:
     std::unordered_map<const void *, std::uint32_t> storedIndex_;
     // Loading: the class each class record's index names. Every other index
     // below nextIndex_ names an object, so that nothing is kept per object.
-    std::unordered_map<std::uint32_t, const RuntimeClass *> loadedClasses_;
+    // In the order read, so by index; a project names a few dozen classes.
+    std::vector<std::pair<std::uint32_t, const RuntimeClass *>> loadedClasses_;
 };
 
 } // namespace quarnel
