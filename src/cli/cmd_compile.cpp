@@ -21,7 +21,7 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
     if (!parsed->Has("--originals") || !parsed->Has("--out"))
         return UsageFailure(err, "compile", "--originals and --out are needed");
 
-    auto project = ReadProject(parsed->positional[0]);
+    auto project = ReadProjectNamed(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
 
     COriginalFiles originals;

@@ -6,6 +6,7 @@
 #include "gamefiles/anim_importer.h"
 #include "gamefiles/original_anim.h"
 #include "gamefiles/original_files.h"
+#include "imaging/image_file.h"
 
 #include <chrono>
 #include <limits>
@@ -46,7 +47,7 @@ Result<ExtractOptions> ParseExtractOptions(const ParsedArgs &parsed)
 
 int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    auto parsed = ParseArgs(args, {"--originals", "--out", "--png-level"}, {});
+    auto parsed = ParseArgs(args, {"--originals", "--out", "--png-level"}, {"--force"});
     if (!parsed) return UsageFailure(err, "extract", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "extract", "one kind of file is needed");
     if (!parsed->Has("--originals") || !parsed->Has("--out"))
@@ -59,6 +60,16 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
     const auto options = ParseExtractOptions(*parsed);
     if (!options) return UsageFailure(err, "extract", options.error());
 
+    // Pictures of an earlier extract, or any others, are replaced only when
+    // asked to.
+    if (!parsed->Has("--force")) {
+        auto existing = CountPictureFiles(outFolder);
+        if (!existing) return Failure(err, existing.error());
+        if (*existing > 0)
+            return Failure(err, Format("%s already holds %zu picture files, which an extract may replace; give --force "
+                                       "to replace them, or another --out folder.",
+                                       outFolder.string().c_str(), *existing));
+    }
     COriginalFiles files;
     if (auto status = files.LoadFromFolder(kind->kind, folder); !status) return Failure(err, status.error());
     auto report = files.Extract(kind->kind, outFolder, ProgressLine(what, err), *options);
@@ -117,8 +128,10 @@ QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--pn
                      "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12 (smallest,\n"
                      "                   slowest); default 7. The pictures are the same at every level.\n"});
 
-QUARNEL_CLI_COMMAND({"extract", "extract art|gump|anim|verdata --originals DIR --out DIR [--png-level 0-12]",
+QUARNEL_CLI_COMMAND({"extract", "extract art|gump|anim|verdata --originals DIR --out DIR [--png-level 0-12] [--force]",
                      "write the pictures of a client file as image files under DIR", RunExtract,
+                     "--force            replace picture files --out already holds (without it an\n"
+                     "                   --out folder holding any picture file is refused)\n"
                      "--png-level LEVEL  the PNG compression level of art, gump and anim, 0 (fastest,\n"
                      "                   largest) to 12 (smallest, slowest); default 7. Level 6 is about a\n"
                      "                   fifth faster for files under 1% larger, level 1 about twice as\n"

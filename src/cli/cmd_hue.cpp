@@ -72,7 +72,7 @@ int RunHueList(const std::vector<std::string> &args, std::ostream &out, std::ost
     auto parsed = ParseArgs(args, {}, {});
     if (!parsed) return UsageFailure(err, "hue-list", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "hue-list", "one project file is needed");
-    auto project = ReadProject(parsed->positional[0]);
+    auto project = ReadProjectNamed(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
     const CGeneratorHue &hues = *(*project)->hueGenerator;
     for (std::size_t i = 0; i < hues.hues.size(); ++i) {
@@ -103,7 +103,14 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
     GradientControl control;
     control.gradient.SetPositionCount(HuePage::kGradientPositions);
     HuePage::HueFields fields = HuePage::SelectHue(control, &hue);
-    if (parsed->Has("--name")) fields.name = Utf8ToCp1252(parsed->Option("--name"));
+    if (parsed->Has("--name")) {
+        fields.name = Utf8ToCp1252(parsed->Option("--name"));
+        // The page cuts a longer name; a command line says so instead.
+        if (fields.name.size() > CBlockHue::kNameSize)
+            return UsageFailure(err, name,
+                                Format("--name takes at most %zu characters, and \"%s\" has %zu", CBlockHue::kNameSize,
+                                       parsed->Option("--name").c_str(), fields.name.size()));
+    }
     if (parsed->Has("--start")) fields.start = parsed->Option("--start");
     if (parsed->Has("--end")) fields.end = parsed->Option("--end");
     if (parsed->Has("--reset")) HuePage::Reset(control);
@@ -118,7 +125,8 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
     else
         HuePage::SaveFields(hue, fields);
     if (auto saved = WriteProject(path, *opened->project); !saved) return Failure(err, saved.error());
-    out << *index << "\t" << TerminalText(hue.name) << "\t" << hue.start << "\t" << hue.end << "\n";
+    PrintLine(out, Format("changed hue %lld: name \"%s\", start %d, end %d", *index, Cp1252ToUtf8(hue.name).c_str(),
+                          static_cast<int>(hue.start), static_cast<int>(hue.end)));
     return 0;
 }
 
@@ -132,6 +140,6 @@ QUARNEL_CLI_COMMAND({"hue-edit",
                      "hue-edit PROJECT.qnl INDEX [--name TEXT] [--start N] [--end N] "
                      "[--reset | --gradient START,END[,POS=RRGGBB...]]",
                      "change one hue: its name, start and end, and its 32 colours from a gradient of 32 positions",
-                     RunHueEdit});
+                     RunHueEdit, "--name TEXT  at most 20 characters\n"});
 
 } // namespace quarnel::cli

@@ -45,7 +45,8 @@ void PrintHelp(std::ostream &out)
         out << "  " << command.usage << "\n";
         PutWrapped(out, command.summary, 6);
     }
-    out << "\nEach command prints its failure on stderr and exits with status 1.\n";
+    out << "\nCOMMAND --help shows the options of one command. Each command prints its failure\n"
+           "on stderr and exits with status 1. quarnel-cli --version prints the version.\n";
 }
 
 } // namespace
@@ -60,6 +61,10 @@ int Run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
     const std::string &name = args.front();
     if (name == "--help" || name == "-h" || name == "help") {
         PrintHelp(out);
+        return 0;
+    }
+    if (name == "--version") {
+        out << "quarnel-cli " << QUARNEL_VERSION << "\n";
         return 0;
     }
     for (const auto &command : Commands()) {
