@@ -111,8 +111,17 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
                                 Format("--name takes at most %zu characters, and \"%s\" has %zu", CBlockHue::kNameSize,
                                        parsed->Option("--name").c_str(), fields.name.size()));
     }
-    if (parsed->Has("--start")) fields.start = parsed->Option("--start");
-    if (parsed->Has("--end")) fields.end = parsed->Option("--end");
+    // The page reads leading digits; "0x10" or "12x" would silently give 0
+    // and 12.
+    for (auto [option, field] : {std::pair{"--start", &fields.start}, std::pair{"--end", &fields.end}}) {
+        if (!parsed->Has(option)) continue;
+        auto n = ParseNumber(parsed->Option(option));
+        if (!n || *n < 0 || *n > 0xFFFF)
+            return UsageFailure(
+                err, name,
+                Format("%s takes a number from 0 to 65535, not \"%s\"", option, parsed->Option(option).c_str()));
+        *field = std::to_string(*n);
+    }
     if (parsed->Has("--reset")) HuePage::Reset(control);
     if (parsed->Has("--gradient"))
         if (auto applied = ApplyGradientSpec(parsed->Option("--gradient"), control); !applied)

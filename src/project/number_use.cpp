@@ -21,10 +21,12 @@ namespace {
 
 bool HasData(const CBlock *block) { return block && block->size != 0; }
 
+// An item number is taken whether or not the item has its picture or its
+// record yet: two items of one number are a slip either way.
 void AddArtItem(const CCompleteArtItem &item, std::vector<NumberUse> &uses)
 {
-    if (HasData(item.art.get())) uses.push_back({VerdataFile::Art, item.itemId});
-    if (item.tileData && !item.tileData->Data().empty()) uses.push_back({VerdataFile::TileData, item.itemId});
+    uses.push_back({VerdataFile::Art, item.itemId});
+    uses.push_back({VerdataFile::TileData, item.itemId});
 }
 
 const char *FileLabel(std::int32_t fileId)
@@ -165,7 +167,7 @@ std::vector<std::string> SharedNumberWarnings(const CLibraryDoc &project, const 
                 if (Overlap(use, run)) note(use, other);
         }
         for (std::size_t i = 0; i < found.size(); ++i)
-            lines.push_back(found[i].first + " (" + kinds[i] + ") is also written by " + ObjectLabel(*found[i].second));
+            lines.push_back(found[i].first + " (" + kinds[i] + ") is also used by " + ObjectLabel(*found[i].second));
     }
     return lines;
 }

@@ -20,13 +20,13 @@ struct NumberUse {
     std::int64_t count = 1;
 };
 
-// The entries an item or a patch entry writes, as the compile writes them:
-// art, gumps and records only when they hold data, a creature's animation
-// slots when any holds a block.
+// The entries an item or a patch entry writes: an item's art and tiledata
+// record at its number, its gumps when they hold data, a creature's
+// animation slots when any holds a block, a multi's components.
 std::vector<NumberUse> NumbersWritten(const CFlashObj &object);
 
 // One line for every other object of project that writes an entry one of
-// objects writes: 'item 256 (0x100) (art, tiledata) is also written by land
+// objects writes: 'item 256 (0x100) (art, tiledata) is also used by land
 // tile "Grass"'. Names are project text (Windows-1252).
 std::vector<std::string> SharedNumberWarnings(const CLibraryDoc &project,
                                               const std::vector<const CFlashObj *> &objects);

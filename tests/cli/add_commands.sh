@@ -174,7 +174,7 @@ CASES
 
 # A number another item writes is a warning naming it; --color is --radar.
 "$cli" add gear "$p" --id 0x1F03 --name Copy > "$work/out.txt" 2> "$work/err.txt" || fail "add over a taken number"
-grep -qF 'warning: item 7939 (0x1F03) (tiledata) is also written by gear "Long Robe of the Northern Winds"' \
+grep -qF 'warning: item 7939 (0x1F03) (art, tiledata) is also used by gear "Long Robe of the Northern Winds"' \
   "$work/err.txt" || fail "no warning for a taken number: $(cat "$work/err.txt")"
 "$cli" add landtile "$p" --id 7 --color 4080FF > /dev/null || fail "--color"
 
