@@ -161,7 +161,8 @@ Status CheckMultiComponentText(std::string_view text)
     for (std::int32_t i = 0; i < count; ++i) {
         ++lineNumber;
         if (!lines.Next(line))
-            return Fail(Format("line 4 announces %d components, but only %d lines follow it", count, i));
+            return Fail(Format("line 4 announces %d components, but only %d line%s follow%s it", count, i,
+                               i == 1 ? "" : "s", i == 1 ? "s" : ""));
         std::uint32_t numbers[5];
         if (ReadNumbers(line, numbers, 5) < 4)
             return Fail(Format("line %d should hold the numbers \"number x y z n\" of a component, not ", lineNumber) +

@@ -93,11 +93,19 @@ void WarnSharedNumbers(const CLibraryDoc &project, const std::vector<const CFlas
     for (const std::string &shared : SharedNumberWarnings(project, added)) Warning(err, Cp1252ToUtf8(shared));
 }
 
+// "created 2 art entries", "created 1 art entry": what is plural.
+std::string Created(int created, const std::string &what)
+{
+    if (created != 1) return Format("created %d %s", created, what.c_str());
+    const bool ies = what.size() > 3 && what.compare(what.size() - 3, 3, "ies") == 0;
+    return "created 1 " + (ies ? what.substr(0, what.size() - 3) + "y" : what.substr(0, what.size() - 1));
+}
+
 // "N land tiles, 0x100 to 0x102": the run of numbers from start, written as
 // the start was typed.
 std::string NumberRun(int created, const char *what, std::int64_t start, const std::string &typed)
 {
-    std::string text = Format("created %d %s", created, what);
+    std::string text = Created(created, what);
     if (created == 1) return text + ", number " + NumberAsTyped(start, typed);
     if (created > 1)
         text += ", numbers " + NumberAsTyped(start, typed) + " to " + NumberAsTyped(start + created - 1, typed);
@@ -108,7 +116,7 @@ std::string NumberRun(int created, const char *what, std::int64_t start, const s
 std::string NamedNumbers(int created, const char *what, const std::vector<std::pair<std::int64_t, std::string>> &named,
                          bool hex)
 {
-    std::string text = Format("created %d %s", created, what);
+    std::string text = Created(created, what);
     for (std::size_t i = 0; i < named.size(); ++i)
         text += (i == 0 ? ": " : ", ") + NumberAsTyped(named[i].first, hex ? "0x" : "") + " (" + named[i].second + ")";
     return text;

@@ -4,10 +4,12 @@
 #include "base/text.h"
 #include "cli/command.h"
 #include "project/import_project.h"
+#include "project/number_use.h"
 #include "project/project_file.h"
 #include "project/project_lock.h"
 
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace quarnel::cli {
@@ -50,6 +52,7 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
                 << TerminalText(session.Rows()[i].type) << "\n";
         return 0;
     }
+    const std::vector<const CFlashObj *> before = ProjectObjects(**project);
     int added = 0;
     if (parsed->Has("--all")) {
         added = session.ImportAll(**project);
@@ -62,6 +65,11 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
                                         std::to_string(session.Rows().size()) + " rows)");
         added = session.Import(**project, *rows);
     }
+    const std::set<const CFlashObj *> old(before.begin(), before.end());
+    std::vector<const CFlashObj *> imported;
+    for (const CFlashObj *object : ProjectObjects(**project))
+        if (!old.count(object)) imported.push_back(object);
+    for (const std::string &shared : SharedNumberWarnings(**project, imported)) Warning(err, Cp1252ToUtf8(shared));
     if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
     PrintLine(out, "imported " + std::to_string(added) + " objects into " + path);
     return 0;

@@ -12,17 +12,33 @@ namespace quarnel::cli {
 
 namespace {
 
+constexpr std::size_t kColumns = 80;
+
+// The end of the word at start: the next blank outside brackets, so that a
+// usage keeps "[--script TEXT]" on one line, unless that runs wider than a
+// line.
+std::size_t WordEnd(const std::string &text, std::size_t start, std::size_t width)
+{
+    int depth = 0;
+    std::size_t end = start;
+    for (; end < text.size() && (depth > 0 || text[end] != ' '); ++end) {
+        if (text[end] == '[' || text[end] == '(') ++depth;
+        if ((text[end] == ']' || text[end] == ')') && depth > 0) --depth;
+    }
+    if (end - start <= width) return end;
+    end = text.find(' ', start);
+    return end == std::string::npos ? text.size() : end;
+}
+
 // Words of text on lines of at most 80 columns: the first line indented by
 // indent, the others by rest.
 void PutWrapped(std::ostream &out, const std::string &text, std::size_t indent, std::size_t rest)
 {
-    constexpr std::size_t kColumns = 80;
     std::size_t column = 0;
     std::size_t start = 0;
     bool first = true;
     while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
+        const std::size_t end = WordEnd(text, start, kColumns - std::max(indent, rest));
         const std::size_t length = end - start;
         if (column == 0 || column + 1 + length > kColumns) {
             if (column != 0) out << "\n";

@@ -70,20 +70,6 @@ bool Overlap(const NumberUse &a, const NumberUse &b)
     return a.fileId == b.fileId && a.first < b.first + b.count && b.first < a.first + a.count;
 }
 
-std::vector<const CFlashObj *> ProjectObjects(const CLibraryDoc &project)
-{
-    std::vector<const CFlashObj *> all;
-    const CArrayFlashObj *lists[] = {
-        project.artEntries.get(),  project.gumpEntries.get(), project.multiEntries.get(),    project.otherEntries.get(),
-        project.landTiles.get(),   project.gears.get(),       project.gearAnims.get(),       project.critterHighs.get(),
-        project.critterLows.get(), project.multis.get(),      project.tileDataEntries.get(),
-    };
-    for (const CArrayFlashObj *list : lists)
-        if (list)
-            for (const CFlashObj *object : *list) all.push_back(object);
-    return all;
-}
-
 } // namespace
 
 std::vector<NumberUse> NumbersWritten(const CFlashObj &object)
@@ -107,6 +93,20 @@ std::vector<NumberUse> NumbersWritten(const CFlashObj &object)
         if (multi->blocks) uses.push_back({VerdataFile::Multi, multi->multiId});
     }
     return uses;
+}
+
+std::vector<const CFlashObj *> ProjectObjects(const CLibraryDoc &project)
+{
+    std::vector<const CFlashObj *> all;
+    const CArrayFlashObj *lists[] = {
+        project.artEntries.get(),  project.gumpEntries.get(), project.multiEntries.get(),    project.otherEntries.get(),
+        project.landTiles.get(),   project.gears.get(),       project.gearAnims.get(),       project.critterHighs.get(),
+        project.critterLows.get(), project.multis.get(),      project.tileDataEntries.get(),
+    };
+    for (const CArrayFlashObj *list : lists)
+        if (list)
+            for (const CFlashObj *object : *list) all.push_back(object);
+    return all;
 }
 
 std::string ObjectLabel(const CFlashObj &object)

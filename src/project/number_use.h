@@ -31,6 +31,10 @@ std::vector<NumberUse> NumbersWritten(const CFlashObj &object);
 std::vector<std::string> SharedNumberWarnings(const CLibraryDoc &project,
                                               const std::vector<const CFlashObj *> &objects);
 
+// Every item and patch entry of the project that a compile writes, in the
+// order the compile takes them.
+std::vector<const CFlashObj *> ProjectObjects(const CLibraryDoc &project);
+
 // How messages name an object: 'gear "Robe"', 'art entry'.
 std::string ObjectLabel(const CFlashObj &object);
 

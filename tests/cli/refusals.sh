@@ -79,7 +79,7 @@ version p.qnl --assign 5|gave the objects without a version version 5 (the maxim
 version p.qnl --change 5 3|changed version 5 into 3 (the maximum version is 5)
 hue-edit p.qnl 0 --name TwentyCharactersXYZW --start 0x10|changed hue 0: name "TwentyCharactersXYZW", start 16, end 0
 add landtile p.qnl --id 0x100|added landtile 0x100, New Land Tile
-import-art p.qnl --start 0x4000 robe.bmp|created 1 art entries, number 0x4000; the next start number is 0x4001
+import-art p.qnl --start 0x4000 robe.bmp|created 1 art entry, number 0x4000; the next start number is 0x4001
 CASES
 "$cli" --version | grep -qx 'quarnel-cli [0-9.]*' || fail "--version"
 
@@ -93,4 +93,8 @@ head -c $(((16384 + 512) * 2)) /dev/zero > client/RadarCol.mul
 "$cli" compile p.qnl --originals client --out out --empty-verdata > /dev/null 2> err.txt || fail "compile: $(cat err.txt)"
 grep -qF 'land tile "New Land Tile" and land tile "Grass" both write item 256 (0x100) (tiledata); the later, land tile "Grass", wins' \
   err.txt || fail "compile warning: $(cat err.txt)"
+# merge names the numbers the imported objects share.
+"$cli" merge p.qnl p.qnl --all > /dev/null 2> err.txt || fail "merge"
+grep -qF 'warning: item 256 (0x100) (art, tiledata) is also used by land tile "Grass"' err.txt ||
+  fail "merge warning: $(cat err.txt)"
 echo "refusals: ok"
