@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace quarnel {
 
@@ -134,15 +135,17 @@ std::vector<std::string> SharedNumberWarnings(const CLibraryDoc &project, const 
     // Single numbers by file and number; runs (animations) are few.
     std::map<std::pair<std::int32_t, std::int64_t>, std::vector<const CFlashObj *>> single;
     std::vector<std::pair<NumberUse, const CFlashObj *>> runs;
-    for (const CFlashObj *other : ProjectObjects(project)) {
-        if (std::find(objects.begin(), objects.end(), other) != objects.end()) continue;
+    auto index = [&](const CFlashObj *other) {
         for (const NumberUse &use : NumbersWritten(*other)) {
             if (use.count == 1)
                 single[{use.fileId, use.first}].push_back(other);
             else
                 runs.push_back({use, other});
         }
-    }
+    };
+    const std::set<const CFlashObj *> given(objects.begin(), objects.end());
+    for (const CFlashObj *other : ProjectObjects(project))
+        if (!given.count(other)) index(other);
     std::vector<std::string> lines;
     for (const CFlashObj *object : objects) {
         // One line per number and other object, naming every kind shared.
@@ -168,6 +171,8 @@ std::vector<std::string> SharedNumberWarnings(const CLibraryDoc &project, const 
         }
         for (std::size_t i = 0; i < found.size(); ++i)
             lines.push_back(found[i].first + " (" + kinds[i] + ") is also used by " + ObjectLabel(*found[i].second));
+        // The later of the given objects are checked against the earlier.
+        index(object);
     }
     return lines;
 }

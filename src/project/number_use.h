@@ -25,8 +25,8 @@ struct NumberUse {
 // animation slots when any holds a block, a multi's components.
 std::vector<NumberUse> NumbersWritten(const CFlashObj &object);
 
-// One line for every other object of project that writes an entry one of
-// objects writes: 'item 256 (0x100) (art, tiledata) is also used by land
+// One line for every other object of project, or earlier one of objects,
+// that writes an entry one of objects writes: 'item 256 (0x100) (art, tiledata) is also used by land
 // tile "Grass"'. Names are project text (Windows-1252).
 std::vector<std::string> SharedNumberWarnings(const CLibraryDoc &project,
                                               const std::vector<const CFlashObj *> &objects);

@@ -93,6 +93,11 @@ head -c $(((16384 + 512) * 2)) /dev/zero > client/RadarCol.mul
 "$cli" compile p.qnl --originals client --out out --empty-verdata > /dev/null 2> err.txt || fail "compile: $(cat err.txt)"
 grep -qF 'land tile "New Land Tile" and land tile "Grass" both write item 256 (0x100) (tiledata); the later, land tile "Grass", wins' \
   err.txt || fail "compile warning: $(cat err.txt)"
+# Two files of one import that give one number are named too.
+cp robe.bmp robe00400.bmp
+cp robe.bmp sword00400.bmp
+"$cli" import-gear p.qnl robe00400.bmp sword00400.bmp > /dev/null 2> err.txt || fail "import-gear of one number twice"
+grep -qF 'warning: item 400 (0x190) (art, tiledata) is also used by gear' err.txt || fail "batch warning: $(cat err.txt)"
 # merge names the numbers the imported objects share.
 "$cli" merge p.qnl p.qnl --all > /dev/null 2> err.txt || fail "merge"
 grep -qF 'warning: item 256 (0x100) (art, tiledata) is also used by land tile "Grass"' err.txt ||
