@@ -1,5 +1,6 @@
 // Multi component text import: any text gives a component list, never more
-// components than lines, and the committed block decodes to the same list.
+// components than lines, and the committed block decodes to the same list;
+// a text the check accepts gives at least one component.
 #include "blocks/block_multi.h"
 
 #include <cstdint>
@@ -18,5 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!block.Lock() || block.components != imported) std::abort();
     for (const auto &c : imported)
         if (c.flags != 1) std::abort();
+    // A text the check accepts gives components; a refusal says why.
+    const Status checked = CheckMultiComponentText(text);
+    if (checked ? imported.empty() : checked.error().empty()) std::abort();
     return 0;
 }

@@ -125,6 +125,54 @@ std::vector<MultiComponent> ParseMultiComponentText(std::string_view text)
     return out;
 }
 
+namespace {
+
+// A line as a message quotes it: at most 40 characters, controls escaped.
+std::string Quoted(std::string_view line)
+{
+    constexpr std::size_t kShown = 40;
+    std::string shown = EscapeControls(line.substr(0, kShown), false);
+    if (line.size() > kShown) shown += "...";
+    return "\"" + shown + "\"";
+}
+
+bool IsWholeNumber(std::string_view line)
+{
+    while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    return !line.empty() && std::all_of(line.begin(), line.end(), IsDigit);
+}
+
+} // namespace
+
+Status CheckMultiComponentText(std::string_view text)
+{
+    const std::string expected = std::string("a component text holds ") + kComponentTextFormat;
+    if (text.find('\0') != std::string_view::npos)
+        return Fail("this is not a text file (it holds zero bytes); " + expected);
+    LineReader lines(text);
+    std::string_view line;
+    int lineNumber = 0;
+    for (; lineNumber < 4; ++lineNumber)
+        if (!lines.Next(line))
+            return Fail(Format("it has only %d line%s; ", lineNumber, lineNumber == 1 ? "" : "s") + expected);
+    if (!IsWholeNumber(line))
+        return Fail("line 4 should hold the number of components, not " + Quoted(line) + "; " + expected);
+    const std::int32_t count = ParseLeadingInt(line);
+    if (count <= 0) return Fail("line 4 gives 0 components; " + expected);
+    for (std::int32_t i = 0; i < count; ++i) {
+        ++lineNumber;
+        if (!lines.Next(line))
+            return Fail(Format("line 4 announces %d components, but only %d line%s follow%s it", count, i,
+                               i == 1 ? "" : "s", i == 1 ? "s" : ""));
+        std::uint32_t numbers[5];
+        if (ReadNumbers(line, numbers, 5) < 4)
+            return Fail(Format("line %d should hold the numbers \"number x y z n\" of a component, not ", lineNumber) +
+                        Quoted(line));
+    }
+    return {};
+}
+
 Status CBlockMulti::Lock()
 {
     if (auto status = CBlock::Lock(); !status) return status;

@@ -39,6 +39,13 @@ Bytes EncodeMultiComponents(const std::vector<MultiComponent> &components,
 // used). Reading stops at the end of the text; a line with fewer than four
 // numbers adds nothing. Numbers keep their low 16 bits; flags are 1.
 std::vector<MultiComponent> ParseMultiComponentText(std::string_view text);
+// Whether text is a component text that gives at least one component, every
+// one of the lines its count announces holding at least four numbers; the
+// message says which line is wrong and what was expected there.
+Status CheckMultiComponentText(std::string_view text);
+// The format in short, for messages and help.
+inline constexpr const char *kComponentTextFormat =
+    "three header lines, the number of components N on line 4, then N lines \"number x y z n\"";
 
 class CBlockMulti : public CBlock {
     QUARNEL_DECLARE_CLASS(CBlockMulti)

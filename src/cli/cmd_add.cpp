@@ -16,6 +16,7 @@
 #include "items/multi_page.h"
 #include "items/new_item.h"
 #include "project/library_doc.h"
+#include "project/number_use.h"
 #include "project/project_file.h"
 #include "project/project_lock.h"
 
@@ -66,54 +67,62 @@ struct OptionSpec {
     unsigned kinds;
 };
 constexpr OptionSpec kOptions[] = {
-    {"--name", false, kAllKinds},
-    {"--script", false, kAllKinds},
-    {"--version", false, kAllKinds},
-    {"--id", false, kAllKinds},
-    {"--art", false, kWithArt},
-    {"--tile-name", false, kWithArt},
-    {"--flags", false, kWithArt},
-    {"--preset", false, kWithArt},
-    {"--radar", false, kLandTile},
-    {"--gump", false, kGears},
-    {"--male", false, kGears},
-    {"--female", false, kGears},
-    {"--replacement", false, kGearAnim},
-    {"--critter", false, kCritters},
-    {"--npc-script", false, kCritters},
-    {"--anims-from", false, kWithAnims},
-    {"--body", false, kWithAnims},
-    {"--components", false, kMulti},
-    {"--component-script", false, kMulti},
-    {"--deed-script", false, kMulti},
-    {"--auto", true, kMulti},
+    {"--name", false, kAllKinds},        {"--script", false, kAllKinds},
+    {"--version", false, kAllKinds},     {"--id", false, kAllKinds},
+    {"--art", false, kWithArt},          {"--tile-name", false, kWithArt},
+    {"--flags", false, kWithArt},        {"--preset", false, kWithArt},
+    {"--radar", false, kLandTile},       {"--color", false, kLandTile},
+    {"--gump", false, kGears},           {"--male", false, kGears},
+    {"--female", false, kGears},         {"--replacement", false, kGearAnim},
+    {"--critter", false, kCritters},     {"--npc-script", false, kCritters},
+    {"--anims-from", false, kWithAnims}, {"--body", false, kWithAnims},
+    {"--components", false, kMulti},     {"--component-script", false, kMulti},
+    {"--deed-script", false, kMulti},    {"--auto", true, kMulti},
     {"--generate", true, kMulti},
 };
 
-constexpr const char *kDetails =
-    "Options (numbers in decimal or 0x hexadecimal; texts are UTF-8, line breaks in scripts\n"
-    "become CR LF):\n"
-    "  all kinds      --name TEXT  --script TEXT  --version N (content version, -1 unassigned)\n"
-    "                 --id N (item number; the multi number for multi)\n"
-    "  all but multi  --art FILE (bmp, gif, jpg or png)\n"
-    "                 --tile-name TEXT (tiledata name; by default the first 20 characters of the name)\n"
-    "                 --flags HEX | --preset wall|floor|tree|stainglass (tiledata flags; more than 8\n"
-    "                 digits: flags 32 to 63 of newer clients, a record of their layout)\n"
-    "  landtile       --radar RRGGBB (radar colour)\n"
-    "  gear, gearanim --gump N (male gump; female is N + 10000; also sets the tiledata animation)\n"
-    "                 --male FILE  --female FILE (paperdoll pictures)\n"
-    "  gearanim       --replacement N (body + 50000 of the body used instead)\n"
-    "  critterhigh, critterlow\n"
-    "                 --critter N (body number)  --npc-script TEXT\n"
-    "                 --script TEXT replaces the shrink script made from number, name and body\n"
-    "  gearanim, critterhigh, critterlow\n"
-    "                 --anims-from DIR|FILE [--body N]: the animations of body N (default: the item's\n"
-    "                 own body) from a client folder (Anim.mul, Anim.idx), a patch file or a .uop\n"
-    "                 file, laid out as the item's action slots, empty where the source has none\n"
-    "  multi          --components FILE (component text; names the multi after the file)\n"
-    "                 --auto (doors, signs and the like go to the components)\n"
-    "                 --generate (multi, component and deed scripts)\n"
-    "                 --script, --component-script TEXT, --deed-script TEXT win over --generate\n";
+constexpr const char *kDetails = "Numbers are decimal or 0x hexadecimal. Texts are UTF-8; line breaks in scripts\n"
+                                 "become CR LF.\n"
+                                 "  all kinds     --id N (needed: the item number; for multi the multi number)\n"
+                                 "                --name TEXT  --script TEXT\n"
+                                 "                --version N (content version, -1 unassigned)\n"
+                                 "  all but multi --art FILE (bmp, gif, jpg or png; black is see-through)\n"
+                                 "                --tile-name TEXT (tiledata name; by default the first 20\n"
+                                 "                characters of the name)\n"
+                                 "                --flags HEX | --preset wall|floor|tree|stainglass\n"
+                                 "                (tiledata flags; more than 8 digits: flags 32 to 63 of\n"
+                                 "                newer clients, a record of their layout)\n"
+                                 "  landtile      --radar RRGGBB (radar colour)\n"
+                                 "  gear, gearanim\n"
+                                 "                --gump N (male paperdoll gump, 50000 to 55535; the female\n"
+                                 "                one is N + 10000, the tiledata animation N - 50000)\n"
+                                 "                --male FILE  --female FILE (paperdoll pictures; need --gump)\n"
+                                 "  gearanim      --replacement N (body + 50000 of the body used instead)\n"
+                                 "  critterhigh, critterlow\n"
+                                 "                --critter N (body number)  --npc-script TEXT\n"
+                                 "                --script TEXT replaces the shrink script made from number,\n"
+                                 "                name and body\n"
+                                 "  gearanim, critterhigh, critterlow\n"
+                                 "                --anims-from DIR|FILE [--body N]: the animations of body N\n"
+                                 "                (default: the item's own) from a client folder (Anim.mul,\n"
+                                 "                Anim.idx), a patch file or a .uop file, laid out as the\n"
+                                 "                item's action slots, empty where the source has none\n"
+                                 "  multi         --components FILE (a component text, below; names the\n"
+                                 "                multi after the file)\n"
+                                 "                --auto (doors, signs and the like go to the components)\n"
+                                 "                --generate (multi, component and deed scripts)\n"
+                                 "                --script, --component-script TEXT, --deed-script TEXT win\n"
+                                 "                over --generate\n"
+                                 "\n"
+                                 "A component text has three header lines (not read), the number of components\n"
+                                 "N on line 4, then N lines \"number x y z n\" in decimal (n is not used):\n"
+                                 "  header 1\n"
+                                 "  header 2\n"
+                                 "  header 3\n"
+                                 "  2\n"
+                                 "  1653 0 0 0 1\n"
+                                 "  256 -3 2 5 0\n"
+                                 "A number another item of the project already writes is a warning.\n";
 
 // ---------------------------------------------------------------- option values
 
@@ -160,6 +169,14 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed, ItemKind kind)
     path("--anims-from", o.animsFrom);
     path("--components", o.components);
     if (parsed.Has("--body") && !parsed.Has("--anims-from")) return Fail("--body needs --anims-from");
+    // Without them the item would take item 0 and gump 0, over the client's.
+    if (!parsed.Has("--id"))
+        return Fail("--id N is needed: the " + std::string(ItemNumberRange(kind).what) + " the item takes (" +
+                    ItemNumberRange(kind).Describe() + ")");
+    for (const char *picture : {"--male", "--female"})
+        if (parsed.Has(picture) && !parsed.Has("--gump"))
+            return Fail(std::string(picture) + " needs --gump N, the male paperdoll gump number (" +
+                        GearGumpRange(kind).Describe() + ")");
     number("--version", o.version, kVersionOption);
     number("--id", o.id, ItemNumberRange(kind));
     number("--gump", o.gump, GearGumpRange(kind));
@@ -179,10 +196,12 @@ Result<AddOptions> ReadOptions(const ParsedArgs &parsed, ItemKind kind)
         o.flags = PresetFlags(parsed.Option("--preset"));
         if (!o.flags) return Fail("--preset is one of wall, floor, tree, stainglass");
     }
-    if (parsed.Has("--radar")) {
-        o.radar = ParseRgbColour(parsed.Option("--radar"));
-        if (!o.radar) return Fail("--radar takes a colour RRGGBB in hexadecimal");
-    }
+    if (auto exclusive = ExclusiveOptions(parsed, {"--radar", "--color"}); !exclusive) return Fail(exclusive.error());
+    for (const char *radar : {"--radar", "--color"})
+        if (parsed.Has(radar)) {
+            o.radar = ParseRgbColour(parsed.Option(radar));
+            if (!o.radar) return Fail(std::string(radar) + " takes a colour RRGGBB in hexadecimal");
+        }
     o.autoComponents = parsed.Has("--auto");
     o.generate = parsed.Has("--generate");
     return o;
@@ -251,16 +270,19 @@ int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream
 
     auto item = AddNewItem(project.ItemList(kind->item), kind->item, *options);
     if (!item) return Failure(err, item.error());
+    for (const std::string &shared : SharedNumberWarnings(project, {*item})) Warning(err, Cp1252ToUtf8(shared));
 
     if (auto saved = WriteProject(path, project); !saved) return Failure(err, saved.error());
-    out << "added " << kind->name << " " << TerminalText((*item)->TreeLabel()) << Summary(**item, kind->kind) << "\n";
+    // The number as it was typed, then the name.
+    std::string line = "added " + std::string(kind->name) + " " + parsed->Option("--id");
+    if (!(*item)->name.empty()) line += ", " + Cp1252ToUtf8((*item)->name);
+    PrintLine(out, line + Summary(**item, kind->kind));
     return 0;
 }
 
 } // namespace
 
 QUARNEL_CLI_COMMAND({"add", "add landtile|gear|gearanim|critterhigh|critterlow|multi PROJECT.qnl [OPTIONS]",
-                     "add one item with its numbers, texts, pictures and animations (see add --help)", RunAdd,
-                     kDetails});
+                     "add one item with its numbers, texts, pictures and animations", RunAdd, kDetails});
 
 } // namespace quarnel::cli

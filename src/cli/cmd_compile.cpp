@@ -28,7 +28,7 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
         version = *given;
     }
 
-    auto project = ReadProject(parsed->positional[0]);
+    auto project = ReadProjectNamed(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
 
     COriginalFiles originals;

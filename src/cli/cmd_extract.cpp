@@ -6,6 +6,7 @@
 #include "gamefiles/anim_importer.h"
 #include "gamefiles/original_anim.h"
 #include "gamefiles/original_files.h"
+#include "imaging/image_file.h"
 
 #include <chrono>
 #include <limits>
@@ -46,7 +47,7 @@ Result<ExtractOptions> ParseExtractOptions(const ParsedArgs &parsed)
 
 int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    auto parsed = ParseArgs(args, {"--originals", "--out", "--png-level"}, {});
+    auto parsed = ParseArgs(args, {"--originals", "--out", "--png-level"}, {"--force"});
     if (!parsed) return UsageFailure(err, "extract", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "extract", "one kind of file is needed");
     if (!parsed->Has("--originals") || !parsed->Has("--out"))
@@ -59,6 +60,16 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
     const auto options = ParseExtractOptions(*parsed);
     if (!options) return UsageFailure(err, "extract", options.error());
 
+    // Pictures of an earlier extract, or any others, are replaced only when
+    // asked to.
+    if (!parsed->Has("--force")) {
+        auto existing = CountPictureFiles(outFolder);
+        if (!existing) return Failure(err, existing.error());
+        if (*existing > 0)
+            return Failure(err, Format("%s already holds %zu picture files, which an extract may replace; give --force "
+                                       "to replace them, or another --out folder.",
+                                       outFolder.string().c_str(), *existing));
+    }
     COriginalFiles files;
     const LoadStatus loaded = files.LoadFromFolder(kind->kind, folder);
     if (!loaded) return Failure(err, loaded.error());
@@ -121,7 +132,7 @@ QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--pn
                      "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12 (smallest,\n"
                      "                   slowest); default 7. The pictures are the same at every level.\n"});
 
-QUARNEL_CLI_COMMAND({"extract", "extract art|gump|anim|verdata --originals DIR --out DIR [--png-level 0-12]",
+QUARNEL_CLI_COMMAND({"extract", "extract art|gump|anim|verdata --originals DIR --out DIR [--png-level 0-12] [--force]",
                      "write the pictures of a client file as image files under DIR", RunExtract,
                      "Pictures are PNG files, decoded from the entries' runs: a small entry that declares a huge\n"
                      "picture gives a small file.\n"
@@ -132,6 +143,8 @@ QUARNEL_CLI_COMMAND({"extract", "extract art|gump|anim|verdata --originals DIR -
                      "             in decimal and hexadecimal (a number given again adds _ and the entry's place\n"
                      "             in the file); animation frames DIR/Anim/A_NNNNN-HHHHH/NNN.bmp, which hold\n"
                      "             GIF data\n"
+                     "--force            replace picture files --out already holds (without it an\n"
+                     "                   --out folder holding any picture file is refused)\n"
                      "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12 (smallest,\n"
                      "                   slowest); default 7. Level 6 takes about a tenth less time for\n"
                      "                   files 3% larger, level 1 a quarter less for files a fifth larger.\n"

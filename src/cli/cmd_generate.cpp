@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,18 +21,19 @@ namespace {
 // A generate command: PROJECT.qnl --out PATH, then generate, which writes
 // the output and returns the lines to print.
 using Lines = std::vector<std::string>;
-using Generate = std::function<Result<Lines>(CLibraryDoc &project, const std::filesystem::path &out)>;
+using Generate =
+    std::function<Result<Lines>(CLibraryDoc &project, const std::filesystem::path &out, const ParsedArgs &parsed)>;
 
 int RunOnProject(const std::string &name, const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
-                 const Generate &generate)
+                 const Generate &generate, const std::set<std::string> &flags = {})
 {
-    auto parsed = ParseArgs(args, {"--out"}, {});
+    auto parsed = ParseArgs(args, {"--out"}, flags);
     if (!parsed) return UsageFailure(err, name, parsed.error());
     if (parsed->positional.size() != 1 || !parsed->Has("--out"))
         return UsageFailure(err, name, "a project file and --out are needed");
-    auto project = ReadProject(parsed->positional[0]);
+    auto project = ReadProjectNamed(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
-    auto said = generate(**project, parsed->Option("--out"));
+    auto said = generate(**project, parsed->Option("--out"), *parsed);
     if (!said) return Failure(err, said.error());
     for (const std::string &line : *said) PrintLine(out, line);
     return 0;
@@ -39,47 +41,57 @@ int RunOnProject(const std::string &name, const std::vector<std::string> &args, 
 
 int RunRunUO(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    return RunOnProject("runuo", args, out, err,
-                        [](CLibraryDoc &project, const std::filesystem::path &folder) -> Result<Lines> {
-                            if (auto written = WriteRunUOScripts(folder, *project.multis); !written)
-                                return Fail(written.error());
-                            return Lines{"wrote " + (folder / kRunUOHouseFileName).string(),
-                                         "wrote " + (folder / kRunUODeedFileName).string()};
-                        });
+    return RunOnProject(
+        "runuo", args, out, err,
+        [](CLibraryDoc &project, const std::filesystem::path &folder, const ParsedArgs &) -> Result<Lines> {
+            if (auto written = WriteRunUOScripts(folder, *project.multis); !written) return Fail(written.error());
+            return Lines{"wrote " + (folder / kRunUOHouseFileName).string(),
+                         "wrote " + (folder / kRunUODeedFileName).string()};
+        });
 }
 
 int RunBodyTable(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    return RunOnProject("bodytable", args, out, err,
-                        [](CLibraryDoc &project, const std::filesystem::path &folder) -> Result<Lines> {
-                            if (auto written = WriteBodyTable(folder, *project.gearAnims); !written)
-                                return Fail(written.error());
-                            return Lines{"wrote " + (folder / kBodyTableFileName).string()};
-                        });
+    return RunOnProject(
+        "bodytable", args, out, err,
+        [](CLibraryDoc &project, const std::filesystem::path &folder, const ParsedArgs &) -> Result<Lines> {
+            if (auto written = WriteBodyTable(folder, *project.gearAnims); !written) return Fail(written.error());
+            return Lines{"wrote " + (folder / kBodyTableFileName).string()};
+        });
 }
 
 int RunHues(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    return RunOnProject("hues", args, out, err,
-                        [](CLibraryDoc &project, const std::filesystem::path &file) -> Result<Lines> {
-                            CGeneratorHue &hues = *project.hueGenerator;
-                            if (hues.hues.empty()) return Fail("the project's hue generator holds no hues");
-                            if (auto written = hues.WriteFile(file); !written) return Fail(written.error());
-                            return Lines{"wrote " + file.string() + " (" + std::to_string(hues.hues.size()) + " hues)"};
-                        });
+    return RunOnProject(
+        "hues", args, out, err,
+        [](CLibraryDoc &project, const std::filesystem::path &file, const ParsedArgs &parsed) -> Result<Lines> {
+            CGeneratorHue &hues = *project.hueGenerator;
+            if (hues.hues.empty()) return Fail("the project's hue generator holds no hues");
+            const bool force = parsed.Has("--force");
+            if (auto written = hues.WriteFile(file, force ? FileReplace::Allow : FileReplace::Refuse); !written) {
+                std::error_code ec;
+                if (!force && std::filesystem::exists(file, ec))
+                    return Fail(file.string() + " already exists; give --force to replace it.");
+                return Fail(written.error());
+            }
+            return Lines{"wrote " + file.string() + " (" + std::to_string(hues.hues.size()) + " hues)"};
+        },
+        {"--force"});
 }
 
 } // namespace
 
 QUARNEL_CLI_COMMAND({"runuo", "runuo PROJECT.qnl --out DIR",
-                     "write the RunUO house and deed classes MultiQN.cs and DeedQN.cs", RunRunUO,
+                     "write the RunUO house and deed classes MultiQN.cs and DeedQN.cs (DIR is made if missing)",
+                     RunRunUO,
                      "Each multi gives a house class named after the multi and a deed class of that name and\n"
                      "\"Deed\". Characters other than letters, digits and _ become _, and a name that starts with\n"
                      "a digit or is a C# keyword gets a leading _. A name that another multi has already, or\n"
                      "that the generated code uses itself (the server's BaseHouse, HouseDeed, BaseMulti, Item,\n"
                      "Mobile and the other names in the files) gets the first free suffix _2, _3...\n"});
 QUARNEL_CLI_COMMAND({"bodytable", "bodytable PROJECT.qnl --out DIR",
-                     "write the body table addition CopieAtEndOf_body.def", RunBodyTable});
-QUARNEL_CLI_COMMAND({"hues", "hues PROJECT.qnl --out FILE", "write the hue generator's table as a hues file", RunHues});
+                     "write the body table addition CopieAtEndOf_body.def (DIR is made if missing)", RunBodyTable});
+QUARNEL_CLI_COMMAND({"hues", "hues PROJECT.qnl --out FILE [--force]",
+                     "write the hue generator's table as a hues file (--force replaces FILE)", RunHues});
 
 } // namespace quarnel::cli

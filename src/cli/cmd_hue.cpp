@@ -72,7 +72,7 @@ int RunHueList(const std::vector<std::string> &args, std::ostream &out, std::ost
     auto parsed = ParseArgs(args, {}, {});
     if (!parsed) return UsageFailure(err, "hue-list", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "hue-list", "one project file is needed");
-    auto project = ReadProject(parsed->positional[0]);
+    auto project = ReadProjectNamed(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
     const CGeneratorHue &hues = *(*project)->hueGenerator;
     for (std::size_t i = 0; i < hues.hues.size(); ++i) {
@@ -103,9 +103,25 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
     GradientControl control;
     control.gradient.SetPositionCount(HuePage::kGradientPositions);
     HuePage::HueFields fields = HuePage::SelectHue(control, &hue);
-    if (parsed->Has("--name")) fields.name = Utf8ToCp1252(parsed->Option("--name"));
-    if (parsed->Has("--start")) fields.start = parsed->Option("--start");
-    if (parsed->Has("--end")) fields.end = parsed->Option("--end");
+    if (parsed->Has("--name")) {
+        fields.name = Utf8ToCp1252(parsed->Option("--name"));
+        // The page cuts a longer name; a command line says so instead.
+        if (fields.name.size() > CBlockHue::kNameSize)
+            return UsageFailure(err, name,
+                                Format("--name takes at most %zu characters, and \"%s\" has %zu", CBlockHue::kNameSize,
+                                       parsed->Option("--name").c_str(), fields.name.size()));
+    }
+    // The page reads leading digits; "0x10" or "12x" would silently give 0
+    // and 12.
+    for (auto [option, field] : {std::pair{"--start", &fields.start}, std::pair{"--end", &fields.end}}) {
+        if (!parsed->Has(option)) continue;
+        auto n = ParseNumber(parsed->Option(option));
+        if (!n || *n < 0 || *n > 0xFFFF)
+            return UsageFailure(
+                err, name,
+                Format("%s takes a number from 0 to 65535, not \"%s\"", option, parsed->Option(option).c_str()));
+        *field = std::to_string(*n);
+    }
     if (parsed->Has("--reset")) HuePage::Reset(control);
     if (parsed->Has("--gradient"))
         if (auto applied = ApplyGradientSpec(parsed->Option("--gradient"), control); !applied)
@@ -118,7 +134,8 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
     else
         HuePage::SaveFields(hue, fields);
     if (auto saved = WriteProject(path, *opened->project); !saved) return Failure(err, saved.error());
-    out << *index << "\t" << TerminalText(hue.name) << "\t" << hue.start << "\t" << hue.end << "\n";
+    PrintLine(out, Format("changed hue %lld: name \"%s\", start %d, end %d", *index, Cp1252ToUtf8(hue.name).c_str(),
+                          static_cast<int>(hue.start), static_cast<int>(hue.end)));
     return 0;
 }
 
@@ -132,6 +149,6 @@ QUARNEL_CLI_COMMAND({"hue-edit",
                      "hue-edit PROJECT.qnl INDEX [--name TEXT] [--start N] [--end N] "
                      "[--reset | --gradient START,END[,POS=RRGGBB...]]",
                      "change one hue: its name, start and end, and its 32 colours from a gradient of 32 positions",
-                     RunHueEdit});
+                     RunHueEdit, "--name TEXT  at most 20 characters\n"});
 
 } // namespace quarnel::cli

@@ -13,15 +13,32 @@
 #include "items/complete_landtile.h"
 #include "items/complete_lists.h"
 #include "project/library_doc.h"
+#include "project/number_use.h"
 #include "project/project_file.h"
 #include "project/project_lock.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 namespace quarnel::cli {
 
 namespace {
+
+constexpr const char *kPictureDetails = "--radar RRGGBB  the radar colour of every tile\n"
+                                        "Pictures are BMP, GIF, JPEG or PNG files, read by their extension (any other\n"
+                                        "as BMP); black is see-through in item art. A picture that cannot be read\n"
+                                        "refuses the whole import. A number another object of the project already\n"
+                                        "writes is a warning. The numbers used are printed.\n";
+constexpr const char *kNamedDetails = "--numbers decimal  the number is the digits the file name starts with\n"
+                                      "                   (123.bmp is 123)\n"
+                                      "--numbers hex      the hexadecimal digits it starts with (1ab.bmp is 0x1AB)\n"
+                                      "A name that starts with no digit is refused.\n"
+                                      "Pictures are BMP, GIF, JPEG or PNG files, read by their extension (any other\n"
+                                      "as BMP); black is see-through in art. A picture that cannot be read refuses\n"
+                                      "the whole import. A number another object of the project already writes is\n"
+                                      "a warning. The numbers used are printed.\n";
 
 // The files as given, all ticked, in the order given: a command line already
 // says which files and in which order.
@@ -49,11 +66,60 @@ Result<BatchFileList> TickedFiles(const std::vector<std::string> &names)
     return list;
 }
 
-// Warns about the objects created with an empty picture, as the batch dialogs
-// create them, and says why.
-void WarnEmptyPictures(const std::vector<BatchProblem> &problems, std::ostream &err)
+// The batch dialogs create an object with an empty picture for a file that
+// does not decode; a command line refuses the batch instead, which it does
+// not save.
+std::optional<std::string> PictureProblems(const std::vector<BatchProblem> &problems, std::size_t files)
 {
-    for (const BatchProblem &problem : problems) Warning(err, problem.reason + "; its picture is empty");
+    if (problems.empty()) return std::nullopt;
+    std::string message;
+    for (const BatchProblem &problem : problems) message += problem.reason + "\n";
+    return message + Format("%zu of the %zu pictures cannot be imported (give BMP, GIF, JPEG or PNG pictures); "
+                            "nothing was imported",
+                            problems.size(), files);
+}
+
+// The last count objects of list, the ones a batch appended.
+std::vector<const CFlashObj *> LastOf(const CArrayFlashObj &list, int count)
+{
+    std::vector<const CFlashObj *> objects;
+    for (int i = std::max(0, list.size() - count); i < list.size(); ++i) objects.push_back(list.at(i));
+    return objects;
+}
+
+// Warns about each number the new objects share with others of the project.
+void WarnSharedNumbers(const CLibraryDoc &project, const std::vector<const CFlashObj *> &added, std::ostream &err)
+{
+    for (const std::string &shared : SharedNumberWarnings(project, added)) Warning(err, Cp1252ToUtf8(shared));
+}
+
+// "created 2 art entries", "created 1 art entry": what is plural.
+std::string Created(int created, const std::string &what)
+{
+    if (created != 1) return Format("created %d %s", created, what.c_str());
+    const bool ies = what.size() > 3 && what.compare(what.size() - 3, 3, "ies") == 0;
+    return "created 1 " + (ies ? what.substr(0, what.size() - 3) + "y" : what.substr(0, what.size() - 1));
+}
+
+// "N land tiles, 0x100 to 0x102": the run of numbers from start, written as
+// the start was typed.
+std::string NumberRun(int created, const char *what, std::int64_t start, const std::string &typed)
+{
+    std::string text = Created(created, what);
+    if (created == 1) return text + ", number " + NumberAsTyped(start, typed);
+    if (created > 1)
+        text += ", numbers " + NumberAsTyped(start, typed) + " to " + NumberAsTyped(start + created - 1, typed);
+    return text;
+}
+
+// "N art entries: 427 (1AB.bmp), ...": each file's number from its name.
+std::string NamedNumbers(int created, const char *what, const std::vector<std::pair<std::int64_t, std::string>> &named,
+                         bool hex)
+{
+    std::string text = Created(created, what);
+    for (std::size_t i = 0; i < named.size(); ++i)
+        text += (i == 0 ? ": " : ", ") + NumberAsTyped(named[i].first, hex ? "0x" : "") + " (" + named[i].second + ")";
+    return text;
 }
 
 // Why a batch was refused before anything was made.
@@ -89,7 +155,8 @@ Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
 int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     const char *name = "import-tiles";
-    auto parsed = ParseArgs(args, {"--start", "--script", "--color", "--name", "--flags", "--preset"}, {"--dupelist"});
+    auto parsed =
+        ParseArgs(args, {"--start", "--script", "--radar", "--color", "--name", "--flags", "--preset"}, {"--dupelist"});
     if (!parsed) return UsageFailure(err, name, parsed.error());
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
     if (!parsed->Has("--start")) return UsageFailure(err, name, "--start N is needed");
@@ -103,11 +170,15 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
     batch.startId = Format("%d", static_cast<int>(*start));
     batch.createDupeList = parsed->Has("--dupelist");
     batch.commonScript = Utf8ToCp1252(parsed->Option("--script"));
-    if (parsed->Has("--color")) {
-        auto colour = ParseRgbColour(parsed->Option("--color"));
-        if (!colour) return UsageFailure(err, name, "--color takes RRGGBB in hexadecimal");
-        batch.radarColor = *colour;
-    }
+    // --color is the name the option had first.
+    if (auto exclusive = ExclusiveOptions(*parsed, {"--radar", "--color"}); !exclusive)
+        return UsageFailure(err, name, exclusive.error());
+    for (const char *radar : {"--radar", "--color"})
+        if (parsed->Has(radar)) {
+            auto colour = ParseRgbColour(parsed->Option(radar));
+            if (!colour) return UsageFailure(err, name, std::string(radar) + " takes RRGGBB in hexadecimal");
+            batch.radarColor = *colour;
+        }
     if (parsed->Has("--name")) batch.SetCommonName(Utf8ToCp1252(parsed->Option("--name")));
     if (parsed->Has("--flags")) {
         auto flags = ParseHexWord(parsed->Option("--flags"), 8);
@@ -127,9 +198,12 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
 
     CArrayCompleteLandTile &target = *project->landTiles;
     const int created = batch.CreateAndRemove(list, target);
-    WarnEmptyPictures(batch.problems, err);
+    if (auto problems = PictureProblems(batch.problems, files.size())) return Failure(err, *problems);
+    WarnSharedNumbers(*project, LastOf(target, created), err);
     if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
-    out << "created " << created << " land tiles; the next start number is " << batch.startId << "\n";
+    const std::string typed = parsed->Option("--start");
+    PrintLine(out, NumberRun(created, "land tiles", *start, typed) + "; the next start number is " +
+                       NumberAsTyped(*start + created, typed));
     return 0;
 }
 
@@ -158,11 +232,15 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
     auto &[path, files, list, project, lock] = *input;
-    const Status checked = parsed->Has("--start") ? batch.CheckStart(list) : batch.CheckNames(list, numbers == "hex");
+    const Status checked =
+        parsed->Has("--start") ? batch.CheckStart(list) : batch.CheckNamesGiveNumbers(list, numbers == "hex");
     if (!checked) return Failure(err, NumbersProblem(checked, files));
 
     CArrayVerdata &target = kind == PictureBatch::Kind::Art ? static_cast<CArrayVerdata &>(*project->artEntries)
                                                             : static_cast<CArrayVerdata &>(*project->gumpEntries);
+    std::vector<std::pair<std::int64_t, std::string>> named;
+    for (const BatchFile &file : list.files)
+        named.push_back({NumberFromFileName(file.path, numbers == "hex"), file.path.filename().string()});
     int created = 0;
     if (parsed->Has("--start"))
         created = batch.CreateAndRemove(list, target);
@@ -170,11 +248,18 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
         created = batch.CreateFromDecimalNames(list, target);
     else
         created = batch.CreateFromHexNames(list, target);
-    WarnEmptyPictures(batch.problems, err);
+    if (auto problems = PictureProblems(batch.problems, files.size())) return Failure(err, *problems);
+    WarnSharedNumbers(*project, LastOf(target, created), err);
     if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
-    out << "created " << created << (kind == PictureBatch::Kind::Art ? " art" : " gump") << " entries";
-    if (parsed->Has("--start")) out << "; the next start number is " << batch.startAt;
-    out << "\n";
+    const char *what = kind == PictureBatch::Kind::Art ? "art entries" : "gump entries";
+    if (parsed->Has("--start")) {
+        const std::string typed = parsed->Option("--start");
+        const std::int64_t first = ParseLeadingInt(batch.startAt) - created;
+        PrintLine(out, NumberRun(created, what, first, typed) + "; the next start number is " +
+                           NumberAsTyped(first + created, typed));
+    } else {
+        PrintLine(out, NamedNumbers(created, what, named, numbers == "hex"));
+    }
     return 0;
 }
 
@@ -199,31 +284,42 @@ int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::
     auto &[path, files, list, project, lock] = *input;
     std::vector<std::filesystem::path> paths;
     for (const BatchFile &file : list.files) paths.push_back(file.path);
-    if (auto checked = CheckGearPictureNumbers(paths); !checked) return Failure(err, checked.error());
+    if (auto checked = CheckGearPictureNames(paths); !checked) return Failure(err, NumbersProblem(checked, files));
     CArrayCompleteGear &target = *project->gears;
     std::vector<BatchProblem> problems;
     const int created = ImportGearPictures(target, paths, &problems);
-    WarnEmptyPictures(problems, err);
+    if (auto refused = PictureProblems(problems, files.size())) return Failure(err, *refused);
+    WarnSharedNumbers(*project, LastOf(target, created), err);
     if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
-    out << "created " << created << " gear items\n";
+    std::vector<std::pair<std::int64_t, std::string>> named;
+    for (const CFlashObj *gear : LastOf(target, created))
+        named.push_back({static_cast<const CCompleteGear *>(gear)->itemId, ""});
+    for (std::size_t i = 0; i < named.size() && i < paths.size(); ++i) named[i].second = paths[i].filename().string();
+    PrintLine(out, NamedNumbers(created, "gear items", named, false));
     return 0;
 }
 
 } // namespace
 
 QUARNEL_CLI_COMMAND({"import-tiles",
-                     "import-tiles PROJECT.qnl --start N [--dupelist] [--script TEXT] [--color RRGGBB] [--name NAME] "
-                     "[--flags HEX | --preset wall|floor|tree|stainglass] FILES...",
-                     "create one land tile per BMP picture, numbered from N, sharing one tiledata record",
-                     RunImportTiles});
+                     "import-tiles PROJECT.qnl --start N [--dupelist] [--script TEXT] [--radar RRGGBB] "
+                     "[--name NAME] [--flags HEX | --preset wall|floor|tree|stainglass] FILES...",
+                     "create one land tile per picture, numbered from N, sharing one tiledata record", RunImportTiles,
+                     kPictureDetails});
 QUARNEL_CLI_COMMAND({"import-art", "import-art PROJECT.qnl (--start N | --numbers decimal|hex) FILES...",
-                     "create art patch entries from BMP pictures, numbered from N or by their file names",
-                     RunImportArt});
+                     "create art patch entries from pictures, numbered from N or by their file names", RunImportArt,
+                     kNamedDetails});
 QUARNEL_CLI_COMMAND({"import-gumps", "import-gumps PROJECT.qnl (--start N | --numbers decimal|hex) FILES...",
-                     "create gump patch entries from pictures, numbered from N or by their file names",
-                     RunImportGumps});
+                     "create gump patch entries from pictures, numbered from N or by their file names", RunImportGumps,
+                     kNamedDetails});
 QUARNEL_CLI_COMMAND({"import-gear", "import-gear PROJECT.qnl FILES...",
-                     "create one gear item per BMP picture, numbered by the five digits before the extension",
-                     RunImportGear});
+                     "create one gear item per picture, numbered by the five digits before the extension",
+                     RunImportGear,
+                     "robe01234.png gives item 1234; a name without five digits before its\n"
+                     "extension is refused.\n"
+                     "Pictures are BMP, GIF, JPEG or PNG files, read by their extension (any other\n"
+                     "as BMP); black is see-through in item art. A picture that cannot be read\n"
+                     "refuses the whole import. A number another object of the project already\n"
+                     "writes is a warning. The numbers used are printed.\n"});
 
 } // namespace quarnel::cli

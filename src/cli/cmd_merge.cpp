@@ -4,10 +4,12 @@
 #include "base/text.h"
 #include "cli/command.h"
 #include "project/import_project.h"
+#include "project/number_use.h"
 #include "project/project_file.h"
 #include "project/project_lock.h"
 
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace quarnel::cli {
@@ -39,7 +41,7 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
     Result<ProjectLock> lock = ProjectLock{};
     if (!listing) lock = ProjectLock::Acquire(path, kProjectLockWait);
     if (!lock) return Failure(err, lock.error());
-    auto project = ReadProject(path);
+    auto project = ReadProjectNamed(path);
     if (!project) return Failure(err, project.error());
     ImportSession session;
     if (auto loaded = session.Load(parsed->positional[1]); !loaded) return Failure(err, loaded.error());
@@ -50,6 +52,7 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
                 << TerminalText(session.Rows()[i].type) << "\n";
         return 0;
     }
+    const std::vector<const CFlashObj *> before = ProjectObjects(**project);
     int added = 0;
     if (parsed->Has("--all")) {
         added = session.ImportAll(**project);
@@ -62,6 +65,11 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
                                         std::to_string(session.Rows().size()) + " rows)");
         added = session.Import(**project, *rows);
     }
+    const std::set<const CFlashObj *> old(before.begin(), before.end());
+    std::vector<const CFlashObj *> imported;
+    for (const CFlashObj *object : ProjectObjects(**project))
+        if (!old.count(object)) imported.push_back(object);
+    for (const std::string &shared : SharedNumberWarnings(**project, imported)) Warning(err, Cp1252ToUtf8(shared));
     if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
     PrintLine(out, "imported " + std::to_string(added) + " objects into " + path);
     return 0;
@@ -96,11 +104,29 @@ int RunVersion(const std::vector<std::string> &args, std::ostream &out, std::ost
     auto opened = OpenProjectToEdit(path);
     if (!opened) return Failure(err, opened.error());
     CLibraryDoc &project = *opened->project;
-    if (parsed->Has("--assign")) VersionAddToUnassigned(project, parsed->Option("--assign"));
-    if (parsed->Has("--max")) VersionSetMax(project, parsed->Option("--max"));
-    if (change) VersionChange(project, parsed->positional[1], parsed->positional[2]);
+    // The maximum is the highest version the project's objects carry.
+    const std::string given = parsed->Has("--assign") ? parsed->Option("--assign")
+                              : change                ? parsed->positional[2]
+                                                      : "";
+    if (!given.empty() && *ParseNumber(given) > project.maxVersion)
+        return Failure(err, Format("version %s is above the project's maximum version %d; raise the maximum first "
+                                   "(version %s --max %s)",
+                                   given.c_str(), project.maxVersion, path.c_str(), given.c_str()));
+    std::string done;
+    if (parsed->Has("--assign")) {
+        VersionAddToUnassigned(project, parsed->Option("--assign"));
+        done = "gave the objects without a version version " + parsed->Option("--assign");
+    }
+    if (parsed->Has("--max")) {
+        VersionSetMax(project, parsed->Option("--max"));
+        done = "set the maximum version to " + parsed->Option("--max");
+    }
+    if (change) {
+        VersionChange(project, parsed->positional[1], parsed->positional[2]);
+        done = "changed version " + parsed->positional[1] + " into " + parsed->positional[2];
+    }
     if (auto saved = WriteProject(path, project); !saved) return Failure(err, saved.error());
-    out << "max version " << project.maxVersion << "\n";
+    PrintLine(out, done + Format(" (the maximum version is %d)", project.maxVersion));
     return 0;
 }
 

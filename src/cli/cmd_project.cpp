@@ -15,7 +15,8 @@ namespace {
 
 // Writes project to path under the project's lock; an existing file is
 // replaced only with --force.
-int SaveNewFile(const std::string &path, CLibraryDoc &project, bool force, std::ostream &err)
+int SaveNewFile(const std::string &path, CLibraryDoc &project, bool force, const std::string &done, std::ostream &out,
+                std::ostream &err)
 {
     auto lock = ProjectLock::Acquire(path, kProjectLockWait);
     if (!lock) return Failure(err, lock.error());
@@ -25,16 +26,18 @@ int SaveNewFile(const std::string &path, CLibraryDoc &project, bool force, std::
             return Failure(err, path + " already exists; give --force to replace it.");
         return Failure(err, status.error());
     }
+    PrintLine(out, done);
     return 0;
 }
 
-int RunNew(const std::vector<std::string> &args, std::ostream &, std::ostream &err)
+int RunNew(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     auto parsed = ParseArgs(args, {}, {"--force"});
     if (!parsed) return UsageFailure(err, "new", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "new", "one project file name is needed");
     auto project = NewProject();
-    return SaveNewFile(parsed->positional[0], *project, parsed->Has("--force"), err);
+    const std::string &path = parsed->positional[0];
+    return SaveNewFile(path, *project, parsed->Has("--force"), "wrote the new, empty project " + path, out, err);
 }
 
 int RunTree(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
@@ -46,13 +49,13 @@ int RunTree(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         return UsageFailure(err, "tree", exclusive.error());
     TextTree tree;
     if (parsed->Has("--full")) {
-        auto project = ReadProject(parsed->positional[0]);
+        auto project = ReadProjectNamed(parsed->positional[0]);
         if (!project) return Failure(err, project.error());
         (*project)->FillTree(tree, true);
     } else {
         // The compact tree shows only how many elements each list holds.
         auto outline = ReadProjectOutline(parsed->positional[0]);
-        if (!outline) return Failure(err, outline.error());
+        if (!outline) return Failure(err, ProjectReadProblem(parsed->positional[0], outline.error()));
         outline->project->FillCompactTree(tree, outline->counts);
     }
     std::ostringstream text;
@@ -61,14 +64,15 @@ int RunTree(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     return 0;
 }
 
-int RunSave(const std::vector<std::string> &args, std::ostream &, std::ostream &err)
+int RunSave(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     auto parsed = ParseArgs(args, {}, {"--force"});
     if (!parsed) return UsageFailure(err, "save", parsed.error());
     if (parsed->positional.size() != 2) return UsageFailure(err, "save", "an input and an output file are needed");
-    auto project = ReadProject(parsed->positional[0]);
+    auto project = ReadProjectNamed(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
-    return SaveNewFile(parsed->positional[1], **project, parsed->Has("--force"), err);
+    const std::string &to = parsed->positional[1];
+    return SaveNewFile(to, **project, parsed->Has("--force"), "saved " + parsed->positional[0] + " as " + to, out, err);
 }
 
 } // namespace

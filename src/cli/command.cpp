@@ -170,6 +170,14 @@ Result<long long> ParseNumber(const std::string &text)
     return negative ? -value : value;
 }
 
+std::string NumberAsTyped(std::int64_t value, const std::string &typed)
+{
+    const bool hex = typed.size() >= 2 && typed[0] == '0' && (typed[1] == 'x' || typed[1] == 'X');
+    if (!hex) return std::to_string(value);
+    if (value < 0) return Format("-0x%llX", static_cast<unsigned long long>(-value));
+    return Format("0x%llX", static_cast<unsigned long long>(value));
+}
+
 std::optional<std::uint64_t> ParseHexWord(std::string text, std::size_t maxDigits)
 {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.erase(0, 2);
@@ -201,11 +209,26 @@ std::optional<std::uint32_t> PresetFlags(const std::string &option)
     return std::nullopt;
 }
 
+std::string ProjectReadProblem(const std::filesystem::path &path, const std::string &error)
+{
+    const std::string name = path.string();
+    if (error == kUnexpectedFileFormat) return name + " is not a project file (unexpected file format).";
+    if (error.find(name) != std::string::npos) return error;
+    return name + ": " + error;
+}
+
+Result<std::unique_ptr<CLibraryDoc>> ReadProjectNamed(const std::filesystem::path &path)
+{
+    auto project = ReadProject(path);
+    if (!project) return Fail(ProjectReadProblem(path, project.error()));
+    return project;
+}
+
 Result<ProjectToEdit> OpenProjectToEdit(const std::filesystem::path &path)
 {
     auto lock = ProjectLock::Acquire(path, kProjectLockWait);
     if (!lock) return Fail(lock.error());
-    auto project = ReadProject(path);
+    auto project = ReadProjectNamed(path);
     if (!project) return Fail(project.error());
     return ProjectToEdit{std::move(*lock), std::move(*project)};
 }

@@ -87,6 +87,10 @@ Status FinishPendingOutputs(const std::vector<std::string> &args, std::ostream &
 // whole text must be a number.
 Result<long long> ParseNumber(const std::string &text);
 
+// value written as text was typed: "0x1F03" when it began with 0x, else
+// decimal.
+std::string NumberAsTyped(std::int64_t value, const std::string &typed);
+
 // A hexadecimal word of at most maxDigits digits (16 at the most), "0x"
 // allowed in front.
 std::optional<std::uint64_t> ParseHexWord(std::string text, std::size_t maxDigits);
@@ -96,6 +100,12 @@ std::optional<std::uint32_t> ParseRgbColour(std::string text);
 // The flags of a tiledata preset named on the command line: wall, floor,
 // tree or stainglass.
 std::optional<std::uint32_t> PresetFlags(const std::string &option);
+
+// The failure of reading the project at path, naming the file: "robe.png
+// is not a project file (unexpected file format)."
+std::string ProjectReadProblem(const std::filesystem::path &path, const std::string &error);
+// ReadProject with that failure.
+Result<std::unique_ptr<CLibraryDoc>> ReadProjectNamed(const std::filesystem::path &path);
 
 // A project read to be changed and saved, with its lock held until the
 // command ends (waiting kProjectLockWait for another holder).

@@ -27,6 +27,7 @@ std::string MakeBodyTable(const CArrayFlashObj &gearAnims)
 Status WriteBodyTable(const std::filesystem::path &folder, const CArrayFlashObj &gearAnims)
 {
     const std::string text = MakeBodyTable(gearAnims);
+    if (auto made = CreateFolders(folder); !made) return made;
     return WriteFileAtomic(
         folder / kBodyTableFileName,
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()));

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -156,8 +157,9 @@ private:
         recordOwners_.push_back(owner);
     }
 
-    void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, bool artAlways,
-                         const Owner &owner);
+    void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, const Owner &owner);
+    void AddArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner);
+    void WarnSharedEntries(CompileSummary &summary) const;
     void AddCritters(const std::vector<CCompleteCritter *> &critters);
     void CountHighFlagsDropped(CompileSummary &summary) const;
     void CheckAgainstClient(CompileSummary &summary) const;
@@ -196,6 +198,7 @@ private:
     std::vector<std::unique_ptr<CVerdata>> owned_;
     std::vector<CVerdata *> groups_;
     std::vector<TileRecord> records_;
+    int artLeftOut_ = 0; // items without art
     // The groups by item number / 32, so that a record finds its groups
     // without a scan of them all.
     std::unordered_map<std::uint32_t, std::vector<CVerdata *>> groupIndex_;
@@ -239,10 +242,21 @@ void CompileRun::CountHighFlagsDropped(CompileSummary &summary) const
             ++summary.highFlagsDropped;
 }
 
-void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record,
-                                 bool artAlways, const Owner &owner)
+// An item without a picture writes no art entry: an empty one would blank
+// the client's art of that number, which stays instead.
+void CompileRun::AddArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner)
 {
-    if (art && (artAlways || HasData(art))) Output(ItemRecord(VerdataFile::Art, itemId, art, 1), owner, true);
+    if (HasData(art)) {
+        Output(ItemRecord(VerdataFile::Art, itemId, art, 1), owner, true);
+        return;
+    }
+    ++artLeftOut_;
+}
+
+void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record,
+                                 const Owner &owner)
+{
+    AddArt(itemId, art, owner);
     Record(ItemTileRecord(itemId, record), owner);
 }
 
@@ -260,7 +274,7 @@ void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
                        true);
             }
         }
-        if (critter->art) Output(ItemRecord(VerdataFile::Art, critter->itemId, critter->art.get(), 1), owner, true);
+        AddArt(critter->itemId, critter->art.get(), owner);
         Record(record, owner);
     }
 }
@@ -393,6 +407,60 @@ void CompileRun::ApplyGroups(CompileSummary &summary)
     }
     merged_.clear();
     groupIndex_.clear();
+}
+
+// Two objects of the project writing the same entry: the later one wins,
+// and both are named. Art and tiledata of one item number shared by the
+// same two objects make one line.
+void CompileRun::WarnSharedEntries(CompileSummary &summary) const
+{
+    struct Shared {
+        std::string first, later, number, kinds;
+    };
+    std::vector<Shared> shared;
+    auto note = [&](const Owner &first, const Owner &later, const std::string &number, const char *kind) {
+        const std::string a = first.Text(), b = later.Text();
+        for (Shared &line : shared)
+            if (line.first == a && line.later == b && line.number == number) {
+                line.kinds += std::string(", ") + kind;
+                return;
+            }
+        shared.push_back({a, b, number, kind});
+    };
+    auto number = [](const char *what, std::int32_t n) {
+        return Format("%s %d (0x%X)", what, n, static_cast<unsigned>(n));
+    };
+    std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> entries;
+    for (std::size_t i = 0; i < output_.size(); ++i) {
+        if (!origins_[i].fromProject) continue;
+        const PatchRecord &entry = output_[i];
+        auto [at, inserted] = entries.try_emplace({entry.fileId, entry.blockId}, i);
+        if (inserted) continue;
+        const ClientPair *pair = ClientPairOf(entry.fileId);
+        const bool item = entry.fileId == VerdataFile::Art;
+        note(origins_[at->second].owner, origins_[i].owner,
+             number(item   ? "item"
+                    : pair ? pair->label
+                           : "entry",
+                    entry.blockId),
+             pair ? pair->label : "patch entry");
+        at->second = i;
+    }
+    std::map<std::int32_t, std::size_t> records;
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (!HasRecord(records_[i])) continue;
+        auto [at, inserted] = records.try_emplace(records_[i].itemId, i);
+        if (inserted) continue;
+        note(recordOwners_[at->second], recordOwners_[i], number("item", records_[i].itemId), "tiledata");
+        at->second = i;
+    }
+    for (const Shared &line : shared)
+        summary.warnings.push_back(
+            line.first == line.later
+                ? Format("%s and another %s both write %s (%s); the later one wins", line.first.c_str(),
+                         line.later.c_str(), line.number.c_str(), line.kinds.c_str())
+                : Format("%s and %s both write %s (%s); the later, %s, wins", line.first.c_str(), line.later.c_str(),
+                         line.number.c_str(), line.kinds.c_str(), line.later.c_str()));
 }
 
 void CompileRun::CheckAgainstClient(CompileSummary &summary) const
@@ -535,11 +603,11 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
 
     Step(5);
     for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles))
-        AddArtAndRecord(tile->itemId, tile->art.get(), tile->tileData.get(), true, Owner{"land tile", &tile->name});
+        AddArtAndRecord(tile->itemId, tile->art.get(), tile->tileData.get(), Owner{"land tile", &tile->name});
 
     auto addGear = [&](auto &gear, const char *kind) {
         const Owner owner{kind, &gear.name};
-        AddArtAndRecord(gear.itemId, gear.art.get(), gear.tileData.get(), false, owner);
+        AddArtAndRecord(gear.itemId, gear.art.get(), gear.tileData.get(), owner);
         for (auto [gump, number] :
              {std::pair{gear.maleGump.get(), gear.gumpId}, std::pair{gear.femaleGump.get(), gear.gumpId + 10000}}) {
             if (!HasData(gump)) continue;
@@ -601,6 +669,9 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
         for (const std::string &warning : summary.warnings) message += "\n" + warning;
         return Fail(message);
     }
+    // Not a reason for --strict to stop: the client's tables hold these.
+    WarnSharedEntries(summary);
+    summary.artLeftOut = artLeftOut_;
     if (options_.clientFiles)
         if (auto status = PlanClientCopies(outputFolder, summary); !status) return status;
     // The new files replace the old ones only at the end, but the old ones'
@@ -811,6 +882,7 @@ std::vector<std::string> DescribeCompile(const CompileSummary &summary)
         {summary.groupsSkipped, "tiledata group", "tiledata groups",
          " of the patch file left out: beyond the tiledata table"},
         {summary.multisSkipped, "multi without components", "multis without components", " left out"},
+        {summary.artLeftOut, "item without art", "items without art", ": the client's art of its number stays"},
         {summary.radarColoursSkipped, "radar colour", "radar colours",
          " left out: the item is beyond the radar colour table"},
         {summary.landGroupsLeftOut, "land tile group", "land tile groups", " of the loaded Verdata.mul left out"},

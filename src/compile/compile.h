@@ -68,6 +68,7 @@ struct CompileSummary {
     int groupsWritten = 0;                    // tiledata groups patched into Tiledata.mul
     int groupsSkipped = 0;                    // groups of the patch file beyond the tiledata table
     int multisSkipped = 0;                    // multis without a component block
+    int artLeftOut = 0;                       // items without a picture: the client's art stays
     int landGroupsLeftOut = 0;                // land-tile groups of the loaded patch file
     int radarColoursSet = 0;                  // land tile colours set in the radar table
     int radarColoursSkipped = 0;              // colours of items beyond the radar table

@@ -346,6 +346,7 @@ RunUOScripts MakeRunUOScripts(const CArrayFlashObj &multis)
 Status WriteRunUOScripts(const std::filesystem::path &folder, const CArrayFlashObj &multis)
 {
     const RunUOScripts files = MakeRunUOScripts(multis);
+    if (auto made = CreateFolders(folder); !made) return made;
     if (auto status = WriteFileAtomic(folder / kRunUOHouseFileName, AsBytes(files.house)); !status) return status;
     return WriteFileAtomic(folder / kRunUODeedFileName, AsBytes(files.deed));
 }

@@ -87,4 +87,18 @@ Status SavePicture(const Picture &picture, const std::filesystem::path &path, Im
     return WriteFileAtomic(path, *encoded, sync);
 }
 
+Result<std::size_t> CountPictureFiles(const std::filesystem::path &folder)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec)) return std::size_t{0};
+    std::size_t count = 0;
+    std::filesystem::recursive_directory_iterator it(folder, ec);
+    for (const auto end = std::filesystem::recursive_directory_iterator(); !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && ImageFormatOfExtension(LowerExtension(it->path()))) ++count;
+    }
+    if (ec) return Fail(FileErrorMessage(folder, ec.value()));
+    return count;
+}
+
 } // namespace quarnel

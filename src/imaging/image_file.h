@@ -64,6 +64,10 @@ Status SavePicture(const Picture &picture, const std::filesystem::path &path, Im
                    FileSync sync = FileSync::Durable, int pngLevel = kDefaultPngLevel);
 Result<Bytes> EncodeImage(const Picture &picture, ImageFormat format, int pngLevel = kDefaultPngLevel);
 
+// How many files under folder (its sub-folders too) have the extension of an
+// image format; 0 for a folder that does not exist.
+Result<std::size_t> CountPictureFiles(const std::filesystem::path &folder);
+
 // Checks a declared size against 1..65535 per side and kMaxImagePixels; on
 // failure writes the reason into error (an existing string, so that decoders
 // running under setjmp create no object here).

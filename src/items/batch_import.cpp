@@ -85,8 +85,10 @@ void SetBlockPicture(Block &block, const std::filesystem::path &path, ImageForma
     block.Unlock();
 }
 
-// Gump files of any other extension are read as BMP, as the batch always has.
-ImageFormat GumpFormatOf(const std::filesystem::path &path)
+// A picture file is read as the format its extension names, as "Load" on
+// the pages reads it; files of any other extension are read as BMP, as the
+// batches always have.
+ImageFormat PictureFormatOf(const std::filesystem::path &path)
 {
     return ImageFormatOfExtension(LowerExtension(path)).value_or(ImageFormat::Bmp);
 }
@@ -142,15 +144,15 @@ void BatchFileList::RemoveTicked()
 
 namespace {
 
-// The five characters before the last four of the file name; a shorter name
-// gives what there is (never characters of the folder).
-std::int32_t GearNumberOf(const std::filesystem::path &path)
+// The five characters before the extension ("01234" of robe01234.bmp); a
+// shorter name gives what there is (never characters of the folder).
+std::string GearNumberText(const std::filesystem::path &path)
 {
-    const std::string text = path.filename().string();
-    const std::size_t end = text.size() >= kExtensionLength ? text.size() - kExtensionLength : 0;
-    const std::size_t begin = end >= kGearNumberLength ? end - kGearNumberLength : 0;
-    return LeadingDigitsValue(std::string_view(text).substr(begin, end - begin));
+    const std::string text = path.stem().string();
+    return text.substr(text.size() >= kGearNumberLength ? text.size() - kGearNumberLength : 0);
 }
+
+std::int32_t GearNumberOf(const std::filesystem::path &path) { return LeadingDigitsValue(GearNumberText(path)); }
 
 Status WithFileName(const std::filesystem::path &path, Status status)
 {
@@ -167,6 +169,19 @@ Status CheckGearPictureNumbers(const std::vector<std::filesystem::path> &paths)
     return {};
 }
 
+Status CheckGearPictureNames(const std::vector<std::filesystem::path> &paths)
+{
+    for (const auto &path : paths) {
+        const std::string digits = GearNumberText(path);
+        if (digits.size() != kGearNumberLength ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return Fail(path.filename().string() +
+                        ": the item number is the five digits before the extension (robe01234.bmp is item 1234), "
+                        "and this name has none");
+    }
+    return CheckGearPictureNumbers(paths);
+}
+
 int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesystem::path> &paths,
                        std::vector<BatchProblem> *problems)
 {
@@ -179,7 +194,7 @@ int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesy
         gear->name.clear();
         gear->script = SphereItemDefHeader(number);
         gear->itemId = number;
-        if (gear->art) SetBlockPicture(*gear->art, path, ImageFormat::Bmp, problems);
+        if (gear->art) SetBlockPicture(*gear->art, path, PictureFormatOf(path), problems);
         target.Add(std::move(gear));
         ++created;
     }
@@ -243,7 +258,7 @@ int LandTileBatch::CreateAndRemove(BatchFileList &files, CArrayCompleteLandTile 
         tile->name = commonTileData->name;
         tile->script = std::move(text);
         tile->itemId = a;
-        if (tile->art) SetBlockPicture(*tile->art, file.path, ImageFormat::Bmp, &problems);
+        if (tile->art) SetBlockPicture(*tile->art, file.path, PictureFormatOf(file.path), &problems);
         if (tile->tileData) tile->tileData->CopyFrom(*commonTileData);
         tile->radarColor = static_cast<std::int32_t>(radarColor & 0xFFFFFF);
         target.Add(std::move(tile));
@@ -265,10 +280,10 @@ void PictureBatch::CreateEntry(const std::filesystem::path &file, std::int32_t b
     entry->blockId = blockId;
     if (kind_ == Kind::Art) {
         if (auto *art = dynamic_cast<CBlockArt *>(entry->content.get()))
-            SetBlockPicture(*art, file, ImageFormat::Bmp, &problems);
+            SetBlockPicture(*art, file, PictureFormatOf(file), &problems);
     } else {
         if (auto *gump = dynamic_cast<CBlockGumpArt *>(entry->content.get()))
-            SetBlockPicture(*gump, file, GumpFormatOf(file), &problems);
+            SetBlockPicture(*gump, file, PictureFormatOf(file), &problems);
     }
     target.Add(std::move(entry));
 }
@@ -287,6 +302,23 @@ Status PictureBatch::CheckNames(const BatchFileList &files, bool hex) const
             if (auto checked = WithFileName(file.path, Numbers().Check(NumberFromFileName(file.path, hex))); !checked)
                 return checked;
     return {};
+}
+
+Status PictureBatch::CheckNamesGiveNumbers(const BatchFileList &files, bool hex) const
+{
+    for (const BatchFile &file : files.files) {
+        if (!file.ticked) continue;
+        const std::string name = file.path.filename().string();
+        const char first = name.size() > kExtensionLength ? name.front() : '\0';
+        const bool digit = (first >= '0' && first <= '9') ||
+                           (hex && ((first >= 'a' && first <= 'f') || (first >= 'A' && first <= 'F')));
+        if (!digit)
+            return Fail(name +
+                        (hex ? ": the number is the hexadecimal digits the name starts with (1ab.bmp is 0x1AB), "
+                             : ": the number is the digits the name starts with (123.bmp is 123), ") +
+                        "and this name starts with none");
+    }
+    return CheckNames(files, hex);
 }
 
 int PictureBatch::CreateAndRemove(BatchFileList &files, CArrayVerdata &target)

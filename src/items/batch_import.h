@@ -3,7 +3,8 @@
 // once: the gear picture import, the land tile batch, and the art and gump
 // batches that create patch entries. The dialogs hold a list of candidate
 // files with tick marks (BatchFileList); only ticked files are imported, and
-// imported files leave the list.
+// imported files leave the list. Each picture is read as the format its
+// extension names (bmp, gif, jpg, png), a file of any other extension as BMP.
 
 #include "base/number_range.h"
 #include "base/result.h"
@@ -59,9 +60,10 @@ struct BatchProblem {
 // ---------------------------------------------------------------- gear pictures
 
 // Creates one gear item per file, in the given order: the number is the
-// decimal value of the five characters before the file name's last four
+// decimal value of the five characters before the file name's extension
 // ("robe01234.bmp" gives 1234), the name is empty, the script
-// "[ITEMDEF %05X]" of the number, and the art the file decoded as BMP (empty
+// "[ITEMDEF %05X]" of the number, and the art the file decoded as the format
+// its extension names, BMP for any other (empty
 // art when it does not decode or encode; problems, when given, receives why).
 // Returns the number of items created.
 int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesystem::path> &paths,
@@ -69,6 +71,9 @@ int ImportGearPictures(CArrayCompleteGear &target, const std::vector<std::filesy
 // Whether every file's number is an item number; the message names the
 // first file whose number is not.
 Status CheckGearPictureNumbers(const std::vector<std::filesystem::path> &paths);
+// The same, and every name has five digits before its extension: a name
+// without them would give item 0, which a command line refuses.
+Status CheckGearPictureNames(const std::vector<std::filesystem::path> &paths);
 
 // ---------------------------------------------------------------- land tiles
 
@@ -131,6 +136,9 @@ public:
     // functions create nothing otherwise.
     Status CheckStart(const BatchFileList &files) const;
     Status CheckNames(const BatchFileList &files, bool hex) const;
+    // The same, and every name starts with a (hexadecimal) digit: a name
+    // without one would give number 0, which a command line refuses.
+    Status CheckNamesGiveNumbers(const BatchFileList &files, bool hex) const;
 
     Kind GetKind() const { return kind_; }
     std::int32_t FileId() const;

@@ -17,9 +17,10 @@
 
 namespace quarnel {
 
-// A gear item's gump number: its female gump, 10000 further on, must be a
-// gump number too.
-inline constexpr NumberRange kGearGumpNumbers{0, 0xFFFF - 10000, "gear gump number"};
+// A gear item's gump number: the paperdoll shows body gump - 50000, which
+// the tiledata animation holds, and the female gump, 10000 further on, must
+// be a gump number too.
+inline constexpr NumberRange kGearGumpNumbers{50000, 0xFFFF - 10000, "gear gump number"};
 // Animated gear shows body gump - 50000, which must be a people body (400
 // on) for its animations to be people entries.
 inline constexpr NumberRange kAnimatedGearGumpNumbers{50400, 0xFFFF - 10000, "animated gear gump number"};

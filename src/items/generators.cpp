@@ -157,7 +157,12 @@ Bytes CGeneratorHue::WriteToBytes()
     return out;
 }
 
-Status CGeneratorHue::WriteFile(const std::filesystem::path &path) { return WriteFileAtomic(path, WriteToBytes()); }
+Status CGeneratorHue::WriteFile(const std::filesystem::path &path, FileReplace replace)
+{
+    if (!path.parent_path().empty())
+        if (auto made = CreateFolders(path.parent_path()); !made) return made;
+    return WriteFileAtomic(path, WriteToBytes(), FileSync::Durable, replace);
+}
 
 CGeneratorArtAnim::CGeneratorArtAnim() = default;
 CGeneratorArtAnim::~CGeneratorArtAnim() = default;

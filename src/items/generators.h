@@ -71,8 +71,8 @@ public:
     // missing bytes taken as 0).
     Status ReadFile(const std::filesystem::path &path);
     void ReadFromBytes(std::span<const std::uint8_t> data);
-    // Each group header, then its 8 hues.
-    Status WriteFile(const std::filesystem::path &path);
+    // Each group header, then its 8 hues; a missing folder is created.
+    Status WriteFile(const std::filesystem::path &path, FileReplace replace = FileReplace::Allow);
     Bytes WriteToBytes();
 
     std::vector<std::uint32_t> groupHeaders;

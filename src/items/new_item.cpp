@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "blocks/array_block_anim.h"
+#include "blocks/block_multi.h"
 #include "blocks/block_tiledata.h"
 #include "gamefiles/anim_importer.h"
 #include "gamefiles/original_anim.h"
@@ -142,8 +143,14 @@ Status SetUpCritter(CCompleteCritter &critter, const NewItemSettings &o)
 
 Status SetUpMulti(CCompleteMulti &multi, const NewItemSettings &o)
 {
-    if (o.components)
-        if (auto loaded = WithPath(*o.components, MultiPage::LoadText(multi, *o.components)); !loaded) return loaded;
+    if (o.components) {
+        // The page takes any text; a new item from a text that gives no
+        // components, or fewer than it announces, is refused.
+        auto text = ReadComponentText(*o.components);
+        if (!text) return WithPath(*o.components, Fail(text.error()));
+        if (auto checked = CheckMultiComponentText(*text); !checked) return WithPath(*o.components, checked);
+        MultiPage::LoadTextFromString(multi, *text, Utf8ToCp1252(o.components->filename().string()));
+    }
     if (o.name) multi.name = *o.name;
     if (o.id) multi.multiId = *o.id;
     if (o.autoComponents) MultiPage::AutoComponents(multi);

@@ -100,6 +100,37 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"EmptyText", "", {}}),
     [](const testing::TestParamInfo<TextCase> &param) { return std::string(param.param.name); });
 
+TEST(BlockMulti, TheCheckRefusesTextsThatGiveNoneOrFewerComponentsThanAnnounced)
+{
+    struct Case {
+        std::string text;
+        const char *error; // empty: accepted
+    } cases[] = {
+        {kHead + "2\n1 0 0 0 0\n2 0 0 0 0\n", ""},
+        {"a\r\nb\r\nc\r\n 1 \r\n5\t6\t7\t8\r\n", ""},
+        {kHead + "0\n", "line 4 gives 0 components"},
+        {kHead + "-4\n1 2 3 4 0\n", "line 4 should hold the number of components, not \"-4\""},
+        // Records without the header: the count line is a record.
+        {"1 0 0 0 1\n2 0 0 0 1\n3 0 0 0 1\n4 0 0 0 1\n", "not \"4 0 0 0 1\"; a component text holds three header"},
+        {"a\nb\nc\n", "it has only 3 lines"},
+        {kHead + "5\n1 0 0 0 0\n", "line 4 announces 5 components, but only 1 line follows it"},
+        {kHead + "99999999999999\n1 2 3 4 0\n", "line 4"},
+        {kHead + "2\n1 0 0 0 0\n2 0\n",
+         "line 6 should hold the numbers \"number x y z n\" of a component, not \"2 0\""},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "this is not a text file"},
+    };
+    for (const Case &c : cases) {
+        const Status checked = CheckMultiComponentText(c.text);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(checked) << c.text << ": " << checked.error();
+            EXPECT_FALSE(ParseMultiComponentText(c.text).empty()) << c.text;
+        } else {
+            ASSERT_FALSE(checked) << c.text;
+            EXPECT_NE(checked.error().find(c.error), std::string::npos) << checked.error();
+        }
+    }
+}
+
 TEST(BlockMulti, ImportTextReplacesComponentsAndCommits)
 {
     test::TempDir dir;

@@ -41,12 +41,12 @@ p="$work/p.qnl"
   "$cli" add multi "$p" --components "$work/Tower.txt" --id 0x12 --auto --generate
 } > "$work/out.txt" || fail "add: $(cat "$work/out.txt")"
 cat > "$work/expected.txt" <<'TXT'
-added landtile 04660, Stone Floor
-added gear 07939, Long Robe of the Northern Winds
-added gearanim 07940, Cloak (175 animation slots, 2 filled)
-added critterhigh 08250, Dragon (110 animation slots, 3 filled)
-added critterlow 08272, Imp Été (65 animation slots, 2 filled)
-added multi 00018, Tower (1 blocks, 2 components)
+added landtile 0x1234, Stone Floor
+added gear 0x1F03, Long Robe of the Northern Winds
+added gearanim 0x1F04, Cloak (175 animation slots, 2 filled)
+added critterhigh 8250, Dragon (110 animation slots, 3 filled)
+added critterlow 0x2050, Imp Été (65 animation slots, 2 filled)
+added multi 0x12, Tower (1 blocks, 2 components)
 TXT
 diff -u "$work/expected.txt" "$work/out.txt" || fail "success lines"
 
@@ -130,6 +130,12 @@ done
 # it was. Some fail after the item took pictures or records in memory.
 printf 'garbage' > "$work/bad.bmp"
 cp "$images/bmp24.bmp" "$work/pic.tga"
+# Component texts without their header, with fewer records than their count,
+# and with no record.
+printf '100 0 0 0 1\n101 1 0 0 1\n102 2 0 0 1\n103 3 0 0 1\n' > "$work/g.txt"
+printf 'h\nh\nh\n5\n100 0 0 0 1\n101 1 0 0 1\n' > "$work/short.txt"
+printf 'h\nh\nh\n0\n' > "$work/none.txt"
+printf 'h\nh\nh\n2\n100 0 0 0 1\nwall 1 0\n' > "$work/word.txt"
 cp "$p" "$work/before.qnl"
 while IFS='|' read -r args message; do
   # shellcheck disable=SC2086
@@ -138,23 +144,44 @@ while IFS='|' read -r args message; do
   grep -qF -- "$message" "$work/err.txt" || fail "$args: message $(cat "$work/err.txt")"
   cmp -s "$p" "$work/before.qnl" || fail "project changed by: $args"
 done <<CASES
-gear $p --art $images/bmp24.bmp --male $work/bad.bmp|not a BMP
-gear $p --art $images/bmp24.bmp --female $work/missing.png|missing.png
-landtile $p --art $work/pic.tga|Unsupported Format!
-multi $p --components $work/missing.txt|missing.txt
-critterhigh $p --art $images/bmp24.bmp --anims-from $work/client --body 7|no animation of body 7
-critterlow $p --anims-from $work/missing|missing
-critterhigh $p --anims-from $work/bigclient --body 1|anim.mul: entry 111 claims 268435456 bytes
-gearanim $p --anims-from $work/client --body 401|no animation of body 401
-multi $p --art $images/bmp24.bmp|--art does not apply to multi
+gear $p --id 5 --gump 50001 --art $images/bmp24.bmp --male $work/bad.bmp|not a BMP
+gear $p --id 5 --gump 50001 --art $images/bmp24.bmp --female $work/missing.png|missing.png
+landtile $p --id 5 --art $work/pic.tga|Unsupported Format!
+multi $p --id 5 --components $work/missing.txt|missing.txt
+multi $p --id 5 --components $work/g.txt|g.txt: line 4 should hold the number of components, not "103 3 0 0 1"
+multi $p --id 5 --components $work/short.txt|short.txt: line 4 announces 5 components, but only 2 lines follow it
+multi $p --id 5 --components $work/none.txt|none.txt: line 4 gives 0 components
+multi $p --id 5 --components $work/word.txt|word.txt: line 6 should hold the numbers "number x y z n"
+multi $p --id 5 --components $images/bmp24.bmp|bmp24.bmp: this is not a text file
+critterhigh $p --id 5 --art $images/bmp24.bmp --anims-from $work/client --body 7|no animation of body 7
+critterlow $p --id 5 --anims-from $work/missing|missing
+critterhigh $p --id 5 --anims-from $work/bigclient --body 1|anim.mul: entry 111 claims 268435456 bytes
+gearanim $p --id 5 --anims-from $work/client --body 401|no animation of body 401
+multi $p --id 5 --art $images/bmp24.bmp|--art does not apply to multi
 chair $p|unknown kind
 gear $p --id 12abc|--id takes an item number
-landtile $p --radar 12345|--radar takes
-gear $p --flags 1 --preset wall|exclude each other
-gear $p --flags 0x12345678901234567|--flags takes a hexadecimal word (up to 16 digits)
-critterlow $p --body 3|--body needs --anims-from
+gear $p --art $images/bmp24.bmp|--id N is needed: the item number
+multi $p --components $work/Tower.txt|--id N is needed: the multi number
+gear $p --id 5 --male $images/bmp24.bmp|--male needs --gump N, the male paperdoll gump number (a gear gump number from 50000
+gear $p --id 5 --gump 100|--gump takes a gear gump number from 50000 to 55535
+landtile $p --id 5 --radar 12345|--radar takes
+landtile $p --id 5 --color 12345|--color takes
+landtile $p --id 5 --radar 102030 --color 102030|exclude each other
+gear $p --id 5 --flags 1 --preset wall|exclude each other
+critterlow $p --id 5 --body 3|--body needs --anims-from
+gear $p --id 5 --flags 0x12345678901234567|--flags takes a hexadecimal word (up to 16 digits)
 gear|a kind and a project
 CASES
 
-"$cli" add --help | grep -q -- '--anims-from DIR|FILE' || fail "add --help lists the options"
+# A number another item writes is a warning naming it; --color is --radar.
+"$cli" add gear "$p" --id 0x1F03 --name Copy > "$work/out.txt" 2> "$work/err.txt" || fail "add over a taken number"
+grep -qF 'warning: item 7939 (0x1F03) (art, tiledata) is also used by gear "Long Robe of the Northern Winds"' \
+  "$work/err.txt" || fail "no warning for a taken number: $(cat "$work/err.txt")"
+"$cli" add landtile "$p" --id 7 --color 4080FF > /dev/null || fail "--color"
+
+"$cli" add --help > "$work/help.txt"
+for text in '--anims-from DIR|FILE' '1653 0 0 0 1' 'black is see-through'; do
+  grep -qF -- "$text" "$work/help.txt" || fail "add --help lacks $text"
+done
+if grep -q 'see add --help' "$work/help.txt"; then fail "add --help sends the reader to itself"; fi
 echo "add commands: ok"

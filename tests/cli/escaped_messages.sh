@@ -23,12 +23,12 @@ project="p${esc}]0;title${bel}.qnl"
 # Beyond the client's tiledata: the compile warns, naming the tile.
 "$cli" add landtile "$project" --id 0x100 --name "${esc}[2Jfar" > /dev/null || fail "add landtile"
 "$cli" add gear src.qnl --id 5 --name gear > /dev/null || fail "add gear"
-# Not a BMP: the import warns, naming the file.
+# Not a picture: the import is refused, naming the file.
 picture="robe${esc}[2J${csi}01234.bmp"
 printf 'not a picture' > "$picture"
 out="out${esc}[2J${csi}"
 {
-  "$cli" import-gear "$project" "$picture" || fail "import-gear"
+  "$cli" import-gear "$project" "$picture" && fail "import-gear of a file that is no picture"
   "$cli" compile "$project" --originals client --out "$out" || fail "compile"
   "$cli" runuo "$project" --out "$out" || fail "runuo"
   "$cli" bodytable "$project" --out "$out" || fail "bodytable"
@@ -45,7 +45,7 @@ while IFS= read -r expected; do
   grep -qF -- "$expected" printed.txt || fail "not printed: $expected; printed: $(cat printed.txt)"
 done <<'LINES'
 warning: land tile "\x1B[2Jfar": tiledata item 256 (0x100) is beyond the client's Tiledata.mul
-quarnel-cli: warning: robe\x1B[2J\x9B01234.bmp
+quarnel-cli: robe\x1B[2J\x9B01234.bmp
 wrote out\x1B[2J\x9B/Verdata.mul
 wrote out\x1B[2J\x9B/MultiQN.cs
 wrote out\x1B[2J\x9B/CopieAtEndOf_body.def

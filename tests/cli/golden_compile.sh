@@ -87,6 +87,7 @@ golden="$src/tests/golden/every_kind"
 # The last line counts what was written and names what was left out.
 summary="30 patch entries; 9 tiledata records merged into 4 groups; 3 radar colours set"
 summary="$summary; 1 tiledata record left out: no group of the tiledata covers the item"
+summary="$summary; 1 item without art: the client's art of its number stays"
 summary="$summary; 1 radar colour left out: the item is beyond the radar colour table"
 summary="$summary; 1 land tile group of the loaded Verdata.mul left out"
 [ "$(tail -n 1 "$work/out.txt")" = "$summary" ] || fail "summary: $(tail -n 1 "$work/out.txt")"

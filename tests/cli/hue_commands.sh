@@ -27,7 +27,7 @@ cd "$work" || exit 1
 grep -qxP '9\thue11\t1\t2' list.txt || fail "hue-list row: $(sed -n 10p list.txt)"
 
 # Fields only: the colours stay.
-"$cli" hue-edit p.qnl 9 --name 'Deep Sea' --start 300 --end 12x > /dev/null || fail "hue-edit fields"
+"$cli" hue-edit p.qnl 9 --name 'Deep Sea' --start 300 --end 0xC > /dev/null || fail "hue-edit fields"
 "$cli" hue-list p.qnl | grep -qxP '9\tDeep Sea\t300\t12' || fail "edited fields"
 # The reset gradient: colour 0 black, colour 16 grey 120 (0x3DEF), colour 31
 # grey 247 (0x7BDE).

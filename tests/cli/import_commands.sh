@@ -9,16 +9,25 @@ cp "$images/bmp24.bmp" 10.bmp
 cp "$images/bmp24.bmp" 1AB.bmp
 cp "$images/bmp24.bmp" robe00200.bmp
 cp "$images/rgb8.png" robe01234.png
+cp "$images/colours.gif" 2a.gif
+cp "$images/grey.jpg" 33.jpg
 "$cli" new p.qnl || fail "new"
 
-"$cli" import-tiles p.qnl --start 0x100 --dupelist --script 'TYPE=t_normal' --color ff8000 --name 'Grass' \
+"$cli" import-tiles p.qnl --start 0x100 --dupelist --script 'TYPE=t_normal' --radar ff8000 --name 'Grass' \
   --preset floor 9.bmp 10.bmp 1AB.bmp > out.txt || fail "import-tiles"
-grep -qx 'created 3 land tiles; the next start number is 259' out.txt || fail "import-tiles summary: $(cat out.txt)"
-"$cli" import-art p.qnl --numbers hex 1AB.bmp > /dev/null || fail "import-art"
-"$cli" import-gumps p.qnl --start 5 9.bmp robe01234.png > out.txt || fail "import-gumps"
-grep -qx 'created 2 gump entries; the next start number is 7' out.txt || fail "import-gumps summary"
-"$cli" import-gear p.qnl robe00200.bmp robe01234.png > out.txt 2> err.txt || fail "import-gear"
-grep -q 'robe01234.png: .*; its picture is empty' err.txt || fail "no warning for a gear picture that is not a BMP"
+# The numbers as they were typed.
+grep -qx 'created 3 land tiles, numbers 0x100 to 0x102; the next start number is 0x103' out.txt ||
+  fail "import-tiles summary: $(cat out.txt)"
+"$cli" import-art p.qnl --numbers hex 1AB.bmp 2a.gif > out.txt || fail "import-art"
+grep -qx 'created 2 art entries: 0x1AB (1AB.bmp), 0x2A (2a.gif)' out.txt || fail "import-art summary: $(cat out.txt)"
+"$cli" import-gumps p.qnl --start 5 9.bmp robe01234.png 33.jpg > out.txt || fail "import-gumps"
+grep -qx 'created 3 gump entries, numbers 5 to 7; the next start number is 8' out.txt ||
+  fail "import-gumps summary: $(cat out.txt)"
+# PNG, GIF and JPEG pictures are read as such: none is empty.
+"$cli" import-gear p.qnl robe00200.bmp robe01234.png > out.txt 2> err.txt || fail "import-gear: $(cat err.txt)"
+grep -qx 'created 2 gear items: 200 (robe00200.bmp), 1234 (robe01234.png)' out.txt ||
+  fail "import-gear summary: $(cat out.txt)"
+[ ! -s err.txt ] || fail "import-gear warned: $(cat err.txt)"
 
 "$cli" tree --full p.qnl > tree.txt || fail "tree"
 for line in '      00256, Grass' '      00258, Grass' '      00200, ' '      01234, ' '          Block:427(1AB)' \
@@ -36,6 +45,12 @@ robe_record=$((428032 + 6 * 1188 + 4 + 8 * 37))
 printf 'client robe' | dd of=client/TileData.mul bs=1 seek=$((robe_record + 17)) conv=notrunc status=none
 printf '\x02' | dd of=client/TileData.mul bs=1 seek=$((robe_record + 5)) conv=notrunc status=none
 "$cli" compile p.qnl --originals client --out out > /dev/null 2>&1 || fail "compile"
+# The GIF art, the PNG and JPEG gumps and the PNG gear art hold pictures.
+"$cli" ls verdata --originals out | cut -f1,2,4 > entries.txt || fail "ls verdata"
+for e in "4 42" "12 6" "12 7" "4 1234"; do
+  length="$(grep "^$(echo "$e" | tr ' ' '\t')	" entries.txt | cut -f3)"
+  [ "${length:-0}" -gt 0 ] || fail "entry $e is empty: $(cat entries.txt)"
+done
 cmp -s <(dd if=client/TileData.mul bs=1 skip=$robe_record count=37 status=none) \
   <(dd if=out/Tiledata.mul bs=1 skip=$robe_record count=37 status=none) ||
   fail "the imported gear wiped the client's record of item 200"

@@ -63,10 +63,10 @@ version p.qnl --change 1 -2|--change takes a version from -1
 version p.qnl --assign 1 --max 2|--assign and --max exclude each other
 add gear p.qnl --id 0x10000|--id takes an item number from 0 to 0xFFFF
 add landtile p.qnl --id 0x4000|--id takes a land tile number from 0 to 0x3FFF
-add gear p.qnl --gump 55536|--gump takes a gear gump number from 0 to 55535
-add gearanim p.qnl --gump 50399|--gump takes an animated gear gump number from 50400
-add critterhigh p.qnl --critter 200|--critter takes a high creature body from 0 to 199
-add critterlow p.qnl --critter 199|--critter takes a low creature body from 200 to 399
+add gear p.qnl --id 1 --gump 55536|--gump takes a gear gump number from 50000 to 55535
+add gearanim p.qnl --id 1 --gump 50399|--gump takes an animated gear gump number from 50400
+add critterhigh p.qnl --id 1 --critter 200|--critter takes a high creature body from 0 to 199
+add critterlow p.qnl --id 1 --critter 199|--critter takes a low creature body from 200 to 399
 add gear p.qnl --art=|--art needs a value
 CASES
 "$cli" add gear p.qnl --id ' 5' 2> err.txt && fail "an item number with a blank was accepted"

@@ -41,7 +41,7 @@ head -c 100 "$work/x.qnl" > "$work/cut.qnl"
 out="$("$cli" tree "$work/cut.qnl" 2>"$work/err.txt")"; status=$?
 [ $status = 1 ] || fail "cut file: status $status"
 [ -z "$out" ] || fail "cut file: output on stdout"
-grep -q 'Unexpected file format.' "$work/err.txt" || fail "cut file: message"
+grep -qF "$work/cut.qnl is not a project file (unexpected file format)." "$work/err.txt" || fail "cut file: message"
 
 "$cli" tree "$work/missing.qnl" 2>"$work/err.txt"; [ $? = 1 ] || fail "missing file status"
 grep -q 'missing.qnl' "$work/err.txt" || fail "missing file not named"

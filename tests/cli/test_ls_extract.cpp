@@ -144,7 +144,8 @@ TEST_F(ClientFolder, ExtractWritesWhatTheMenuCommandsWrite)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
-        auto r = Cli({"extract", c.kind, "--originals", Dir(), "--out", out});
+        // One folder for all four kinds: what the earlier ones wrote stays.
+        auto r = Cli({"extract", c.kind, "--originals", Dir(), "--out", out, "--force"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, c.summary);
         for (const auto &file : c.files) EXPECT_TRUE(std::filesystem::exists(dir_ / ("out/" + file))) << file;
@@ -262,8 +263,8 @@ TEST_F(ClientFolder, PngLevelChangesTheFilesButNotThePictures)
         const char *file;
     };
     const Case cases[] = {
-        {{"extract", "art", "--originals", Dir()}, "Art/000000.png"},
-        {{"extract", "anim", "--originals", Dir()}, "Anim/00000/A_35000/001.png"},
+        {{"extract", "art", "--originals", Dir(), "--force"}, "Art/000000.png"},
+        {{"extract", "anim", "--originals", Dir(), "--force"}, "Anim/00000/A_35000/001.png"},
         {{"anim-export", Dir(), "--body", "400"}, "Anim/00000/A_35000/001.png"},
     };
     for (const auto &c : cases) {

@@ -52,9 +52,13 @@ TEST(BodyTable, WritesTheFileThroughATemporaryFile)
     EXPECT_EQ(test::ReadFileText(dir / "CopieAtEndOf_body.def"), "400 {401} 0\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 
-    const Status status = WriteBodyTable(dir / "missing", gears);
+    // A missing folder is made, as the compile makes its own; a file in the
+    // way is the failure.
+    ASSERT_TRUE(WriteBodyTable(dir / "missing" / "too", gears));
+    EXPECT_EQ(test::ReadFileText(dir / "missing" / "too" / "CopieAtEndOf_body.def"), "400 {401} 0\r\n");
+    const Status status = WriteBodyTable(dir / "CopieAtEndOf_body.def", gears);
     EXPECT_FALSE(status);
-    EXPECT_FALSE(status.error().empty());
+    EXPECT_NE(status.error().find("CopieAtEndOf_body.def"), std::string::npos) << status.error();
 }
 
 } // namespace

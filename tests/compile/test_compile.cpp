@@ -136,6 +136,7 @@ TEST_F(CompileTest, CreatureAnimationTakesTheSeventhAndEighthRandomResults)
     slot->SetData(Filled(600, 1));
     critter->anims->DeleteAll();
     critter->anims->Add(std::move(slot));
+    critter->art->SetData(Filled(20, 3));
     Run();
     auto written = Written();
     ASSERT_EQ(written.size(), 2u); // the animation, then the art
@@ -203,7 +204,15 @@ TEST_F(CompileTest, LaterRecordsWinAndProjectEntriesWinLast)
     auto summary = Run();
     int artEntries = 0;
     for (auto &e : Written()) artEntries += e->fileId == 4;
-    EXPECT_EQ(artEntries, 3);
+    // Tile 70 has no art: no empty entry blanks the client's.
+    EXPECT_EQ(artEntries, 2);
+    EXPECT_EQ(summary.artLeftOut, 1);
+    EXPECT_EQ(summary.warnings,
+              (std::vector<std::string>{
+                  "land tile \"New Land Tile\" and another land tile \"New Land Tile\" both write item 40 (0x28) (art, "
+                  "tiledata); the later one wins",
+                  "land tile \"New Land Tile\" and patch entry both write item 70 (0x46) (tiledata); the later, patch "
+                  "entry, wins"}));
     EXPECT_EQ(ItemName(40), "second");
     EXPECT_EQ(ItemName(70), "project 70");
     EXPECT_EQ(ItemName(41), "item 41");
@@ -256,6 +265,7 @@ TEST_F(CompileTest, PatchFileGroupsAreMergedIntoTiledataNotWritten)
 
     auto *tile = static_cast<CCompleteLandTile *>(project->landTiles->AddNew());
     tile->itemId = 33;
+    tile->art->SetData(Filled(20, 4));
     tile->tileData = Record("merged");
     auto summary = Run();
     EXPECT_EQ(summary.landGroupsLeftOut, 1);

@@ -423,11 +423,13 @@ TEST(RunUO, WritesBothFilesOverOldOnes)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
 }
 
-TEST(RunUO, MissingFolderFails)
+TEST(RunUO, AMissingFolderIsMadeAndAFileInTheWayFails)
 {
     TempDir dir;
     CArrayCompleteMulti multis;
-    const Status status = WriteRunUOScripts(dir / "no" / "such", multis);
+    ASSERT_TRUE(WriteRunUOScripts(dir / "no" / "such", multis));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "no" / "such" / "DeedQN.cs"));
+    const Status status = WriteRunUOScripts(dir / "no" / "such" / "DeedQN.cs", multis);
     EXPECT_FALSE(status);
     EXPECT_FALSE(status.error().empty());
 }
