@@ -36,13 +36,9 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
         return entry;
     };
 
-    // The first pass counts, so that the records are kept in an array of
-    // exactly their number; a lookup costs less than a record's header read.
-    std::size_t found = 0;
-    for (std::uint64_t record = FirstRecord(); record < slots; ++record)
-        if (find(static_cast<std::uint32_t>(record)) && KeepsRecord(static_cast<std::int32_t>(record - FirstRecord())))
-            ++found;
-    records_.reserve(found);
+    // At most one record per entry of the container: the records take no
+    // more than a twelfth of what its table already holds.
+    records_.reserve(std::min<std::uint64_t>(entries.size(), slots));
     std::int64_t last = -2;
     for (std::uint64_t record = FirstRecord(); record < slots; ++record) {
         const PackageEntry *entry = find(static_cast<std::uint32_t>(record));
