@@ -6,6 +6,8 @@
 #include "gamefiles/index_file.h"
 #include "gamefiles/package_container.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace quarnel {
@@ -65,21 +67,55 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
     return {};
 }
 
+namespace {
+
+// Of a zlib stream, the first bytes it inflates to are in its first stored
+// bytes, whatever follows.
+constexpr std::size_t kStoredBytesForAStart = 4096;
+
+// The first `want` bytes that stored inflates to, or fewer when they are not
+// in it.
+Result<Bytes> InflatedStart(std::span<const std::uint8_t> stored, std::size_t want)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return Fail("zlib could not start");
+    Bytes out(want);
+    stream.next_in = const_cast<std::uint8_t *>(stored.data());
+    stream.avail_in = static_cast<uInt>(stored.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = inflate(&stream, Z_SYNC_FLUSH);
+    const std::size_t got = want - stream.avail_out;
+    inflateEnd(&stream);
+    if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) return Fail("the entry does not inflate");
+    out.resize(got);
+    return out;
+}
+
+} // namespace
+
 Result<Bytes> COriginalIndexed::ContainerEntryStart(const PackageContainer &container, std::uint32_t place) const
 {
     const PackageEntry &entry = container.Entries()[place];
     const std::size_t want = std::min<std::size_t>(ContainerHeaderSize(), entry.size);
-    // A stored entry gives its first bytes straight from the file; a
-    // compressed one is inflated first.
-    if (entry.compression == PackageCompression::None && entry.storedSize >= want) {
+    // A stored entry gives its first bytes straight from the file, a zlib
+    // one from the start of its stream; one of the second compression is not
+    // read whole for them (a client folder may hold tens of thousands).
+    switch (entry.compression) {
+    case PackageCompression::None: {
+        if (entry.storedSize < want) return Fail("the entry is shorter than it says");
         Bytes start(want);
         if (auto status = container.Source().ReadInto(entry.DataOffset(), start); !status) return Fail(status.error());
         return start;
     }
-    auto bytes = container.Read(entry);
-    if (!bytes) return Fail(bytes.error());
-    bytes->resize(std::min(bytes->size(), want));
-    return std::move(*bytes);
+    case PackageCompression::Zlib: {
+        Bytes stored(std::min<std::size_t>(entry.storedSize, kStoredBytesForAStart));
+        if (auto status = container.Source().ReadInto(entry.DataOffset(), stored); !status) return Fail(status.error());
+        return InflatedStart(stored, want);
+    }
+    default:
+        return Fail("the entry's start is known once it is read");
+    }
 }
 
 Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadContainerBlock(int pos) const
@@ -88,15 +124,13 @@ Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadContainerBlock(int pos) co
     const auto entries = container_->Entries();
     if (record.offset < 0 || static_cast<std::size_t>(record.offset) >= entries.size())
         return Fail(Format("%s: entry %d is not in the container", container_->Name().c_str(), EntryNumber(pos)));
-    auto bytes = container_->Read(entries[static_cast<std::size_t>(record.offset)]);
-    if (!bytes) return Fail(bytes.error());
-    auto data = ContainerBlockBytes(std::move(*bytes));
-    if (!data)
-        return Fail(Format("%s: entry %d: %s", std::filesystem::path(container_->Name()).filename().string().c_str(),
-                           EntryNumber(pos), data.error().c_str()));
     auto block = CreateBlock(record);
     if (!block) return Fail("this file keeps only its index");
-    block->SetData(std::move(*data));
+    auto bytes = container_->Read(entries[static_cast<std::size_t>(record.offset)]);
+    if (!bytes) return Fail(bytes.error());
+    if (auto filled = FillFromContainer(*block, std::move(*bytes)); !filled)
+        return Fail(Format("%s: entry %d: %s", std::filesystem::path(container_->Name()).filename().string().c_str(),
+                           EntryNumber(pos), filled.error().c_str()));
     block->position = record.offset;
     if (auto status = PrepareBlock(*block); !status) return Fail(status.error());
     return block;

@@ -209,8 +209,10 @@ protected:
     // Runs on a block that ReadBlock has just read from the data file.
     virtual Status PrepareBlock(CBlock &) const { return {}; }
     // The record of a container entry of `size` bytes (once inflated) whose
-    // start is given (up to ContainerHeaderSize() bytes, fewer when the entry
-    // is shorter): by default the entry's size and no extra.
+    // start is given (up to ContainerHeaderSize() bytes; fewer when the entry
+    // is shorter, and none for an entry of the second compression, whose
+    // start only reading it all gives): by default the entry's size and no
+    // extra.
     virtual IndexRecord ContainerRecord(std::int32_t /*number*/, std::uint32_t size,
                                         std::span<const std::uint8_t> /*start*/) const
     {
@@ -218,9 +220,13 @@ protected:
     }
     // How many bytes of an entry's start ContainerRecord needs.
     virtual std::size_t ContainerHeaderSize() const { return 0; }
-    // The bytes a block holds, made from a container entry's bytes (by
-    // default the same bytes).
-    virtual Result<Bytes> ContainerBlockBytes(Bytes entry) const { return entry; }
+    // Gives a block read from a container its bytes, made from the entry's
+    // bytes (by default the same bytes).
+    virtual Status FillFromContainer(CBlock &block, Bytes entry) const
+    {
+        block.SetData(std::move(entry));
+        return {};
+    }
     // The label of the original's tree node: pairLabel for an original read
     // through its index, the container's file name otherwise.
     std::string SourceLabel(const char *pairLabel) const;

@@ -260,11 +260,13 @@ IndexRecord COriginalGumpArt::ContainerRecord(std::int32_t, std::uint32_t size,
     return {0, length, sized ? sized->extra : 0};
 }
 
-Result<Bytes> COriginalGumpArt::ContainerBlockBytes(Bytes entry) const
+Status COriginalGumpArt::FillFromContainer(CBlock &block, Bytes entry) const
 {
     auto classic = ClassicEntryFromPackaged(PackagedKind::Gump, entry);
     if (!classic) return Fail(classic.error());
-    return std::move(classic->data);
+    block.extra = classic->extra;
+    block.SetData(std::move(classic->data));
+    return {};
 }
 
 } // namespace quarnel

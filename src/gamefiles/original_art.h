@@ -81,11 +81,13 @@ protected:
     // The gump's size travels in the record's extra.
     std::unique_ptr<CBlock> CreateBlock(const IndexRecord &record) const override;
     // From a container, the extra is the entry's leading width and height,
-    // and the block holds the bytes after them.
+    // and the block holds the bytes after them. An entry whose start is not
+    // at hand when listed (the second compression) has its extra in its
+    // block only.
     IndexRecord ContainerRecord(std::int32_t number, std::uint32_t size,
                                 std::span<const std::uint8_t> start) const override;
     std::size_t ContainerHeaderSize() const override;
-    Result<Bytes> ContainerBlockBytes(Bytes entry) const override;
+    Status FillFromContainer(CBlock &block, Bytes entry) const override;
 };
 
 } // namespace quarnel

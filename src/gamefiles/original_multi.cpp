@@ -105,11 +105,12 @@ Status COriginalMulti::FinishLoad()
     return {};
 }
 
-Result<Bytes> COriginalMulti::ContainerBlockBytes(Bytes entry) const
+Status COriginalMulti::FillFromContainer(CBlock &block, Bytes entry) const
 {
     auto components = DecodeMultiCollectionEntry(entry);
     if (!components) return Fail(components.error());
-    return EncodeMultiComponents(*components);
+    block.SetData(EncodeMultiComponents(*components));
+    return {};
 }
 
 Status COriginalMulti::PrepareBlock(CBlock &block) const

@@ -59,7 +59,7 @@ protected:
     Status FinishLoad() override;
     Status PrepareBlock(CBlock &block) const override;
     // A container's multi becomes the block's 12-byte component records.
-    Result<Bytes> ContainerBlockBytes(Bytes entry) const override;
+    Status FillFromContainer(CBlock &block, Bytes entry) const override;
 };
 
 } // namespace quarnel
