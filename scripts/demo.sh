@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the main job on demo data: a small
-# client folder made here (pictures, tables and animations of our own,
-# nothing copied from a client), a project with an item of every kind and
-# patch entries made by the batch imports, and a compile of that project into
-# patch files and scripts.
+# client folder made here (pictures, tables, animations, art, gumps, multis
+# and sounds of our own, nothing copied from a client), a project with an
+# item of every kind and patch entries made by the batch imports, a compile
+# of that project into patch files and scripts and into copies of the
+# client's own files (--client-files), and the art of the client and of those
+# copies extracted as PNG files.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -75,6 +77,72 @@ anim_entry() {
   done
 }
 
+# box FILE WIDTH HEIGHT R G B: a 24-bit BMP of a block in the colour, its
+# border a third as bright and a cross bar across its middle.
+box() {
+  local file=$1 w=$2 h=$3 r=$4 g=$5 b=$6 x y pad row pixel edge light
+  pad=$(((4 - (w * 3) % 4) % 4))
+  printf -v light '\\x%02x\\x%02x\\x%02x' "$b" "$g" "$r"
+  printf -v edge '\\x%02x\\x%02x\\x%02x' $((b / 3)) $((g / 3)) $((r / 3))
+  {
+    printf 'BM'
+    le32 $((54 + (w * 3 + pad) * h)) 0 54 40 "$w" "$h"
+    le16 1 24
+    le32 0 $(((w * 3 + pad) * h)) 2835 2835 0 0
+    for ((y = h - 1; y >= 0; y--)); do
+      row=""
+      for ((x = 0; x < w; x++)); do
+        if ((x < 2 || y < 2 || x >= w - 2 || y >= h - 2 || (y >= h / 2 - 1 && y <= h / 2))); then
+          row+=$edge
+        else
+          row+=$light
+        fi
+      done
+      for ((x = 0; x < pad; x++)); do row+='\x00'; done
+      printf "$row"
+    done
+  } > "$file"
+}
+
+# land_tile R G B: a land tile as Art.mul holds it: no header, 44 rows of
+# colour words widening by two pixels from 2 to 44 and narrowing back (1012
+# words), in 5-bit channels R G B, a checker of darker squares along the
+# diamond's edges.
+land_tile() {
+  local r=$1 g=$2 b=$3 y i x width dark out="" lo hi word
+  for ((y = 0; y < 44; y++)); do
+    width=$((y < 22 ? 2 * (y + 1) : 2 * (44 - y)))
+    for ((i = 0; i < width; i++)); do
+      x=$((22 - width / 2 + i))
+      dark=$((((x + y - 21) / 11 + (x - y + 22) / 11) % 2 ? 6 : 0))
+      word=$(((r > dark ? r - dark : 1) << 10 | (g > dark ? g - dark : 1) << 5 | (b > dark ? b - dark : 1)))
+      printf -v lo '%02x' $((word & 255))
+      printf -v hi '%02x' $((word >> 8))
+      out+="\\x$lo\\x$hi"
+    done
+  done
+  printf "$out"
+}
+
+# sound_entry NAME PERIOD: a Sound.mul entry: the 40-byte header (the name in
+# its first 32 bytes), then a quarter of a second of 16-bit mono samples at
+# 22050 Hz, a square wave of PERIOD samples fading out.
+sound_entry() {
+  local name=$1 period=$2 i level out="" word
+  printf '%s' "$name" | head -c 31
+  head -c $((40 - ${#name})) /dev/zero
+  for ((i = 0; i < 5512; i++)); do
+    level=$((12000 * (5512 - i) / 5512))
+    word=$(((i / (period / 2)) % 2 ? level : (65536 - level) & 0xFFFF))
+    printf -v word '\\x%02x\\x%02x' $((word & 255)) $((word >> 8))
+    out+=$word
+  done
+  printf "$out"
+}
+
+# blank_index FILE RECORDS: an index of absent records (offset -1).
+blank_index() { head -c $(($2 * 12)) /dev/zero | tr '\0' '\377' > "$1"; }
+
 echo "== A demo client folder"
 # Tiledata: the land part (16384 records) and 64 item groups of 32 records
 # (items 0 to 2047); radar colours for the land tiles and those items; an
@@ -93,7 +161,67 @@ for entry in 550 555 560 570 22650 22655 22660 35000 35005 35010; do
   le32 "$position" "$entry_bytes" 0 | dd of="$demo/client/Anim.idx" bs=12 seek="$entry" conv=notrunc status=none
   position=$((position + entry_bytes))
 done
+
+# The indexes hold as many records as the project below needs, so that its
+# entries fit (the compile would warn about one beyond them): art for land
+# tiles 0 to 16383 and items 0 to 0x1FFF, gumps 0 to 0xFFFF, multis 0 to
+# 0x1FFF, sounds 0 to 0xFFF.
+blank_index "$demo/client/ArtIdx.mul" $((16384 + 0x2000))
+blank_index "$demo/client/GumpIdx.mul" $((0x10000))
+blank_index "$demo/client/Multi.idx" $((0x2000))
+blank_index "$demo/client/SoundIdx.mul" $((0x1000))
+: > "$demo/client/GumpArt.mul"
+: > "$demo/client/Multi.mul"
+# Land tiles 0 to 3: grass, sand, water and stone.
+: > "$demo/client/Art.mul"
+n=0
+for colour in "6 20 6" "26 22 12" "4 10 24" "16 16 16"; do
+  # shellcheck disable=SC2086
+  land_tile $colour >> "$demo/client/Art.mul"
+  le32 $((n * 2024)) 2024 0 | dd of="$demo/client/ArtIdx.mul" bs=12 seek="$n" conv=notrunc status=none
+  n=$((n + 1))
+done
+# Sounds 0 and 1: a low and a high beep.
+: > "$demo/client/Sound.mul"
+position=0
+n=0
+for sound in "low beep 100" "high beep 40"; do
+  sound_entry "${sound% *}" "${sound##* }" >> "$demo/client/Sound.mul"
+  le32 "$position" $((40 + 5512 * 2)) $((n + 1)) | dd of="$demo/client/SoundIdx.mul" bs=12 seek="$n" conv=notrunc \
+    status=none
+  position=$((position + 40 + 5512 * 2))
+  n=$((n + 1))
+done
+# The client's items, gumps and a multi, from pictures made here, encoded by
+# quarnel-cli itself: a project of them compiled with --client-files writes
+# the client's pairs with its entries appended, and these copies become the
+# client's own. Items 100 (a wall), 1701 (a door) and 3026 (a sign) are the
+# tower's components below; 3701 is a backpack.
+c="$demo/client-pictures"
+mkdir -p "$c"
+box "$c/100.bmp" 44 64 150 150 160
+box "$c/1701.bmp" 32 60 150 90 40
+box "$c/3026.bmp" 30 22 220 190 90
+bmp "$c/3701.bmp" 30 30 170 110 50
+bmp "$c/1.bmp" 120 90 60 120 200
+box "$c/2.bmp" 100 60 200 170 120
+printf 'hut\r\nexported\r\ncomponents\r\n4\r\n' > "$c/Hut.txt"
+printf '%s\r\n' '100 0 0 0 1' '100 1 0 0 1' '1701 0 1 0 1' '3026 1 1 0 1' >> "$c/Hut.txt"
+made="$demo/client-made"
+"$cli" new "$c/client.qnl"
+"$cli" import-art "$c/client.qnl" --numbers decimal "$c/100.bmp" "$c/1701.bmp" "$c/3026.bmp" "$c/3701.bmp"
+"$cli" import-gumps "$c/client.qnl" --numbers decimal "$c/1.bmp" "$c/2.bmp"
+"$cli" add multi "$c/client.qnl" --id 0 --components "$c/Hut.txt" --auto
+"$cli" compile "$c/client.qnl" --originals "$demo/client" --out "$made" --client-files > /dev/null 2> "$c/steps.txt" ||
+  { cat "$c/steps.txt" >&2; exit 1; }
+for name in Art.mul ArtIdx.mul GumpArt.mul GumpIdx.mul Multi.mul Multi.idx; do mv "$made/$name" "$demo/client/"; done
+rm -rf "$made"
 ls -l "$demo/client"
+echo
+echo "The client's art (item numbers), gumps, multis and sounds:"
+for kind in art gump multi sound; do
+  echo "  $kind: $("$cli" ls "$kind" --originals "$demo/client" | cut -f1 | tr '\n' ' ')"
+done
 
 echo
 echo "== Pictures"
@@ -136,9 +264,12 @@ q="$demo/demo.qnl"
 "$cli" tree "$q"
 
 echo
-echo "== Compile"
-"$cli" compile "$q" --originals "$demo/client" --out "$demo/out" 2> "$demo/steps.txt"
-echo "(progress: $(tr '\n' ' ' < "$demo/steps.txt"))"
+echo "== Compile, with copies of the client's own files (--client-files)"
+"$cli" compile "$q" --originals "$demo/client" --out "$demo/out" --client-files 2> "$demo/steps.txt" ||
+  { cat "$demo/steps.txt" >&2; exit 1; }
+echo "(progress: $(grep '^step' "$demo/steps.txt" | tr '\n' ' '))"
+# Warnings, if any: none, for the client's indexes hold every entry.
+grep -v '^step' "$demo/steps.txt" || true
 echo
 ls -l "$demo/out"
 echo
@@ -148,3 +279,19 @@ echo
 echo "== Verdata.scp"
 tr -d '\r' < "$demo/out/Verdata.scp"
 echo
+
+echo "== The art of the client and of its copy in out/ (ls art, extract art)"
+echo "client: $("$cli" ls art --originals "$demo/client" | tr '\n' ' ')"
+echo "copy:   $("$cli" ls art --originals "$demo/out" | tr '\n' ' ')"
+"$cli" extract art --originals "$demo/client" --out "$demo/extract/client"
+"$cli" extract art --originals "$demo/out" --out "$demo/extract/copy"
+"$cli" extract gump --originals "$demo/out" --out "$demo/extract/copy"
+echo
+echo "The demo's results, under $demo:"
+echo "  client/          the demo client folder"
+echo "  demo.qnl         the project"
+echo "  out/             the compile: Verdata.mul, Tiledata.mul, RadarCol.Mul, Verdata.scp, and the client's"
+echo "                   Art, Anim, GumpArt and Multi pairs with the project's entries appended"
+echo "  extract/client/  the client's item art as PNG files (Art/)"
+echo "  extract/copy/    the copy's item art and gumps as PNG files (Art/, GumpArt/)"
+echo "The PNG files are numbered by position: the first is the first number ls lists, and so on."

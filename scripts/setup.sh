@@ -9,7 +9,7 @@ packages=(
   libpng-dev libjpeg-dev libgif-dev zlib1g-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  imagemagick xvfb xauth x11-utils
+  imagemagick xvfb xauth x11-utils strace
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills save, add and compile at random moments and checks after each kill
-# that the project and the output folder hold the old or the new complete
-# files; at the end, that one complete run of each clears what the killed
+# that the project holds the old or the new complete file and the output
+# folder the old or the new complete set (once the next command has
+# completed the journal a kill between the final renames leaves); at the end, that one complete run of each clears what the killed
 # ones left (temporary files, staging folders, lock files). Not part of CI.
 #   scripts/torture.sh [ROUNDS]     (50 kills of each command by default)
 # The binary is build/src/quarnel-cli, or $QUARNEL_CLI.
@@ -84,20 +85,42 @@ for ((r = 1; r <= rounds; r++)); do
 done
 echo "add: $rounds rounds (a run takes ${span} ms), $killed killed while running"
 
-# compile: each of the four files is the old or the new one.
+# compile: the four files are one set: after each kill, and after the next
+# command that reads the folder has completed what the kill left (a journal
+# of the final renames), they are all the old ones or all the new ones.
 files="Tiledata.mul Verdata.mul Verdata.scp RadarCol.Mul"
+which_set() {
+  local f old=1 new=1
+  for f in $files; do
+    cmp -s "$work/out/$f" "$work/out-old/$f" || old=0
+    cmp -s "$work/out/$f" "$work/out-new/$f" || new=0
+  done
+  if [ $old = 1 ]; then echo old; elif [ $new = 1 ]; then echo new; else echo mixed; fi
+}
 cp "$work"/out-old/* "$work/out/"
 span=$(duration "$cli" compile "$work/new.qnl" --originals "$work/tables" --out "$work/out" --empty-verdata)
-killed=0
+killed=0 mixed_after_kill=0 completed=0 olds=0 news=0
 for ((r = 1; r <= rounds; r++)); do
   for f in $files; do cp "$work/out-old/$f" "$work/out/$f"; done
   run_and_kill "$span" "$cli" compile "$work/new.qnl" --originals "$work/tables" --out "$work/out" --empty-verdata
   for f in $files; do
     same_as_one_of "$work/out/$f" "$work/out-old/$f" "$work/out-new/$f" || problem "compile round $r: $f is neither old nor new"
   done
+  [ "$(which_set)" = mixed ] && mixed_after_kill=$((mixed_after_kill + 1))
   note_leftovers "$work/out"
+  # A command that reads the folder as a client folder completes the set.
+  "$cli" ls radarcol --originals "$work/out" > /dev/null 2> "$work/ls-err.txt" ||
+    problem "compile round $r: ls after the kill failed: $(cat "$work/ls-err.txt")"
+  grep -q '^note: ' "$work/ls-err.txt" && completed=$((completed + 1))
+  case "$(which_set)" in
+    old) olds=$((olds + 1)) ;;
+    new) news=$((news + 1)) ;;
+    *) problem "compile round $r: the outputs are a mixed set after the next command" ;;
+  esac
 done
-echo "compile: $rounds rounds (a run takes ${span} ms), $killed killed while running"
+echo "compile: $rounds rounds (a run takes ${span} ms), $killed killed while running;" \
+  "$mixed_after_kill left a mixed set, completed by the next command in $completed;" \
+  "then $olds old sets, $news new sets"
 echo "at most $most_left temporary or lock files were left by a kill at one time"
 
 # One complete run of each clears what the kills left.

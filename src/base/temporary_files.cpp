@@ -19,6 +19,20 @@ namespace {
 
 constexpr const char *kFileSuffix = ".tmp";
 constexpr const char *kFolderSuffix = ".dir";
+constexpr const char *kJournalSuffix = ".jnl";
+
+// ".qn-" and 8 + 1 + 8 hex digits, before the suffix.
+bool IsCurrentStem(const std::string &name)
+{
+    static const std::regex stem(R"(\.qn-[0-9a-f]{8}-[0-9a-f]{8}\.(tmp|dir|jnl))");
+    return std::regex_match(name, stem);
+}
+
+std::string Resuffixed(const std::string &name, const char *from, const char *to)
+{
+    if (!IsCurrentStem(name) || name.compare(name.size() - 4, 4, from) != 0) return {};
+    return name.substr(0, name.size() - 4) + to;
+}
 
 // One generator per thread: extraction makes thousands of names.
 std::uint32_t RandomWord()
@@ -76,6 +90,16 @@ std::string TemporaryName(TemporaryKind kind)
     return name;
 }
 
+std::string JournalNameOf(const std::string &stagingFolderName)
+{
+    return Resuffixed(stagingFolderName, kFolderSuffix, kJournalSuffix);
+}
+
+std::string StagingNameOf(const std::string &journalName)
+{
+    return Resuffixed(journalName, kJournalSuffix, kFolderSuffix);
+}
+
 int CleanStaleTemporaries(const std::filesystem::path &folder)
 {
     int removed = 0;
@@ -91,6 +115,14 @@ int CleanStaleTemporaries(const std::filesystem::path &folder)
         if (!isFolder && !std::filesystem::is_regular_file(status)) continue;
         const long owner = OwnerOf(name, isFolder);
         if (owner < 0 || !ProcessGone(owner) || !Unlocked(it->path(), isFolder)) continue;
+        // A journal still names the files of this folder.
+        if (isFolder) {
+            const std::string journal = JournalNameOf(name);
+            std::error_code journalError;
+            if (!journal.empty() &&
+                std::filesystem::exists(std::filesystem::symlink_status(dir / journal, journalError)))
+                continue;
+        }
         std::error_code removeError;
         if (std::filesystem::remove_all(it->path(), removeError) > 0 && !removeError) ++removed;
     }
@@ -123,6 +155,13 @@ void TemporaryFolder::Remove()
         std::filesystem::remove_all(path_, ec);
         path_.clear();
     }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void TemporaryFolder::Keep()
+{
+    path_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }

@@ -110,13 +110,43 @@ std::string Cp1252ToUtf8(std::string_view text)
     return out;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at text[i], 0 when the byte there does
+// not start a well-formed one (a stray continuation byte, an overlong form,
+// a surrogate, a code point beyond U+10FFFF or a sequence cut short).
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    if (length == 0 || i + length > text.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return length;
+}
+
+} // namespace
+
 std::string EscapeControls(std::string_view utf8, bool keepLineBreaks)
 {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
-        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
         if (c == '\\')
             out += "\\\\";
         else if (c == '\n')
@@ -127,12 +157,20 @@ std::string EscapeControls(std::string_view utf8, bool keepLineBreaks)
             out += "\\r";
         else if (c < 0x20 || c == 0x7F)
             out += Format("\\x%02X", c);
-        else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            // U+0080 to U+009F: the C1 controls, CSI among them.
-            out += Format("\\u%04X", next);
-            ++i;
-        } else
+        else if (c < 0x80)
             out += static_cast<char>(c);
+        else if (const std::size_t length = Utf8SequenceAt(utf8, i); length == 0) {
+            // A byte of no character (a file name need not be UTF-8): a lone
+            // 0x9B is CSI to a terminal that reads 8-bit controls.
+            out += Format("\\x%02X", c);
+        } else if (c == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            // U+0080 to U+009F: the C1 controls, CSI among them.
+            out += Format("\\u%04X", static_cast<unsigned char>(utf8[i + 1]));
+            ++i;
+        } else {
+            out.append(utf8.substr(i, length));
+            i += length - 1;
+        }
     }
     return out;
 }

@@ -31,10 +31,11 @@ std::string ToCrLf(std::string_view text);
 // Windows-1252 with CR LF line ends.
 std::string ProjectScriptText(std::string_view utf8);
 // UTF-8 text with every control character written as an escape ("\t",
-// "\n", "\r", "\x1B", "\u0085") and every backslash doubled, so that
-// printing it cannot move a terminal's cursor, change its colours or retitle
-// its window. keepLineBreaks leaves "\n" as it is (for messages of several
-// lines).
+// "\n", "\r", "\x1B", "\u0085"), every byte that is not part of a
+// well-formed UTF-8 character as "\xNN" (a raw 0x9B is CSI to a terminal
+// reading 8-bit controls) and every backslash doubled, so that printing it
+// cannot move a terminal's cursor, change its colours or retitle its window.
+// keepLineBreaks leaves "\n" as it is (for messages of several lines).
 std::string EscapeControls(std::string_view utf8, bool keepLineBreaks = false);
 // Text read from a file (names, labels, scripts: Windows-1252) as it may be
 // printed: converted to UTF-8 and escaped as above.

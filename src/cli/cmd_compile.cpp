@@ -1,6 +1,7 @@
 // quarnel-cli compile: loads the three essential originals from a client
 // folder and compiles a project into an output folder.
 
+#include "base/text.h"
 #include "cli/command.h"
 #include "compile/compile.h"
 #include "gamefiles/original_files.h"
@@ -37,11 +38,14 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
         **project, *originals.verdata, *originals.tileData, *originals.radarCol, parsed->Option("--out"),
         [&](int step) { err << "step " << step << "\n"; }, options);
     if (!summary) return Failure(err, summary.error());
-    for (const auto &warning : summary->warnings) err << "warning: " << warning << "\n";
-    for (const auto &file : summary->files) out << "wrote " << file.string() << "\n";
-    const std::vector<std::string> phrases = DescribeCompile(*summary);
-    for (std::size_t i = 0; i < phrases.size(); ++i) out << (i ? "; " : "") << phrases[i];
-    out << "\n";
+    for (const auto &note : summary->notes) PrintLine(err, "note: " + note);
+    // The warnings name items by their names (Windows-1252), as the
+    // program's window shows them.
+    for (const auto &warning : summary->warnings) PrintLine(err, "warning: " + Cp1252ToUtf8(warning));
+    for (const auto &file : summary->files) PrintLine(out, "wrote " + file.string());
+    std::string phrases;
+    for (const std::string &phrase : DescribeCompile(*summary)) phrases += (phrases.empty() ? "" : "; ") + phrase;
+    PrintLine(out, phrases);
     return 0;
 }
 
@@ -57,6 +61,7 @@ QUARNEL_CLI_COMMAND({"compile",
                      "Art.mul, Anim.idx and Anim.mul, GumpIdx.mul and GumpArt.mul, Multi.idx and Multi.mul,\n"
                      "SoundIdx.mul and Sound.mul) for the kinds the project has entries of, with those entries\n"
                      "appended, under the names DIR spells them, for clients that ignore such patch entries.\n"
-                     "An output whose name OUT already holds in another letter case replaces that file.\n"});
+                     "An output whose name OUT already holds in another letter case replaces that file (of two\n"
+                     "spellings the lower-case one; two others are refused). Symbolic links are followed.\n"});
 
 } // namespace quarnel::cli

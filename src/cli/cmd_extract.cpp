@@ -110,7 +110,9 @@ int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::
 QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--png-level 0-12]",
                      "write the frames of body N from a client folder, patch file or .uop file as PNG files",
                      RunAnimExport,
-                     "SOURCE is a client folder (Anim.mul, Anim.idx), a patch file or a .uop file. Body N is\n"
+                     "SOURCE is a client folder (Anim.mul and Anim.idx, or else AnimationFrame1.uop ...), an\n"
+                     "animation frame container (AnimationFrame1.uop: a package container, told by its magic), a\n"
+                     "patch file or a UOPatch .uop file. Body N is\n"
                      "numbered as the importer's body edits: 0-199 high creatures, 200-399 low creatures, 400 and\n"
                      "up people and gear (paperdoll gump g shows body g - 50000). Frames go to\n"
                      "DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, where BODY is (entry - 35000) / 175 for people\n"

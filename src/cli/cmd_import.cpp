@@ -53,8 +53,7 @@ Result<BatchFileList> TickedFiles(const std::vector<std::string> &names)
 // create them, and says why.
 void WarnEmptyPictures(const std::vector<BatchProblem> &problems, std::ostream &err)
 {
-    for (const BatchProblem &problem : problems)
-        err << "quarnel-cli: warning: " << problem.reason << "; its picture is empty\n";
+    for (const BatchProblem &problem : problems) Warning(err, problem.reason + "; its picture is empty");
 }
 
 // Why a batch was refused before anything was made.

@@ -63,7 +63,7 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
         added = session.Import(**project, *rows);
     }
     if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
-    out << "imported " << added << " objects into " << path << "\n";
+    PrintLine(out, "imported " + std::to_string(added) + " objects into " + path);
     return 0;
 }
 

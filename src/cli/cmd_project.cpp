@@ -44,10 +44,17 @@ int RunTree(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     if (parsed->positional.size() != 1) return UsageFailure(err, "tree", "one project file name is needed");
     if (auto exclusive = ExclusiveOptions(*parsed, {"--compact", "--full"}); !exclusive)
         return UsageFailure(err, "tree", exclusive.error());
-    auto project = ReadProject(parsed->positional[0]);
-    if (!project) return Failure(err, project.error());
     TextTree tree;
-    (*project)->FillTree(tree, parsed->Has("--full"));
+    if (parsed->Has("--full")) {
+        auto project = ReadProject(parsed->positional[0]);
+        if (!project) return Failure(err, project.error());
+        (*project)->FillTree(tree, true);
+    } else {
+        // The compact tree shows only how many elements each list holds.
+        auto outline = ReadProjectOutline(parsed->positional[0]);
+        if (!outline) return Failure(err, outline.error());
+        outline->project->FillCompactTree(tree, outline->counts);
+    }
     std::ostringstream text;
     tree.Print(text);
     out << text.str();

@@ -2,6 +2,8 @@
 
 #include "project/project_file.h"
 
+#include "base/file_io.h"
+#include "base/output_journal.h"
 #include "base/text.h"
 #include "blocks/block_tiledata.h"
 
@@ -85,18 +87,58 @@ bool RegisterCommand(Command command)
 
 const std::vector<Command> &Commands() { return Registry(); }
 
+void PrintLine(std::ostream &stream, std::string_view text, bool keepLineBreaks)
+{
+    stream << EscapeControls(text, keepLineBreaks) << "\n";
+}
+
 int Failure(std::ostream &err, const std::string &message)
 {
-    // Messages quote names and paths that may hold control characters.
-    err << "quarnel-cli: " << EscapeControls(message, true) << "\n";
+    PrintLine(err, "quarnel-cli: " + message, true);
     return 1;
 }
+
+void Warning(std::ostream &err, const std::string &message) { PrintLine(err, "quarnel-cli: warning: " + message); }
 
 int UsageFailure(std::ostream &err, const std::string &commandName, const std::string &problem)
 {
     for (const auto &command : Commands())
         if (command.name == commandName) return Failure(err, problem + "\nusage: quarnel-cli " + command.usage);
     return Failure(err, problem);
+}
+
+Status FinishPendingOutputs(const std::vector<std::string> &args, std::ostream &err)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders;
+    auto folderOf = [](const fs::path &path) {
+        std::error_code ec;
+        if (fs::is_directory(path, ec)) return path;
+        auto real = ResolveFileLinks(path);
+        const fs::path parent = (real ? *real : path).parent_path();
+        return parent.empty() ? fs::path(".") : parent;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        for (const char *option : {"--originals", "--out"}) {
+            const std::string name = option;
+            if (arg == name && i + 1 < args.size()) folders.push_back(folderOf(args[i + 1]));
+            if (arg.size() > name.size() + 1 && arg.compare(0, name.size() + 1, name + "=") == 0)
+                folders.push_back(folderOf(arg.substr(name.size() + 1)));
+        }
+        if (arg.compare(0, 2, "--") == 0) continue;
+        std::error_code ec;
+        if (fs::is_directory(arg, ec) || (arg.size() > 4 && ToLowerAscii(arg.substr(arg.size() - 4)) == ".qnl"))
+            folders.push_back(folderOf(arg));
+    }
+    std::set<std::string> seen;
+    for (const fs::path &folder : folders) {
+        if (!seen.insert(folder.lexically_normal().string()).second) continue;
+        auto notes = CompletePendingOutputs(folder);
+        if (!notes) return Fail(notes.error());
+        for (const std::string &note : *notes) err << "note: " << EscapeControls(note, true) << "\n";
+    }
+    return {};
 }
 
 Result<long long> ParseNumber(const std::string &text)

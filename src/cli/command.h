@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarnel::cli {
@@ -58,10 +59,26 @@ struct Command {
 bool RegisterCommand(Command command);
 const std::vector<Command> &Commands();
 
-// Prints "quarnel-cli: message" on err and returns the failure status.
+// Every message of the command line goes out through here, for messages
+// quote file names and names read from files: prints text (UTF-8) and a line
+// break, with its control characters escaped (EscapeControls), line breaks
+// too unless keepLineBreaks. Names read from a project or a client file are
+// Windows-1252: Cp1252ToUtf8 them first (or print them as TerminalText).
+void PrintLine(std::ostream &stream, std::string_view text, bool keepLineBreaks = false);
+// Prints "quarnel-cli: message" on err (its line breaks kept) and returns the
+// failure status.
 int Failure(std::ostream &err, const std::string &message);
+// Prints "quarnel-cli: warning: message" on err.
+void Warning(std::ostream &err, const std::string &message);
 // The usage line of a command, as a failure.
 int UsageFailure(std::ostream &err, const std::string &commandName, const std::string &problem);
+
+// Finishes, before a command runs, the sets of outputs a stopped compile left
+// half in place in the folders the command's arguments name: the values of
+// --originals and --out (a folder, or the folder of a file), the folders of
+// the project files (.qnl) given and any folder given. Each set finished is
+// a note on err; a journal that cannot be followed is the failure.
+Status FinishPendingOutputs(const std::vector<std::string> &args, std::ostream &err);
 
 // Parses a whole number in decimal or, with a "0x" prefix, hexadecimal; the
 // whole text must be a number.

@@ -71,6 +71,7 @@ int Run(const std::vector<std::string> &args, std::ostream &out, std::ostream &e
                 if (!command.details.empty()) out << "\n" << command.details;
                 return 0;
             }
+        if (auto status = FinishPendingOutputs(rest, err); !status) return Failure(err, status.error());
         return command.run(rest, out, err);
     }
     return Failure(err, "unknown command \"" + name + "\" (see quarnel-cli --help)");

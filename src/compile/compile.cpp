@@ -1,6 +1,7 @@
 #include "compile/compile.h"
 
 #include "base/file_io.h"
+#include "base/output_journal.h"
 #include "base/temporary_files.h"
 #include "base/text.h"
 #include "blocks/array_block_anim.h"
@@ -49,13 +50,30 @@ template <class T> std::vector<T *> Elements(const CArrayFlashObj &list)
     return out;
 }
 
-// How warnings name what an entry came from: 'gear "Robe"'.
-std::string Owner(const char *kind, const std::string &name)
-{
-    return name.empty() ? std::string(kind) : Format("%s \"%s\"", kind, name.c_str());
-}
+// What an entry came from, as warnings name it: 'gear "Robe"'. It points at
+// the item's name and is spelled out only for a warning, so that the many
+// entries of a large project cost no text.
+struct Owner {
+    const char *kind = "";
+    const std::string *name = nullptr;
+
+    std::string Text() const
+    {
+        return !name || name->empty() ? std::string(kind) : Format("%s \"%s\"", kind, name->c_str());
+    }
+};
 
 constexpr const char *kLoadedPatchFile = "the loaded Verdata.mul";
+
+Status CheckPatchFileSize(const std::vector<PatchRecord> &records)
+{
+    const std::int64_t size = PatchFileSize(records);
+    if (size <= VerdataLayout::kMaxFileSize) return {};
+    return Fail(Format("The compile stopped before writing: the patch file would take %lld bytes for %zu entries, and "
+                       "a patch file holds at most %lld bytes (its positions are 32-bit).",
+                       static_cast<long long>(size), records.size(),
+                       static_cast<long long>(VerdataLayout::kMaxFileSize)));
+}
 
 // A copy of one of the client's pairs: where it comes from and what it adds.
 struct ClientCopyPlan {
@@ -63,6 +81,13 @@ struct ClientCopyPlan {
     std::filesystem::path indexIn;
     std::filesystem::path dataIn;
     std::vector<ClientCopyEntry> entries;
+};
+
+// A tiledata record to merge into the table: the item number and the block
+// holding the 37-byte entry (null for none).
+struct TileRecord {
+    std::int32_t itemId = 0;
+    const CBlock *content = nullptr;
 };
 
 // One run: its working lists and random generator.
@@ -106,36 +131,29 @@ private:
         (void)random_.NextWord();
         return random_.NextWord();
     }
-    void SetRandomExtras(CVerdata &entry)
+    // An item's tiledata record, merged into the table as the item holds it
+    // (nothing is copied). Its random extras are drawn all the same, so that
+    // the extras of the entries after it stay as they are.
+    TileRecord ItemTileRecord(std::int32_t itemId, const CBlockTileData *record)
     {
-        entry.extra = random_.NextWord();
-        entry.content->extra = random_.NextWord();
-    }
-    // A tiledata record entry (file 30) holding a copy of record.
-    CVerdata *RecordEntry(std::int32_t itemId, const CBlockTileData *record)
-    {
-        CVerdata *entry = NewEntry(VerdataFile::TileDataSection, itemId);
-        auto copy = std::make_unique<CBlockTileData>();
-        if (record) copy->CopyFrom(*record);
-        entry->content = std::move(copy);
-        entry->size = entry->content->size;
-        SetRandomExtras(*entry);
-        return entry;
+        (void)random_.NextWord();
+        (void)random_.NextWord();
+        return {itemId, record};
     }
     static bool HasData(const CBlock *block) { return block && block->size != 0; }
-    void Output(const PatchRecord &record, const std::string &owner, bool fromProject)
+    void Output(const PatchRecord &record, const Owner &owner, bool fromProject)
     {
         output_.push_back(record);
         origins_.push_back({owner, fromProject});
     }
-    void Record(CVerdata *record, const std::string &owner)
+    void Record(const TileRecord &record, const Owner &owner)
     {
         records_.push_back(record);
         recordOwners_.push_back(owner);
     }
 
     void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, bool artAlways,
-                         const std::string &owner);
+                         const Owner &owner);
     void AddCritters(const std::vector<CCompleteCritter *> &critters);
     void CheckAgainstClient(CompileSummary &summary) const;
     Status PlanClientCopies(const std::filesystem::path &outputFolder, CompileSummary &summary);
@@ -143,7 +161,7 @@ private:
     void IndexGroup(CVerdata *group);
     std::vector<CVerdata *> GroupsCovering(std::uint32_t n) const;
     Status MergeRecords(CompileSummary &summary);
-    Status MergeInto(CVerdata &group, std::uint32_t n, const CVerdata &record);
+    Status MergeInto(CVerdata &group, const std::vector<const TileRecord *> &records);
     void ApplyGroups(CompileSummary &summary);
     std::string Script() const;
 
@@ -159,21 +177,17 @@ private:
     // the project made it (the loaded patch file's entries are not copied
     // into the client's files).
     struct Origin {
-        std::string owner;
+        Owner owner;
         bool fromProject = false;
     };
     std::vector<PatchRecord> output_;
     std::vector<Origin> origins_;
-    std::vector<std::string> recordOwners_;
+    std::vector<Owner> recordOwners_;
     std::vector<ClientCopyPlan> copies_;
     std::vector<std::string> clientNames_;
     std::vector<std::unique_ptr<CVerdata>> owned_;
     std::vector<CVerdata *> groups_;
-    std::vector<CVerdata *> records_;
-    // Groups decoded for merging, each once; encoded again when all records
-    // are in.
-    std::vector<CBlockTileDataSection *> opened_;
-    std::unordered_set<CBlockTileDataSection *> isOpen_;
+    std::vector<TileRecord> records_;
     // The groups by item number / 32, so that a record finds its groups
     // without a scan of them all.
     std::unordered_map<std::uint32_t, std::vector<CVerdata *>> groupIndex_;
@@ -183,17 +197,17 @@ private:
 };
 
 void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record,
-                                 bool artAlways, const std::string &owner)
+                                 bool artAlways, const Owner &owner)
 {
     if (art && (artAlways || HasData(art))) Output(ItemRecord(VerdataFile::Art, itemId, art, 1), owner, true);
-    Record(RecordEntry(itemId, record), owner);
+    Record(ItemTileRecord(itemId, record), owner);
 }
 
 void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
 {
     for (CCompleteCritter *critter : critters) {
-        const std::string owner = Owner("creature", critter->name);
-        CVerdata *record = RecordEntry(critter->itemId, critter->tileData.get());
+        const Owner owner{"creature", &critter->name};
+        const TileRecord record = ItemTileRecord(critter->itemId, critter->tileData.get());
         if (critter->anims) {
             const std::int64_t base = critter->AnimBase();
             for (int k = 0; k < critter->anims->size(); ++k) {
@@ -208,18 +222,22 @@ void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
     }
 }
 
-Status CompileRun::MergeInto(CVerdata &group, std::uint32_t n, const CVerdata &record)
+Status CompileRun::MergeInto(CVerdata &group, const std::vector<const TileRecord *> &records)
 {
+    // Decoded for as long as its records take, then encoded and let go of:
+    // the entries of one group at a time are in memory, however many groups
+    // the records reach.
     auto &section = static_cast<CBlockTileDataSection &>(*group.content);
-    if (isOpen_.insert(&section).second) {
-        if (auto status = section.Lock(); !status) return status;
-        opened_.push_back(&section);
+    if (auto status = section.Lock(); !status) return status;
+    for (const TileRecord *record : records) {
+        const auto n = static_cast<std::uint32_t>(record->itemId);
+        if (CBlockTileData *tile = section.Tile(static_cast<int>(n - static_cast<std::uint32_t>(section.firstId)))) {
+            tile->CopyFrom(*record->content);
+            if (auto status = tile->Lock(); !status) return status;
+        }
     }
-    if (CBlockTileData *tile = section.Tile(static_cast<int>(n - static_cast<std::uint32_t>(section.firstId)))) {
-        tile->CopyFrom(*record.content);
-        if (auto status = tile->Lock(); !status) return status;
-    }
-    merged_[n].push_back(&group);
+    if (auto status = section.Commit(); !status) return status;
+    section.Unlock();
     return {};
 }
 
@@ -233,7 +251,7 @@ bool Covers(const CVerdata &group, std::uint32_t n) { return FirstItem(group) <=
 
 // A record merges only when it holds bytes: a record never edited (or saved
 // with size 0) leaves the client's record as it is.
-bool HasRecord(const CVerdata &record) { return record.content && !record.content->Data().empty(); }
+bool HasRecord(const TileRecord &record) { return record.content && !record.content->Data().empty(); }
 
 } // namespace
 
@@ -263,25 +281,29 @@ std::vector<CVerdata *> CompileRun::GroupsCovering(std::uint32_t n) const
 Status CompileRun::MergeRecords(CompileSummary &summary)
 {
     for (CVerdata *group : groups_) IndexGroup(group);
+    // The records each group takes, in record order; the groups are patched
+    // afterwards, one at a time.
+    std::unordered_map<CVerdata *, std::vector<const TileRecord *>> taken;
+    std::vector<CVerdata *> takers;
     for (std::size_t i = 0; i < records_.size(); ++i) {
-        CVerdata *record = records_[i];
+        const TileRecord *record = &records_[i];
         if (!HasRecord(*record)) {
             ++summary.recordsEmpty;
             continue;
         }
-        const auto n = static_cast<std::uint32_t>(record->blockId);
+        const auto n = static_cast<std::uint32_t>(record->itemId);
         // Every group covering the item takes the record: a patch file may
         // hold the same group twice, and the one applied last must not undo
         // the merge.
         std::vector<CVerdata *> covering = GroupsCovering(n);
         if (covering.empty()) {
-            CBlockTileDataSection *source = record->blockId >= 0 ? working_.GetSection(record->blockId) : nullptr;
+            CBlockTileDataSection *source = record->itemId >= 0 ? working_.GetSection(record->itemId) : nullptr;
             if (!source) {
                 merged_.try_emplace(n);
                 summary.warnings.push_back(
                     Format("%s: tiledata item %d (0x%X) is beyond the client's Tiledata.mul, which holds %d items; its "
                            "record is left out",
-                           recordOwners_[i].c_str(), record->blockId, static_cast<unsigned>(record->blockId),
+                           recordOwners_[i].Text().c_str(), record->itemId, static_cast<unsigned>(record->itemId),
                            working_.ItemCount()));
                 continue;
             }
@@ -294,15 +316,15 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
             IndexGroup(group);
             covering.push_back(group);
         }
-        for (CVerdata *group : covering)
-            if (auto status = MergeInto(*group, n, *record); !status) return status;
+        for (CVerdata *group : covering) {
+            auto &records = taken[group];
+            if (records.empty()) takers.push_back(group);
+            records.push_back(record);
+            merged_[n].push_back(group);
+        }
     }
-    for (CBlockTileDataSection *section : opened_) {
-        if (auto status = section->Commit(); !status) return status;
-        section->Unlock();
-    }
-    opened_.clear();
-    isOpen_.clear();
+    for (CVerdata *group : takers)
+        if (auto status = MergeInto(*group, taken[group]); !status) return status;
     return {};
 }
 
@@ -346,7 +368,7 @@ void CompileRun::CheckAgainstClient(CompileSummary &summary) const
         if (record >= first && record < index->records) continue;
         const bool gump = pair->kind == OriginalKind::GumpArt;
         summary.warnings.push_back(Format(
-            "%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s", origins_[i].owner.c_str(),
+            "%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s", origins_[i].owner.Text().c_str(),
             pair->label, entry.blockId, static_cast<unsigned>(entry.blockId), index->path.filename().string().c_str(),
             static_cast<long long>(std::max<std::int64_t>(0, index->records - first)),
             first > 0 ? "item entries" : "entries",
@@ -369,7 +391,7 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
             if (record < 0 || record >= kMaxClientRecords) {
                 summary.warnings.push_back(Format("%s: %s %d (0x%X) cannot be placed in a copy of the client's "
                                                   "files and is left out of it",
-                                                  origins_[i].owner.c_str(), pair.label, entry.blockId,
+                                                  origins_[i].owner.Text().c_str(), pair.label, entry.blockId,
                                                   static_cast<unsigned>(entry.blockId)));
                 continue;
             }
@@ -441,9 +463,9 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
                        CompileSummary &summary)
 {
     Step(0);
-    for (CVerdata *e : verdata_.LendEntries()) Output(RecordOf(*e), kLoadedPatchFile, false);
+    for (CVerdata *e : verdata_.LendEntries()) Output(RecordOf(*e), Owner{kLoadedPatchFile}, false);
     auto addEntries = [&](CArrayFlashObj &list) {
-        for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner("patch entry", e->name), true);
+        for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner{"patch entry", &e->name}, true);
     };
     Step(1);
     addEntries(*project_.gumpEntries);
@@ -459,10 +481,10 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
 
     Step(5);
     for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles))
-        AddArtAndRecord(tile->itemId, tile->art.get(), tile->tileData.get(), true, Owner("land tile", tile->name));
+        AddArtAndRecord(tile->itemId, tile->art.get(), tile->tileData.get(), true, Owner{"land tile", &tile->name});
 
     auto addGear = [&](auto &gear, const char *kind) {
-        const std::string owner = Owner(kind, gear.name);
+        const Owner owner{kind, &gear.name};
         AddArtAndRecord(gear.itemId, gear.art.get(), gear.tileData.get(), false, owner);
         for (auto [gump, number] :
              {std::pair{gear.maleGump.get(), gear.gumpId}, std::pair{gear.femaleGump.get(), gear.gumpId + 10000}}) {
@@ -488,9 +510,12 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
             ++summary.multisSkipped;
             continue;
         }
-        Output(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra), Owner("multi", multi->name),
+        Output(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra), Owner{"multi", &multi->name},
                true);
     }
+    // Every entry of the patch file is known now, and with them its size: a
+    // project the file cannot hold is refused before anything is written.
+    if (auto status = CheckPatchFileSize(output_); !status) return status;
     // Land-tile groups hold records of another layout; merging item records
     // into them would damage the table.
     for (auto *group : Elements<CVerdata>(*verdata_.sectionList)) {
@@ -502,7 +527,8 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     }
 
     Step(9);
-    for (auto *e : Elements<CVerdata>(*project_.tileDataEntries)) Record(e, Owner("patch entry", e->name));
+    for (auto *e : Elements<CVerdata>(*project_.tileDataEntries))
+        Record({e->blockId, e->content.get()}, Owner{"patch entry", &e->name});
     Step(10);
     working_.CopyFrom(tileData_);
     Step(11);
@@ -558,6 +584,67 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
 
 } // namespace
 
+namespace {
+
+// The name an output takes in folder. A file already there under another
+// spelling keeps its spelling: clients on case-sensitive systems read one
+// spelling only, and a second file beside it would never be read. Of
+// several spellings the exact lower-case one is taken, the one clients
+// prefer (the others are named in others); several without it are refused,
+// since which of them a client reads is not known.
+Result<std::string> OutputSpelling(const std::filesystem::path &folder, const std::string &name,
+                                   std::vector<std::string> &others)
+{
+    const std::string lower = ToLowerAscii(name);
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string present = it->path().filename().string();
+        if (ToLowerAscii(present) == lower) found.push_back(std::move(present));
+    }
+    std::sort(found.begin(), found.end());
+    if (found.empty()) return name;
+    if (found.size() == 1) return found.front();
+    if (std::find(found.begin(), found.end(), lower) == found.end()) {
+        std::string list;
+        for (const std::string &present : found) list += (list.empty() ? "" : " and ") + present;
+        return Fail(Format("%s holds %s: a client reads only one of them, and which one is not known. Remove the "
+                           "ones that are not wanted and compile again.",
+                           folder.string().c_str(), list.c_str()));
+    }
+    for (const std::string &present : found)
+        if (present != lower) others.push_back(present);
+    return lower;
+}
+
+// Where each output goes, every target checked (links followed) before
+// anything is replaced.
+struct OutputPlan {
+    std::vector<StagedOutput> outputs;
+    std::vector<std::string> warnings;
+};
+
+Result<OutputPlan> PlanOutputs(const std::filesystem::path &folder, const std::vector<std::string> &names)
+{
+    OutputPlan plan;
+    std::vector<std::string> targets;
+    for (const std::string &name : names) {
+        std::vector<std::string> others;
+        auto spelled = OutputSpelling(folder, name, others);
+        if (!spelled) return Fail(spelled.error());
+        for (const std::string &other : others)
+            plan.warnings.push_back(Format("%s also holds %s, which clients do not read beside %s; it was left as "
+                                           "it is",
+                                           folder.string().c_str(), other.c_str(), spelled->c_str()));
+        plan.outputs.push_back({name, *spelled});
+        targets.push_back(*spelled);
+    }
+    if (auto status = CheckOutputTargets(folder, targets); !status) return Fail(status.error());
+    return plan;
+}
+
+} // namespace
+
 Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
                                COriginalRadarCol &radarCol, const std::filesystem::path &outputFolder,
                                const CompileProgress &progress, const CompileOptions &options)
@@ -565,11 +652,15 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     std::error_code ec;
     std::filesystem::create_directories(outputFolder, ec);
     if (!std::filesystem::is_directory(outputFolder, ec)) return Fail(outputFolder.string() + " is not a folder.");
-    // A folder where an output file belongs would stop the final renames
-    // half way; refuse it before anything is written.
-    for (const char *name : {kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol})
-        if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
-            return Fail(FileErrorMessage(outputFolder / name, EISDIR));
+    // A set of outputs a stopped run left half in place is finished first.
+    auto pending = CompletePendingOutputs(outputFolder);
+    if (!pending) return Fail(pending.error());
+    // A target that cannot take its file (a folder, a link loop, two
+    // spellings) would stop the final renames; refuse it before anything is
+    // written.
+    if (auto planned = PlanOutputs(outputFolder, {kCompileTileData, kCompileVerdata, kCompileScript, kCompileRadarCol});
+        !planned)
+        return Fail(planned.error());
 
     // The files are made in a hidden folder beside the outputs, so that the
     // final renames stay on one file system. Folders and files that killed
@@ -577,26 +668,25 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     CleanStaleTemporaries(outputFolder);
     TemporaryFolder staging;
     if (auto made = staging.Create(outputFolder); !made) return Fail(made.error());
+    const std::string stagingText = staging.Path().string();
 
     CompileSummary summary;
+    summary.notes = std::move(*pending);
     CompileRun run(project, verdata, tileData, radarCol, progress, options);
     Status status = run.Run(staging.Path(), outputFolder, summary);
     if (status) {
-        for (const std::string &name : run.OutputNames()) {
-            // A file of this name in another letter case is replaced under
-            // its own name: clients on case-sensitive systems read one
-            // spelling only, and a second file would never be read.
-            const auto target = FindFileNoCase(outputFolder, name);
-            std::filesystem::rename(staging.Path() / name, target, ec);
-            if (ec) {
-                status = Fail(FileErrorMessage(target, ec.value()));
-                break;
+        // All outputs replace the old ones together (see output_journal.h).
+        auto plan = PlanOutputs(outputFolder, run.OutputNames());
+        status = plan ? InstallOutputs(outputFolder, staging, plan->outputs) : Status(Fail(plan.error()));
+        if (status) {
+            for (const StagedOutput &output : plan->outputs) {
+                const auto target = outputFolder / output.target;
+                summary.files.push_back(target);
+                if (output.target != output.staged) summary.keptNames.push_back({output.staged, target});
             }
-            summary.files.push_back(target);
-            if (target.filename() != name) summary.keptNames.push_back({name, target});
+            summary.warnings.insert(summary.warnings.end(), plan->warnings.begin(), plan->warnings.end());
         }
     }
-    const std::string stagingText = staging.Path().string();
     staging.Remove();
     if (!status) {
         // Staged files carry the temporary folder's name; name the output.

@@ -61,8 +61,11 @@ struct CompileSummary {
     std::vector<std::filesystem::path> files; // written, in order
     std::vector<KeptOutputName> keptNames;
     // Entries the client's tables do not reach, each naming its item and
-    // number.
+    // number; other spellings of an output's name left beside it.
     std::vector<std::string> warnings;
+    // What was found and finished before the run began: the outputs a
+    // stopped run had left half in place (see base/output_journal.h).
+    std::vector<std::string> notes;
 };
 
 struct CompileOptions {
@@ -86,14 +89,19 @@ inline constexpr const char *kCompileVerdata = "Verdata.mul";
 inline constexpr const char *kCompileScript = "Verdata.scp";
 inline constexpr const char *kCompileRadarCol = "RadarCol.Mul";
 
-// Runs the pipeline. The four files (and the client copies) are written under temporary names and
-// renamed into the output folder only when all four are complete, so a
-// failure (reported with the file's name) leaves the folder as it was. The
-// project's art entries keep extra 1 afterwards, the loaded patch file's
-// tiledata groups hold the merged records and the radar table the land
-// tiles' colours; the loaded tiledata table is not changed. An output whose
-// name the folder holds in another letter case replaces that file under its
-// name.
+// Runs the pipeline. The four files (and the client copies) are written in
+// a staging folder and put into the output folder as one set only when all
+// are complete (see base/output_journal.h), so a failure (reported with the
+// file's name) or a kill leaves the old set or the new one. A set a stopped
+// run left half in place there is finished first. The project's art entries
+// keep extra 1 afterwards, the loaded patch file's tiledata groups hold the
+// merged records and the radar table the land tiles' colours; the loaded
+// tiledata table is not changed. An output whose name the folder holds in
+// another letter case replaces that file under its name (of several
+// spellings, the exact lower-case one; several without it are refused);
+// symbolic links among the outputs are followed. A project whose patch file
+// would pass the largest size one can have is refused before anything is
+// written.
 Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
                                COriginalRadarCol &radarCol, const std::filesystem::path &outputFolder,
                                const CompileProgress &progress = {}, const CompileOptions &options = {});

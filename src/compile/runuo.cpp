@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace quarnel {
@@ -52,6 +54,52 @@ constexpr std::array<std::string_view, 77> kCSharpKeywords = {
     "throw",    "true",    "try",     "typeof",     "uint",     "ulong",    "unchecked", "unsafe",    "ushort",
     "using",    "virtual", "void",    "volatile",   "while",
 };
+
+// Names a generated class cannot take: every other word of the generated
+// files. These are the files' namespaces (a class beside a namespace of its
+// name does not compile), the server's classes they name and the bases those
+// derive from (BaseMulti, Item, BaseDoor: a class of that name in
+// Server.Multis would shadow the server's own there), and the members,
+// parameters and locals of the generated classes (a class cannot have a
+// member of its own name, and "new GetDeed()" inside the house would name
+// its method). The door classes and facings of kDoorKinds and kDoorFacings
+// and the doors' variables door0, door1... are taken too; keywords are
+// CSharpIdentifier's.
+// Namespaces.
+constexpr std::string_view kNamespaces[] = {"System", "Collections", "Server", "Items", "Multis", "Deeds", "Targeting"};
+// Classes, structs, enums and attributes.
+constexpr std::string_view kServerClasses[] = {
+    "BaseHouse",   "HouseDeed", "BaseMulti", "Item",          "BaseDoor",      "Mobile",
+    "Rectangle2D", "Point3D",   "Serial",    "GenericWriter", "GenericReader", "Key",
+    "KeyType",     "LootType",  "Container", "DoorFacing",    "Constructable", "ConstructableAttribute"};
+// Members the generated classes declare or use.
+constexpr std::string_view kMembers[] = {
+    "Area",        "GetDeed",        "GetHouse", "LabelNumber", "Serialize", "Deserialize", "AddDoor",  "SetSign",
+    "BanLocation", "ChangeSignType", "KeyValue", "RandomValue", "Locked",    "BankBox",     "Backpack", "TryDropItem",
+    "MoveToWorld", "Location",       "Map",      "Gold",        "Newbied",   "ReadInt",     "Write",    "get"};
+constexpr std::string_view kParametersAndLocals[] = {"owner",   "id", "serial", "writer", "reader",
+                                                     "version", "k1", "k2",     "pack"};
+
+template <std::size_t N> bool Holds(const std::string_view (&names)[N], std::string_view name)
+{
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+bool IsTemplateWord(std::string_view name)
+{
+    if (Holds(kNamespaces, name) || Holds(kServerClasses, name) || Holds(kMembers, name) ||
+        Holds(kParametersAndLocals, name))
+        return true;
+    if (std::any_of(kDoorKinds.begin(), kDoorKinds.end(), [&](const DoorKind &kind) { return name == kind.className; }))
+        return true;
+    constexpr std::string_view kFacing = "DoorFacing.";
+    if (std::any_of(kDoorFacings.begin(), kDoorFacings.end(),
+                    [&](std::string_view facing) { return name == facing.substr(kFacing.size()); }))
+        return true;
+    constexpr std::string_view kDoor = "door";
+    return name.size() > kDoor.size() && name.substr(0, kDoor.size()) == kDoor &&
+           std::all_of(name.begin() + kDoor.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 struct Door {
     const char *className;
@@ -227,7 +275,13 @@ std::vector<std::string> RunUOClassNames(const std::vector<std::string_view> &na
     // inside the house namespace, so a house named like another's deed
     // would be shadowed there.
     std::set<std::string> taken;
-    auto free = [&](const std::string &house) { return !taken.count(house) && !taken.count(house + "Deed"); };
+    // The server's names are taken from the start: a multi named BaseHouse
+    // becomes BaseHouse_2, as a second multi of a name does, and one named
+    // House becomes House_2, whose deed is not the server's HouseDeed.
+    auto free = [&](const std::string &house) {
+        return !taken.count(house) && !taken.count(house + "Deed") && !IsTemplateWord(house) &&
+               !IsTemplateWord(house + "Deed");
+    };
     auto take = [&](std::string &slot, std::string house) {
         taken.insert(house + "Deed");
         taken.insert(house);

@@ -28,9 +28,13 @@ struct RunUOScripts {
 std::string CSharpIdentifier(std::string_view name);
 
 // The house class name of each multi name, in order: CSharpIdentifier of
-// the name, unique among the houses and their deeds (house name + "Deed").
-// A valid identifier that is not taken yet stays as it is; any other name
-// whose identifier is taken gets the first free suffix "_2", "_3"...
+// the name, unique among the houses and their deeds (house name + "Deed"),
+// and neither of the two a name the generated files use for something else
+// (the server's classes such as BaseHouse, HouseDeed, BaseMulti, Item and
+// Mobile, their namespaces, and the members and locals of the generated
+// classes), which count as taken from the start. A valid identifier that is
+// not taken stays as it is; any other name whose identifier is taken gets
+// the first free suffix "_2", "_3"...
 std::vector<std::string> RunUOClassNames(const std::vector<std::string_view> &names);
 
 // Text that can sit inside a /* */ comment without ending it: every "*/"

@@ -142,11 +142,35 @@ Status AnimImporter::OpenUopFile(const std::filesystem::path &path)
     return OpenWith(std::move(candidate), std::move(loaded));
 }
 
+Status AnimImporter::OpenFrameContainers(const AnimFrameFiles &files, AnimRange range)
+{
+    auto candidate = std::make_unique<COriginalAnim>();
+    Status loaded = candidate->LoadFrameContainers(files, range);
+    return OpenWith(std::move(candidate), std::move(loaded));
+}
+
 Status AnimImporter::OpenSource(const std::filesystem::path &path, AnimRange indexRange)
 {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return OpenClientFiles(FindFileNoCase(path, "Anim.mul"), FindFileNoCase(path, "Anim.idx"), indexRange);
+    if (std::filesystem::is_directory(path, ec)) {
+        const auto data = FindFileNoCase(path, "Anim.mul");
+        const auto index = FindFileNoCase(path, "Anim.idx");
+        if (!std::filesystem::is_regular_file(data, ec) || !std::filesystem::is_regular_file(index, ec))
+            if (AnimFrameFiles files = FindAnimFrameFiles(path); !files.frames.empty())
+                return OpenFrameContainers(files, indexRange);
+        return OpenClientFiles(data, index, indexRange);
+    }
+    // A package container and a UOPatch file share the extension: the magic
+    // tells them apart. A frame container takes the remapping beside it.
+    if (PackageContainer::HasMagic(path)) {
+        AnimFrameFiles files;
+        files.frames.push_back(path);
+        const auto sequence =
+            FindFileNoCase(path.parent_path().empty() ? "." : path.parent_path(), "AnimationSequence.uop");
+        if (std::filesystem::is_regular_file(sequence, ec) && !std::filesystem::equivalent(sequence, path, ec))
+            files.sequence = sequence;
+        return OpenFrameContainers(files, indexRange);
+    }
     if (ToLowerAscii(path.extension().string()) == ".uop") return OpenUopFile(path);
     return OpenPatchFile(path);
 }

@@ -73,10 +73,16 @@ public:
     Status OpenClientFiles(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath,
                            AnimRange range);
     Status OpenPatchFile(const std::filesystem::path &path);
+    // A UOPatch file.
     Status OpenUopFile(const std::filesystem::path &path);
-    // Any of the three by what path is: a client folder (Anim.mul and
-    // Anim.idx, names matched without regard to case, loading the records of
-    // indexRange), a .uop file, or else a patch file.
+    // Animation frame containers (AnimationFrame1.uop ...), keeping the
+    // entries of range.
+    Status OpenFrameContainers(const AnimFrameFiles &files, AnimRange range = AnimRange::All);
+    // Any of these by what path is: a client folder (Anim.mul and Anim.idx,
+    // names matched without regard to case, loading the records of
+    // indexRange; without them its frame containers), a package container
+    // (told by its magic: a frame container, with AnimationSequence.uop
+    // beside it when there), a UOPatch .uop file, or else a patch file.
     Status OpenSource(const std::filesystem::path &path, AnimRange indexRange = AnimRange::All);
 
     // "Rebuild List" with the texts of Begin, End and Steps (decimal; a step

@@ -297,6 +297,7 @@ Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadBlock(int pos) const
 {
     if (pos < 0 || pos >= EntryCount()) return Fail(Format("no entry at position %d", pos));
     if (container_) return ReadContainerBlock(pos);
+    if (auto elsewhere = ReadElsewhere(pos)) return std::move(*elsewhere);
     const IndexRecord &entry = EntryRecord(pos);
     if (!dataFile_.IsOpen()) return Fail("the data file is not open");
     // Checked before any block or buffer exists.

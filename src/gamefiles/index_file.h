@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,9 @@ public:
     std::string dataPath;
 
 protected:
+    // Drops every entry and kept block (for an original that fills itself
+    // through AppendEntry).
+    void Clear();
     // Index of the first record this original reads.
     virtual std::uint32_t FirstRecord() const { return 0; }
     // A new, empty block of the original's class for an entry; null when the
@@ -230,6 +234,9 @@ protected:
     // The label of the original's tree node: pairLabel for an original read
     // through its index, the container's file name otherwise.
     std::string SourceLabel(const char *pairLabel) const;
+    // Reads the block of an entry whose bytes are not in the data file (the
+    // animation original's frame containers); none for the others.
+    virtual std::optional<Result<std::unique_ptr<CBlock>>> ReadElsewhere(int /*pos*/) const { return std::nullopt; }
 
 private:
     // A run of entries with consecutive numbers: the entry at position
@@ -239,7 +246,6 @@ private:
         std::int32_t number = 0;
     };
     template <class ForEachPiece> Status LoadRecords(ForEachPiece &&forEachPiece);
-    void Clear();
     Status OpenData();
     // Why the entry cannot be read from the data file; empty when it can.
     std::string EntryProblem(int pos) const;

@@ -138,6 +138,8 @@ Status COriginalAnim::LoadIndex(const std::filesystem::path &indexPath, const st
                                 AnimRange range)
 {
     range_ = range;
+    frameContainers_.reset();
+    frameRefs_.clear();
     return COriginalIndexed::LoadIndex(indexPath, dataFile);
 }
 
@@ -145,7 +147,62 @@ Status COriginalAnim::LoadIndexFromBytes(std::span<const std::uint8_t> index, co
                                          AnimRange range)
 {
     range_ = range;
+    frameContainers_.reset();
+    frameRefs_.clear();
     return COriginalIndexed::LoadIndexFromBytes(index, dataFile);
+}
+
+Status COriginalAnim::LoadFrameContainers(const AnimFrameFiles &files, AnimRange range)
+{
+    if (files.frames.empty()) return Fail("No animation frame container (AnimationFrame1.uop ...) was given.");
+    auto containers = std::make_shared<AnimFrameContainers>();
+    if (auto status = containers->Open(files); !status) return status;
+    return AddFrameEntries(std::move(containers), range);
+}
+
+Status COriginalAnim::LoadFrameContainerBytes(std::span<const Bytes> frames, const Bytes *sequence, AnimRange range)
+{
+    auto containers = std::make_shared<AnimFrameContainers>();
+    if (auto status = containers->OpenBytes(frames, sequence); !status) return status;
+    return AddFrameEntries(std::move(containers), range);
+}
+
+Status COriginalAnim::AddFrameEntries(std::shared_ptr<const AnimFrameContainers> containers, AnimRange range)
+{
+    range_ = range;
+    Clear();
+    frameRefs_.clear();
+    dataPath.clear();
+    // Bodies ascending and, inside one, actions and directions: the order
+    // of Anim.idx.
+    for (std::uint32_t body : containers->Bodies()) {
+        const auto group = AnimGroupOfBody(body);
+        const int actions = group ? AnimActionsPerBody(*group) : 0;
+        for (int action = 0; action < actions; ++action) {
+            const AnimFrameContainers::Located *located = containers->Find(body, static_cast<std::uint32_t>(action));
+            if (!located) continue;
+            for (int direction = 0; direction < AnimNumbering::kDirections; ++direction) {
+                const auto number = AnimEntryNumber(body, action, direction);
+                if (!number || !KeepsRecord(*number)) continue;
+                // The bytes come from the frame containers (ReadElsewhere).
+                AppendEntry(*number, IndexRecord{0, 0, 0});
+                frameRefs_.push_back({located, direction});
+            }
+        }
+    }
+    frameContainers_ = std::move(containers);
+    return {};
+}
+
+std::optional<Result<std::unique_ptr<CBlock>>> COriginalAnim::ReadElsewhere(int pos) const
+{
+    if (!frameContainers_ || pos < 0 || static_cast<std::size_t>(pos) >= frameRefs_.size()) return std::nullopt;
+    const FrameRef &ref = frameRefs_[static_cast<std::size_t>(pos)];
+    auto directions = frameContainers_->ReadDirections(*ref.located);
+    if (!directions) return Result<std::unique_ptr<CBlock>>(Fail(directions.error()));
+    auto block = std::make_unique<CBlockAnim>();
+    block->SetData(std::move((*directions)[static_cast<std::size_t>(ref.direction)]));
+    return Result<std::unique_ptr<CBlock>>(std::unique_ptr<CBlock>(std::move(block)));
 }
 
 bool COriginalAnim::KeepsRecord(std::int32_t number) const
@@ -164,7 +221,7 @@ bool COriginalAnim::ListsNumber(std::int32_t number, std::int32_t first, std::in
 
 void COriginalAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    tree.InsertItem(parent, "Anim.mul", Icon::Sword, Icon::Sword, this);
+    tree.InsertItem(parent, frameContainers_ ? "AnimationFrame.uop" : "Anim.mul", Icon::Sword, Icon::Sword, this);
 }
 
 void COriginalAnim::Append(std::int32_t index, std::unique_ptr<CBlockAnim> block)

@@ -6,6 +6,7 @@
 
 #include "base/number_range.h"
 #include "blocks/block_anim.h"
+#include "gamefiles/anim_frame_container.h"
 #include "gamefiles/index_file.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/uop_file.h"
@@ -124,6 +125,18 @@ public:
     Status LoadFromUop(const std::filesystem::path &path);
     Status LoadFromUopBytes(std::span<const std::uint8_t> bytes);
 
+    // Replaces the entries with those of frame containers (AnimationFrame1.uop
+    // ..., with the remapping of AnimationSequence.uop when given): every
+    // action of a body that the classic numbering has (high, low or people
+    // body) and a container holds becomes five entries, one per direction,
+    // numbered as in Anim.idx and kept to range. The entries are read and
+    // converted when first asked for; a damaged container loads nothing.
+    Status LoadFrameContainers(const AnimFrameFiles &files, AnimRange range = AnimRange::All);
+    Status LoadFrameContainerBytes(std::span<const Bytes> frames, const Bytes *sequence,
+                                   AnimRange range = AnimRange::All);
+    // Whether the entries come from frame containers.
+    bool FromFrameContainers() const { return frameContainers_ != nullptr; }
+
     // Writes the frames of entries 35000..35999 as 128 x 128 PNG canvases:
     // Anim/<body %05d>/A_<entry %05d>/<frame %03d>.png under chosenFolder,
     // body being (entry - 35000) / 175. Other entries are skipped. Cached
@@ -148,6 +161,7 @@ protected:
     // first..last, compared as unsigned 32-bit numbers. A step below 1 counts
     // as 1.
     bool ListsNumber(std::int32_t number, std::int32_t first, std::int32_t last) const override;
+    std::optional<Result<std::unique_ptr<CBlock>>> ReadElsewhere(int pos) const override;
 
 private:
     // Writes the frames of entry pos.
@@ -157,7 +171,17 @@ private:
     Status AddPatchEntries(const Result<VerdataEntries> &read);
     Status AddUopRecords(Result<std::vector<UopRecord>> records);
 
+    Status AddFrameEntries(std::shared_ptr<const AnimFrameContainers> containers, AnimRange range);
+
     AnimRange range_ = AnimRange::All;
+    // The entries read from frame containers, by position (entries appended
+    // later, from patch files, have none).
+    struct FrameRef {
+        const AnimFrameContainers::Located *located = nullptr;
+        int direction = 0;
+    };
+    std::shared_ptr<const AnimFrameContainers> frameContainers_;
+    std::vector<FrameRef> frameRefs_;
 };
 
 } // namespace quarnel

@@ -2,7 +2,9 @@
 
 #include "base/file_io.h"
 #include "base/key_table.h"
+#include "base/output_journal.h"
 #include "base/text.h"
+#include "gamefiles/anim_frame_container.h"
 #include "gamefiles/original_anim.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_artanim.h"
@@ -12,6 +14,8 @@
 #include "gamefiles/original_sound.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/original_verdata.h"
+
+#include <algorithm>
 
 namespace quarnel {
 
@@ -71,6 +75,16 @@ Status LoadSingle(std::unique_ptr<Original> &member, const std::filesystem::path
     return {};
 }
 
+// A client folder is read as one set: what a stopped compile left half in
+// place there is finished first.
+Status FinishPendingOutputs(const std::filesystem::path &folder, std::vector<std::string> &notes)
+{
+    auto finished = CompletePendingOutputs(folder);
+    if (!finished) return Fail(finished.error());
+    notes.insert(notes.end(), finished->begin(), finished->end());
+    return {};
+}
+
 std::filesystem::path InFolder(const std::filesystem::path &folder, const char *name)
 {
     return FindFileNoCase(folder, name);
@@ -82,6 +96,23 @@ bool Exists(const std::filesystem::path &path)
 {
     std::error_code ec;
     return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+// Newer clients ship frame containers in place of Anim.mul and Anim.idx:
+// they are read when the pair is not there. False when there are none.
+std::optional<Status> LoadAnimFrames(std::unique_ptr<COriginalAnim> &member, const std::filesystem::path &folder,
+                                     const DiscardHook &beforeDiscard)
+{
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(InFolder(folder, "Anim.mul"), ec) &&
+        std::filesystem::is_regular_file(InFolder(folder, "Anim.idx"), ec))
+        return std::nullopt;
+    const AnimFrameFiles files = FindAnimFrameFiles(folder);
+    if (files.frames.empty()) return std::nullopt;
+    auto fresh = std::make_unique<COriginalAnim>();
+    if (auto status = fresh->LoadFrameContainers(files); !status) return status;
+    Install(member, std::move(fresh), beforeDiscard);
+    return Status{};
 }
 
 } // namespace
@@ -108,6 +139,17 @@ Status COriginalFiles::LoadMulti(const std::filesystem::path &dataPath, const st
 
 Status COriginalFiles::LoadAnim(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath)
 {
+    // A frame container chosen as the data file: its folder's containers
+    // (and remapping) are read, and there is no index.
+    if (PackageContainer::HasMagic(dataPath)) {
+        AnimFrameFiles files = FindAnimFrameFiles(dataPath.parent_path().empty() ? "." : dataPath.parent_path());
+        if (std::find(files.frames.begin(), files.frames.end(), dataPath) == files.frames.end())
+            files.frames.insert(files.frames.begin(), dataPath);
+        auto fresh = std::make_unique<COriginalAnim>();
+        if (auto status = fresh->LoadFrameContainers(files); !status) return status;
+        Install(anim, std::move(fresh), beforeDiscard);
+        return {};
+    }
     return LoadIndexed(anim, dataPath, indexPath, beforeDiscard);
 }
 
@@ -138,6 +180,7 @@ Status COriginalFiles::LoadVerdata(const std::filesystem::path &path)
 
 Status COriginalFiles::ImportAllEssential(const std::filesystem::path &folder)
 {
+    if (auto status = FinishPendingOutputs(folder, notes); !status) return status;
     if (auto status = LoadTileData(InFolder(folder, "TileData.mul")); !status) return status;
     if (auto status = LoadRadarCol(InFolder(folder, "RadarCol.mul")); !status) return status;
     return LoadVerdata(InFolder(folder, "Verdata.mul"));
@@ -145,6 +188,7 @@ Status COriginalFiles::ImportAllEssential(const std::filesystem::path &folder)
 
 Status COriginalFiles::ImportEssentialEmptyVerdata(const std::filesystem::path &folder)
 {
+    if (auto status = FinishPendingOutputs(folder, notes); !status) return status;
     if (auto status = LoadTileData(InFolder(folder, "TileData.mul")); !status) return status;
     if (auto status = LoadRadarCol(InFolder(folder, "RadarCol.mul")); !status) return status;
     Install(verdata, std::make_unique<COriginalVerdata>(), beforeDiscard);
@@ -153,6 +197,9 @@ Status COriginalFiles::ImportEssentialEmptyVerdata(const std::filesystem::path &
 
 Status COriginalFiles::LoadFromFolder(OriginalKind kind, const std::filesystem::path &folder)
 {
+    if (auto status = FinishPendingOutputs(folder, notes); !status) return status;
+    if (kind == OriginalKind::Anim)
+        if (auto loaded = LoadAnimFrames(anim, folder, beforeDiscard)) return *loaded;
     const OriginalKindInfo &info = KindInfo(kind);
     const auto index = *info.index ? InFolder(folder, info.index) : std::filesystem::path();
     const auto data = InFolder(folder, info.data);

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel {
 
@@ -75,6 +76,8 @@ public:
     Status LoadGumpArt(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
     Status LoadSound(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
     Status LoadMulti(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
+    // A frame container (AnimationFrame1.uop ...) as dataPath loads the
+    // frame containers of its folder; indexPath is then not read.
     Status LoadAnim(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath);
     Status LoadAnimData(const std::filesystem::path &path);
     Status LoadTileData(const std::filesystem::path &path);
@@ -84,7 +87,9 @@ public:
 
     // TileData.mul, RadarCol.mul and Verdata.mul from a client folder (names
     // matched without regard to case; an empty folder is the working
-    // folder). Stops at the first failure; what loaded before stays.
+    // folder). Stops at the first failure; what loaded before stays. Like
+    // LoadFromFolder, it first finishes a set of outputs a stopped compile
+    // left half in place in the folder (a note in notes).
     Status ImportAllEssential(const std::filesystem::path &folder);
     // TileData.mul and RadarCol.mul, then an empty patch-file original.
     Status ImportEssentialEmptyVerdata(const std::filesystem::path &folder);
@@ -115,6 +120,10 @@ public:
     // Told of an original just before a load replaces and destroys it, so
     // that windows still showing it let go of it first.
     std::function<void(CFlashObj &discarded)> beforeDiscard;
+    // What the loads from a folder found and finished before reading it (a
+    // set of compile outputs a stopped run had left half in place there, see
+    // base/output_journal.h), for the windows to show; they clear it.
+    std::vector<std::string> notes;
 
     std::unique_ptr<COriginalVerdata> verdata;
     std::unique_ptr<COriginalTileData> tileData;

@@ -178,7 +178,9 @@ void PutRecord(ByteWriter &w, const PackageEntry &record)
 Status WriteContainer(PackageSink &sink, Bytes header, std::vector<PlannedEntry> &entries, std::uint32_t capacity,
                       const BlockSource *source)
 {
-    if (capacity == 0) return Fail("A container's tables must hold at least one entry.");
+    if (capacity == 0 || capacity > PackageLayout::kMaxCapacity)
+        return Fail(
+            Format("A container's tables hold from 1 to %u entries, not %u.", PackageLayout::kMaxCapacity, capacity));
     if (entries.size() > std::numeric_limits<std::uint32_t>::max()) return Fail("Too many entries for one container.");
     const std::uint64_t tableBytes =
         PackageLayout::kTableHeaderSize + std::uint64_t{capacity} * PackageLayout::kEntrySize;
@@ -310,7 +312,9 @@ Status WritePatched(PackageSink &sink, const PackageContainer &in, std::span<con
 
     // The header as it was, up to the first table, where that is where the
     // common packer puts it or before; else a fresh one.
-    const std::uint32_t capacity = in.Capacity() > 0 ? in.Capacity() : PackageLayout::kDefaultCapacity;
+    const std::uint32_t capacity = in.Capacity() > 0 && in.Capacity() <= PackageLayout::kMaxCapacity
+                                       ? in.Capacity()
+                                       : PackageLayout::kDefaultCapacity;
     Bytes header;
     const std::uint64_t first = in.FirstTableOffset();
     if (first >= PackageLayout::kHeaderSize && first <= PackageLayout::kFirstTableOffset &&

@@ -34,6 +34,9 @@ inline constexpr std::size_t kTableHeaderSize = 12;
 // u32 data hash, i16 compression.
 inline constexpr std::size_t kEntrySize = 34;
 inline constexpr std::uint32_t kDefaultCapacity = 1000;
+// Tables are written padded to their capacity: a writer takes no more (a
+// patched copy of a container that states more takes the default).
+inline constexpr std::uint32_t kMaxCapacity = 0x10000;
 } // namespace PackageLayout
 
 enum class PackageCompression : std::uint16_t { None = 0, Zlib = 1, ZlibBwt = 3 };
@@ -148,7 +151,7 @@ Result<Bytes> PackageContainerBytes(std::span<const PackageWriteEntry> entries,
 // file), in table order; a replacement whose hash in holds takes that entry's
 // place, the others follow in the order given. The header up to the first
 // table is kept (its file count updated), as are the version and the table
-// capacity; the tables are written anew. Memory does not follow the size of
+// capacity (up to kMaxCapacity); the tables are written anew. Memory does not follow the size of
 // in. out may be in's own file: it is replaced only once the copy is
 // complete, and in keeps reading the old one.
 Status WritePatchedPackageContainer(const PackageContainer &in, const std::filesystem::path &out,

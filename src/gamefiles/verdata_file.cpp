@@ -189,7 +189,7 @@ Result<Bytes> LayOutHeaders(const std::vector<PatchRecord> &records, const std::
     for (const PatchRecord &record : records) {
         const std::int32_t size = RecordSize(record);
         // Positions are 32-bit in the file.
-        if (running > std::numeric_limits<std::int32_t>::max())
+        if (running > kMaxFileSize)
             return Fail(Format("%s: the patch entries do not fit in one patch file", name.c_str()));
         const auto position = static_cast<std::int32_t>(running);
         writer.I32(record.fileId);
@@ -204,8 +204,7 @@ Result<Bytes> LayOutHeaders(const std::vector<PatchRecord> &records, const std::
         }
         running += size;
     }
-    if (running > std::numeric_limits<std::int32_t>::max())
-        return Fail(Format("%s: the patch entries do not fit in one patch file", name.c_str()));
+    if (running > kMaxFileSize) return Fail(Format("%s: the patch entries do not fit in one patch file", name.c_str()));
     return head;
 }
 
@@ -286,6 +285,13 @@ std::vector<PatchRecord> RecordsOf(const std::vector<CVerdata *> &entries)
 }
 
 } // namespace
+
+std::int64_t PatchFileSize(const std::vector<PatchRecord> &records)
+{
+    std::int64_t size = DataStart(static_cast<std::int64_t>(records.size()));
+    for (const PatchRecord &record : records) size += RecordSize(record);
+    return size;
+}
 
 Result<Bytes> PatchRecordBytes(const PatchRecord &record)
 {

@@ -24,6 +24,9 @@ inline constexpr std::int32_t kTileGroupItems = 32;     // items per tiledata gr
 inline constexpr std::int32_t kTileItemGroupBase = 512; // item groups follow 512 land groups
 inline constexpr std::int32_t kTileGroupMask = 511;
 
+// The largest patch file: positions are signed 32-bit words.
+inline constexpr std::int64_t kMaxFileSize = 0x7FFFFFFF;
+
 // Offset of the first entry's bytes in a file of count entries.
 constexpr std::int64_t DataStart(std::int64_t count)
 {
@@ -73,6 +76,10 @@ struct PatchRecord {
 };
 // The record of an entry: its content's bytes and extra.
 PatchRecord RecordOf(CVerdata &entry);
+// The size of the patch file of these records, headers included, known
+// without reading or encoding any block; it must not pass
+// VerdataLayout::kMaxFileSize.
+std::int64_t PatchFileSize(const std::vector<PatchRecord> &records);
 // The bytes a record writes: its block's raw data cut or padded with zeros to
 // the block's size.
 Result<Bytes> PatchRecordBytes(const PatchRecord &record);

@@ -173,7 +173,10 @@ std::span<const std::uint8_t> Archive::Take(std::size_t count, const char *what)
 
 template <class T> T Archive::TakeLittleEndian()
 {
-    auto raw = Take(sizeof(T), "the file ends inside a value");
+    // Most values lie inside the window: read them there without a call.
+    const std::span<const std::uint8_t> raw = !storing_ && sizeof(T) <= data_.size() - pos_
+                                                  ? data_.subspan(std::exchange(pos_, pos_ + sizeof(T)), sizeof(T))
+                                                  : Take(sizeof(T), "the file ends inside a value");
     T v = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i) v = static_cast<T>(v | (static_cast<T>(raw[i]) << (8 * i)));
     return v;
@@ -362,8 +365,7 @@ std::unique_ptr<CFlashObj> Archive::ReadObject(const RuntimeClass *expected)
         if (cls->schema != schema)
             Fail(Format("class %s has schema %u, expected %u", name.c_str(), schema, cls->schema));
         if (nextIndex_ > kMaxIndex) Fail("too many records");
-        loaded_.push_back({cls, false});
-        ++nextIndex_;
+        loadedClasses_.emplace(nextIndex_++, cls);
     } else {
         std::uint32_t index = tag;
         bool isClass = false;
@@ -375,15 +377,14 @@ std::unique_ptr<CFlashObj> Archive::ReadObject(const RuntimeClass *expected)
             isClass = true;
             index = tag & ~kClassTag;
         }
-        if (index == 0 || index > loaded_.size())
-            Fail(Format("reference to record %u, which was never written", index));
-        const LoadedEntry &entry = loaded_[index - 1];
-        if (!isClass || entry.isObject) {
+        if (index == 0 || index >= nextIndex_) Fail(Format("reference to record %u, which was never written", index));
+        const auto entry = isClass ? loadedClasses_.find(index) : loadedClasses_.end();
+        if (entry == loadedClasses_.end()) {
             // Stored objects are never shared; a back reference would give an
             // object two owners.
             Fail(Format("reference back to object %u", index));
         }
-        cls = entry.cls;
+        cls = entry->second;
     }
 
     if (expected && !cls->IsDerivedFrom(expected))
@@ -392,7 +393,6 @@ std::unique_ptr<CFlashObj> Archive::ReadObject(const RuntimeClass *expected)
 
     auto object = cls->Create();
     if (nextIndex_ > kMaxIndex) Fail("too many records");
-    loaded_.push_back({cls, true});
     ++nextIndex_;
     ++depth_;
     object->Serialize(*this);

@@ -13,7 +13,6 @@
 #include "model/runtime_class.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -105,6 +104,15 @@ public:
     bool keepPlaces = false;
     std::vector<std::pair<CFlashObj *, std::uint64_t>> TakePlaces() { return std::move(places_); }
 
+    // Loading an outline (outlineOnly, set by the reader): the lists that an
+    // object reads while dropListElements is set read their elements and
+    // drop them, noting only how many there were in listCounts, so that
+    // memory stays the same however many elements a list holds. Lists inside
+    // the dropped elements are read as usual.
+    bool outlineOnly = false;
+    bool dropListElements = false;
+    std::unordered_map<const CFlashObj *, std::int32_t> listCounts;
+
     // Loading.
     std::uint8_t ReadByte();
     std::uint16_t ReadWord();
@@ -187,12 +195,9 @@ private:
     std::uint32_t nextIndex_ = 1;
     // Storing: the classes that have an index already.
     std::unordered_map<const void *, std::uint32_t> storedIndex_;
-    // Loading: what each index names (a class record, or an object).
-    struct LoadedEntry {
-        const RuntimeClass *cls = nullptr;
-        bool isObject = false;
-    };
-    std::deque<LoadedEntry> loaded_;
+    // Loading: the class each class record's index names. Every other index
+    // below nextIndex_ names an object, so that nothing is kept per object.
+    std::unordered_map<std::uint32_t, const RuntimeClass *> loadedClasses_;
 };
 
 } // namespace quarnel

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -174,13 +175,16 @@ void CArrayFlashObj::Serialize(Archive &ar)
     } else {
         ar.ReadInt();
         std::int32_t count = ar.ReadInt();
+        const bool drop = std::exchange(ar.dropListElements, false);
         // No reserve: the count comes from the file; each element read proves
         // its bytes exist.
         for (std::int32_t i = 0; i < count; ++i) {
             auto element = ar.ReadObject(ElementClass());
             if (!element && !AcceptsNullElements()) ar.Fail("a list element is missing");
-            Add(std::move(element));
+            if (!drop) Add(std::move(element));
         }
+        if (drop) ar.listCounts[this] = std::max(count, 0);
+        ar.dropListElements = drop;
     }
 }
 

@@ -31,14 +31,22 @@ template <class T> void StoreOrLoad(Archive &ar, std::unique_ptr<T> &member)
         ReadMember(ar, member);
 }
 
+// A list of the project: in an outline, its elements are counted and dropped.
+template <class T> void ReadList(Archive &ar, std::unique_ptr<T> &member)
+{
+    ar.dropListElements = ar.outlineOnly;
+    ReadMember(ar, member);
+    ar.dropListElements = false;
+}
+
 template <class T> void CreateIfMissing(std::unique_ptr<T> &member)
 {
     if (!member) member = std::make_unique<T>();
 }
 
-TreeItem CountNode(TreeControl &tree, TreeItem parent, const char *format, CArrayFlashObj &list)
+TreeItem CountNode(TreeControl &tree, TreeItem parent, const char *format, CArrayFlashObj &list, int count)
 {
-    return tree.InsertItem(parent, Format(format, list.size()), Icon::CyanFolder, Icon::CyanFolder, &list);
+    return tree.InsertItem(parent, Format(format, count), Icon::CyanFolder, Icon::CyanFolder, &list);
 }
 
 } // namespace
@@ -124,26 +132,26 @@ void CLibraryDoc::Serialize(Archive &ar)
 
     // Older schemas lack the later members; those are created empty.
     const std::int32_t schema = ar.ReadInt();
-    ReadMember(ar, artEntries);
-    ReadMember(ar, gumpEntries);
-    ReadMember(ar, tileDataEntries);
-    ReadMember(ar, animEntries);
-    ReadMember(ar, otherEntries);
-    ReadMember(ar, landTiles);
-    ReadMember(ar, gears);
-    ReadMember(ar, gearAnims);
-    if (schema >= 1) ReadMember(ar, critterHighs);
-    if (schema >= 2) ReadMember(ar, critterLows);
+    ReadList(ar, artEntries);
+    ReadList(ar, gumpEntries);
+    ReadList(ar, tileDataEntries);
+    ReadList(ar, animEntries);
+    ReadList(ar, otherEntries);
+    ReadList(ar, landTiles);
+    ReadList(ar, gears);
+    ReadList(ar, gearAnims);
+    if (schema >= 1) ReadList(ar, critterHighs);
+    if (schema >= 2) ReadList(ar, critterLows);
     if (schema >= 3) {
         ReadMember(ar, staticGenerator);
         ReadMember(ar, hueGenerator);
     }
     if (schema >= 4) {
         ReadMember(ar, multiGenerator);
-        ReadMember(ar, multiEntries);
-        ReadMember(ar, multis);
+        ReadList(ar, multiEntries);
+        ReadList(ar, multis);
     }
-    if (schema >= 6) ReadMember(ar, soundEntries);
+    if (schema >= 6) ReadList(ar, soundEntries);
     if (schema >= 7) ReadMember(ar, artAnimGenerator);
     if (schema >= 8) {
         maxVersion = ar.ReadInt();
@@ -161,6 +169,19 @@ void CLibraryDoc::Serialize(Archive &ar)
 }
 
 void CLibraryDoc::FillTree(TreeControl &tree, bool fullTree)
+{
+    FillTree(tree, fullTree, [](const CArrayFlashObj &list) { return list.size(); });
+}
+
+void CLibraryDoc::FillCompactTree(TreeControl &tree, const ProjectListCounts &counts)
+{
+    FillTree(tree, false, [&counts](const CArrayFlashObj &list) {
+        const auto it = counts.find(&list);
+        return it == counts.end() ? list.size() : it->second;
+    });
+}
+
+void CLibraryDoc::FillTree(TreeControl &tree, bool fullTree, const std::function<int(const CArrayFlashObj &)> &countOf)
 {
     // The full tree shows every list with its elements, the short one a
     // count per list.
@@ -187,7 +208,7 @@ void CLibraryDoc::FillTree(TreeControl &tree, bool fullTree)
             if (fullTree)
                 shown.list->InsertTreeItem(tree, folder);
             else
-                CountNode(tree, folder, shown.countLabel, *shown.list);
+                CountNode(tree, folder, shown.countLabel, *shown.list, countOf(*shown.list));
         }
         tree.Expand(folder);
     };

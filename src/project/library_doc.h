@@ -6,7 +6,9 @@
 #include "model/flash_obj.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 
 namespace quarnel {
 
@@ -30,6 +32,9 @@ class CGeneratorHue;
 class CGeneratorMulti;
 class CGeneratorArtAnim;
 
+// The number of elements of each list an outline dropped, by list.
+using ProjectListCounts = std::unordered_map<const CFlashObj *, std::int32_t>;
+
 class CLibraryDoc : public CFlashObj {
     QUARNEL_DECLARE_CLASS(CLibraryDoc)
 public:
@@ -41,6 +46,9 @@ public:
     // Builds the whole project tree; fullTree comes from the "DocFullTree"
     // setting.
     virtual void FillTree(TreeControl &tree, bool fullTree);
+    // The compact tree of a project read as an outline (ReadProjectOutline),
+    // with the counts of the lists whose elements it dropped.
+    void FillCompactTree(TreeControl &tree, const ProjectListCounts &counts);
 
     // Creates the seventeen members, each empty (a new project).
     void CreateMembers();
@@ -72,6 +80,7 @@ public:
     std::int32_t maxVersion = 0;
 
 private:
+    void FillTree(TreeControl &tree, bool fullTree, const std::function<int(const CArrayFlashObj &)> &countOf);
     void DestroyMembers();
 };
 

@@ -21,15 +21,16 @@ constexpr std::size_t kReadAhead = std::size_t{256} << 10;
 // exercised on small inputs too.
 constexpr std::size_t kMemoryWindow = 256;
 
-Result<std::unique_ptr<CLibraryDoc>> ReadProjectFrom(std::shared_ptr<const BlockSource> source, std::size_t window)
+Result<ProjectOutline> ReadProjectFrom(std::shared_ptr<const BlockSource> source, std::size_t window, bool outline)
 {
     RegisterAllClasses();
     try {
         Archive ar(std::move(source), window);
+        ar.outlineOnly = outline;
         ar.ReadInt(); // the document's own schema, ignored
         auto project = ar.ReadObjectOf<CLibraryDoc>();
         if (!project) return Fail(kUnexpectedFileFormat);
-        return project;
+        return ProjectOutline{std::move(project), std::move(ar.listCounts)};
     } catch (const ArchiveReadError &error) {
         return Fail(error.what());
     } catch (const ArchiveError &) {
@@ -39,19 +40,32 @@ Result<std::unique_ptr<CLibraryDoc>> ReadProjectFrom(std::shared_ptr<const Block
     }
 }
 
-} // namespace
-
-Result<std::unique_ptr<CLibraryDoc>> ReadProject(const std::filesystem::path &path)
+Result<ProjectOutline> ReadProjectFile(const std::filesystem::path &path, bool outline)
 {
     RandomAccessFile file;
     if (auto status = file.Open(path); !status) return Fail(status.error());
     // The blocks keep the file open and read their data from it when needed.
-    return ReadProjectFrom(std::make_shared<FileBlockSource>(std::move(file), kReadAhead), kWindow);
+    return ReadProjectFrom(std::make_shared<FileBlockSource>(std::move(file), kReadAhead), kWindow, outline);
 }
+
+Result<std::unique_ptr<CLibraryDoc>> ProjectOf(Result<ProjectOutline> read)
+{
+    if (!read) return Fail(read.error());
+    return std::move(read->project);
+}
+
+} // namespace
+
+Result<std::unique_ptr<CLibraryDoc>> ReadProject(const std::filesystem::path &path)
+{
+    return ProjectOf(ReadProjectFile(path, false));
+}
+
+Result<ProjectOutline> ReadProjectOutline(const std::filesystem::path &path) { return ReadProjectFile(path, true); }
 
 Result<std::unique_ptr<CLibraryDoc>> ReadProjectFromBytes(std::span<const std::uint8_t> data)
 {
-    return ReadProjectFrom(std::make_shared<MemoryBlockSource>(data), kMemoryWindow);
+    return ProjectOf(ReadProjectFrom(std::make_shared<MemoryBlockSource>(data), kMemoryWindow, false));
 }
 
 Bytes WriteProjectToBytes(CLibraryDoc &project)

@@ -21,6 +21,15 @@ inline constexpr const char *kUnexpectedFileFormat = "Unexpected file format.";
 Result<std::unique_ptr<CLibraryDoc>> ReadProject(const std::filesystem::path &path);
 Result<std::unique_ptr<CLibraryDoc>> ReadProjectFromBytes(std::span<const std::uint8_t> data);
 
+// A project read for its compact tree: the thirteen lists are read through
+// (the file is checked as by ReadProject) but left empty, and counts tells
+// how many elements each held. Memory stays the same whatever the lists hold.
+struct ProjectOutline {
+    std::unique_ptr<CLibraryDoc> project;
+    ProjectListCounts counts;
+};
+Result<ProjectOutline> ReadProjectOutline(const std::filesystem::path &path);
+
 // The file is replaced only once the new one is completely written; with
 // FileReplace::Refuse an existing file is left alone and the save fails.
 // Stale temporary files of killed saves in the folder are removed first.

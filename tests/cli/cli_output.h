@@ -1,5 +1,5 @@
 #pragma once
-// Runs a command line in the test's process and keeps what it printed.
+// Runs quarnel-cli inside the test and keeps what it printed.
 
 #include "cli/cli.h"
 
@@ -15,7 +15,7 @@ struct CliOutput {
     std::string err;
 };
 
-inline CliOutput RunCli(const std::vector<std::string> &args)
+inline CliOutput Cli(const std::vector<std::string> &args)
 {
     std::ostringstream out, err;
     const int status = cli::Run(args, out, err);

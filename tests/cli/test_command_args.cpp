@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace quarnel::cli {
 namespace {
 
@@ -92,6 +94,36 @@ TEST(TerminalText, EscapesControlCharacters)
                              "2J \xc3\xa9"),
               "\\u009B2J \xc3\xa9");
     EXPECT_EQ(EscapeControls("one\ntwo\x1b", true), "one\ntwo\\x1B");
+    // Bytes of no UTF-8 character (file names need not be UTF-8) come out as
+    // \xNN: a lone 0x9B is CSI to a terminal reading 8-bit controls.
+    struct RawCase {
+        std::string in;
+        std::string out;
+    } raw[] = {
+        {"\x9b"
+         "2J",
+         "\\x9B2J"},
+        {"caf\xe9", "caf\\xE9"},
+        {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
+        {"\xc0\x9b", "\\xC0\\x9B"},          // overlong
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"}, // a surrogate
+        {"\xe2\x82", "\\xE2\\x82"},          // cut short
+        {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+    };
+    for (const RawCase &b : raw) EXPECT_EQ(EscapeControls(b.in), b.out) << b.in;
+}
+
+// The one place that prints the command line's messages escapes them.
+TEST(PrintLine, EscapesMessages)
+{
+    std::ostringstream out;
+    PrintLine(out, "wrote out\x1b[2J\x9b/a\nb");
+    PrintLine(out, "one\ntwo", true);
+    EXPECT_EQ(out.str(), "wrote out\\x1B[2J\\x9B/a\\nb\none\ntwo\n");
+    std::ostringstream err;
+    EXPECT_EQ(Failure(err, "bad \x1b]0;t\x07 name"), 1);
+    Warning(err, "odd\x1b[31m");
+    EXPECT_EQ(err.str(), "quarnel-cli: bad \\x1B]0;t\\x07 name\nquarnel-cli: warning: odd\\x1B[31m\n");
 }
 
 } // namespace

@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using Output = test::CliOutput;
-constexpr auto Cli = test::RunCli;
+using test::Cli;
 
 // A classic pair of count records, all absent but those given.
 void WritePair(const fs::path &index, const fs::path &data, std::int32_t count,

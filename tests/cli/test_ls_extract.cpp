@@ -4,7 +4,9 @@
 #include "blocks/anim_test_data.h"
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
+#include "cli/cli.h"
 #include "cli/cli_output.h"
+#include "gamefiles/anim_frame_container.h"
 #include "gamefiles/index_file.h"
 #include "gamefiles/verdata_file.h"
 #include "imaging/image_file.h"
@@ -17,8 +19,7 @@
 namespace quarnel {
 namespace {
 
-using Output = test::CliOutput;
-constexpr auto Cli = test::RunCli;
+using test::Cli;
 
 // An index of `count` records, all absent but those given as (number, data).
 void WritePair(const std::filesystem::path &data, const std::filesystem::path &index, std::int32_t count,
@@ -204,6 +205,40 @@ TEST_F(ClientFolder, AnimExportWritesOneBodyFromAnySource)
     EXPECT_NE(Cli(failures[0]).err.find("no animation of body 401 (entries 35175 to 35349)"), std::string::npos);
     EXPECT_NE(Cli(failures[4]).err.find("missing.uop"), std::string::npos);
     EXPECT_NE(Cli(failures[5]).err.find("blocked"), std::string::npos);
+}
+
+TEST_F(ClientFolder, FrameContainersServeAnimationsLikeAnimMul)
+{
+    // Body 400, action 0 in a frame container: five directions of the
+    // fixture's entry. The folder holds no Anim.mul.
+    const std::vector<Bytes> directions(5, anim_);
+    auto frames = AnimFramesFromClassicEntries(0, directions);
+    ASSERT_TRUE(frames) << frames.error();
+    const std::vector<PackageWriteEntry> entries = {
+        {PackageNameHash(AnimFrameEntryName(400, 0)), *frames, PackageCompression::Zlib}};
+    test::TempDir client;
+    ASSERT_TRUE(WritePackageContainer(client / "AnimationFrame1.uop", entries));
+
+    auto ls = Cli({"ls", "anim", "--originals", client.Path().string()});
+    ASSERT_EQ(ls.status, 0) << ls.err;
+    EXPECT_EQ(ls.out, "35000\n35001\n35002\n35003\n35004\n");
+    auto extract = Cli({"extract", "anim", "--originals", client.Path().string(), "--out", (client / "x").string()});
+    ASSERT_EQ(extract.status, 0) << extract.err;
+    EXPECT_EQ(extract.out, "10 files written, 0 entries skipped\n");
+
+    // anim-export of the container itself or of its folder: told from a
+    // UOPatch file by its magic, and the same pictures as from Anim.mul.
+    auto fromPair = Cli({"anim-export", Dir(), "--body", "400", "--out", (client / "pair").string()});
+    ASSERT_EQ(fromPair.status, 0) << fromPair.err;
+    for (const auto &source : {client / "AnimationFrame1.uop", client.Path()}) {
+        const auto out = client / ("out-" + source.filename().string());
+        auto r = Cli({"anim-export", source.string(), "--body", "400", "--out", out.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "10 files written from 5 entries\n");
+        for (const char *frame : {"000.png", "001.png"})
+            EXPECT_EQ(test::ReadFileBytes(out / "Anim/00000/A_35000" / frame),
+                      test::ReadFileBytes(client / "pair/Anim/00000/A_35000" / frame));
+    }
 }
 
 TEST_F(ClientFolder, PngLevelChangesTheFilesButNotThePictures)

@@ -78,13 +78,6 @@ std::map<std::int32_t, Bytes> EntriesOf(COriginalIndexed &original)
     return out;
 }
 
-std::set<std::string> FilesIn(const std::filesystem::path &folder)
-{
-    std::set<std::string> names;
-    for (const auto &e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
-}
-
 class ClientOutputsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -157,9 +150,9 @@ TEST_F(ClientOutputsTest, ClientFilesHoldTheNewEntriesAndEveryOtherEntryUnchange
     EXPECT_EQ(summary->clientEntries, 2 + 2 + 3 + 1); // art, gumps, animations, multi
     for (const char *name :
          {"Art.mul", "ArtIdx.mul", "GumpArt.mul", "GumpIdx.mul", "anim.mul", "anim.idx", "multi.mul", "multi.idx"})
-        EXPECT_TRUE(FilesIn(out.Path()).count(name)) << name;
-    EXPECT_FALSE(FilesIn(out.Path()).count("Anim.mul"));
-    EXPECT_FALSE(FilesIn(out.Path()).count("Sound.mul")) << "the project has no sounds";
+        EXPECT_TRUE(test::NamesIn(out.Path()).count(name)) << name;
+    EXPECT_FALSE(test::NamesIn(out.Path()).count("Anim.mul"));
+    EXPECT_FALSE(test::NamesIn(out.Path()).count("Sound.mul")) << "the project has no sounds";
 
     // Each data file starts with the client's, byte for byte.
     for (const char *name : {"Art.mul", "GumpArt.mul", "anim.mul", "multi.mul"}) {
@@ -218,7 +211,7 @@ TEST_F(ClientOutputsTest, ClientFilesNeedTheClientsPair)
     auto summary = Run(Options(false, true));
     ASSERT_FALSE(summary);
     EXPECT_NE(summary.error().find("Anim.mul"), std::string::npos) << summary.error();
-    EXPECT_TRUE(FilesIn(out.Path()).empty());
+    EXPECT_TRUE(test::NamesIn(out.Path()).empty());
 }
 
 TEST_F(ClientOutputsTest, MultisTakeTheRecordSizeOfANewerClientsMultiFile)
@@ -328,7 +321,7 @@ TEST_F(ClientOutputsTest, EntriesBeyondTheClientsTablesWarnAndStrictStops)
         auto strict = Run(Options(true));
         ASSERT_FALSE(strict);
         EXPECT_NE(strict.error().find(summary->warnings[0]), std::string::npos) << strict.error();
-        EXPECT_TRUE(FilesIn(out.Path()).empty());
+        EXPECT_TRUE(test::NamesIn(out.Path()).empty());
     }
 
     // Within every table: no warning; without the index files no check.
@@ -355,7 +348,7 @@ TEST_F(ClientOutputsTest, AnOutputInAnotherLetterCaseIsReplacedUnderItsName)
     test::WriteFileText(out / "TILEDATA.MUL", "old table");
     auto summary = Run(Options());
     ASSERT_TRUE(summary) << summary.error();
-    EXPECT_EQ(FilesIn(out.Path()),
+    EXPECT_EQ(test::NamesIn(out.Path()),
               (std::set<std::string>{"verdata.mul", "TILEDATA.MUL", "Verdata.scp", "RadarCol.Mul"}));
     EXPECT_EQ(test::ReadFileBytes(out / "verdata.mul"), (Bytes{0, 0, 0, 0}));
     EXPECT_EQ(test::ReadFileBytes(out / "TILEDATA.MUL"), test::ReadFileBytes(client / "TileData.mul"));

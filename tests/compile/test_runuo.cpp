@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <iterator>
+#include <set>
+
 namespace quarnel {
 namespace {
 
@@ -294,6 +298,87 @@ TEST(RunUO, ClassNamesAreUnique)
     EXPECT_EQ(Count(files.deed, "\tpublic class a_b_2Deed : HouseDeed\r\n"), 1u);
     EXPECT_EQ(Count(files.deed, "\t\t\treturn new a_b_2( owner, 0x1 );\r\n"), 1u);
     EXPECT_EQ(Count(files.deed, "\tpublic class a_bDeed : HouseDeed\r\n"), 1u);
+}
+
+// The server's classes the generated code derives from or names are taken
+// as a name given twice is: a multi named BaseHouse does not become
+// "public class BaseHouse : BaseHouse", nor one named House the server's
+// HouseDeed.
+TEST(RunUO, ServerNamesAreTaken)
+{
+    struct Case {
+        std::vector<std::string_view> names;
+        std::vector<std::string> classes;
+    };
+    const Case cases[] = {
+        {{"BaseHouse"}, {"BaseHouse_2"}},
+        {{"BaseHouse", "BaseHouse"}, {"BaseHouse_2", "BaseHouse_3"}},
+        {{"BaseHouse_2", "BaseHouse"}, {"BaseHouse_2", "BaseHouse_3"}},
+        {{"HouseDeed", "House", "BaseMulti", "Item", "Mobile"},
+         {"HouseDeed_2", "House_2", "BaseMulti_2", "Item_2", "Mobile_2"}},
+        {{"Area", "Get", "MetalDoor", "Deeds", "door3", "WestCW", "owner"},
+         {"Area_2", "Get_2", "MetalDoor_2", "Deeds_2", "door3_2", "WestCW_2", "owner_2"}},
+        // Sanitised first, then checked: keywords and names that are not
+        // identifiers keep their usual forms, which are free.
+        {{"Base House", "class", "2D", "basehouse", "door", "Houses"},
+         {"Base_House", "_class", "_2D", "basehouse", "door", "Houses"}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(RunUOClassNames(c.names), c.classes) << testing::PrintToString(c.classes);
+
+    CArrayCompleteMulti multis;
+    AddMulti(multis, "BaseHouse", 0x12, {});
+    const RunUOScripts files = MakeRunUOScripts(multis);
+    EXPECT_EQ(Count(files.house, "public class BaseHouse :"), 0u);
+    EXPECT_EQ(Count(files.house, "\tpublic class BaseHouse_2 : BaseHouse\r\n"), 1u);
+    EXPECT_EQ(Count(files.deed, "\tpublic class BaseHouse_2Deed : HouseDeed\r\n"), 1u);
+    EXPECT_EQ(Count(files.deed, "\t\t\treturn new BaseHouse_2( owner, 0x12 );\r\n"), 1u);
+}
+
+// Every word the generated files hold, other than a multi's own classes and
+// the keywords, is a name no multi's class takes, nor its deed: the list of
+// taken names keeps up with the templates.
+TEST(RunUO, NoClassTakesAWordOfTheTemplates)
+{
+    CArrayCompleteMulti multis;
+    // A door of each kind (their facings in turn, so that all eight appear)
+    // and a sign: every part of the templates is written.
+    Records components;
+    const int doorBases[] = {1653, 1669, 1685, 1701, 1717, 1733, 1749, 1765, 2084, 2105, 2124, 2150};
+    for (std::size_t k = 0; k < std::size(doorBases); ++k)
+        components.push_back({static_cast<std::uint16_t>(doorBases[k] + 2 * static_cast<int>(k % 8)), 0, 0, 0, 0});
+    components.push_back({3023, 1, 1, 0, 0});
+    AddMulti(multis, "Q", 1, {{1, -1, -1, 0, 1}, {1, 2, 2, 0, 1}}, components);
+    const RunUOScripts files = MakeRunUOScripts(multis);
+    std::set<std::string> words;
+    for (const std::string &file : {files.house, files.deed}) {
+        // The words of the code: a line comment's end ("//Unlocked (remove
+        // above)") is prose, and the door line that the comments keep for
+        // the unlocked door names what the code before it names.
+        std::string text;
+        for (std::size_t at = 0; at < file.size();) {
+            const std::size_t comment = file.find("//", at);
+            text += file.substr(at, comment == std::string::npos ? std::string::npos : comment - at);
+            at = comment == std::string::npos ? file.size() : file.find('\n', comment);
+        }
+        std::string word;
+        for (char c : text + " ") {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+                word += c;
+                continue;
+            }
+            if (!word.empty() && !std::isdigit(static_cast<unsigned char>(word[0]))) words.insert(word);
+            word.clear();
+        }
+    }
+    ASSERT_TRUE(words.count("BaseHouse") && words.count("WestCW") && words.count("door11") && words.count("SetSign"));
+    for (const std::string &word : words) {
+        if (word == "Q" || word == "QDeed" || CSharpIdentifier(word) != word) continue;
+        EXPECT_NE(RunUOClassNames({word}).front(), word) << word;
+        if (word.size() > 4 && word.ends_with("Deed")) {
+            const std::string house = word.substr(0, word.size() - 4);
+            EXPECT_NE(RunUOClassNames({house}).front(), house) << word;
+        }
+    }
 }
 
 TEST(RunUO, ComponentScriptCannotEndItsComment)

@@ -361,6 +361,7 @@ TEST(PackageContainer, WritesTheCommonPackersLayout)
     auto bwt = SomeEntries(PackageCompression::ZlibBwt, 2);
     EXPECT_FALSE(PackageContainerBytes(bwt));
     EXPECT_FALSE(PackageContainerBytes(SomeEntries(PackageCompression::None, 2), 0));
+    EXPECT_FALSE(PackageContainerBytes(SomeEntries(PackageCompression::None, 2), PackageLayout::kMaxCapacity + 1));
 }
 
 TEST(PackageContainer, ReadsCompressionThree)
@@ -484,6 +485,16 @@ TEST(PackageContainer, PatchingKeepsEveryOriginalEntry)
     auto copy = PatchedPackageContainerBytes(fromBytes, {});
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->size(), before.size());
+
+    // A capacity beyond what tables are padded to gives way to the default.
+    Bytes huge = before;
+    Put32(huge, 20, 0x7FFFFFFF);
+    PackageContainer hugeCapacity;
+    ASSERT_TRUE(hugeCapacity.OpenBytes(huge, "huge"));
+    auto bounded = PatchedPackageContainerBytes(hugeCapacity, {});
+    ASSERT_TRUE(bounded) << bounded.error();
+    EXPECT_EQ(Le32(*bounded, 20), PackageLayout::kDefaultCapacity);
+    EXPECT_LT(bounded->size(), before.size() + 1000 * 34);
 }
 
 TEST(PackageContainer, DamagedContainersAreRefused)

@@ -377,6 +377,48 @@ TEST_F(ProjectFile, CompactAndFullTrees)
                                 "Version 0"}));
 }
 
+TEST_F(ProjectFile, OutlineGivesTheCompactTreeOfTheWholeProject)
+{
+    auto project = NewProject();
+    project->maxVersion = 4;
+    for (int i = 0; i < 3; ++i) project->landTiles->AddNew();
+    project->gears->AddNew();
+    // A creature holds a list of its own (its animation slots).
+    project->critterHighs->AddNew();
+    for (int i = 0; i < 5; ++i) {
+        auto entry = std::make_unique<CVerdata>(VerdataFile::Art);
+        entry->blockId = 0x4000 + i;
+        entry->content->SetData(Bytes(100, static_cast<std::uint8_t>(i)));
+        project->artEntries->Add(std::move(entry));
+    }
+    const auto path = dir / "outline.qnl";
+    ASSERT_TRUE(WriteProject(path, *project));
+    auto whole = ReadProject(path);
+    ASSERT_TRUE(whole) << whole.error();
+    test::FakeTree expected;
+    (*whole)->FillTree(expected, false);
+
+    auto outline = ReadProjectOutline(path);
+    ASSERT_TRUE(outline) << outline.error();
+    test::FakeTree compact;
+    outline->project->FillCompactTree(compact, outline->counts);
+    const std::vector<std::string> lines = compact.Lines();
+    EXPECT_EQ(lines, expected.Lines());
+    for (const char *count : {"    Land Tile (3)", "    Gear (1)", "    Critter High (1)", "    Art (5)"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), count), lines.end()) << count;
+    // The elements were read and dropped.
+    for (CArrayFlashObj *list : outline->project->Lists()) EXPECT_TRUE(list->empty());
+
+    // The file is checked all the same: a cut anywhere fails as the whole read does.
+    const Bytes bytes = test::ReadFileBytes(path);
+    for (std::size_t n = 0; n < bytes.size(); n += 7) {
+        test::WriteFileBytes(path, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
+        auto cut = ReadProjectOutline(path);
+        ASSERT_FALSE(cut) << "cut at " << n;
+        EXPECT_EQ(cut.error(), ReadProject(path).error()) << "cut at " << n;
+    }
+}
+
 TEST_F(ProjectFile, VersionCommandsTouchOnlyTheThirteenLists)
 {
     auto project = NewProject();

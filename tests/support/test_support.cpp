@@ -56,6 +56,13 @@ std::string ReadFileText(const std::filesystem::path &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::set<std::string> NamesIn(const std::filesystem::path &folder)
+{
+    std::set<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
 std::filesystem::path FixturePath(const std::string &relative)
 {
     return std::filesystem::path(QUARNEL_FIXTURES_DIR) / relative;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path &path);
 void WriteFileBytes(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes);
 void WriteFileText(const std::filesystem::path &path, const std::string &text);
 std::string ReadFileText(const std::filesystem::path &path);
+// The names of what a folder holds (hidden ones too).
+std::set<std::string> NamesIn(const std::filesystem::path &folder);
 
 // Real client files shipped beside the project (empty path if not present).
 std::filesystem::path FixturePath(const std::string &relative);

@@ -30,7 +30,9 @@ namespace {
 QString CompileOutcome(const Result<CompileSummary> &summary, const QString &folder)
 {
     if (!summary) return QString::fromStdString(summary.error());
-    QString text = QStringLiteral("Files written in %1:\n").arg(folder);
+    QString text;
+    for (const std::string &note : summary->notes) text += QStringLiteral("%1\n\n").arg(QString::fromStdString(note));
+    text += QStringLiteral("Files written in %1:\n").arg(folder);
     for (const auto &file : summary->files) text += QStringLiteral("    %1\n").arg(PathToQString(file.filename()));
     for (const std::string &phrase : DescribeCompile(*summary))
         text += QStringLiteral("\n%1.").arg(QString::fromStdString(phrase));

@@ -40,6 +40,12 @@ void RunLoad(AppContext &ctx, std::function<Status(COriginalFiles &)> load)
         ctx.MainWindow(), QStringLiteral("Loading files...."), false,
         [&originals = ctx.Originals(), load = std::move(load), status](JobControl &) { *status = load(originals); },
         [&ctx, status](bool) {
+            // A set of compile outputs the load found half in place and
+            // finished.
+            auto &notes = ctx.Originals().notes;
+            for (const std::string &note : notes)
+                ShowMessage(ctx.MainWindow(), QString::fromStdString(note), QMessageBox::Information);
+            notes.clear();
             if (!*status) ShowMessage(ctx.MainWindow(), QString::fromStdString(status->error()), QMessageBox::Critical);
             ctx.NotifyOriginalsChanged();
         },
@@ -67,8 +73,8 @@ const PairCommand kPairCommands[] = {
      "Sound Files (Sound.mul soundLegacyMUL.uop) (*.mul *.uop)", "SoundIdx.mul", "SoundIdx Index mul (*.mul)"},
     {cmd::kImportMulti, OriginalKind::Multi, &COriginalFiles::LoadMulti, "Multi.mul",
      "Multi Files (Multi.mul MultiCollection.uop) (*.mul *.uop)", "Multi.idx", "Multi Index mul (*.idx)"},
-    {cmd::kImportAnimation, OriginalKind::Anim, &COriginalFiles::LoadAnim, "Anim.mul", "Anim Files (Anim.mul) (*.mul)",
-     "Anim.Idx", "Anim Index (Anim.idx) (*.idx)"},
+    {cmd::kImportAnimation, OriginalKind::Anim, &COriginalFiles::LoadAnim, "Anim.mul",
+     "Anim Files (Anim.mul AnimationFrame1.uop) (*.mul *.uop)", "Anim.Idx", "Anim Index (Anim.idx) (*.idx)"},
 };
 
 using SingleLoader = Status (COriginalFiles::*)(const std::filesystem::path &);
@@ -128,7 +134,11 @@ QUARNEL_INSTALL_COMMANDS(InstallOriginalCommands)
                     });
                     return;
                 }
-                const QString index = AskOriginalFile(ctx, command.indexName, command.indexFilter);
+                // A frame container (a package container) has no index file.
+                const QString index =
+                    command.kind == OriginalKind::Anim && PackageContainer::HasMagic(QStringToPath(data))
+                        ? data
+                        : AskOriginalFile(ctx, command.indexName, command.indexFilter);
                 if (index.isEmpty()) return;
                 RunLoad(ctx, [&command, data = QStringToPath(data), index = QStringToPath(index)](
                                  COriginalFiles &originals) { return (originals.*command.load)(data, index); });
