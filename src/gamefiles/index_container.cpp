@@ -38,8 +38,8 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
         return entry;
     };
 
-    // At most one record per entry of the container: the records take no
-    // more than a twelfth of what its table already holds.
+    // At most one record per entry of the container: 12 bytes each, against
+    // the 34 of each entry the container's table already holds.
     records_.reserve(std::min<std::uint64_t>(entries.size(), slots));
     std::int64_t last = -2;
     for (std::uint64_t record = FirstRecord(); record < slots; ++record) {
