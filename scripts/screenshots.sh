@@ -2,8 +2,9 @@
 # Runs the desktop program on a real X server (Xvfb) on the demo project and
 # client, and saves screenshots in docs/screenshots/: the main window with a
 # project and the loaded originals, a menu, the configuration dialog, the hue
-# generator, the animation importer, and the compile. Run scripts/demo.sh
-# first, or let this script run it.
+# generator, the animation importer, and the compile; then a client folder of
+# package containers only (the originals tree and the art viewer over it).
+# Run scripts/demo.sh first, or let this script run it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUARNEL_BUILD_DIR:-$root/build}"
@@ -26,3 +27,4 @@ done
 
 mkdir -p "$out"
 DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/tests/quarnel-screenshots" "$demo/demo.qnl" "$demo/client" "$out"
+DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/tests/quarnel-screenshots" --containers "$out"

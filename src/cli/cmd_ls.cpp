@@ -140,7 +140,9 @@ void PrintTiles(COriginalTileData &tileData, bool full, std::ostream &out, std::
 // number, then the item, x, y, z and flags.
 int PrintMultis(COriginalMulti &multis, bool full, std::ostream &out, std::ostream &err)
 {
-    err << "Multi.mul: component rows of " << multis.recordSize << " bytes\n";
+    // A container's rows are converted on reading; a pair's are as the file holds them.
+    if (ToLowerAscii(multis.SourcePath().extension().string()) != ".uop")
+        err << "Multi.mul: component rows of " << multis.recordSize << " bytes\n";
     for (int pos = 0; pos < multis.EntryCount(); ++pos) {
         const std::int32_t number = multis.EntryNumber(pos);
         if (!full) {
@@ -210,6 +212,9 @@ int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream 
     const LoadStatus loaded = files.LoadFromFolder(kind->kind, folder);
     if (!loaded) return Failure(err, loaded.error());
     PrintWarnings(err, loaded.warnings);
+    // Which file was read goes to err, so that a pair and its container list
+    // the same lines.
+    if (const auto source = files.SourceOf(kind->kind); !source.empty()) err << "source: " << source.string() << "\n";
     CFlashObj *original = files.Loaded(kind->kind);
     RowPrinter rows(out);
     if (kind->kind == OriginalKind::Multi) return PrintMultis(*files.multi, full, out, err);

@@ -428,7 +428,7 @@ TEST(LsTables, NewerClientTables)
 
     auto multis = Cli({"ls", "multi", "--originals", folder.string()});
     ASSERT_EQ(multis.status, 0) << multis.err;
-    EXPECT_EQ(multis.err, "Multi.mul: component rows of 16 bytes\n");
+    EXPECT_EQ(multis.err, "source: " + (folder / "multi.idx").string() + "\nMulti.mul: component rows of 16 bytes\n");
     EXPECT_EQ(static_cast<std::size_t>(std::count(multis.out.begin(), multis.out.end(), '\n')), 800u);
     auto components = Cli({"ls", "multi", "--originals", folder.string(), "--full"});
     ASSERT_EQ(components.status, 0) << components.err;

@@ -4,12 +4,20 @@
 // the art viewer, the hue view, the hue generator, the animation importer
 // and the compile, and saves a picture of the whole screen at each step. Settings go to a temporary folder. The demo
 // client has no item art and no hues: small ones are made for the viewers.
+// With --containers OUT_FOLDER it shows instead a client folder of newer
+// clients' package containers only (made here): the originals tree and the
+// art viewer over the art container.
 #include "app/application.h"
+#include "blocks/block_gump_art.h"
 #include "blocks/block_hue.h"
+#include "blocks/block_multi.h"
 #include "blocks/block_sound.h"
 #include "blocks/block_tiledata.h"
+#include "gamefiles/classic_package.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_hue.h"
+#include "gamefiles/original_multi.h"
+#include "gamefiles/package_container.h"
 #include "gamefiles/verdata_lists.h"
 #include "items/complete_critter.h"
 #include "items/complete_lists.h"
@@ -109,13 +117,103 @@ void CloseObjectWindows(MainWindow &window)
         if (qobject_cast<ObjectWindow *>(sub)) sub->close();
 }
 
+// Runs the steps one after the other, each after its delay, in the event
+// loop; returns when a step quits it.
+int RunSteps(std::deque<Step> &steps)
+{
+    std::function<void()> next = [&] {
+        if (steps.empty()) return;
+        Step step = steps.front();
+        steps.pop_front();
+        QTimer::singleShot(step.delayMs, [&, step] {
+            step.run();
+            next();
+        });
+    };
+    next();
+    return QApplication::exec();
+}
+
+// A client folder holding only the containers of newer clients: the 400
+// pictures of the synthetic art, a few gumps, sounds and multis.
+bool WriteContainerClient(const std::filesystem::path &folder)
+{
+    const bench::ArtFolder &art = bench::SyntheticArt(400);
+    auto artEntries = PackageEntriesFromClassicPair(PackagedKind::Art, art.dir / "ArtIdx.mul", art.dir / "Art.mul",
+                                                    PackageCompression::Zlib);
+    if (!artEntries || !WritePackageContainer(folder / "artLegacyMUL.uop", *artEntries)) return false;
+    std::vector<PackageWriteEntry> gumps, sounds, multis;
+    for (std::uint32_t n = 0; n < 12; ++n) {
+        const EncodedGump gump = EncodeGump(bench::ItemPicture(40 + 6 * static_cast<int>(n), 30, static_cast<int>(n)));
+        gumps.push_back({PackageNameHash(GumpEntryName(n * 3)),
+                         PackagedEntryBytes(PackagedKind::Gump, gump.data, gump.extra), PackageCompression::None});
+        sounds.push_back({PackageNameHash(SoundEntryName(n * 2)), Bytes(4000, static_cast<std::uint8_t>(n)),
+                          PackageCompression::None});
+    }
+    for (std::uint32_t n : {0u, 1u, 100u}) {
+        std::vector<MultiComponent> parts;
+        for (std::int16_t x = -2; x <= 2; ++x) parts.push_back({static_cast<std::uint16_t>(0x0064 + n), x, 0, 0, 1});
+        multis.push_back(
+            {PackageNameHash(MultiEntryName(n)), EncodeMultiCollectionEntry(n, parts), PackageCompression::Zlib});
+    }
+    return WritePackageContainer(folder / "gumpartLegacyMUL.uop", gumps) &&
+           WritePackageContainer(folder / "soundLegacyMUL.uop", sounds) &&
+           WritePackageContainer(folder / "MultiCollection.uop", multis);
+}
+
+int ShootContainers(const QString &out)
+{
+    QDir().mkpath(out);
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QTemporaryDir clientDir;
+    const std::filesystem::path client = clientDir.path().toStdString();
+    if (!WriteContainerClient(client)) {
+        std::fprintf(stderr, "cannot write the containers\n");
+        return 1;
+    }
+    Application app;
+    if (!app.Start({})) return 1;
+    MainWindow &window = app.Window();
+    AppContext &ctx = app.Context();
+    window.setGeometry(0, 0, 1280, 1024);
+
+    std::deque<Step> steps;
+    steps.push_back({800, [&] {
+                         for (OriginalKind kind :
+                              {OriginalKind::Art, OriginalKind::GumpArt, OriginalKind::Multi, OriginalKind::Sound})
+                             if (auto loaded = ctx.Originals().LoadFromFolder(kind, client); !loaded)
+                                 std::fprintf(stderr, "%s\n", loaded.error().c_str());
+                         ctx.NotifyOriginalsChanged();
+                         window.Originals()->Tree().expandAll();
+                     }});
+    steps.push_back({800, [&] { Shoot(out + "/originals-containers.png"); }});
+    steps.push_back({300, [&] {
+                         // The viewer's notice comes first, as a modal box.
+                         QTimer::singleShot(0, [&] {
+                             if (ObjectWindow *opened = OpenObjectWindow(ctx, ctx.Originals().art.get(), nullptr)) {
+                                 const QRect area = window.MdiArea()->rect();
+                                 opened->setGeometry(10, 10, area.width() - 20, 700);
+                             }
+                         });
+                     }});
+    steps.push_back({800, [&] { CloseModal(); }});
+    steps.push_back({2500, [&] { Shoot(out + "/art-viewer-container.png"); }});
+    steps.push_back({300, [&] { QApplication::quit(); }});
+    const int status = RunSteps(steps);
+    std::filesystem::remove_all(bench::SyntheticArt(400).dir);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
+    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--containers"))
+        return ShootContainers(QDir(QString::fromLocal8Bit(argv[2])).absolutePath());
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s PROJECT CLIENT_FOLDER OUT_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROJECT CLIENT_FOLDER OUT_FOLDER | --containers OUT_FOLDER\n", argv[0]);
         return 2;
     }
     const QString project = QString::fromLocal8Bit(argv[1]);
@@ -485,15 +583,5 @@ int main(int argc, char *argv[])
                      }});
     steps.push_back({300, [&] { QApplication::quit(); }});
 
-    std::function<void()> next = [&] {
-        if (steps.empty()) return;
-        Step step = steps.front();
-        steps.pop_front();
-        QTimer::singleShot(step.delayMs, [&, step] {
-            step.run();
-            next();
-        });
-    };
-    next();
-    return QApplication::exec();
+    return RunSteps(steps);
 }

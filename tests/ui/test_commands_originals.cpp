@@ -3,6 +3,7 @@
 // tiledata report.
 #include "client_folder.h"
 #include "command_fixture.h"
+#include "gamefiles/classic_package.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_artanim.h"
 #include "gamefiles/original_radarcol.h"
@@ -10,6 +11,9 @@
 #include "shell_helpers.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/job.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/originals_bar.h"
+#include "ui/shell/tree_widget.h"
 
 #include <QTest>
 #include <QTimer>
@@ -85,7 +89,7 @@ TEST_F(OriginalCommandsTest, ArtAsksForDataThenIndexFromTheLastUsedFolder)
     files = {client + "/Art.mul"};
     RunAndWait(ctx, cmd::kImportArt);
     ASSERT_EQ(dialogs.size(), 2);
-    EXPECT_EQ(dialogs[0], "Open|/start/Art.mul|Art Files (Art.mul) (*.mul)");
+    EXPECT_EQ(dialogs[0], "Open|/start/Art.mul|Art Files (Art.mul artLegacyMUL.uop) (*.mul *.uop)");
     EXPECT_EQ(dialogs[1], "Open|" + client + "/ArtIdx.mul|Art Index mul (*.mul)");
     EXPECT_FALSE(ctx.Originals().IsLoaded(OriginalKind::Art));
 
@@ -97,6 +101,29 @@ TEST_F(OriginalCommandsTest, ArtAsksForDataThenIndexFromTheLastUsedFolder)
     EXPECT_FALSE(Enabled(ctx, cmd::kImportArt));
     EXPECT_TRUE(Enabled(ctx, cmd::kExtractArt));
     EXPECT_EQ(ctx.LastFolders().originals, client.toStdString() + "/");
+}
+
+TEST_F(OriginalCommandsTest, AContainerChosenAsTheArtFileLoadsWithoutAnIndex)
+{
+    Application &app = Start();
+    AppContext &ctx = app.Context();
+    WriteArt(Temp("pair"), 30, 4);
+    auto entries =
+        PackageEntriesFromClassicPair(PackagedKind::Art, Temp("pair") / "ArtIdx.mul", Temp("pair") / "Art.mul");
+    ASSERT_TRUE(entries) << entries.error();
+    std::filesystem::create_directories(Temp("client"));
+    ASSERT_TRUE(WritePackageContainer(Temp("client") / "artLegacyMUL.uop", *entries));
+
+    files = {TempQ("client/artLegacyMUL.uop")};
+    RunAndWait(ctx, cmd::kImportArt);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    ASSERT_EQ(dialogs.size(), 1) << "no index is asked for";
+    ASSERT_TRUE(ctx.Originals().IsLoaded(OriginalKind::Art));
+    EXPECT_TRUE(ctx.Originals().art->FromContainer());
+    EXPECT_EQ(ctx.Originals().art->EntryCount(), 30);
+    // The tree names the file it read.
+    const auto lines = TreeLines(app.Window().Originals()->Tree());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "artLegacyMUL.uop"), lines.end());
 }
 
 TEST_F(OriginalCommandsTest, TiledataKeepsTheLastFolderAndRadarColUpdatesIt)
