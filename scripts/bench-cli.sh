@@ -6,7 +6,9 @@
 # alternating, so that a busy machine slows both; SCALES (default "1 4") are
 # the input sizes. Prints, per command and size, the ratio A/B of each pair as
 # min/median/max and the command's peak memory (/usr/bin/time), also over the
-# input file. With QUARNEL_CLI_BEFORE set to another quarnel-cli, extraction
+# input file (at scale 1 also compile --client-files into 100 and 300 MB
+# containers against cp + sync of its outputs, and ls/extract of 60,000
+# pictures from a container against the same from a pair). With QUARNEL_CLI_BEFORE set to another quarnel-cli, extraction
 # is paired against that one instead (wall time and output size).
 # Inputs go under a temporary folder ($TMPDIR, default /tmp), removed at exit.
 # QUARNEL_BENCH_SKIP_BUILD=1 uses build-rel/ as it stands.
@@ -126,6 +128,28 @@ for scale in $scales; do
         bash -c "rm -rf '$work/png' && '$cli' extract art --originals '$in/art' --out '$work/png'" -- \
         bash -c "copy_sync '$work/png' '$work/png-copy'"
       echo "  output: $(dir_size "$work/png") bytes in $(find "$work/png" -type f | wc -l) files"
+    fi
+
+    # Patched copies of a newer client's container against copying what the
+    # compile writes; the peaks of the two sizes show whether memory follows
+    # the container's.
+    for mb in 100 300; do
+      pair "client-files uop ($mb MB)" "$(size_of "$in/uop-$mb/artLegacyMUL.uop")" -- \
+        "$cli" compile "$in/client-files.qnl" --originals "$in/uop-$mb" --out "$work/cf-$mb" --client-files -- \
+        bash -c "copy_sync '$work/cf-$mb' '$work/cf-copy'"
+      rm -rf "$work/cf-$mb" "$work/cf-copy"
+    done
+
+    # The same 60,000 pictures from a container and from a pair.
+    if "$cli" ls art --originals "$in/art60k-uop" > /dev/null 2>&1; then
+      pair "ls art 60k (uop vs pair)" "$(size_of "$in/art60k-uop/artLegacyMUL.uop")" -- \
+        "$cli" ls art --originals "$in/art60k-uop" -- \
+        "$cli" ls art --originals "$in/art60k"
+      pair "extract art 60k (uop vs pair)" "$(size_of "$in/art60k-uop/artLegacyMUL.uop")" -- \
+        bash -c "rm -rf '$work/png' && '$cli' extract art --originals '$in/art60k-uop' --out '$work/png'" -- \
+        bash -c "rm -rf '$work/png' && '$cli' extract art --originals '$in/art60k' --out '$work/png'"
+    else
+      echo "ls art 60k (uop vs pair): skipped, this quarnel-cli does not read art from a container"
     fi
   fi
   rm -rf "$in" "$out" "$copy" "$work"/png* "$work/saved.qnl" "$work/copied.qnl"
