@@ -61,6 +61,7 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
 
     COriginalFiles files;
     if (auto status = files.LoadFromFolder(kind->kind, folder); !status) return Failure(err, status.error());
+    if (const auto source = files.SourceOf(kind->kind); !source.empty()) err << "source: " << source.string() << "\n";
     auto report = files.Extract(kind->kind, outFolder, ProgressLine(what, err), *options);
     if (!report) return Failure(err, report.error());
     out << Format("%d files written, %d entries skipped", report->written, report->skipped) << "\n";

@@ -122,6 +122,9 @@ int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream 
 
     COriginalFiles files;
     if (auto status = files.LoadFromFolder(kind->kind, folder); !status) return Failure(err, status.error());
+    // Which file was read goes to err, so that a pair and its container list
+    // the same lines.
+    if (const auto source = files.SourceOf(kind->kind); !source.empty()) err << "source: " << source.string() << "\n";
     CFlashObj *original = files.Loaded(kind->kind);
     RowCollector rows;
     if (const auto *indexed = dynamic_cast<const COriginalIndexed *>(original))

@@ -12,6 +12,7 @@
 #include "blocks/block_tiledata.h"
 #include "gamefiles/client_containers.h"
 #include "gamefiles/client_pairs.h"
+#include "gamefiles/index_file.h"
 #include "gamefiles/original_radarcol.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/original_verdata.h"
@@ -422,7 +423,8 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
                                                   client.string().c_str(), names.data, names.index, entries.size()));
                 continue;
             }
-            const char *container = ClientContainerName(pair.fileId);
+            const ContainerLayout *layout = ClientContainerOf(pair.fileId);
+            const char *container = layout ? layout->fileName : nullptr;
             return Fail(Format("The project has %s entries, but %s holds no %s and %s%s%s to copy them into.",
                                pair.label, client.string().c_str(), names.data, names.index, container ? " nor " : "",
                                container ? container : ""));

@@ -3,6 +3,8 @@
 #include "base/file_io.h"
 #include "base/text.h"
 #include "gamefiles/classic_package.h"
+#include "gamefiles/index_file.h"
+#include "gamefiles/original_files.h"
 #include "gamefiles/original_multi.h"
 #include "gamefiles/verdata.h"
 
@@ -11,18 +13,6 @@
 namespace quarnel {
 
 namespace {
-
-struct ContainerOf {
-    std::int32_t fileId;
-    const char *name;
-};
-
-constexpr ContainerOf kContainers[] = {
-    {VerdataFile::Art, "artLegacyMUL.uop"},
-    {VerdataFile::GumpArt, "gumpartLegacyMUL.uop"},
-    {VerdataFile::Sound, "soundLegacyMUL.uop"},
-    {VerdataFile::Multi, "MultiCollection.uop"},
-};
 
 // Classic row: u16 item, i16 x, i16 y, i16 z, u32 flags.
 constexpr std::size_t kClassicRowSize = COriginalMulti::kOwnRecordSize;
@@ -37,18 +27,17 @@ bool IsRegularFile(const std::filesystem::path &path)
 
 } // namespace
 
-const char *ClientContainerName(std::int32_t fileId)
+const ContainerLayout *ClientContainerOf(std::int32_t fileId)
 {
-    for (const ContainerOf &c : kContainers)
-        if (c.fileId == fileId) return c.name;
-    return nullptr;
+    const ClientPair *pair = ClientPairOf(fileId);
+    return pair ? KindInfo(pair->kind).container : nullptr;
 }
 
 std::optional<std::filesystem::path> FindClientContainer(const std::filesystem::path &folder, std::int32_t fileId)
 {
-    const char *name = ClientContainerName(fileId);
-    if (!name || folder.empty()) return std::nullopt;
-    auto path = FindFileNoCase(folder, name);
+    const ContainerLayout *layout = ClientContainerOf(fileId);
+    if (!layout || folder.empty()) return std::nullopt;
+    auto path = FindFileNoCase(folder, layout->fileName);
     if (!IsRegularFile(path)) return std::nullopt;
     return path;
 }
@@ -84,31 +73,20 @@ Bytes MultiCollectionEntry(std::uint32_t number, std::span<const std::uint8_t> r
 
 Result<PackageWriteEntry> ClientContainerEntry(std::int32_t fileId, std::int64_t record, const PatchRecord &patch)
 {
+    const ContainerLayout *layout = ClientContainerOf(fileId);
+    if (!layout) return Fail(Format("Entries of file %d have no container to go into.", fileId));
     auto bytes = PatchRecordBytes(patch);
     if (!bytes) return Fail(bytes.error());
     const auto number = static_cast<std::uint32_t>(record);
     PackageWriteEntry entry;
-    switch (fileId) {
-    case VerdataFile::Art:
-        entry.hash = PackageNameHash(PackagedEntryName(PackagedKind::Art, number));
-        entry.data = std::move(*bytes);
-        break;
-    case VerdataFile::GumpArt:
-        entry.hash = PackageNameHash(PackagedEntryName(PackagedKind::Gump, number));
+    entry.hash = PackageNameHash(layout->entryName(number));
+    if (fileId == VerdataFile::GumpArt)
         entry.data = PackagedEntryBytes(PackagedKind::Gump, *bytes, patch.extra);
-        break;
-    case VerdataFile::Sound:
-        entry.hash = PackageNameHash(PackagedEntryName(PackagedKind::Sound, number));
-        entry.data = std::move(*bytes);
-        break;
-    case VerdataFile::Multi:
-        entry.hash = PackageNameHash(MultiEntryName(number));
+    else if (fileId == VerdataFile::Multi) {
         entry.data = MultiCollectionEntry(number, *bytes);
         entry.compression = PackageCompression::Zlib;
-        break;
-    default:
-        return Fail(Format("Entries of file %d have no container to go into.", fileId));
-    }
+    } else
+        entry.data = std::move(*bytes);
     return entry;
 }
 

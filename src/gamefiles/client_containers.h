@@ -16,10 +16,12 @@
 
 namespace quarnel {
 
-// The container of a patch file number ("artLegacyMUL.uop", ...); null for
+struct ContainerLayout;
+
+// The container of a patch file number (artLegacyMUL.uop, ...); null for
 // the kinds without one the compile can patch (animations live in frame
 // containers of another layout).
-const char *ClientContainerName(std::int32_t fileId);
+const ContainerLayout *ClientContainerOf(std::int32_t fileId);
 // The container in folder, found without regard to case; none when absent.
 std::optional<std::filesystem::path> FindClientContainer(const std::filesystem::path &folder, std::int32_t fileId);
 // Whether folder holds animation frame containers (AnimationFrame1.uop ...).

@@ -5,6 +5,7 @@
 #include "gamefiles/index_file.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_multi.h"
+#include "gamefiles/package_container.h"
 #include "gamefiles/verdata.h"
 
 #include <algorithm>
@@ -89,9 +90,18 @@ std::int64_t ClientRecordNumber(std::int32_t fileId, std::int32_t blockId)
 std::optional<ClientIndexFile> FindClientIndex(const std::filesystem::path &folder, const ClientPair &pair)
 {
     if (folder.empty()) return std::nullopt;
-    const auto path = FindFileNoCase(folder, KindInfo(pair.kind).index);
+    const OriginalKindInfo &kind = KindInfo(pair.kind);
+    const auto path = FindFileNoCase(folder, kind.index);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (!kind.container) return std::nullopt;
+        const auto packed = FindFileNoCase(folder, kind.container->fileName);
+        PackageContainer container;
+        if (!std::filesystem::is_regular_file(packed, ec) || !container.Open(packed)) return std::nullopt;
+        // As a client sizes its table of entries.
+        return ClientIndexFile{packed, std::max<std::int64_t>(kind.container->numberCount,
+                                                              static_cast<std::int64_t>(container.Entries().size()))};
+    }
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return std::nullopt;
     return ClientIndexFile{path, static_cast<std::int64_t>(size / IndexRecord::kSize)};

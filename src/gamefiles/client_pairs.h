@@ -35,12 +35,18 @@ std::int64_t ClientRecordNumber(std::int32_t fileId, std::int32_t blockId);
 // records for art), so that counts shown to users are item numbers.
 std::int64_t ClientFirstCountedRecord(std::int32_t fileId);
 
-// An index file of a client folder, found without regard to case.
+// An index file of a client folder, or the package container that newer
+// clients ship in its place, found without regard to case.
 struct ClientIndexFile {
     std::filesystem::path path;
-    std::int64_t records = 0; // whole 12-byte records
+    // Whole 12-byte records of an index; for a container, the numbers a
+    // client looks up in it: the kind's count (0x14000 art records, 0x10000
+    // gumps and sounds, 0x2200 multis), or the container's entry count when
+    // that is larger.
+    std::int64_t records = 0;
 };
-// None when the folder has no such index file.
+// The index file when the folder has one, else the kind's container; none
+// when it has neither (or a container that cannot be read).
 std::optional<ClientIndexFile> FindClientIndex(const std::filesystem::path &folder, const ClientPair &pair);
 
 // A copy grows an index at most to this many records (192 MB), whatever

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "blocks/block_anim.h"
+#include "gamefiles/package_container.h"
 #include "model/archive.h"
 
 #include <algorithm>
@@ -92,6 +93,8 @@ void COriginalIndexed::Clear()
     runs_.clear();
     runs_.shrink_to_fit();
     numbersAscend_ = true;
+    container_.reset();
+    sourcePath_.clear();
     std::lock_guard lock(blocksMutex_);
     blocks_.clear();
 }
@@ -142,6 +145,7 @@ Status COriginalIndexed::LoadIndex(const std::filesystem::path &indexPath, const
 {
     Clear();
     dataPath = path.string();
+    sourcePath_ = indexPath;
     RandomAccessFile index;
     if (auto status = index.Open(indexPath); !status) return status;
     if (auto status = OpenData(); !status) return status;
@@ -292,6 +296,7 @@ std::string COriginalIndexed::EntryProblem(int pos) const
 Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadBlock(int pos) const
 {
     if (pos < 0 || pos >= EntryCount()) return Fail(Format("no entry at position %d", pos));
+    if (container_) return ReadContainerBlock(pos);
     const IndexRecord &entry = EntryRecord(pos);
     if (!dataFile_.IsOpen()) return Fail("the data file is not open");
     // Checked before any block or buffer exists.

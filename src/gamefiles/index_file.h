@@ -88,7 +88,22 @@ private:
     std::vector<int> list_;
 };
 
-// Base of the originals read through an index file and a data file. The
+// How the entries of a kind of original lie in the package container that
+// newer clients ship in place of its index and data files: the container's
+// file name, the name of the entry of record N (and an older spelling of it,
+// looked up when the first is missing), and how many record numbers a client
+// looks up (more when the container holds more entries).
+struct ContainerLayout {
+    const char *fileName;
+    std::string (*entryName)(std::uint32_t record);
+    std::string (*olderEntryName)(std::uint32_t record);
+    std::uint32_t numberCount;
+};
+
+class PackageContainer;
+
+// Base of the originals read through an index file and a data file, or
+// through a package container. The
 // entries are the index's present records, kept as the 12-byte records they
 // are in one array; an entry's number (its record's place in the index) is
 // recovered from the runs of consecutive numbers, so that memory follows the
@@ -107,6 +122,23 @@ public:
     Status LoadIndex(const std::filesystem::path &indexPath, const std::filesystem::path &dataFile);
     // The same from an index already in memory (tests, fuzzing).
     Status LoadIndexFromBytes(std::span<const std::uint8_t> index, const std::filesystem::path &dataFile);
+    // Reads the entries of ContainerLayout() from an open package container
+    // instead: record N is the entry named for N, looked up by name for every
+    // number a client looks up, from FirstRecord() on. Its records hold the
+    // entry's place in the container's table as offset, the bytes its block
+    // will hold as length and the extra the classic index would give; the
+    // entries' bytes are read when their blocks are. Fails for an original
+    // whose kind has no container.
+    Status LoadContainer(PackageContainer container);
+    Status LoadContainer(const std::filesystem::path &path);
+    // Whether the entries come from a package container.
+    bool FromContainer() const { return container_ != nullptr; }
+    // The file the entries were listed from: the index file, or the
+    // container (empty for an index given as bytes).
+    const std::filesystem::path &SourcePath() const { return sourcePath_; }
+    // The kind's layout in a package container; null for a kind that has
+    // none.
+    virtual const ContainerLayout *Layout() const { return nullptr; }
 
     int EntryCount() const { return static_cast<int>(records_.size()); }
     // The number of the entry at position pos (its record's place in the
@@ -176,6 +208,22 @@ protected:
     virtual Status FinishLoad() { return {}; }
     // Runs on a block that ReadBlock has just read from the data file.
     virtual Status PrepareBlock(CBlock &) const { return {}; }
+    // The record of a container entry of `size` bytes (once inflated) whose
+    // start is given (up to ContainerHeaderSize() bytes, fewer when the entry
+    // is shorter): by default the entry's size and no extra.
+    virtual IndexRecord ContainerRecord(std::int32_t /*number*/, std::uint32_t size,
+                                        std::span<const std::uint8_t> /*start*/) const
+    {
+        return {0, static_cast<std::int32_t>(size), 0};
+    }
+    // How many bytes of an entry's start ContainerRecord needs.
+    virtual std::size_t ContainerHeaderSize() const { return 0; }
+    // The bytes a block holds, made from a container entry's bytes (by
+    // default the same bytes).
+    virtual Result<Bytes> ContainerBlockBytes(Bytes entry) const { return entry; }
+    // The label of the original's tree node: pairLabel for an original read
+    // through its index, the container's file name otherwise.
+    std::string SourceLabel(const char *pairLabel) const;
 
 private:
     // A run of entries with consecutive numbers: the entry at position
@@ -189,6 +237,10 @@ private:
     Status OpenData();
     // Why the entry cannot be read from the data file; empty when it can.
     std::string EntryProblem(int pos) const;
+    // ReadBlock for an original read from a container.
+    Result<std::unique_ptr<CBlock>> ReadContainerBlock(int pos) const;
+    // The first bytes of a container entry, for ContainerRecord.
+    Result<Bytes> ContainerEntryStart(const PackageContainer &container, std::uint32_t entry) const;
 
     std::vector<IndexRecord> records_;
     std::vector<NumberRun> runs_;
@@ -199,6 +251,8 @@ private:
     mutable std::mutex blocksMutex_;
     std::map<int, std::unique_ptr<CBlock>> blocks_;
     RandomAccessFile dataFile_;
+    std::shared_ptr<const PackageContainer> container_;
+    std::filesystem::path sourcePath_;
     std::string lastError_;
 };
 

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
+#include "gamefiles/classic_package.h"
 #include "imaging/image_file.h"
 #include "imaging/png_file.h"
 
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <system_error>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace quarnel {
@@ -21,9 +23,23 @@ namespace quarnel {
 QUARNEL_IMPLEMENT_CLASS(COriginalArt, CFlashObj, 0);
 QUARNEL_IMPLEMENT_CLASS(COriginalGumpArt, CFlashObj, 0);
 
+namespace {
+
+// The spelling of a gump entry's name that some containers use.
+std::string SevenDigitGumpEntryName(std::uint32_t number)
+{
+    return Format("build/gumpartlegacymul/%07u.tga", static_cast<unsigned>(number));
+}
+
+} // namespace
+
+const ContainerLayout COriginalArt::kContainer{"artLegacyMUL.uop", &ArtEntryName, nullptr, 0x14000};
+const ContainerLayout COriginalGumpArt::kContainer{"gumpartLegacyMUL.uop", &GumpEntryName, &SevenDigitGumpEntryName,
+                                                   0x10000};
+
 void COriginalPictures::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    tree.InsertItem(parent, NodeLabel(), Icon::Sword, Icon::Sword, this);
+    tree.InsertItem(parent, SourceLabel(NodeLabel()), Icon::Sword, Icon::Sword, this);
 }
 
 ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions, const std::filesystem::path &folder,
@@ -81,8 +97,14 @@ public:
             lastOffset = record.offset;
         }
         if (!inPositionOrder_) {
-            for (int pos = 0; pos < original.EntryCount(); ++pos)
-                if (!HoldsNoBytes(original.EntryRecord(pos))) sorted_.push_back(pos);
+            // The entries of no bytes are left out of the order and counted
+            // with the first group.
+            for (int pos = 0; pos < original.EntryCount(); ++pos) {
+                if (HoldsNoBytes(original.EntryRecord(pos)))
+                    ++leftOut_;
+                else
+                    sorted_.push_back(pos);
+            }
             std::sort(sorted_.begin(), sorted_.end(), [&original](int a, int b) {
                 const IndexRecord &x = original.EntryRecord(a);
                 const IndexRecord &y = original.EntryRecord(b);
@@ -94,7 +116,7 @@ public:
             groupCount_ += static_cast<int>(pending_.size());
             pending_.clear();
         }
-        emptyCount_ = empties_;
+        emptyCount_ = empties_ + leftOut_;
         empties_ = 0;
     }
 
@@ -107,6 +129,7 @@ public:
     // those after it too). Called by one worker at a time.
     std::vector<int> NextGroup(int &skipped)
     {
+        skipped += std::exchange(leftOut_, 0);
         if (pending_.empty()) {
             const int emptiesBefore = empties_;
             NextRun(cursor_);
@@ -167,6 +190,7 @@ private:
     std::vector<int> sorted_;
     int groupCount_ = 0;
     int emptyCount_ = 0;
+    int leftOut_ = 0; // entries of no bytes not in sorted_, not counted yet
     int handedOut_ = 0;
     int empties_ = 0;
     std::size_t cursor_ = 0;
@@ -221,6 +245,26 @@ std::unique_ptr<CBlock> COriginalGumpArt::CreateBlock(const IndexRecord &record)
     auto block = std::make_unique<CBlockGumpArt>();
     block->extra = record.extra;
     return block;
+}
+
+std::size_t COriginalGumpArt::ContainerHeaderSize() const { return 8; }
+
+IndexRecord COriginalGumpArt::ContainerRecord(std::int32_t, std::uint32_t size,
+                                              std::span<const std::uint8_t> start) const
+{
+    const std::int32_t length =
+        size > ContainerHeaderSize() ? static_cast<std::int32_t>(size - ContainerHeaderSize()) : 0;
+    // A start that holds no usable size leaves the extra at 0: the entry's
+    // block then says what is wrong when it is read.
+    auto sized = ClassicEntryFromPackaged(PackagedKind::Gump, start);
+    return {0, length, sized ? sized->extra : 0};
+}
+
+Result<Bytes> COriginalGumpArt::ContainerBlockBytes(Bytes entry) const
+{
+    auto classic = ClassicEntryFromPackaged(PackagedKind::Gump, entry);
+    if (!classic) return Fail(classic.error());
+    return std::move(classic->data);
 }
 
 } // namespace quarnel

@@ -48,7 +48,11 @@ class COriginalArt : public COriginalPictures {
     QUARNEL_DECLARE_CLASS(COriginalArt)
 public:
     static constexpr std::uint32_t kFirstItemRecord = 16384;
+    // Record N of ArtIdx.mul is the entry of number N (land tiles, then
+    // items from 0x4000); clients look up 0x14000 of them.
+    static const ContainerLayout kContainer;
 
+    const ContainerLayout *Layout() const override { return &kContainer; }
     const char *GetViewClass() const override { return "CFormViewOriginalArt"; }
     Result<RunPicture> DecodeBlock(const CBlock &block) const override;
     const char *NodeLabel() const override { return "Art.mul"; }
@@ -63,6 +67,11 @@ protected:
 class COriginalGumpArt : public COriginalPictures {
     QUARNEL_DECLARE_CLASS(COriginalGumpArt)
 public:
+    // An entry holds u32 width and u32 height, then the classic gump data;
+    // some containers spell a number with 7 digits.
+    static const ContainerLayout kContainer;
+
+    const ContainerLayout *Layout() const override { return &kContainer; }
     const char *GetViewClass() const override { return "CFormViewOriginalGumpArt"; }
     Result<RunPicture> DecodeBlock(const CBlock &block) const override;
     const char *NodeLabel() const override { return "GumpArt.mul"; }
@@ -71,6 +80,12 @@ public:
 protected:
     // The gump's size travels in the record's extra.
     std::unique_ptr<CBlock> CreateBlock(const IndexRecord &record) const override;
+    // From a container, the extra is the entry's leading width and height,
+    // and the block holds the bytes after them.
+    IndexRecord ContainerRecord(std::int32_t number, std::uint32_t size,
+                                std::span<const std::uint8_t> start) const override;
+    std::size_t ContainerHeaderSize() const override;
+    Result<Bytes> ContainerBlockBytes(Bytes entry) const override;
 };
 
 } // namespace quarnel

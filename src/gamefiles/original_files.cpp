@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 #include "base/key_table.h"
 #include "base/output_journal.h"
+#include "base/text.h"
 #include "gamefiles/original_anim.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_artanim.h"
@@ -52,6 +53,16 @@ Status LoadIndexed(std::unique_ptr<Original> &member, const std::filesystem::pat
 }
 
 template <class Original>
+Status LoadFromContainer(std::unique_ptr<Original> &member, const std::filesystem::path &path,
+                         const DiscardHook &beforeDiscard)
+{
+    auto fresh = std::make_unique<Original>();
+    if (auto status = fresh->LoadContainer(path); !status) return status;
+    Install(member, std::move(fresh), beforeDiscard);
+    return {};
+}
+
+template <class Original>
 Status LoadSingle(std::unique_ptr<Original> &member, const std::filesystem::path &path,
                   const DiscardHook &beforeDiscard)
 {
@@ -74,6 +85,14 @@ Status FinishPendingOutputs(const std::filesystem::path &folder, std::vector<std
 std::filesystem::path InFolder(const std::filesystem::path &folder, const char *name)
 {
     return FindFileNoCase(folder, name);
+}
+
+// Whether something of that name is there (a pipe in the way is, and the
+// pair's own load says what is wrong with it).
+bool Exists(const std::filesystem::path &path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(path, ec);
 }
 
 } // namespace
@@ -101,6 +120,13 @@ Status COriginalFiles::LoadMulti(const std::filesystem::path &dataPath, const st
 Status COriginalFiles::LoadAnim(const std::filesystem::path &dataPath, const std::filesystem::path &indexPath)
 {
     return LoadIndexed(anim, dataPath, indexPath, beforeDiscard);
+}
+
+Status COriginalFiles::LoadContainer(OriginalKind kind, const std::filesystem::path &path)
+{
+    const OriginalKindInfo &info = KindInfo(kind);
+    if (!info.loadContainer) return Fail(std::string(info.data) + " comes in no package container.");
+    return info.loadContainer(*this, path);
 }
 
 Status COriginalFiles::LoadAnimData(const std::filesystem::path &path)
@@ -143,7 +169,20 @@ Status COriginalFiles::LoadFromFolder(OriginalKind kind, const std::filesystem::
     if (auto status = FinishPendingOutputs(folder, notes); !status) return status;
     const OriginalKindInfo &info = KindInfo(kind);
     const auto index = *info.index ? InFolder(folder, info.index) : std::filesystem::path();
-    return info.load(*this, InFolder(folder, info.data), index);
+    const auto data = InFolder(folder, info.data);
+    if (info.container && !(Exists(index) && Exists(data))) {
+        const auto container = InFolder(folder, info.container->fileName);
+        if (Exists(container)) return info.loadContainer(*this, container);
+        return Fail(Format("%s was not found, nor %s.", (Exists(index) ? data : index).string().c_str(),
+                           info.container->fileName));
+    }
+    return info.load(*this, data, index);
+}
+
+std::filesystem::path COriginalFiles::SourceOf(OriginalKind kind) const
+{
+    const auto *indexed = dynamic_cast<const COriginalIndexed *>(Loaded(kind));
+    return indexed ? indexed->SourcePath() : std::filesystem::path();
 }
 
 Result<ExtractReport> COriginalFiles::Extract(OriginalKind kind, const std::filesystem::path &folder,
@@ -164,6 +203,11 @@ template <auto Load>
 Status LoadPair(COriginalFiles &files, const std::filesystem::path &data, const std::filesystem::path &index)
 {
     return (files.*Load)(data, index);
+}
+
+template <auto Member> Status LoadPacked(COriginalFiles &files, const std::filesystem::path &container)
+{
+    return LoadFromContainer(files.*Member, container, files.beforeDiscard);
 }
 
 template <auto Load>
@@ -199,15 +243,16 @@ constexpr OriginalKindInfo kKinds[] = {
      LoadOne<&F::LoadRadarCol>, nullptr},
     {OriginalKind::Hue, "hues", "hues.mul", "", "Original Hue", Get<&F::hue>, LoadOne<&F::LoadHue>, nullptr},
     {OriginalKind::Sound, "sound", "Sound.mul", "SoundIdx.mul", "Original Sound", Get<&F::sound>,
-     LoadPair<&F::LoadSound>, nullptr},
+     LoadPair<&F::LoadSound>, nullptr, &COriginalSound::kContainer, LoadPacked<&F::sound>},
     {OriginalKind::Anim, "anim", "Anim.mul", "Anim.idx", "Original Anim", Get<&F::anim>, LoadPair<&F::LoadAnim>,
      ExtractPictures<COriginalAnim>},
     {OriginalKind::Art, "art", "Art.mul", "ArtIdx.mul", "Original Art", Get<&F::art>, LoadPair<&F::LoadArt>,
-     ExtractPictures<COriginalArt>},
+     ExtractPictures<COriginalArt>, &COriginalArt::kContainer, LoadPacked<&F::art>},
     {OriginalKind::GumpArt, "gump", "GumpArt.mul", "GumpIdx.mul", "Original GumpArt", Get<&F::gumpArt>,
-     LoadPair<&F::LoadGumpArt>, ExtractPictures<COriginalGumpArt>},
+     LoadPair<&F::LoadGumpArt>, ExtractPictures<COriginalGumpArt>, &COriginalGumpArt::kContainer,
+     LoadPacked<&F::gumpArt>},
     {OriginalKind::Multi, "multi", "Multi.mul", "Multi.idx", "Original Multi", Get<&F::multi>, LoadPair<&F::LoadMulti>,
-     nullptr},
+     nullptr, &COriginalMulti::kContainer, LoadPacked<&F::multi>},
     {OriginalKind::AnimData, "animdata", "AnimData.mul", "", "Original AnimData", Get<&F::animData>,
      LoadOne<&F::LoadAnimData>, nullptr},
 };

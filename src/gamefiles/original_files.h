@@ -32,6 +32,7 @@ class COriginalVerdata;
 enum class OriginalKind { Verdata, TileData, RadarCol, Hue, Sound, Anim, Art, GumpArt, Multi, AnimData };
 
 class COriginalFiles;
+struct ContainerLayout;
 
 // One row of the table of kinds: the name on the command line, the client's
 // default file names (the index name is empty for the single-file kinds), the
@@ -47,6 +48,10 @@ struct OriginalKindInfo {
     // Null for the kinds that hold no pictures to extract.
     Result<ExtractReport> (*extract)(CFlashObj &original, const std::filesystem::path &folder,
                                      const ExtractProgress &progress, const ExtractOptions &options);
+    // The package container newer clients ship in place of the pair, and its
+    // load; null for the kinds that come in no container.
+    const ContainerLayout *container = nullptr;
+    Status (*loadContainer)(COriginalFiles &files, const std::filesystem::path &container) = nullptr;
 };
 
 // Every kind, in tree order.
@@ -90,9 +95,19 @@ public:
     // loaded.
     bool CanImportEssential() const { return !verdata && !tileData && !radarCol; }
 
-    // Loads one kind from a client folder under its default file names.
+    // Loads the original of a kind from the package container newer clients
+    // ship in place of its pair; a kind that comes in no container fails.
+    Status LoadContainer(OriginalKind kind, const std::filesystem::path &path);
+
+    // Loads one kind from a client folder under its default file names:
+    // from its index and data files when both are there, else from its
+    // package container, if the kind has one; the error of a folder with
+    // neither names both.
     Status LoadFromFolder(OriginalKind kind, const std::filesystem::path &folder);
     bool IsLoaded(OriginalKind kind) const { return Loaded(kind) != nullptr; }
+    // The file a loaded original of the pair kinds was listed from: its index
+    // file or its package container; empty for the other kinds.
+    std::filesystem::path SourceOf(OriginalKind kind) const;
     // The original of a kind, or null while it is not loaded.
     CFlashObj *Loaded(OriginalKind kind) const { return KindInfo(kind).loaded(*this); }
     // The pictures of a loaded original as image files under folder; a kind

@@ -1,12 +1,16 @@
 #include "gamefiles/original_sound.h"
 
+#include "gamefiles/package_container.h"
+
 namespace quarnel {
 
 QUARNEL_IMPLEMENT_CLASS(COriginalSound, CFlashObj, 0);
 
+const ContainerLayout COriginalSound::kContainer{"soundLegacyMUL.uop", &SoundEntryName, nullptr, 0x10000};
+
 void COriginalSound::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    tree.InsertItem(parent, "Sound.mul", Icon::Sword, Icon::Sword, this);
+    tree.InsertItem(parent, SourceLabel("Sound.mul"), Icon::Sword, Icon::Sword, this);
 }
 
 } // namespace quarnel

@@ -11,11 +11,21 @@ class COriginalSound : public COriginalIndexed {
 public:
     COriginalSound() = default;
 
+    // An entry holds the classic entry's bytes as they are.
+    static const ContainerLayout kContainer;
+
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     const char *GetViewClass() const override { return "CListFormView"; }
+    const ContainerLayout *Layout() const override { return &kContainer; }
 
 protected:
     std::unique_ptr<CBlock> CreateBlock(const IndexRecord &) const override { return nullptr; }
+    // The classic index's extra of a sound is its number + 1, as a container
+    // unpacked into a pair gets it.
+    IndexRecord ContainerRecord(std::int32_t number, std::uint32_t size, std::span<const std::uint8_t>) const override
+    {
+        return {0, static_cast<std::int32_t>(size), number + 1};
+    }
 };
 
 } // namespace quarnel

@@ -4,7 +4,7 @@
 #include "blocks/anim_test_data.h"
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
-#include "cli/cli.h"
+#include "cli/cli_output.h"
 #include "gamefiles/index_file.h"
 #include "gamefiles/verdata_file.h"
 #include "imaging/image_file.h"
@@ -17,18 +17,8 @@
 namespace quarnel {
 namespace {
 
-struct Output {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Output Cli(std::vector<std::string> args)
-{
-    std::ostringstream out, err;
-    int status = cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using Output = test::CliOutput;
+constexpr auto Cli = test::RunCli;
 
 // An index of `count` records, all absent but those given as (number, data).
 void WritePair(const std::filesystem::path &data, const std::filesystem::path &index, std::int32_t count,

@@ -83,7 +83,7 @@ TEST_F(OriginalCommandsTest, ArtAsksForDataThenIndexFromTheLastUsedFolder)
     files = {client + "/Art.mul"};
     RunAndWait(ctx, cmd::kImportArt);
     ASSERT_EQ(dialogs.size(), 2);
-    EXPECT_EQ(dialogs[0], "Open|/start/Art.mul|Art Files (Art.mul) (*.mul)");
+    EXPECT_EQ(dialogs[0], "Open|/start/Art.mul|Art Files (Art.mul artLegacyMUL.uop) (*.mul *.uop)");
     EXPECT_EQ(dialogs[1], "Open|" + client + "/ArtIdx.mul|Art Index mul (*.mul)");
     EXPECT_FALSE(ctx.Originals().IsLoaded(OriginalKind::Art));
 

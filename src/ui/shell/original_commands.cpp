@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "gamefiles/original_tiledata.h"
+#include "gamefiles/package_container.h"
 #include "model/folder_choice.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/job.h"
@@ -61,15 +62,17 @@ struct PairCommand {
 };
 
 // Qt filters: the text shown, then the patterns in the last parentheses.
+// The kinds that newer clients ship in a package container offer it too: a
+// container chosen as the data file is loaded alone, with no index asked for.
 const PairCommand kPairCommands[] = {
-    {cmd::kImportArt, OriginalKind::Art, &COriginalFiles::LoadArt, "Art.mul", "Art Files (Art.mul) (*.mul)",
-     "ArtIdx.mul", "Art Index mul (*.mul)"},
+    {cmd::kImportArt, OriginalKind::Art, &COriginalFiles::LoadArt, "Art.mul",
+     "Art Files (Art.mul artLegacyMUL.uop) (*.mul *.uop)", "ArtIdx.mul", "Art Index mul (*.mul)"},
     {cmd::kImportGump, OriginalKind::GumpArt, &COriginalFiles::LoadGumpArt, "GumpArt.mul",
-     "GumpArt Files (GumpArt.mul) (*.mul)", "GumpIdx.mul", "GumpArt Index mul (*.mul)"},
-    {cmd::kImportSound, OriginalKind::Sound, &COriginalFiles::LoadSound, "Sound.mul", "Sound Files (Sound.mul) (*.mul)",
-     "SoundIdx.mul", "SoundIdx Index mul (*.mul)"},
-    {cmd::kImportMulti, OriginalKind::Multi, &COriginalFiles::LoadMulti, "Multi.mul", "Multi Files (Multi.mul) (*.mul)",
-     "Multi.idx", "Multi Index mul (*.idx)"},
+     "GumpArt Files (GumpArt.mul gumpartLegacyMUL.uop) (*.mul *.uop)", "GumpIdx.mul", "GumpArt Index mul (*.mul)"},
+    {cmd::kImportSound, OriginalKind::Sound, &COriginalFiles::LoadSound, "Sound.mul",
+     "Sound Files (Sound.mul soundLegacyMUL.uop) (*.mul *.uop)", "SoundIdx.mul", "SoundIdx Index mul (*.mul)"},
+    {cmd::kImportMulti, OriginalKind::Multi, &COriginalFiles::LoadMulti, "Multi.mul",
+     "Multi Files (Multi.mul MultiCollection.uop) (*.mul *.uop)", "Multi.idx", "Multi Index mul (*.idx)"},
     {cmd::kImportAnimation, OriginalKind::Anim, &COriginalFiles::LoadAnim, "Anim.mul", "Anim Files (Anim.mul) (*.mul)",
      "Anim.Idx", "Anim Index (Anim.idx) (*.idx)"},
 };
@@ -125,6 +128,12 @@ QUARNEL_INSTALL_COMMANDS(InstallOriginalCommands)
             [&ctx, &command] {
                 const QString data = AskOriginalFile(ctx, command.dataName, command.dataFilter);
                 if (data.isEmpty()) return;
+                if (KindInfo(command.kind).container && PackageContainer::HasMagic(QStringToPath(data))) {
+                    RunLoad(ctx, [&command, container = QStringToPath(data)](COriginalFiles &originals) {
+                        return originals.LoadContainer(command.kind, container);
+                    });
+                    return;
+                }
                 const QString index = AskOriginalFile(ctx, command.indexName, command.indexFilter);
                 if (index.isEmpty()) return;
                 RunLoad(ctx, [&command, data = QStringToPath(data), index = QStringToPath(index)](
