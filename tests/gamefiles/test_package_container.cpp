@@ -201,7 +201,13 @@ TEST(PackageContainer, EntryNames)
     EXPECT_EQ(MultiEntryName(3), "build/multicollection/000003.bin");
     EXPECT_EQ(AnimFrameEntryName(400, 4), "build/animationlegacyframe/000400/04.bin");
     EXPECT_EQ(AnimSequenceEntryName(7), "build/animationsequence/00000007.bin");
+    // Numbers wider than their field are written whole.
+    EXPECT_EQ(MultiEntryName(1234567), "build/multicollection/1234567.bin");
+    EXPECT_EQ(SoundEntryName(4294967295u), "build/soundlegacymul/4294967295.dat");
     EXPECT_EQ(PackageNameHash(ArtEntryName(0)), 0x99361F7D3A53AEA8ull);
+    // A name longer than the short buffer hashes as its lower-case form.
+    const std::string longName = "build/" + std::string(200, 'X') + ".bin";
+    EXPECT_EQ(PackageNameHash(longName), PackageNameHash("build/" + std::string(200, 'x') + ".bin"));
 }
 
 std::vector<PackageWriteEntry> SomeEntries(PackageCompression compression, int count)
