@@ -10,10 +10,17 @@
 //   verdata/Verdata.mul      34,850 x scale entries of 7,630 bytes, but at
 //                            most kMaxVerdataEntries
 //   art/                     Art.mul and ArtIdx.mul of 30,086 entries (scale 1)
+//   art60k/ and art60k-uop/  60,000 item pictures as a pair and as the same
+//                            entries in artLegacyMUL.uop (scale 1)
+//   uop-100/ and uop-300/    client folders whose artLegacyMUL.uop holds 100
+//                            and 300 MB, and client-files.qnl, 1,000 art
+//                            entries to compile into them (scale 1)
 //   make_bench_inputs FOLDER SCALE
 // A patch file's positions are 32-bit: it holds at most 2 GiB. The compile
 // writes one about as large as its project, so both stay under that.
 #include "base/file_io.h"
+#include "gamefiles/classic_package.h"
+#include "gamefiles/package_container.h"
 #include "gamefiles/verdata.h"
 #include "gamefiles/verdata_lists.h"
 #include "project/classes.h"
@@ -85,6 +92,41 @@ bool WriteVerdata(const fs::path &path, int entries)
     return Check(out.Commit(FileSync::Deferred));
 }
 
+// A client folder with the essential tables and an artLegacyMUL.uop of
+// about mb megabytes, entries of 5,000 bytes.
+bool WriteContainerClient(const fs::path &folder, int mb)
+{
+    constexpr std::size_t kEntryBytes = 5000;
+    fs::create_directories(folder);
+    const int entries = static_cast<int>(std::int64_t{mb} * 1000000 / kEntryBytes);
+    std::vector<PackageWriteEntry> art(static_cast<std::size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        art[static_cast<std::size_t>(i)].hash = PackageNameHash(ArtEntryName(static_cast<std::uint32_t>(i)));
+        Bytes &data = art[static_cast<std::size_t>(i)].data;
+        data.resize(kEntryBytes);
+        for (std::size_t k = 0; k < data.size(); ++k)
+            data[k] = static_cast<std::uint8_t>(k * 7 + static_cast<std::size_t>(i));
+    }
+    return Check(WritePackageContainer(folder / "artLegacyMUL.uop", art)) &&
+           Check(WriteFileAtomic(folder / "TileData.mul", bench::FullTileData(), FileSync::Deferred)) &&
+           Check(WriteFileAtomic(folder / "RadarCol.mul", bench::FullRadarCol(), FileSync::Deferred)) &&
+           Check(WriteFileAtomic(folder / "Verdata.mul", Bytes(4, 0), FileSync::Deferred));
+}
+
+// Item art entries spread over the container's numbers, some replacing the
+// client's, some new.
+bool WriteClientFilesProject(const fs::path &path)
+{
+    auto project = NewProject();
+    for (int i = 0; i < 1000; ++i) {
+        auto entry = std::make_unique<CVerdata>(VerdataFile::Art);
+        entry->blockId = i * 97;
+        entry->content->SetData(Bytes(1000, static_cast<std::uint8_t>(i)));
+        project->artEntries->Add(std::move(entry));
+    }
+    return Check(WriteProject(path, *project));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,6 +168,21 @@ int main(int argc, char **argv)
         fs::create_directories(folder / "art");
         for (const char *name : {"Art.mul", "ArtIdx.mul"}) fs::copy_file(art.dir / name, folder / "art" / name);
         fs::remove_all(art.dir);
+
+        const auto &many = bench::SyntheticArt(60000);
+        fs::create_directories(folder / "art60k");
+        fs::create_directories(folder / "art60k-uop");
+        for (const char *name : {"Art.mul", "ArtIdx.mul"}) fs::copy_file(many.dir / name, folder / "art60k" / name);
+        fs::remove_all(many.dir);
+        auto entries = PackageEntriesFromClassicPair(PackagedKind::Art, folder / "art60k" / "ArtIdx.mul",
+                                                     folder / "art60k" / "Art.mul");
+        if (!Check(entries.ok() ? Status{} : Status(Fail(entries.error())))) return 1;
+        if (!Check(WritePackageContainer(folder / "art60k-uop" / "artLegacyMUL.uop", *entries))) return 1;
+        entries->clear();
+
+        if (!WriteContainerClient(folder / "uop-100", 100) || !WriteContainerClient(folder / "uop-300", 300) ||
+            !WriteClientFilesProject(folder / "client-files.qnl"))
+            return 1;
     }
     return 0;
 }

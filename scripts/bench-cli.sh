@@ -17,7 +17,9 @@
 # 13 on the compile's project stays at scale 12 (its patch file is about as
 # large as the project), and the patch file of "ls verdata" holds at most
 # 280,716 entries (about 2 GiB, reached at scale 9); the lines name the sizes
-# measured.
+# measured. At scale 1 also compile --client-files into 100 and 300 MB
+# containers against cp + sync of its outputs, and ls/extract of 60,000
+# pictures from a container against the same from a pair.
 # Inputs go under a temporary folder ($TMPDIR, default /tmp), removed at exit.
 # QUARNEL_BENCH_SKIP_BUILD=1 uses build-rel/ as it stands.
 set -euo pipefail
@@ -211,6 +213,36 @@ for scale in $scales; do
         "${extract[@]}" --out "$png-7"
       echo "  output: $(dir_size "$png") bytes at level $level, $size7 at level 7, ratio $(awk -v a="$(dir_size "$png")" -v b="$size7" 'BEGIN { printf "%.4f", a / b }')"
     done
+
+    # Patched copies of a newer client's container against copying what the
+    # compile writes; the peaks of the two sizes show whether memory follows
+    # the container's.
+    for mb in 100 300; do
+      setup=":"
+      setup_b="rm -rf '$work/cf-copy'"
+      target="≤ 1.30"
+      pair "client-files uop ($mb MB)" "$(size_of "$in/uop-$mb/artLegacyMUL.uop")" -- \
+        "$cli" compile "$in/client-files.qnl" --originals "$in/uop-$mb" --out "$work/cf-$mb" --client-files -- \
+        bash -c "copy_sync '$work/cf-$mb' '$work/cf-copy'"
+      rm -rf "$work/cf-$mb" "$work/cf-copy"
+    done
+
+    # The same 60,000 pictures from a container and from a pair.
+    if "$cli" ls art --originals "$in/art60k-uop" > /dev/null 2>&1; then
+      setup=":"
+      setup_b=":"
+      target="≤ 1.20"
+      pair "ls art 60k (uop vs pair)" "$(size_of "$in/art60k-uop/artLegacyMUL.uop")" -- \
+        "$cli" ls art --originals "$in/art60k-uop" -- \
+        "$cli" ls art --originals "$in/art60k"
+      setup="rm -rf '$work/png'; sync"
+      setup_b="rm -rf '$work/png-pair'; sync"
+      pair "extract art 60k (uop vs pair)" "$(size_of "$in/art60k-uop/artLegacyMUL.uop")" -- \
+        "$cli" extract art --originals "$in/art60k-uop" --out "$work/png" -- \
+        "$cli" extract art --originals "$in/art60k" --out "$work/png-pair"
+    else
+      echo "ls art 60k (uop vs pair): skipped, this quarnel-cli does not read art from a container"
+    fi
   fi
   rm -rf "$in" "$out" "$copy" "$work"/png* "$work/saved.qnl" "$work/copied.qnl"
 done

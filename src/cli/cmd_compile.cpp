@@ -16,11 +16,13 @@ namespace {
 int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     auto parsed = ParseArgs(args, {"--originals", "--out", "--client-version"},
-                            {"--empty-verdata", "--strict", "--client-files"});
+                            {"--empty-verdata", "--strict", "--client-files", "--with-verdata"});
     if (!parsed) return UsageFailure(err, "compile", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "compile", "one project file is needed");
     if (!parsed->Has("--originals") || !parsed->Has("--out"))
         return UsageFailure(err, "compile", "--originals and --out are needed");
+    if (parsed->Has("--with-verdata") && !parsed->Has("--client-files"))
+        return UsageFailure(err, "compile", "--with-verdata goes with --client-files");
     std::optional<ClientVersion> version;
     if (parsed->Has("--client-version")) {
         auto given = ParseClientVersion(parsed->Option("--client-version"));
@@ -43,6 +45,7 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
     options.strict = parsed->Has("--strict");
     options.clientFiles = parsed->Has("--client-files");
     options.clientVersion = version;
+    options.withVerdata = parsed->Has("--with-verdata");
     auto summary = Compile(
         **project, *originals.verdata, *originals.tileData, *originals.radarCol, parsed->Option("--out"),
         [&](int step) { err << "step " << step << "\n"; }, options);
@@ -60,21 +63,22 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
 
 } // namespace
 
-QUARNEL_CLI_COMMAND({"compile",
-                     "compile PROJECT.qnl --originals DIR --out DIR [--empty-verdata] [--strict] [--client-files]\n"
-                     "        [--client-version X.Y.Z.W]",
-                     "compile a project into Verdata.mul, Tiledata.mul, Verdata.scp and RadarCol.Mul", RunCompile,
-                     "Every entry is checked against the client's tables in DIR (the index files of art, gumps,\n"
-                     "multis, animations and sounds where they are there, and the tiledata table): an entry\n"
-                     "beyond one is a warning, or with --strict an error, and nothing is written.\n"
-                     "--client-files also writes copies of the client's own index/data pairs (ArtIdx.mul and\n"
-                     "Art.mul, Anim.idx and Anim.mul, GumpIdx.mul and GumpArt.mul, Multi.idx and Multi.mul,\n"
-                     "SoundIdx.mul and Sound.mul) for the kinds the project has entries of, with those entries\n"
-                     "appended, under the names DIR spells them, for clients that ignore such patch entries.\n"
-                     "An output whose name OUT already holds in another letter case replaces that file (of two\n"
-                     "spellings the lower-case one; two others are refused). Symbolic links are followed.\n"
-                     "Tiledata.mul is written in the layout of DIR's (the classic one, or the newer clients' with\n"
-                     "64-bit flags). Multi components are written as 16-byte rows for clients from 7.0.9.0 on and\n"
-                     "as 12-byte rows before; DIR's tiledata layout tells which, --client-version overrides it.\n"});
+QUARNEL_CLI_COMMAND(
+    {"compile",
+     "compile PROJECT.qnl --originals DIR --out DIR [--empty-verdata] [--strict] [--client-files [--with-verdata]]",
+     "compile a project into Verdata.mul, Tiledata.mul, Verdata.scp and RadarCol.Mul", RunCompile,
+     "Every entry is checked against the client's tables in DIR (the index files of art, gumps,\n"
+     "multis, animations and sounds where they are there, and the tiledata table): an entry\n"
+     "beyond one is a warning, or with --strict an error, and nothing is written.\n"
+     "--client-files also writes copies of the client's own index/data pairs (ArtIdx.mul and\n"
+     "Art.mul, Anim.idx and Anim.mul, GumpIdx.mul and GumpArt.mul, Multi.idx and Multi.mul,\n"
+     "SoundIdx.mul and Sound.mul) and package containers (artLegacyMUL.uop,\n"
+     "gumpartLegacyMUL.uop, soundLegacyMUL.uop, MultiCollection.uop) for the kinds the project\n"
+     "has entries of, with those entries added, under the names DIR spells them, for clients\n"
+     "that ignore such patch entries. A copy whose index must grow is a warning.\n"
+     "--with-verdata also puts the entries of DIR's Verdata.mul of those kinds into the copies\n"
+     "(its later entries win, the project's win over it), for clients that ignore it.\n"
+     "An output whose name OUT already holds in another letter case replaces that file (of two\n"
+     "spellings the lower-case one; two others are refused). Symbolic links are followed.\n"});
 
 } // namespace quarnel::cli

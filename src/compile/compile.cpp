@@ -10,7 +10,9 @@
 #include "blocks/block_gump_art.h"
 #include "blocks/block_multi.h"
 #include "blocks/block_tiledata.h"
+#include "gamefiles/client_containers.h"
 #include "gamefiles/client_pairs.h"
+#include "gamefiles/index_file.h"
 #include "gamefiles/original_radarcol.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/original_verdata.h"
@@ -76,12 +78,14 @@ Status CheckPatchFileSize(const std::vector<PatchRecord> &records)
                        static_cast<long long>(VerdataLayout::kMaxFileSize)));
 }
 
-// A copy of one of the client's pairs: where it comes from and what it adds.
+// A copy of one of the client's pairs or containers: where it comes from and
+// what it adds. A container copy has no index.
 struct ClientCopyPlan {
     const ClientPair *pair = nullptr;
     std::filesystem::path indexIn;
-    std::filesystem::path dataIn;
+    std::filesystem::path dataIn; // the pair's data file, or the container
     std::vector<ClientCopyEntry> entries;
+    bool IsContainer() const { return indexIn.empty(); }
 };
 
 // A tiledata record to merge into the table: the item number and the block
@@ -181,8 +185,8 @@ private:
     CompileRandom random_;
 
     // What each output entry came from: its owner for warnings, and whether
-    // the project made it (the loaded patch file's entries are not copied
-    // into the client's files).
+    // the project made it (the loaded patch file's entries go into the
+    // client's files only when asked).
     struct Origin {
         Owner owner;
         bool fromProject = false;
@@ -489,12 +493,14 @@ void CompileRun::CheckAgainstClient(CompileSummary &summary) const
 
 Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, CompileSummary &summary)
 {
+    const std::filesystem::path &client = options_.clientFolder;
     for (const ClientPair &pair : ClientPairs()) {
-        ClientCopyPlan plan;
-        plan.pair = &pair;
+        // The loaded patch file's entries come first in the output, so that
+        // the project's win over them in a copy.
+        std::vector<ClientCopyEntry> entries;
         for (std::size_t i = 0; i < output_.size(); ++i) {
             const PatchRecord &entry = output_[i];
-            if (entry.fileId != pair.fileId || !origins_[i].fromProject) continue;
+            if (entry.fileId != pair.fileId || !(origins_[i].fromProject || options_.withVerdata)) continue;
             // An empty entry keeps the client's (a creature's art is written
             // even when it has none).
             if (!entry.block || entry.block->size <= 0) continue;
@@ -509,24 +515,45 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
             PatchRecord patch = entry;
             // The copies widen the program's rows themselves.
             if (origins_[i].ownRows) patch.block = origins_[i].ownRows;
-            plan.entries.push_back({record, patch});
+            entries.push_back({record, patch});
         }
-        if (plan.entries.empty()) continue;
+        if (entries.empty()) continue;
         const OriginalKindInfo &names = KindInfo(pair.kind);
-        plan.dataIn = FindFileNoCase(options_.clientFolder, names.data);
-        plan.indexIn = FindFileNoCase(options_.clientFolder, names.index);
+        std::vector<ClientCopyPlan> plans;
+        ClientCopyPlan pairPlan{&pair, FindFileNoCase(client, names.index), FindFileNoCase(client, names.data), {}};
         std::error_code ec;
-        if (options_.clientFolder.empty() || !std::filesystem::is_regular_file(plan.dataIn, ec) ||
-            !std::filesystem::is_regular_file(plan.indexIn, ec))
-            return Fail(Format("The project has %s entries, but %s holds no %s and %s to copy them into.", pair.label,
-                               options_.clientFolder.string().c_str(), names.data, names.index));
-        for (const auto &in : {plan.dataIn, plan.indexIn}) {
-            const std::string name = in.filename().string();
-            if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
-                return Fail(FileErrorMessage(outputFolder / name, EISDIR));
-            clientNames_.push_back(name);
+        if (!client.empty() && std::filesystem::is_regular_file(pairPlan.dataIn, ec) &&
+            std::filesystem::is_regular_file(pairPlan.indexIn, ec))
+            plans.push_back(std::move(pairPlan));
+        // Clients that find the container read it and not the pair, so a
+        // folder holding both gets both copies.
+        if (auto container = FindClientContainer(client, pair.fileId)) plans.push_back({&pair, {}, *container, {}});
+        if (plans.empty()) {
+            if (pair.fileId == VerdataFile::Anim && HasAnimationFrameContainers(client)) {
+                summary.warnings.push_back(Format("%s holds animation frame containers (AnimationFrame1.uop ...) and "
+                                                  "no %s and %s: animation copies are not written for them, so "
+                                                  "clients that ignore the patch file's animations do not show the "
+                                                  "%zu animation entries",
+                                                  client.string().c_str(), names.data, names.index, entries.size()));
+                continue;
+            }
+            const ContainerLayout *layout = ClientContainerOf(pair.fileId);
+            const char *container = layout ? layout->fileName : nullptr;
+            return Fail(Format("The project has %s entries, but %s holds no %s and %s%s%s to copy them into.",
+                               pair.label, client.string().c_str(), names.data, names.index, container ? " nor " : "",
+                               container ? container : ""));
         }
-        copies_.push_back(std::move(plan));
+        for (ClientCopyPlan &plan : plans) {
+            for (const auto &in : {plan.dataIn, plan.indexIn}) {
+                if (in.empty()) continue;
+                const std::string name = in.filename().string();
+                if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
+                    return Fail(FileErrorMessage(outputFolder / name, EISDIR));
+                clientNames_.push_back(name);
+            }
+            plan.entries = entries;
+            copies_.push_back(std::move(plan));
+        }
     }
     return {};
 }
@@ -534,11 +561,25 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
 Status CompileRun::WriteClientCopies(const std::filesystem::path &staging, CompileSummary &summary)
 {
     for (ClientCopyPlan &plan : copies_) {
-        auto report =
-            WritePatchedClientPair(plan.pair->fileId, plan.indexIn, plan.dataIn, staging / plan.indexIn.filename(),
-                                   staging / plan.dataIn.filename(), std::move(plan.entries), CopyMultiRowSize());
+        const std::string name = plan.dataIn.filename().string();
+        auto report = plan.IsContainer() ? WritePatchedClientContainer(plan.pair->fileId, plan.dataIn, staging / name,
+                                                                       std::move(plan.entries))
+                                         : WritePatchedClientPair(plan.pair->fileId, plan.indexIn, plan.dataIn,
+                                                                  staging / plan.indexIn.filename(), staging / name,
+                                                                  std::move(plan.entries), CopyMultiRowSize());
         if (!report) return Fail(report.error());
         summary.clientEntries += report->entriesAdded;
+        // Some readers tell client generations apart by the art index's
+        // record count (0xC000, 0x13FDC); a grown index stands out.
+        if (!plan.IsContainer() && report->recordsAfter > report->recordsBefore)
+            summary.warnings.push_back(Format(
+                "the copy of %s grows from %lld to %lld records to take the project's %s entries%s",
+                plan.indexIn.filename().string().c_str(), static_cast<long long>(report->recordsBefore),
+                static_cast<long long>(report->recordsAfter), plan.pair->label,
+                plan.pair->fileId == VerdataFile::Art
+                    ? ": readers that tell client generations by that count may take the copy for another client "
+                      "generation"
+                    : ""));
     }
     copies_.clear();
     return {};

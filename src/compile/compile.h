@@ -95,13 +95,18 @@ struct CompileOptions {
     // Entries beyond a table stop the compile before anything is written.
     bool strict = false;
     // Also write copies of the client's index/data pairs (art, animations,
-    // gumps, multis, sounds) with the project's entries of each kind
-    // appended, for clients that ignore such patch entries.
+    // gumps, multis, sounds) and of its package containers (art, gumps,
+    // sounds, multis) with the project's entries of each kind added, for
+    // clients that ignore such patch entries.
     bool clientFiles = false;
     // The client the output is for. Multi components are written as 16-byte
     // rows for 7.0.9.0 and later and as 12-byte rows before; without a
     // version the loaded tiledata's layout decides (the newer one: 16).
     std::optional<ClientVersion> clientVersion = std::nullopt;
+    // With clientFiles, also put the loaded patch file's own entries of
+    // those kinds into the copies (the project's win over them), for
+    // clients that ignore the patch file.
+    bool withVerdata = false;
 };
 
 // Receives the step numbers 0 to 22 as the run reaches them.

@@ -107,16 +107,13 @@ std::optional<ClientIndexFile> FindClientIndex(const std::filesystem::path &fold
     return ClientIndexFile{path, static_cast<std::int64_t>(size / IndexRecord::kSize)};
 }
 
-Result<ClientCopyReport> WritePatchedClientPair(std::int32_t fileId, const std::filesystem::path &indexIn,
-                                                const std::filesystem::path &dataIn,
-                                                const std::filesystem::path &indexOut,
-                                                const std::filesystem::path &dataOut,
-                                                std::vector<ClientCopyEntry> entries, std::size_t multiRowSize)
+Result<std::vector<ClientCopyEntry>> KeptClientEntries(const std::filesystem::path &file,
+                                                       std::vector<ClientCopyEntry> entries)
 {
     for (const ClientCopyEntry &entry : entries)
         if (entry.record < 0 || entry.record >= kMaxClientRecords)
-            return Fail(Format("%s: record %lld cannot be written into a copy of it",
-                               indexIn.filename().string().c_str(), static_cast<long long>(entry.record)));
+            return Fail(Format("%s: record %lld cannot be written into a copy of it", file.filename().string().c_str(),
+                               static_cast<long long>(entry.record)));
     // By record; of an entry given twice the last one stays.
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ClientCopyEntry &a, const ClientCopyEntry &b) { return a.record < b.record; });
@@ -126,6 +123,17 @@ Result<ClientCopyReport> WritePatchedClientPair(std::int32_t fileId, const std::
         if (!entries[i].patch.block || entries[i].patch.block->size <= 0) continue;
         kept.push_back(entries[i]);
     }
+    return kept;
+}
+
+Result<ClientCopyReport> WritePatchedClientPair(std::int32_t fileId, const std::filesystem::path &indexIn,
+                                                const std::filesystem::path &dataIn,
+                                                const std::filesystem::path &indexOut,
+                                                const std::filesystem::path &dataOut,
+                                                std::vector<ClientCopyEntry> entries, std::size_t multiRowSize)
+{
+    auto kept = KeptClientEntries(indexIn, std::move(entries));
+    if (!kept) return Fail(kept.error());
 
     std::size_t multiRecordSize = multiRowSize ? multiRowSize : COriginalMulti::kOwnRecordSize;
     if (fileId == VerdataFile::Multi && multiRowSize == 0) {
@@ -145,7 +153,7 @@ Result<ClientCopyReport> WritePatchedClientPair(std::int32_t fileId, const std::
     if (auto status = dataFile.Append(data, 0, data.size()); !status) return Fail(status.error());
     std::vector<IndexRecord> placed;
     std::uint64_t end = data.size();
-    for (const ClientCopyEntry &entry : kept) {
+    for (const ClientCopyEntry &entry : *kept) {
         auto bytes = PatchRecordBytes(entry.patch);
         if (!bytes) return Fail(bytes.error());
         if (fileId == VerdataFile::Multi) *bytes = WidenMultiRecords(*bytes, multiRecordSize);
@@ -164,8 +172,8 @@ Result<ClientCopyReport> WritePatchedClientPair(std::int32_t fileId, const std::
     AtomicFileWriter indexFile;
     if (auto status = indexFile.Open(indexOut); !status) return Fail(status.error());
     std::int64_t next = 0; // the first record not yet written
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const std::int64_t record = kept[i].record;
+    for (std::size_t i = 0; i < kept->size(); ++i) {
+        const std::int64_t record = (*kept)[i].record;
         const std::int64_t copied = std::min(record, records);
         if (copied > next)
             if (auto status = indexFile.Append(index, static_cast<std::uint64_t>(next) * IndexRecord::kSize,
@@ -191,7 +199,7 @@ Result<ClientCopyReport> WritePatchedClientPair(std::int32_t fileId, const std::
 
     if (auto status = dataFile.Commit(); !status) return Fail(status.error());
     if (auto status = indexFile.Commit(); !status) return Fail(status.error());
-    return ClientCopyReport{static_cast<int>(kept.size()), records, std::max(records, next)};
+    return ClientCopyReport{static_cast<int>(kept->size()), records, std::max(records, next)};
 }
 
 } // namespace quarnel

@@ -64,6 +64,12 @@ struct ClientCopyReport {
     std::int64_t recordsAfter = 0;
 };
 
+// The entries a copy takes, by record: of an entry given twice the last one,
+// none without bytes. A record outside 0 to kMaxClientRecords is an error
+// naming file.
+Result<std::vector<ClientCopyEntry>> KeptClientEntries(const std::filesystem::path &file,
+                                                       std::vector<ClientCopyEntry> entries);
+
 // Writes dataOut as dataIn with the entries' bytes appended, and indexOut as
 // indexIn with each entry's record pointing at its bytes; an index too short
 // for an entry is extended with absent records. Everything else is copied

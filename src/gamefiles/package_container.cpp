@@ -24,11 +24,24 @@ constexpr std::size_t kInflateStep = std::size_t{64} << 10;
 constexpr std::size_t kBwtHeaderSize = 4;
 constexpr std::size_t kBwtCountsSize = 256 * 4;
 
-std::string EntryName(const char *format, std::uint32_t a, std::uint32_t b = 0)
+// prefix, n in at least digits decimal digits, suffix: a client looks up
+// tens of thousands of these when it opens a container, so no formatting
+// machinery.
+std::string EntryName(std::string_view prefix, std::uint32_t n, int digits, std::string_view suffix)
 {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, format, a, b);
-    return buffer;
+    char number[10];
+    int length = 0;
+    do {
+        number[length++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    std::string out;
+    out.reserve(prefix.size() + static_cast<std::size_t>(std::max(length, digits)) + suffix.size());
+    out.append(prefix);
+    out.append(static_cast<std::size_t>(std::max(0, digits - length)), '0');
+    while (length > 0) out.push_back(number[--length]);
+    out.append(suffix);
+    return out;
 }
 
 // lookup3's rotation, mix and final steps (Bob Jenkins, public domain).
@@ -336,9 +349,19 @@ Status WritePatched(PackageSink &sink, const PackageContainer &in, std::span<con
 
 std::uint64_t PackageNameHash(std::string_view name)
 {
-    const std::string lower = ToLowerAscii(name);
-    const auto *p = reinterpret_cast<const std::uint8_t *>(lower.data());
-    std::size_t length = lower.size();
+    // Short names, all the entry names, are lowered on the stack.
+    std::array<char, 128> shortLower;
+    std::string longLower;
+    const char *lower = shortLower.data();
+    if (name.size() <= shortLower.size()) {
+        std::transform(name.begin(), name.end(), shortLower.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    } else {
+        longLower = ToLowerAscii(name);
+        lower = longLower.data();
+    }
+    const auto *p = reinterpret_cast<const std::uint8_t *>(lower);
+    std::size_t length = name.size();
     std::uint32_t a, b, c;
     a = b = c = 0xDEADBEEFu + static_cast<std::uint32_t>(length);
     while (length > 12) {
@@ -359,15 +382,15 @@ std::uint64_t PackageNameHash(std::string_view name)
     return (std::uint64_t{b} << 32) | c;
 }
 
-std::string ArtEntryName(std::uint32_t record) { return EntryName("build/artlegacymul/%08u.tga", record); }
-std::string GumpEntryName(std::uint32_t number) { return EntryName("build/gumpartlegacymul/%08u.tga", number); }
-std::string SoundEntryName(std::uint32_t number) { return EntryName("build/soundlegacymul/%08u.dat", number); }
-std::string MultiEntryName(std::uint32_t number) { return EntryName("build/multicollection/%06u.bin", number); }
+std::string ArtEntryName(std::uint32_t record) { return EntryName("build/artlegacymul/", record, 8, ".tga"); }
+std::string GumpEntryName(std::uint32_t number) { return EntryName("build/gumpartlegacymul/", number, 8, ".tga"); }
+std::string SoundEntryName(std::uint32_t number) { return EntryName("build/soundlegacymul/", number, 8, ".dat"); }
+std::string MultiEntryName(std::uint32_t number) { return EntryName("build/multicollection/", number, 6, ".bin"); }
 std::string AnimFrameEntryName(std::uint32_t body, std::uint32_t action)
 {
-    return EntryName("build/animationlegacyframe/%06u/%02u.bin", body, action);
+    return EntryName("build/animationlegacyframe/", body, 6, "/") + EntryName("", action, 2, ".bin");
 }
-std::string AnimSequenceEntryName(std::uint32_t body) { return EntryName("build/animationsequence/%08u.bin", body); }
+std::string AnimSequenceEntryName(std::uint32_t body) { return EntryName("build/animationsequence/", body, 8, ".bin"); }
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -429,6 +452,12 @@ Status PackageContainer::ReadTables()
     firstTable_ = header.U64();
     capacity_ = header.U32();
     statedFileCount_ = header.U32();
+
+    // The stated count is a hint only, bounded by what the file can hold.
+    const auto expected = static_cast<std::size_t>(
+        std::min<std::uint64_t>({statedFileCount_, fileSize / PackageLayout::kEntrySize, std::uint64_t{1} << 20}));
+    byHash_.reserve(expected);
+    entries_.reserve(expected);
 
     // Tables may not overlap: that bounds the work by the file's size and
     // catches a chain that loops.

@@ -1,6 +1,8 @@
 // What the compile writes for a real client: checks against the client's
 // tables, output names that follow the folder's spelling, and patched copies
-// of the client's own index/data pairs.
+// of the client's own index/data pairs and package containers (read back
+// with the independent reader of support/mini_package.h), with or without
+// the loaded patch file's entries.
 
 #include "compile/compile.h"
 
@@ -11,6 +13,7 @@
 #include "blocks/block_gump_art.h"
 #include "blocks/block_multi.h"
 #include "blocks/block_tiledata.h"
+#include "gamefiles/classic_package.h"
 #include "gamefiles/index_file.h"
 #include "gamefiles/original_anim.h"
 #include "gamefiles/original_art.h"
@@ -19,6 +22,8 @@
 #include "gamefiles/original_radarcol.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/original_verdata.h"
+#include "gamefiles/package_container.h"
+#include "gamefiles/verdata_file.h"
 #include "items/complete_critter.h"
 #include "items/complete_gear.h"
 #include "items/complete_landtile.h"
@@ -26,6 +31,7 @@
 #include "items/complete_multi.h"
 #include "project/classes.h"
 #include "project/project_file.h"
+#include "support/mini_package.h"
 #include "support/test_support.h"
 #include "ui/client_folder.h"
 
@@ -78,6 +84,79 @@ std::map<std::int32_t, Bytes> EntriesOf(COriginalIndexed &original)
     return out;
 }
 
+// An index/data pair: records listed get a few bytes telling them apart,
+// the others are absent.
+void WriteSparsePair(const std::filesystem::path &folder, const std::string &indexName, const std::string &dataName,
+                     int count, const std::set<int> &present)
+{
+    Bytes index;
+    Bytes data;
+    ByteWriter wi(index);
+    for (int i = 0; i < count; ++i) {
+        if (!present.count(i)) {
+            wi.I32(-1);
+            wi.I32(0);
+            wi.I32(0);
+            continue;
+        }
+        const std::size_t length = 12 + i % 5;
+        wi.I32(static_cast<std::int32_t>(data.size()));
+        wi.I32(static_cast<std::int32_t>(length));
+        wi.I32(0x00020003 + i); // a gump's width and height
+        for (std::size_t k = 0; k < length; ++k) data.push_back(static_cast<std::uint8_t>(i * 31 + k));
+    }
+    test::WriteFileBytes(folder / indexName, index);
+    test::WriteFileBytes(folder / dataName, data);
+}
+
+// A container made from a pair with the product's writer, the pair removed.
+void PackPair(const std::filesystem::path &folder, PackagedKind kind, const char *index, const char *data,
+              const char *container, int count, const std::set<int> &present, bool keepPair = false)
+{
+    WriteSparsePair(folder, index, data, count, present);
+    auto entries = PackageEntriesFromClassicPair(kind, folder / index, folder / data);
+    ASSERT_TRUE(entries) << entries.error();
+    ASSERT_TRUE(WritePackageContainer(folder / container, *entries, 100));
+    if (keepPair) return;
+    std::filesystem::remove(folder / index);
+    std::filesystem::remove(folder / data);
+}
+
+// Each entry's own header and stored bytes, by name hash.
+std::map<std::uint64_t, Bytes> StoredEntries(const Bytes &file)
+{
+    std::vector<test::MiniEntry> records;
+    (void)test::MiniRead(file, &records);
+    std::map<std::uint64_t, Bytes> out;
+    for (const test::MiniEntry &e : records) {
+        const auto first = file.begin() + static_cast<std::ptrdiff_t>(e.offset);
+        out[e.hash] = Bytes(first, first + e.headerLength + e.stored);
+    }
+    return out;
+}
+
+std::uint64_t Hash(const std::string &name) { return PackageNameHash(name); }
+
+Bytes GumpEntry(std::uint32_t width, std::uint32_t height, const Bytes &data)
+{
+    Bytes out;
+    ByteWriter w(out);
+    w.U32(width);
+    w.U32(height);
+    w.Append(data);
+    return out;
+}
+
+void AddEntry(CLibraryDoc &project, std::int32_t fileId, std::int32_t blockId, const Bytes &bytes)
+{
+    auto entry = std::make_unique<CVerdata>(fileId);
+    entry->blockId = blockId;
+    entry->content->SetData(bytes);
+    project.otherEntries->Add(std::move(entry));
+}
+
+bool Holds(const test::TempDir &folder, const char *name) { return std::filesystem::exists(folder / name); }
+
 class ClientOutputsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,12 +171,13 @@ protected:
     {
         return Compile(*project, *originals.verdata, *originals.tileData, *originals.radarCol, out.Path(), {}, options);
     }
-    CompileOptions Options(bool strict = false, bool clientFiles = false) const
+    CompileOptions Options(bool strict = false, bool clientFiles = false, bool withVerdata = false) const
     {
         CompileOptions options;
         options.clientFolder = client.Path();
         options.strict = strict;
         options.clientFiles = clientFiles;
+        options.withVerdata = withVerdata;
         return options;
     }
 
@@ -358,6 +438,187 @@ TEST_F(ClientOutputsTest, AnOutputInAnotherLetterCaseIsReplacedUnderItsName)
     EXPECT_EQ(summary->keptNames[1].name, "Verdata.mul");
     EXPECT_EQ(summary->keptNames[1].file, out / "verdata.mul");
     EXPECT_NE(std::find(summary->files.begin(), summary->files.end(), out / "verdata.mul"), summary->files.end());
+}
+
+TEST_F(ClientOutputsTest, ContainersGetTheProjectsEntriesAndKeepEveryOtherEntryAsStored)
+{
+    PackPair(client.Path(), PackagedKind::Art, "ArtIdx.mul", "Art.mul", "artLegacyMUL.uop", 16384 + 40,
+             {3, 16384 + 7, 16384 + 8, 16384 + 20});
+    PackPair(client.Path(), PackagedKind::Gump, "GumpIdx.mul", "GumpArt.mul", "gumpartLegacyMUL.uop", 20, {1, 8, 9});
+    PackPair(client.Path(), PackagedKind::Sound, "SoundIdx.mul", "Sound.mul", "SOUNDLEGACYMUL.UOP", 10, {0, 4});
+    // A multi collection with one entry of its own and the housing entry.
+    std::vector<PackageWriteEntry> multis(2);
+    multis[0].hash = Hash("build/multicollection/000002.bin");
+    multis[0].data = Filled(30, 0x5A);
+    multis[0].compression = PackageCompression::Zlib;
+    multis[1].hash = Hash("build/multicollection/housing.bin");
+    multis[1].data = Filled(50, 0x77);
+    ASSERT_TRUE(WritePackageContainer(client / "MultiCollection.uop", multis, 100));
+
+    auto *gear = static_cast<CCompleteGear *>(project->gears->AddNew());
+    gear->name = "Robe";
+    gear->itemId = 7; // replaces the client's art 7
+    gear->gumpId = 8; // replaces gump 8; the female gump 10008 is new
+    gear->art->SetData(Filled(40, 0xB2));
+    gear->maleGump->SetData(Filled(24, 0xC3));
+    gear->maleGump->extra = 0x00060004;
+    gear->femaleGump->SetData(Filled(28, 0xD4));
+    gear->femaleGump->extra = 0x00070004;
+    auto *tower = static_cast<CCompleteMulti *>(project->multis->AddNew());
+    tower->multiId = 15;
+    // Two classic rows: item 0x1234 at (1, -2, 3) visible (flag 1), item 5
+    // at (0, 0, 0) invisible (flag 0), then a stray byte.
+    const Bytes rows = {0x34, 0x12, 1, 0, 0xFE, 0xFF, 3, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9};
+    tower->blocks->SetData(rows);
+    AddEntry(*project, VerdataFile::Sound, 4, Filled(64, 0x44));   // replaced
+    AddEntry(*project, VerdataFile::Sound, 300, Filled(48, 0x33)); // added
+
+    const Bytes artIn = test::ReadFileBytes(client / "artLegacyMUL.uop");
+    const Bytes gumpIn = test::ReadFileBytes(client / "gumpartLegacyMUL.uop");
+    const Bytes soundIn = test::ReadFileBytes(client / "SOUNDLEGACYMUL.UOP");
+    const Bytes multiIn = test::ReadFileBytes(client / "MultiCollection.uop");
+    auto summary = Run(Options(false, true));
+    ASSERT_TRUE(summary) << summary.error();
+    EXPECT_EQ(summary->clientEntries, 1 + 2 + 2 + 1);
+    EXPECT_FALSE(Holds(out, "ArtIdx.mul")) << "no pair in the client's folder, none written";
+
+    const Bytes multiEntry = {15,   0,    0, 0, 2,    0,    0, 0,                    // number, rows
+                              0x34, 0x12, 1, 0, 0xFE, 0xFF, 3, 0, 0, 0, 0, 0, 0, 0,  // visible
+                              5,    0,    0, 0, 0,    0,    0, 0, 1, 0, 0, 0, 0, 0}; // invisible
+    struct Case {
+        const char *name;
+        const Bytes &in;
+        std::map<std::uint64_t, Bytes> changed; // by hash, as read
+    };
+    const std::vector<Case> cases = {
+        {"artLegacyMUL.uop", artIn, {{Hash("build/artlegacymul/00016391.tga"), Filled(40, 0xB2)}}},
+        {"gumpartLegacyMUL.uop",
+         gumpIn,
+         {{Hash("build/gumpartlegacymul/00000008.tga"), GumpEntry(6, 4, Filled(24, 0xC3))},
+          {Hash("build/gumpartlegacymul/00010008.tga"), GumpEntry(7, 4, Filled(28, 0xD4))}}},
+        {"SOUNDLEGACYMUL.UOP",
+         soundIn,
+         {{Hash("build/soundlegacymul/00000004.dat"), Filled(64, 0x44)},
+          {Hash("build/soundlegacymul/00000300.dat"), Filled(48, 0x33)}}},
+        {"MultiCollection.uop", multiIn, {{Hash("build/multicollection/000015.bin"), multiEntry}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Holds(out, c.name)) << "written under the client's spelling";
+        const Bytes copy = test::ReadFileBytes(out / c.name);
+        auto expected = test::MiniRead(c.in);
+        for (const auto &[hash, bytes] : c.changed) expected[hash] = bytes;
+        EXPECT_EQ(test::MiniRead(copy), expected);
+        // The client's other entries keep their stored bytes.
+        const auto storedIn = StoredEntries(c.in);
+        const auto storedOut = StoredEntries(copy);
+        for (const auto &[hash, bytes] : storedIn) {
+            if (c.changed.count(hash)) continue;
+            ASSERT_TRUE(storedOut.count(hash));
+            EXPECT_EQ(storedOut.at(hash), bytes);
+        }
+    }
+}
+
+// The patch file's entries go into the copies only when asked: a later entry
+// of the same number wins over an earlier one, the project's over both.
+TEST_F(ClientOutputsTest, WithVerdataTheLoadedPatchFilesEntriesGoIntoTheCopies)
+{
+    // Art as a container and as a pair: both are copied.
+    PackPair(client.Path(), PackagedKind::Art, "ArtIdx.mul", "Art.mul", "artLegacyMUL.uop", 16384 + 40, {16384 + 5},
+             true);
+    std::vector<std::unique_ptr<CVerdata>> patches;
+    auto patch = [&](std::int32_t item, std::uint8_t fill) {
+        patches.push_back(std::make_unique<CVerdata>(VerdataFile::Art));
+        patches.back()->blockId = item;
+        patches.back()->content->SetData(Filled(20, fill));
+    };
+    patch(5, 0x11); // replaced by the project's
+    patch(9, 0x21); // a patch-only entry, given twice: the later wins
+    patch(9, 0x22);
+    patch(30, 0x31); // patch-only
+    std::vector<CVerdata *> raw;
+    for (auto &e : patches) raw.push_back(e.get());
+    auto file = WriteVerdataBytes(raw);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(originals.verdata->ReadBytes(*file));
+    auto *gear = static_cast<CCompleteGear *>(project->gears->AddNew());
+    gear->itemId = 5;
+    gear->art->SetData(Filled(40, 0xB2));
+
+    const std::map<std::int64_t, Bytes> expected = {
+        {16384 + 5, Filled(40, 0xB2)}, {16384 + 9, Filled(20, 0x22)}, {16384 + 30, Filled(20, 0x31)}};
+    for (bool withVerdata : {false, true}) {
+        SCOPED_TRACE(withVerdata);
+        auto summary = Run(Options(false, true, withVerdata));
+        ASSERT_TRUE(summary) << summary.error();
+        const auto container = test::MiniRead(test::ReadFileBytes(out / "artLegacyMUL.uop"));
+        auto index = ReadIndexRecords(test::ReadFileBytes(out / "ArtIdx.mul"));
+        ASSERT_TRUE(index);
+        const Bytes data = test::ReadFileBytes(out / "Art.mul");
+        for (const auto &[record, bytes] : expected) {
+            const bool fromProject = record == 16384 + 5;
+            const auto at = container.find(Hash(ArtEntryName(static_cast<std::uint32_t>(record))));
+            if (!withVerdata && !fromProject) {
+                EXPECT_EQ(at, container.end()) << record;
+                continue;
+            }
+            ASSERT_NE(at, container.end()) << record;
+            EXPECT_EQ(at->second, bytes) << record;
+            const IndexRecord &r = index->at(static_cast<std::size_t>(record));
+            ASSERT_TRUE(r.Present()) << record;
+            const auto first = data.begin() + r.offset;
+            EXPECT_EQ(Bytes(first, first + r.length), bytes) << record;
+        }
+    }
+}
+
+// An index whose count some readers tell client generations by keeps it when
+// the entries fit; an entry past it grows the copy and says so.
+TEST_F(ClientOutputsTest, ArtIndexKeepsItsRecordCountUnlessAnEntryIsBeyondIt)
+{
+    constexpr int kRecords = 0xC000;
+    WriteSparsePair(client.Path(), "ArtIdx.mul", "Art.mul", kRecords, {16384 + 1});
+    auto *gear = static_cast<CCompleteGear *>(project->gears->AddNew());
+    gear->art->SetData(Filled(40, 0xB2));
+
+    struct Case {
+        std::int32_t item;
+        std::int64_t records;
+    };
+    for (const Case c : {Case{0x7FFF, kRecords}, Case{0x8000, kRecords + 1}}) {
+        SCOPED_TRACE(c.item);
+        gear->itemId = c.item;
+        auto summary = Run(Options(false, true));
+        ASSERT_TRUE(summary) << summary.error();
+        EXPECT_EQ(std::filesystem::file_size(out / "ArtIdx.mul"), static_cast<std::uintmax_t>(c.records * 12));
+        std::vector<std::string> grown;
+        for (const std::string &w : summary->warnings)
+            if (w.find("grows") != std::string::npos) grown.push_back(w);
+        if (c.records == kRecords) {
+            EXPECT_TRUE(grown.empty());
+            continue;
+        }
+        ASSERT_EQ(grown.size(), 1u);
+        for (const char *part : {"ArtIdx.mul", "49152", "49153", "art", "another client generation"})
+            EXPECT_NE(grown[0].find(part), std::string::npos) << grown[0];
+    }
+}
+
+TEST_F(ClientOutputsTest, AnimationsWithOnlyFrameContainersAreAWarningNotACopy)
+{
+    test::WriteFileBytes(client / "AnimationFrame1.uop", Filled(40, 0));
+    auto *critter = static_cast<CCompleteCritterHigh *>(project->critterHighs->AddNew());
+    critter->anims->DeleteAll();
+    auto slot = std::make_unique<CBlockAnim>();
+    slot->SetData(Filled(8, 1));
+    critter->anims->Add(std::move(slot));
+    auto summary = Run(Options(false, true));
+    ASSERT_TRUE(summary) << summary.error();
+    ASSERT_EQ(summary->warnings.size(), 1u);
+    EXPECT_NE(summary->warnings[0].find("animation copies are not written"), std::string::npos) << summary->warnings[0];
+    EXPECT_FALSE(Holds(out, "AnimationFrame1.uop"));
+    EXPECT_FALSE(Holds(out, "Anim.mul"));
 }
 
 } // namespace

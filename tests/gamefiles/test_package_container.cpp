@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 #include "gamefiles/classic_package.h"
 #include "gamefiles/index_file.h"
+#include "support/mini_package.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +18,11 @@
 namespace quarnel {
 namespace {
 
-// ---------------------------------------------------------------------------
-// An independent reader and builder, written from the format's facts (not
-// from the product's code): header of u32 magic, version, signature, u64
-// first table, u32 capacity, u32 files; tables of i32 count, u64 next, then
-// 34-byte records (i64 offset, i32 header length, i32 stored size, i32 size,
-// u64 hash, u32 data hash, i16 compression).
-
-std::uint32_t Le32(const Bytes &b, std::size_t at)
-{
-    return static_cast<std::uint32_t>(b.at(at)) | static_cast<std::uint32_t>(b.at(at + 1)) << 8 |
-           static_cast<std::uint32_t>(b.at(at + 2)) << 16 | static_cast<std::uint32_t>(b.at(at + 3)) << 24;
-}
-std::uint64_t Le64(const Bytes &b, std::size_t at) { return Le32(b, at) | std::uint64_t{Le32(b, at + 4)} << 32; }
-std::uint16_t Le16(const Bytes &b, std::size_t at) { return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8); }
+// The independent reader is tests/support/mini_package.h.
+using test::Le32;
+using test::Le64;
+using test::MiniEntry;
+using test::MiniRead;
 
 std::uint32_t OwnAdler32(const Bytes &data)
 {
@@ -40,44 +32,6 @@ std::uint32_t OwnAdler32(const Bytes &data)
         b = (b + a) % 65521;
     }
     return b << 16 | a;
-}
-
-struct MiniEntry {
-    std::uint64_t offset, hash;
-    std::uint32_t headerLength, stored, size, dataHash;
-    std::uint16_t compression;
-};
-
-// Reads every entry into hash -> bytes; at most 100 tables.
-std::map<std::uint64_t, Bytes> MiniRead(const Bytes &file, std::vector<MiniEntry> *records = nullptr)
-{
-    std::map<std::uint64_t, Bytes> out;
-    EXPECT_EQ(Le32(file, 0), 0x0050594Du);
-    std::uint64_t table = Le64(file, 12);
-    for (int guard = 0; table != 0 && guard < 100; ++guard) {
-        const auto count = static_cast<std::int32_t>(Le32(file, table));
-        const std::uint64_t next = Le64(file, table + 4);
-        for (std::int32_t i = 0; i < count; ++i) {
-            const std::size_t at = table + 12 + std::size_t(i) * 34;
-            MiniEntry e{Le64(file, at),      Le64(file, at + 20), Le32(file, at + 8), Le32(file, at + 12),
-                        Le32(file, at + 16), Le32(file, at + 28), Le16(file, at + 32)};
-            if (e.offset == 0) continue;
-            if (records) records->push_back(e);
-            const auto first = file.begin() + static_cast<std::ptrdiff_t>(e.offset + e.headerLength);
-            Bytes stored(first, first + e.stored);
-            if (e.compression == 1) {
-                Bytes inflated(e.size);
-                uLongf length = e.size;
-                EXPECT_EQ(uncompress(inflated.data(), &length, stored.data(), stored.size()), Z_OK);
-                EXPECT_EQ(length, e.size);
-                out[e.hash] = inflated;
-            } else {
-                out[e.hash] = stored;
-            }
-        }
-        table = next;
-    }
-    return out;
 }
 
 // A container laid out by hand: entries with headers of their own, for the
@@ -247,7 +201,13 @@ TEST(PackageContainer, EntryNames)
     EXPECT_EQ(MultiEntryName(3), "build/multicollection/000003.bin");
     EXPECT_EQ(AnimFrameEntryName(400, 4), "build/animationlegacyframe/000400/04.bin");
     EXPECT_EQ(AnimSequenceEntryName(7), "build/animationsequence/00000007.bin");
+    // Numbers wider than their field are written whole.
+    EXPECT_EQ(MultiEntryName(1234567), "build/multicollection/1234567.bin");
+    EXPECT_EQ(SoundEntryName(4294967295u), "build/soundlegacymul/4294967295.dat");
     EXPECT_EQ(PackageNameHash(ArtEntryName(0)), 0x99361F7D3A53AEA8ull);
+    // A name longer than the short buffer hashes as its lower-case form.
+    const std::string longName = "build/" + std::string(200, 'X') + ".bin";
+    EXPECT_EQ(PackageNameHash(longName), PackageNameHash("build/" + std::string(200, 'x') + ".bin"));
 }
 
 std::vector<PackageWriteEntry> SomeEntries(PackageCompression compression, int count)
