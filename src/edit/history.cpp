@@ -85,9 +85,12 @@ void History::Trim()
 void History::Notify(HistoryEvent::Kind kind, const std::vector<EditChange> &changes)
 {
     if (!listener_) return;
+    struct Guard {
+        bool &flag;
+        ~Guard() { flag = false; }
+    } guard{notifying_};
     notifying_ = true;
     listener_(HistoryEvent{kind, changes});
-    notifying_ = false;
 }
 
 } // namespace quarnel

@@ -1,5 +1,6 @@
 #include "edit/history.h"
 
+#include "edit/batch.h"
 #include "edit/list_edits.h"
 #include "edit/project_session.h"
 #include "edit/replace_content.h"
@@ -10,11 +11,11 @@
 namespace quarnel {
 namespace {
 
-// An edit that sets a number, or fails when told to.
+// An edit that sets a number, or fails to do or undo when told to.
 class SetNumber : public Edit {
 public:
-    SetNumber(int &number, int to, bool fails = false)
-        : Edit("Set " + std::to_string(to)), number_(number), to_(to), fails_(fails)
+    SetNumber(int &number, int to, bool fails = false, bool undoFails = false)
+        : Edit("Set " + std::to_string(to)), number_(number), to_(to), fails_(fails), undoFails_(undoFails)
     {}
     Status Do(CLibraryDoc &) override
     {
@@ -24,6 +25,7 @@ public:
     }
     Status Undo(CLibraryDoc &) override
     {
+        if (undoFails_) return Fail("refused");
         number_ = from_;
         return {};
     }
@@ -34,6 +36,7 @@ private:
     int to_;
     int from_ = 0;
     bool fails_;
+    bool undoFails_;
 };
 
 struct HistoryTest : ::testing::Test {
@@ -61,6 +64,23 @@ TEST_F(HistoryTest, UndoAndRedoWalkTheEditsWithTheirNames)
     ASSERT_TRUE(history.Redo().ok());
     EXPECT_EQ(number, 2);
     EXPECT_FALSE(history.Redo().ok());
+}
+
+// A batch whose first part cannot be undone does the parts undone before
+// again: the project and the position stay as they were.
+TEST_F(HistoryTest, AFailedUndoLeavesTheProjectAndThePosition)
+{
+    int other = 0;
+    auto batch = std::make_unique<Batch>("Merge");
+    batch->Add(std::make_unique<SetNumber>(number, 1, false, true));
+    batch->Add(std::make_unique<SetNumber>(other, 2));
+    batch->Add(std::make_unique<SetNumber>(other, 3));
+    ASSERT_TRUE(history.Apply(std::move(batch)).ok());
+    EXPECT_FALSE(history.Undo().ok());
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(other, 3);
+    EXPECT_EQ(history.UndoName(), "Merge");
+    EXPECT_FALSE(history.CanRedo());
 }
 
 TEST_F(HistoryTest, TheCleanMarkFollowsUndoAndIsLostWithItsBranch)

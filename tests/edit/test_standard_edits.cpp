@@ -60,6 +60,30 @@ TEST(ReplaceContent, EveryKindOfObjectIsUndoneToItsExactBytes)
     EXPECT_TRUE(history.IsClean());
 }
 
+// Every element of every list of a project with content of each kind (an
+// animated creature, a multi with its records, patch entries of each file):
+// its content arrives exactly, and undo gives the project's bytes back.
+TEST(ReplaceContent, EveryElementOfAFullProjectRoundTrips)
+{
+    auto project = ReadProject(test::TestDataPath("../golden/every_kind/project.qnl"));
+    ASSERT_TRUE(project.ok()) << project.error();
+    const Bytes before = Saved(**project);
+    History history(**project);
+    int applied = 0;
+    for (CArrayFlashObj *list : (*project)->Lists())
+        for (CFlashObj *element : *list) {
+            auto copy = test::CopyOf(*element);
+            copy->version = element->version + 1;
+            Status status = history.Apply(ReplaceContent::Of(*element, *copy, "Save"));
+            EXPECT_TRUE(status.ok()) << element->GetWindowTitle() << ": " << status.error();
+            applied += status.ok();
+        }
+    EXPECT_GT(applied, 10);
+    EXPECT_NE(Saved(**project), before);
+    while (history.CanUndo()) ASSERT_TRUE(history.Undo().ok());
+    EXPECT_EQ(Saved(**project), before);
+}
+
 TEST(ReplaceContent, TheGearsPictureComesBack)
 {
     test::TempDir dir;
