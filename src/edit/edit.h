@@ -18,6 +18,7 @@ class CLibraryDoc;
 namespace EditPart {
 inline constexpr unsigned Content = 1; // its stored content
 inline constexpr unsigned Version = 2; // its content version
+inline constexpr unsigned Label = 4;   // the labels of its tree nodes (its own and those under it)
 } // namespace EditPart
 
 // One thing an edit changed. A tree finds the node by object (or, for an

@@ -4,6 +4,7 @@
 #include "model/archive.h"
 #include "model/flash_obj.h"
 #include "project/classes.h"
+#include "project/project_tree.h"
 
 #include <new>
 
@@ -51,6 +52,26 @@ Status RestoreObject(CFlashObj &object, const Bytes &bytes)
 
 namespace {
 
+// The labels of the tree nodes an object makes, in order.
+class LabelTree : public InsertOnlyTree {
+public:
+    TreeItem InsertItem(TreeItem, std::string_view label, int, int, CFlashObj *) override
+    {
+        labels.emplace_back(label);
+        return static_cast<TreeItem>(labels.size());
+    }
+    void DeleteAllItems() override { labels.clear(); }
+
+    std::vector<std::string> labels;
+};
+
+std::vector<std::string> NodeLabels(CFlashObj &object)
+{
+    LabelTree tree;
+    object.InsertTreeItem(tree, kTreeRoot);
+    return std::move(tree.labels);
+}
+
 // Gives object the content of to and checks that it holds exactly that now;
 // otherwise back goes in again and the step fails.
 Status Move(CFlashObj &object, const Bytes &to, const Bytes &back)
@@ -80,6 +101,7 @@ std::unique_ptr<ReplaceContent> ReplaceContent::Of(CFlashObj &object, CFlashObj 
     }
     edit->after_ = std::move(*after);
     if (workingCopy.version != object.version) edit->parts_ |= EditPart::Version;
+    edit->labelsAfter_ = NodeLabels(workingCopy);
     return edit;
 }
 
@@ -92,6 +114,7 @@ Status ReplaceContent::Do(CLibraryDoc &)
         before_ = std::move(*before);
         haveBefore_ = true;
         if (before_ == after_) return {};
+        if (NodeLabels(object_) != labelsAfter_) parts_ |= EditPart::Label;
     }
     return Move(object_, after_, before_);
 }

@@ -33,6 +33,7 @@ private:
     Bytes before_;
     Bytes after_;
     unsigned parts_ = EditPart::Content;
+    std::vector<std::string> labelsAfter_;
 };
 
 // The object as its stored bytes (a class record and its fields), or the

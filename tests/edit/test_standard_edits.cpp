@@ -34,6 +34,8 @@ TEST(ReplaceContent, EveryKindOfObjectIsUndoneToItsExactBytes)
     for (ItemKind kind : test::kAllKinds) cases.push_back({project->ItemList(kind).at(0), renamed});
     cases.push_back({project->artEntries->at(0), [](CFlashObj &copy) { copy.version = 7; }});
     History history(*project);
+    std::vector<EditChange> seen;
+    history.SetListener([&](const HistoryEvent &event) { seen.assign(event.changes.begin(), event.changes.end()); });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.object->GetRuntimeClass()->name);
         const Bytes before = Saved(*project);
@@ -54,6 +56,8 @@ TEST(ReplaceContent, EveryKindOfObjectIsUndoneToItsExactBytes)
         if (gear) {
             EXPECT_EQ(gear->art.get(), art);
             EXPECT_EQ(gear->name, "Desert Sand");
+            EXPECT_EQ(seen,
+                      std::vector{EditChange::Changed(gear, EditPart::Content | EditPart::Version | EditPart::Label)});
         }
     }
     for (std::size_t i = 0; i < cases.size(); ++i) ASSERT_TRUE(history.Undo().ok());
@@ -94,8 +98,12 @@ TEST(ReplaceContent, TheGearsPictureComesBack)
     auto copy = test::CopyOf(gear);
     static_cast<CCompleteGear &>(*copy).art->ClearData();
     History history(*project);
+    std::vector<EditChange> seen;
+    history.SetListener([&](const HistoryEvent &event) { seen.assign(event.changes.begin(), event.changes.end()); });
     ASSERT_TRUE(history.Apply(ReplaceContent::Of(gear, *copy, "Save")).ok());
     EXPECT_TRUE(gear.art->Data().empty());
+    // Only the content: the tree needs no new labels.
+    EXPECT_EQ(seen, std::vector{EditChange::Changed(&gear, EditPart::Content)});
     ASSERT_TRUE(history.Undo().ok());
     EXPECT_EQ(gear.art->Data(), art);
 }
