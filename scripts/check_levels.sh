@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root/src"
 grep -rnE '^#include [<"]' --include='*.h' --include='*.cpp' . | sed 's#^\./##' | awk '
 BEGIN {
-  n = split("base imaging model blocks gamefiles items project compile", core, " ")
+  n = split("base imaging model blocks gamefiles items project edit compile", core, " ")
   for (i = 1; i <= n; ++i) level[core[i]] = i
   level["app"] = n + 1; level["ui"] = n + 1; level["cli"] = n + 1
   bad = 0

@@ -106,6 +106,7 @@ void AppContext::UpdateActions()
         bool enabled = it != commands_.end() && it->second.run && (!it->second.enabled || it->second.enabled());
         action->setEnabled(enabled);
     }
+    emit actionsUpdated();
 }
 
 void AppContext::RegisterView(const std::string &viewClassName, ViewFactory factory)

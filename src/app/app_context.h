@@ -83,6 +83,9 @@ signals:
     // A load is about to destroy this original: windows showing it close.
     void originalDiscarding(quarnel::CFlashObj *original);
     void activeProjectChanged();
+    // The enabled states were computed again; texts that follow the state
+    // (the name of the edit Undo would undo) follow now.
+    void actionsUpdated();
 
 private:
     struct Command {

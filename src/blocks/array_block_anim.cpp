@@ -3,6 +3,8 @@
 #include "base/text.h"
 #include "model/archive.h"
 
+#include <vector>
+
 namespace quarnel {
 
 QUARNEL_IMPLEMENT_CLASS(CArrayBlockAnim, CArrayFlashObj, 0);
@@ -105,15 +107,21 @@ void CArrayBlockAnim::CopyFrom(const CFlashObj &other)
 {
     const auto &source = static_cast<const CArrayFlashObj &>(other);
     if (&source == this) return;
-    DeleteAll();
-    for (CFlashObj *element : source) {
-        if (element && element->IsKindOf(&CBlockAnim::kClass)) {
-            auto copy = std::make_unique<CBlockAnim>();
-            copy->CopyFrom(*element);
-            Add(std::move(copy));
-        } else {
+    // A slot that holds a block before and after keeps its block, so that
+    // windows and edits that point at it stay valid.
+    std::vector<std::unique_ptr<CFlashObj>> old(static_cast<std::size_t>(size()));
+    for (int i = size(); i-- > 0;) old[static_cast<std::size_t>(i)] = TakeAt(i);
+    for (int i = 0; i < source.size(); ++i) {
+        CFlashObj *element = source.at(i);
+        if (!element || !element->IsKindOf(&CBlockAnim::kClass)) {
             Add(nullptr);
+            continue;
         }
+        std::unique_ptr<CFlashObj> mine;
+        if (static_cast<std::size_t>(i) < old.size()) mine = std::move(old[static_cast<std::size_t>(i)]);
+        if (!mine) mine = std::make_unique<CBlockAnim>();
+        mine->CopyFrom(*element);
+        Add(std::move(mine));
     }
 }
 

@@ -54,19 +54,13 @@ void ApplyUpdateHint(TreeControl &tree, CLibraryDoc &project, bool fullTree, con
 namespace {
 
 // A tree that only remembers which objects its nodes stand for.
-class ObjectsOfNodes : public TreeControl {
+class ObjectsOfNodes : public InsertOnlyTree {
 public:
     TreeItem InsertItem(TreeItem, std::string_view, int, int, CFlashObj *data) override
     {
         if (data) objects.insert(data);
         return ++count;
     }
-    void SetItemText(TreeItem, std::string_view) override {}
-    TreeItem FirstChild(TreeItem) const override { return kNoTreeItem; }
-    TreeItem NextSibling(TreeItem) const override { return kNoTreeItem; }
-    void Expand(TreeItem) override {}
-    void SortChildren(TreeItem) override {}
-    void DeleteItem(TreeItem) override {}
     void DeleteAllItems() override { objects.clear(); }
 
     std::unordered_set<const CFlashObj *> objects;

@@ -21,4 +21,16 @@ void ApplyUpdateHint(TreeControl &tree, CLibraryDoc &project, bool fullTree, con
 // learn that the item holding its block was removed.
 bool ProjectTreeShows(CLibraryDoc &project, const CFlashObj *object);
 
+// A tree that keeps no nodes, for collecting what objects insert: each
+// query finds nothing, and changes to nodes do nothing.
+class InsertOnlyTree : public TreeControl {
+public:
+    void SetItemText(TreeItem, std::string_view) override {}
+    TreeItem FirstChild(TreeItem) const override { return kNoTreeItem; }
+    TreeItem NextSibling(TreeItem) const override { return kNoTreeItem; }
+    void Expand(TreeItem) override {}
+    void SortChildren(TreeItem) override {}
+    void DeleteItem(TreeItem) override {}
+};
+
 } // namespace quarnel

@@ -193,12 +193,15 @@ TEST(ArrayBlockAnimCopy, DeepCopyKeepsHolesNotLayout)
     CArrayBlockAnim target;
     target.layoutType = 65;
     target.Add(BlockWith(9));
+    // A slot filled before and after keeps its block (windows point at it).
+    const CFlashObj *kept = target.at(0);
     target.CopyFrom(*source);
     EXPECT_EQ(target.layoutType, 65);
     ASSERT_EQ(target.size(), 3);
     EXPECT_EQ(target.at(1), nullptr);
-    ASSERT_NE(target.at(0), nullptr);
+    EXPECT_EQ(target.at(0), kept);
     EXPECT_NE(target.at(0), source->at(0));
+    EXPECT_EQ(target.blockAt(0)->Data(), source->blockAt(0)->Data());
     EXPECT_EQ(target.blockAt(2)->Data(), source->blockAt(2)->Data());
 }
 

@@ -58,34 +58,34 @@ TEST_F(MainWindowTest, MenuShowsEveryCommandWithItsTextAndShortcut)
     }
     EXPECT_EQ(titles,
               (std::vector<std::string>{"&File", "&Edit", "Import", "Original", "Generate", "Windows", "&Help"}));
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{// File (no recent files yet)
-                                        "&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-",
-                                        "Configuration", "-", "-", "E&xit",
-                                        // Edit
-                                        "&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
-                                        // Import
-                                        "Quarnel (*.qnl)", "UOPatch (*.uop)", "ModifyUO (*.muo)", "Verdata.mul",
-                                        // Original
-                                        "View files", "-", "Essencial but empty Verdata", "Import ALL Essencial", "-",
-                                        "Import Verdata", "Import Tiledata", "Import RadarCol", "-", "Import Hues",
-                                        "Import Animation", "Import Art", "Import Gump", "Import Multi", "Impot Sound",
-                                        "Import AnimData", "-", "Extract (Tests) >", "  Extract Verdata",
-                                        "  Extract Art", "  Extract Gump", "  Extract Animation",
-                                        // Generate
-                                        "Version Control", "All", "Remplacement ID", "-", "Verdata", "Tiledata",
-                                        "RadarCol", "Script", "-", "Hue", "Static", "RunUO Deeds", "Tiledata Report",
-                                        // Windows
-                                        "Close All",
-                                        // Help
-                                        "Brenholt web site", "Brenholt forum", "&About Quarnel..."}));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            // File (no recent files yet)
+            "&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Configuration", "-", "-", "E&xit",
+            // Edit
+            "&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
+            // Import
+            "Quarnel (*.qnl)", "UOPatch (*.uop)", "ModifyUO (*.muo)", "Verdata.mul",
+            // Original
+            "View files", "-", "Essencial but empty Verdata", "Import ALL Essencial", "-", "Import Verdata",
+            "Import Tiledata", "Import RadarCol", "-", "Import Hues", "Import Animation", "Import Art", "Import Gump",
+            "Import Multi", "Impot Sound", "Import AnimData", "-", "Extract (Tests) >", "  Extract Verdata",
+            "  Extract Art", "  Extract Gump", "  Extract Animation",
+            // Generate
+            "Version Control", "All", "Remplacement ID", "-", "Verdata", "Tiledata", "RadarCol", "Script", "-", "Hue",
+            "Static", "RunUO Deeds", "Tiledata Report",
+            // Windows
+            "Close All",
+            // Help
+            "Brenholt web site", "Brenholt forum", "&About Quarnel..."}));
 }
 
 TEST_F(MainWindowTest, CommandsNobodyHandlesAndProjectCommandsAreDisabled)
 {
     Application &app = Start();
     AppContext &ctx = app.Context();
-    for (const char *id : {cmd::kUndo, cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kImportUop, cmd::kImportMuo,
+    for (const char *id : {cmd::kUndo, cmd::kRedo, cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kImportUop, cmd::kImportMuo,
                            cmd::kImportVerdataMul, cmd::kGenerateVerdata, cmd::kGenerateTiledata,
                            cmd::kGenerateRadarCol, cmd::kGenerateScript, cmd::kGenerateStatic, cmd::kCloseAll})
         EXPECT_FALSE(Enabled(ctx, id)) << id;

@@ -12,8 +12,9 @@ inline constexpr const char *kSaveAs = "Save As";
 inline constexpr const char *kConfiguration = "Configuration";
 inline constexpr const char *kRecentFile = "Recent File"; // followed by 1 to 4
 inline constexpr const char *kExit = "Exit";
-// Edit (no handler)
+// Edit (Cut, Copy and Paste have no handler)
 inline constexpr const char *kUndo = "57643";
+inline constexpr const char *kRedo = "Redo";
 inline constexpr const char *kCut = "57635";
 inline constexpr const char *kCopy = "57634";
 inline constexpr const char *kPaste = "57637";

@@ -103,6 +103,8 @@ void MainWindow::BuildMenus()
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     AddCommand(edit, cmd::kUndo, QStringLiteral("&Undo"),
                {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    AddCommand(edit, cmd::kRedo, QStringLiteral("&Redo"),
+               {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     edit->addSeparator();
     AddCommand(edit, cmd::kCut, QStringLiteral("Cu&t"),
                {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
@@ -226,6 +228,7 @@ ProjectWindow *MainWindow::AddProject(std::unique_ptr<ProjectDocument> document)
     auto *window = new ProjectWindow(std::move(document), context_);
     mdi_->addSubWindow(window);
     connect(&window->Document(), &ProjectDocument::titleChanged, this, &MainWindow::UpdateTitle);
+    connect(&window->Document(), &ProjectDocument::historyChanged, &context_, &AppContext::UpdateActions);
     connect(window, &QObject::destroyed, this, [this] {
         UpdateTitle();
         emit context_.activeProjectChanged();

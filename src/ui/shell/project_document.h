@@ -1,12 +1,14 @@
 #pragma once
-// ProjectDocument: one open project. It owns the project root, knows its file
-// and title, saves through the core, and passes update hints to every window
-// of the project.
+// ProjectDocument: one open project in the desktop program, a thin QObject
+// over the core's ProjectSession. It knows the project's title, passes
+// update hints to every window of the project, and turns each change its
+// history makes into signals.
 
 #include "base/result.h"
+#include "edit/edit.h"
+#include "edit/project_session.h"
 #include "model/update_hint.h"
 #include "project/library_doc.h"
-#include "project/project_lock.h"
 
 #include <QObject>
 #include <QString>
@@ -31,35 +33,51 @@ public:
 
     ~ProjectDocument() override;
 
-    CLibraryDoc &Project() { return *project_; }
-    const std::filesystem::path &Path() const { return path_; }
-    bool HasPath() const { return !path_.empty(); }
+    CLibraryDoc &Project() { return session_->Project(); }
+    ProjectSession &Session() { return *session_; }
+    const std::filesystem::path &Path() const { return session_->Path(); }
+    bool HasPath() const { return session_->HasPath(); }
     QString Title() const { return title_; }
 
     // Save needs a path (Save As first for a new project).
-    Status Save();
+    Status Save() { return session_->Save(); }
     // Locks the new file first; the old one is let go once the save worked.
     Status SaveAs(const std::filesystem::path &path);
     // Whether another program wrote or replaced the file since it was opened
     // or last saved here.
-    bool ChangedOnDisk() const { return lock_.Held() && lock_.ChangedOnDisk(); }
+    bool ChangedOnDisk() const { return session_->ChangedOnDisk(); }
 
-    // Tells every window of the project what changed; a null hint asks for a
-    // full refresh. sender is the window that made the change (it is not told).
+    // Runs and records an edit; every window of the project, the one that
+    // made it included, hears what it changed.
+    Status Apply(std::unique_ptr<Edit> edit) { return session_->Apply(std::move(edit)); }
+    Status Undo() { return session_->Undo(); }
+    Status Redo() { return session_->Redo(); }
+    bool CanUndo() { return session_->GetHistory().CanUndo(); }
+    bool CanRedo() { return session_->GetHistory().CanRedo(); }
+    QString UndoName();
+    QString RedoName();
+    bool IsModified() const { return session_->IsModified(); }
+
+    // Tells every window of the project what a window changed by itself; a
+    // null hint asks for a full refresh. sender is the window that made the
+    // change (it is not told). Such a change cannot be undone, so the
+    // history forgets its edits.
     void SendUpdate(QWidget *sender, const UpdateHint *hint = nullptr);
 
 signals:
     void updated(QWidget *sender, const quarnel::UpdateHint *hint);
+    // One change an edit, its undo or its redo made (after updated for it).
+    void edited(const quarnel::EditChange &change);
+    // What can be undone or redone, or the modified mark, may have changed.
+    void historyChanged();
     void titleChanged(const QString &title);
     // The project is about to close; its object windows close with it.
     void closing();
 
 private:
-    ProjectDocument(std::unique_ptr<CLibraryDoc> project, std::filesystem::path path, QString title, ProjectLock lock);
+    ProjectDocument(std::unique_ptr<ProjectSession> session, QString title);
 
-    std::unique_ptr<CLibraryDoc> project_;
-    ProjectLock lock_;
-    std::filesystem::path path_;
+    std::unique_ptr<ProjectSession> session_;
     QString title_;
 };
 
