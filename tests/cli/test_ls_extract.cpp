@@ -243,7 +243,8 @@ TEST_F(ClientFolder, ErrorsExitWithStatusOne)
 TEST(LsTables, RealClientTables)
 {
     const auto folder = test::FixturePath("real-client");
-    if (folder.empty() || !std::filesystem::exists(folder / "tiledata.mul")) GTEST_SKIP() << "no real client tables";
+    for (const char *name : {"tiledata.mul", "radarcol.mul", "hues.mul", "animdata.mul"})
+        if (!std::filesystem::exists(folder / name)) GTEST_SKIP() << test::MissingFixture(folder / name);
     struct Case {
         const char *kind;
         std::size_t lines;

@@ -248,7 +248,7 @@ TEST(OriginalTileData, ReportClearsLightSourceOnWindowsOnly)
 TEST(OriginalTileData, RealTableReadsAndWritesBackUnchanged)
 {
     const auto path = RealTileData();
-    if (path.empty()) GTEST_SKIP() << "no real client files";
+    if (path.empty()) GTEST_SKIP() << test::MissingFixture(test::FixturePath("real-client/tiledata.mul"));
     const Bytes original = test::ReadFileBytes(path);
 
     COriginalTileData tiledata;
@@ -281,7 +281,7 @@ TEST(OriginalTileData, RealTableReadsAndWritesBackUnchanged)
 TEST(OriginalTileData, ReportOnTheRealTable)
 {
     const auto path = RealTileData();
-    if (path.empty()) GTEST_SKIP() << "no real client files";
+    if (path.empty()) GTEST_SKIP() << test::MissingFixture(test::FixturePath("real-client/tiledata.mul"));
     const Bytes original = test::ReadFileBytes(path);
     COriginalTileData tiledata;
     ASSERT_TRUE(tiledata.ReadFile(path));
@@ -326,7 +326,7 @@ TEST(OriginalTileData, ReportOnTheRealTable)
 TEST(OriginalTileData, NewerClientLayoutIsRefused)
 {
     const auto path = test::FixturePath("real-client-hs/tiledata.mul");
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no real client files";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << test::MissingFixture(path);
     COriginalTileData tiledata;
     Status status = tiledata.ReadFile(path);
     ASSERT_FALSE(status);
