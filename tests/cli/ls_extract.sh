@@ -23,5 +23,7 @@ grep -q damaged "$work/err.txt" || fail "no damage message: $(cat "$work/err.txt
 if [ -f "$fixtures/real-client/radarcol.mul" ]; then
   n=$("$cli" ls radarcol --originals "$fixtures/real-client" | wc -l)
   [ "$n" = 81884 ] || fail "radarcol lines: $n"
+else
+  echo "real client radarcol.mul missing: its listing not checked"
 fi
 echo "ok"

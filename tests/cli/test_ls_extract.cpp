@@ -368,7 +368,8 @@ TEST(LsTables, TablesLongerThanAnyClientsAreListedToThatLength)
 TEST(LsTables, RealClientTables)
 {
     const auto folder = test::FixturePath("real-client");
-    if (folder.empty() || !std::filesystem::exists(folder / "tiledata.mul")) GTEST_SKIP() << "no real client tables";
+    for (const char *name : {"tiledata.mul", "radarcol.mul", "hues.mul", "animdata.mul"})
+        if (!std::filesystem::exists(folder / name)) GTEST_SKIP() << test::MissingFixture(folder / name);
     struct Case {
         const char *kind;
         std::size_t lines;
@@ -401,7 +402,8 @@ TEST(LsTables, RealClientTables)
 TEST(LsTables, NewerClientTables)
 {
     const auto folder = test::FixturePath("real-client-hs");
-    if (!std::filesystem::exists(folder / "tiledata.mul")) GTEST_SKIP() << "no real client tables";
+    if (!std::filesystem::exists(folder / "tiledata.mul"))
+        GTEST_SKIP() << test::MissingFixture(folder / "tiledata.mul");
     auto r = Cli({"ls", "tiledata", "--originals", folder.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "TileData.mul: the newer clients' layout (64-bit flags, item entries of 41 bytes), 65536 items\n");
@@ -443,7 +445,8 @@ TEST(LsTables, NewerClientTables)
 TEST(LsTables, ClassicTiledataNamesItsLayout)
 {
     const auto folder = test::FixturePath("real-client");
-    if (!std::filesystem::exists(folder / "tiledata.mul")) GTEST_SKIP() << "no real client tables";
+    if (!std::filesystem::exists(folder / "tiledata.mul"))
+        GTEST_SKIP() << test::MissingFixture(folder / "tiledata.mul");
     auto r = Cli({"ls", "tiledata", "--originals", folder.string(), "--full"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "TileData.mul: the classic layout (32-bit flags, item entries of 37 bytes), 16384 items\n");

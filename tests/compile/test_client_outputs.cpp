@@ -297,7 +297,8 @@ TEST_F(ClientOutputsTest, ClientFilesNeedTheClientsPair)
 TEST_F(ClientOutputsTest, MultisTakeTheRecordSizeOfANewerClientsMultiFile)
 {
     const auto fixtures = test::FixturePath("real-client-hs");
-    if (fixtures.empty() || !std::filesystem::exists(fixtures / "multi.idx")) GTEST_SKIP() << "no fixture";
+    for (const char *name : {"multi.idx", "multi.mul"})
+        if (!std::filesystem::exists(fixtures / name)) GTEST_SKIP() << test::MissingFixture(fixtures / name);
     std::filesystem::copy_file(fixtures / "multi.idx", client / "multi.idx");
     std::filesystem::copy_file(fixtures / "multi.mul", client / "multi.mul");
     auto *multi = static_cast<CCompleteMulti *>(project->multis->AddNew());

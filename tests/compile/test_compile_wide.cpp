@@ -57,8 +57,8 @@ protected:
     {
         RegisterAllClasses();
         fixtures = test::FixturePath("real-client-hs");
-        if (!std::filesystem::exists(fixtures / "tiledata.mul") || !std::filesystem::exists(fixtures / "multi.idx"))
-            GTEST_SKIP() << "no real client files";
+        for (const char *name : {"tiledata.mul", "multi.idx", "multi.mul"})
+            if (!std::filesystem::exists(fixtures / name)) GTEST_SKIP() << test::MissingFixture(fixtures / name);
         // The fixtures are read where they are.
         std::filesystem::create_symlink(fixtures / "tiledata.mul", client / "tiledata.mul");
         std::filesystem::create_symlink(fixtures / "multi.idx", client / "multi.idx");

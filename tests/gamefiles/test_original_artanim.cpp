@@ -179,7 +179,7 @@ TEST(OriginalArtAnim, ViewListTreeAndConstants)
 TEST(OriginalArtAnim, RealClientFile)
 {
     auto path = test::FixturePath("real-client/animdata.mul");
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "fixture not present";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << test::MissingFixture(path);
     COriginalArtAnim original;
     ASSERT_TRUE(original.ReadFile(path));
     ASSERT_EQ(original.anims.size(), 682u);

@@ -41,11 +41,12 @@ void LinkFixture(const std::filesystem::path &fixture, const std::filesystem::pa
     std::filesystem::create_symlink(fixture, link);
 }
 
-bool HaveFixtures()
+// Why the tests of the real tables are skipped, or "" when both are there.
+std::string MissingFixtures()
 {
-    return !test::FixturePath("real-client/tiledata.mul").empty() &&
-           std::filesystem::exists(test::FixturePath("real-client/tiledata.mul")) &&
-           std::filesystem::exists(test::FixturePath("real-client/radarcol.mul"));
+    for (const char *name : {"real-client/tiledata.mul", "real-client/radarcol.mul"})
+        if (!std::filesystem::exists(test::FixturePath(name))) return test::MissingFixture(test::FixturePath(name));
+    return "";
 }
 
 TEST(OriginalFiles, NothingLoadedShowsTenPlaceholders)
@@ -64,7 +65,7 @@ TEST(OriginalFiles, NothingLoadedShowsTenPlaceholders)
 
 TEST(OriginalFiles, ImportAllEssentialFromAFolderWithOtherCasing)
 {
-    if (!HaveFixtures()) GTEST_SKIP() << "real client tables not present";
+    if (const std::string missing = MissingFixtures(); !missing.empty()) GTEST_SKIP() << missing;
     test::TempDir dir;
     LinkFixture(test::FixturePath("real-client/tiledata.mul"), dir / "TILEDATA.MUL");
     LinkFixture(test::FixturePath("real-client/radarcol.mul"), dir / "radarCol.Mul");
@@ -89,7 +90,7 @@ TEST(OriginalFiles, ImportAllEssentialFromAFolderWithOtherCasing)
 
 TEST(OriginalFiles, EssentialStopsAtTheFirstMissingFileKeepingEarlierLoads)
 {
-    if (!HaveFixtures()) GTEST_SKIP() << "real client tables not present";
+    if (const std::string missing = MissingFixtures(); !missing.empty()) GTEST_SKIP() << missing;
     test::TempDir dir;
     LinkFixture(test::FixturePath("real-client/tiledata.mul"), dir / "tiledata.mul");
     test::WriteFileBytes(dir / "Verdata.mul", SmallPatch());
@@ -105,7 +106,7 @@ TEST(OriginalFiles, EssentialStopsAtTheFirstMissingFileKeepingEarlierLoads)
 
 TEST(OriginalFiles, EssentialWithAnEmptyPatchFile)
 {
-    if (!HaveFixtures()) GTEST_SKIP() << "real client tables not present";
+    if (const std::string missing = MissingFixtures(); !missing.empty()) GTEST_SKIP() << missing;
     test::TempDir dir;
     LinkFixture(test::FixturePath("real-client/tiledata.mul"), dir / "TileData.mul");
     LinkFixture(test::FixturePath("real-client/radarcol.mul"), dir / "RadarCol.mul");

@@ -146,7 +146,7 @@ TEST(OriginalHue, ListTreeAndView)
 TEST(OriginalHue, RealHues)
 {
     const auto path = test::FixturePath("real-client/hues.mul");
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no real client files";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << test::MissingFixture(path);
     const Bytes file = test::ReadFileBytes(path);
     COriginalHue hues;
     ASSERT_TRUE(hues.ReadFile(path));

@@ -140,7 +140,8 @@ TEST(OriginalMulti, NewerClientFixture)
 {
     auto idx = test::FixturePath("real-client-hs/multi.idx");
     auto mul = test::FixturePath("real-client-hs/multi.mul");
-    if (!std::filesystem::exists(idx) || !std::filesystem::exists(mul)) GTEST_SKIP() << "fixture not present";
+    for (const auto &path : {idx, mul})
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << test::MissingFixture(path);
 
     COriginalMulti original;
     ASSERT_TRUE(original.LoadIndex(idx, mul));

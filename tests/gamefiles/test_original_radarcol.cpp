@@ -147,7 +147,7 @@ TEST(OriginalRadarCol, ListAndTree)
 TEST(OriginalRadarCol, RealTableWritesBackUnchanged)
 {
     const auto path = test::FixturePath("real-client/radarcol.mul");
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no real client files";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << test::MissingFixture(path);
     COriginalRadarCol radar;
     ASSERT_TRUE(radar.ReadFile(path));
     EXPECT_EQ(radar.colours.size(), 81884u);

@@ -279,7 +279,7 @@ void ExpectWrittenBackUnchanged(COriginalTileData &tiledata, const Bytes &origin
 TEST(OriginalTileData, RealTableReadsAndWritesBackUnchanged)
 {
     const auto path = RealTileData();
-    if (path.empty()) GTEST_SKIP() << "no real client files";
+    if (path.empty()) GTEST_SKIP() << test::MissingFixture(test::FixturePath("real-client/tiledata.mul"));
     const Bytes original = test::ReadFileBytes(path);
 
     COriginalTileData tiledata;
@@ -299,7 +299,7 @@ TEST(OriginalTileData, RealTableReadsAndWritesBackUnchanged)
 TEST(OriginalTileData, ReportOnTheRealTable)
 {
     const auto path = RealTileData();
-    if (path.empty()) GTEST_SKIP() << "no real client files";
+    if (path.empty()) GTEST_SKIP() << test::MissingFixture(test::FixturePath("real-client/tiledata.mul"));
     const Bytes original = test::ReadFileBytes(path);
     COriginalTileData tiledata;
     ASSERT_TRUE(tiledata.ReadFile(path));
@@ -366,7 +366,7 @@ std::uint64_t WideFlagsAt(const Bytes &table, int item)
 TEST(OriginalTileData, RealWideTableReadsListsAndWritesBackUnchanged)
 {
     const auto path = RealWideTileData();
-    if (path.empty()) GTEST_SKIP() << "no real client files";
+    if (path.empty()) GTEST_SKIP() << test::MissingFixture(test::FixturePath("real-client-hs/tiledata.mul"));
     const Bytes original = test::ReadFileBytes(path);
     ASSERT_EQ(original.size(), kWideTableSize);
 
@@ -418,7 +418,7 @@ TEST(OriginalTileData, RealWideTableReadsListsAndWritesBackUnchanged)
 TEST(OriginalTileData, ReportOnTheRealWideTable)
 {
     const auto path = RealWideTileData();
-    if (path.empty()) GTEST_SKIP() << "no real client files";
+    if (path.empty()) GTEST_SKIP() << test::MissingFixture(test::FixturePath("real-client-hs/tiledata.mul"));
     const Bytes original = test::ReadFileBytes(path);
     COriginalTileData tiledata;
     ASSERT_TRUE(tiledata.ReadFile(path));

@@ -68,6 +68,8 @@ std::filesystem::path FixturePath(const std::string &relative)
     return std::filesystem::path(QUARNEL_FIXTURES_DIR) / relative;
 }
 
+std::string MissingFixture(const std::filesystem::path &path) { return "real client file missing: " + path.string(); }
+
 std::filesystem::path TestDataPath(const std::string &relative)
 {
     return std::filesystem::path(QUARNEL_TEST_DATA_DIR) / relative;

@@ -31,8 +31,13 @@ std::string ReadFileText(const std::filesystem::path &path);
 // The names of what a folder holds (hidden ones too).
 std::set<std::string> NamesIn(const std::filesystem::path &folder);
 
-// Real client files shipped beside the project (empty path if not present).
+// Real client files kept beside the project, in ../shared/fixtures or the
+// folder QUARNEL_FIXTURES_DIR names; a clone alone has none of them, and the
+// tests that need one skip without it:
+//   if (!std::filesystem::exists(path)) GTEST_SKIP() << test::MissingFixture(path);
 std::filesystem::path FixturePath(const std::string &relative);
+// Why a test is skipped: the real client file at path is missing.
+std::string MissingFixture(const std::filesystem::path &path);
 // Committed test data under tests/data.
 std::filesystem::path TestDataPath(const std::string &relative);
 

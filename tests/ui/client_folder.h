@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,30 @@ inline void WriteAnimation(const std::filesystem::path &folder, const std::vecto
     }
     WriteFileBytes(folder / "Anim.idx", index);
     WriteFileBytes(folder / "Anim.mul", data);
+}
+
+// A hues table of groups groups of 8 hues laid out as the client's: each
+// group a header, each hue 32 colours of its own, a start, an end and a name
+// with old bytes after its terminator (which the client's names carry too).
+inline void WriteHueTable(const std::filesystem::path &path, int groups = 2)
+{
+    Bytes file;
+    ByteWriter w(file);
+    for (int g = 0; g < groups; ++g) {
+        w.U32(static_cast<std::uint32_t>(0x01020304 + g));
+        for (int k = 0; k < 8; ++k) {
+            const int hue = g * 8 + k;
+            for (int c = 0; c < 32; ++c) w.U16(static_cast<std::uint16_t>((hue * 32 + c) * 997 % 0x8000));
+            w.U16(static_cast<std::uint16_t>(hue));
+            w.U16(static_cast<std::uint16_t>(1000 + hue));
+            std::string name = "Hue " + std::to_string(hue);
+            name.push_back('\0');
+            name += "old bytes";
+            name.resize(20, 'x');
+            w.Append(std::span(reinterpret_cast<const std::uint8_t *>(name.data()), name.size()));
+        }
+    }
+    WriteFileBytes(path, file);
 }
 
 } // namespace quarnel::test

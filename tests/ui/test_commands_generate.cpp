@@ -158,15 +158,30 @@ TEST_F(GenerateCommandsTest, ScriptsAndHuesAreWrittenWhereChosen)
     EXPECT_TRUE(std::filesystem::exists(Temp("out") / "MultiQN.cs"));
     EXPECT_TRUE(std::filesystem::exists(Temp("out") / "DeedQN.cs"));
 
-    ASSERT_TRUE(
-        project.hueGenerator->ReadFile(std::filesystem::path(QUARNEL_FIXTURES_DIR) / "real-client" / "hues.mul"));
+    WriteHueTable(Temp("hues.mul"));
+    ASSERT_TRUE(project.hueGenerator->ReadFile(Temp("hues.mul")));
     ASSERT_TRUE(Enabled(ctx, cmd::kGenerateHue));
     ctx.Config().compileFolder = "/configured/";
     files = {TempQ("out/hues.mul")};
     ActionOf(ctx, cmd::kGenerateHue)->trigger();
     EXPECT_EQ(dialogs.back(), "Save As|/configured/hues.mul|Hue Files (Hue.mul) (Hue.mul hue.mul hues.mul)");
-    EXPECT_EQ(ReadFileBytes(Temp("out") / "hues.mul"),
-              ReadFileBytes(std::filesystem::path(QUARNEL_FIXTURES_DIR) / "real-client" / "hues.mul"));
+    EXPECT_EQ(ReadFileBytes(Temp("out") / "hues.mul"), ReadFileBytes(Temp("hues.mul")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+TEST_F(GenerateCommandsTest, TheRealClientsHuesAreWrittenBackAsTheyWere)
+{
+    const auto path = FixturePath("real-client/hues.mul");
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << MissingFixture(path);
+    Application &app = Start();
+    AppContext &ctx = app.Context();
+    app.NewProject();
+    CLibraryDoc &project = ctx.ActiveProject()->Project();
+    ASSERT_TRUE(project.hueGenerator->ReadFile(path));
+    ASSERT_TRUE(Enabled(ctx, cmd::kGenerateHue));
+    files = {TempQ("hues.mul")};
+    ActionOf(ctx, cmd::kGenerateHue)->trigger();
+    EXPECT_EQ(ReadFileBytes(Temp("hues.mul")), ReadFileBytes(path));
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 

@@ -214,7 +214,7 @@ TEST_F(OriginalCommandsTest, TiledataReportWritesTheChosenFileAndClearsLightOnWi
 TEST_F(OriginalCommandsTest, TiledataOfANewerClientLoadsAndTakesTheReport)
 {
     const auto fixture = FixturePath("real-client-hs/tiledata.mul");
-    if (!std::filesystem::exists(fixture)) GTEST_SKIP() << "no real client files";
+    if (!std::filesystem::exists(fixture)) GTEST_SKIP() << test::MissingFixture(fixture);
     AppContext &ctx = Start().Context();
     std::filesystem::create_directories(Temp("client"));
     std::filesystem::create_symlink(fixture, Temp("client") / "tiledata.mul");

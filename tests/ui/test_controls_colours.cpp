@@ -2,11 +2,15 @@
 #include "ui/controls/colour_button.h"
 #include "ui/controls/colour_swatch.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace quarnel::ui {
 namespace {
@@ -62,6 +66,33 @@ TEST(ColourButton, PopupChoosesANamedColourAutomaticOrMoreColors)
     EXPECT_EQ(chooser.asked[0], QColor(10, 20, 30)) << "the dialog starts from the current colour";
     EXPECT_EQ(button.colour(), QColor(1, 2, 3));
     EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(ColourButton, KnowsWhenItsPopupIsGone)
+{
+    CColorButton button;
+    button.show();
+    ColourPopup *popup = button.ShowPopup();
+    ASSERT_EQ(button.popup(), popup);
+    popup->close(); // deleted on close, when the events are next handled
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(button.popup(), nullptr);
+}
+
+// The pop-up is the button's child and goes with it. It used to tell the
+// button so from its destroyed() signal, when the button's own destructor
+// had run already: undefined behaviour, which the sanitizer stage reported.
+TEST(ColourButton, GoesWithItsPopupOpenOrClosing)
+{
+    for (const bool closing : {false, true}) {
+        auto button = std::make_unique<CColorButton>();
+        button->show();
+        QPointer<ColourPopup> popup = button->ShowPopup();
+        ASSERT_FALSE(popup.isNull());
+        if (closing) popup->close();
+        button.reset();
+        EXPECT_TRUE(popup.isNull()) << closing;
+    }
 }
 
 TEST(ColourSwatch, ClickAsksForAColourAndKeepsItsOwnOnCancel)

@@ -337,8 +337,8 @@ TEST_F(PagesWholeProject, AuthoredInTheWindowsCompilesToWhatTheCommandLineWrites
     for (auto [id, picture, what] :
          {std::tuple{kGumpId, &malePicture, "male gump"}, std::tuple{kGumpId + 10000, &femalePicture, "female gump"}}) {
         if (const Bytes *gump = entryBytes(VerdataFile::GumpArt, id)) {
-            const auto extra = std::find_if(entries->begin(), entries->end(), [&](const auto &e) {
-                return e->fileId == VerdataFile::GumpArt && e->blockId == id;
+            const auto extra = std::find_if(entries->begin(), entries->end(), [&, blockId = id](const auto &e) {
+                return e->fileId == VerdataFile::GumpArt && e->blockId == blockId;
             });
             auto decoded = DecodeGump(*gump, (*extra)->extra);
             ASSERT_TRUE(decoded) << what;

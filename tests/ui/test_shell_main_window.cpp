@@ -137,7 +137,8 @@ TEST_F(MainWindowTest, ViewFilesShowsTheClosedBarWhereItWasDocked)
 
 TEST_F(MainWindowTest, LoadingOriginalsRebuildsTheOriginalsTree)
 {
-    if (!std::filesystem::exists(FixturePath("real-client/tiledata.mul"))) GTEST_SKIP() << "no client fixtures";
+    for (const char *name : {"real-client/tiledata.mul", "real-client/radarcol.mul"})
+        if (!std::filesystem::exists(FixturePath(name))) GTEST_SKIP() << MissingFixture(FixturePath(name));
     Application &app = Start();
     AppContext &ctx = app.Context();
     std::filesystem::path client = Temp("client");

@@ -16,7 +16,7 @@ namespace {
 TEST(OriginalViews, HueWindowShowsEveryHueOfTheClientsFile)
 {
     const auto path = test::FixturePath("real-client/hues.mul");
-    if (path.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "no real client hues";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << test::MissingFixture(path);
     COriginalHue hues;
     ASSERT_TRUE(hues.ReadFile(path));
     CFormViewOriginalHue view(hues);

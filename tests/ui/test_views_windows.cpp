@@ -4,6 +4,7 @@
 #include "app/app_context.h"
 #include "blocks/block_art.h"
 #include "blocks/block_multi.h"
+#include "client_folder.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_hue.h"
 #include "gamefiles/original_multi.h"
@@ -70,8 +71,9 @@ TEST_F(ViewerWindowsTest, AnEntrysEditorCannotSaveAndClosesWhenTheArtIsReloaded)
     AppContext &ctx = app.Context();
     TempDir dir;
     WriteArt(dir);
+    WriteHueTable(dir / "hues.mul");
     ASSERT_TRUE(ctx.Originals().LoadArt(dir / "Art.mul", dir / "ArtIdx.mul"));
-    ASSERT_TRUE(ctx.Originals().LoadHue(std::filesystem::path(QUARNEL_FIXTURES_DIR) / "real-client" / "hues.mul"));
+    ASSERT_TRUE(ctx.Originals().LoadHue(dir / "hues.mul"));
     CBlock *block = ctx.Originals().art->GetBlock(1);
     ASSERT_NE(block, nullptr);
     ObjectWindow *window = OpenObjectWindow(ctx, block, nullptr);
@@ -81,7 +83,7 @@ TEST_F(ViewerWindowsTest, AnEntrysEditorCannotSaveAndClosesWhenTheArtIsReloaded)
     EXPECT_FALSE(editor->findChild<QPushButton *>("1049")->isEnabled());
 
     QPointer<ObjectWindow> alive(window);
-    ASSERT_TRUE(ctx.Originals().LoadHue(std::filesystem::path(QUARNEL_FIXTURES_DIR) / "real-client" / "hues.mul"));
+    ASSERT_TRUE(ctx.Originals().LoadHue(dir / "hues.mul"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive.isNull()) << "another file's load leaves it";
     ASSERT_TRUE(ctx.Originals().LoadArt(dir / "Art.mul", dir / "ArtIdx.mul"));

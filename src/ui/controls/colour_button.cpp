@@ -145,7 +145,6 @@ ColourPopup *CColorButton::ShowPopup()
 {
     if (popup_) popup_->close();
     popup_ = new ColourPopup(this);
-    connect(popup_, &QObject::destroyed, this, [this] { popup_ = nullptr; });
     popup_->adjustSize();
     popup_->move(mapToGlobal(QPoint(0, height())));
     popup_->show();

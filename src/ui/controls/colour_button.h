@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPointer>
 #include <QPushButton>
 
 #include <array>
@@ -60,7 +61,10 @@ private:
     QColor colour_ = Qt::black;
     QColor automatic_ = Qt::black;
     bool isAutomatic_ = true;
-    ColourPopup *popup_ = nullptr;
+    // The open pop-up, a child of the button. A pointer that its end clears by
+    // itself: a slot on its destroyed() would run, when the button goes with
+    // its pop-up open, on a button whose destructor has already run.
+    QPointer<ColourPopup> popup_;
 };
 
 } // namespace quarnel::ui

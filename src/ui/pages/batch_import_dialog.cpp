@@ -57,7 +57,9 @@ QWidget *BatchDialogBase::FileArea()
         QPushButton *button = NewButton(area, QString::number(size), id);
         button->setMaximumWidth(44);
         buttons->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, size] { list_->SetCellSize(size, size); });
+        // A copy: clang before 16 cannot capture a structured binding.
+        const int cell = size;
+        connect(button, &QPushButton::clicked, this, [this, cell] { list_->SetCellSize(cell, cell); });
     }
     layout->addLayout(buttons);
     connect(select, &QPushButton::clicked, this, &BatchDialogBase::SelectFiles);

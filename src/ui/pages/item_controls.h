@@ -16,7 +16,7 @@ class QPushButton;
 class QWidget;
 
 namespace quarnel {
-struct Picture;
+class Picture;
 }
 
 namespace quarnel::ui {
