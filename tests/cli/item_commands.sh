@@ -5,15 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 cd "$work" || exit 1
 
-# A hues file of one group of 8 hues (see hue_commands.sh).
-{
-  printf '\x07\x00\x00\x00'
-  for hue in 0 1 2 3 4 5 6 7; do
-    for _ in $(seq 32); do printf '\x21\x04'; done
-    printf '\x01\x00\x02\x00'
-    printf '%-20s' "hue$hue" | tr ' ' '\0'
-  done
-} > hues.mul
+hues_file hues.mul 1
 printf 'h1\r\nh2\r\nh3\r\n3\r\n1653 0 0 0 1\r\n256 -3 2 5 0\r\n1782 4 -1 0 0\r\n' > Tower.txt
 
 p=p.qnl
