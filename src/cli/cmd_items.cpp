@@ -12,7 +12,9 @@
 #include "project/number_use.h"
 #include "project/project_items.h"
 
+#include <algorithm>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>

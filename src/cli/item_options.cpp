@@ -48,13 +48,13 @@ KindBit BitOf(ItemKind kind)
     return kMulti;
 }
 
-struct OptionSpec {
+struct ItemOption {
     const char *name;
     bool flag;
     unsigned kinds;
 };
 // The item's number is not among them: its name depends on the command.
-constexpr OptionSpec kOptions[] = {
+constexpr ItemOption kOptions[] = {
     {"--name", false, kAllKinds},
     {"--script", false, kAllKinds},
     {"--version", false, kAllKinds},
@@ -211,15 +211,15 @@ const char *NumberOption(ItemOptionsFor purpose) { return purpose == ItemOptions
 
 void AddItemOptionNames(ItemOptionsFor purpose, std::set<std::string> &valueOptions, std::set<std::string> &flagOptions)
 {
-    for (const OptionSpec &spec : kOptions) (spec.flag ? flagOptions : valueOptions).insert(spec.name);
+    for (const ItemOption &option : kOptions) (option.flag ? flagOptions : valueOptions).insert(option.name);
     valueOptions.insert(NumberOption(purpose));
 }
 
 Result<NewItemSettings> ReadItemOptions(const ParsedArgs &parsed, ItemKind kind, ItemOptionsFor purpose)
 {
-    for (const OptionSpec &spec : kOptions)
-        if (parsed.Has(spec.name) && !(spec.kinds & BitOf(kind)))
-            return Fail(std::string(spec.name) + " does not apply to " + ItemKindName(kind));
+    for (const ItemOption &option : kOptions)
+        if (parsed.Has(option.name) && !(option.kinds & BitOf(kind)))
+            return Fail(std::string(option.name) + " does not apply to " + ItemKindName(kind));
     return ReadOptions(parsed, kind, purpose);
 }
 
