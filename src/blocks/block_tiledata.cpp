@@ -36,6 +36,19 @@ const char *TileDataFlagName(int bit)
     return "";
 }
 
+std::string TileDataFlagNames(const CBlockTileData &tile)
+{
+    std::string names;
+    for (int bit = 0; bit < TileFlag::Count + TileFlag::HighCount; ++bit) {
+        const bool set = bit < TileFlag::Count ? tile.flagSet[static_cast<std::size_t>(bit)]
+                                               : tile.highFlagSet[static_cast<std::size_t>(bit - TileFlag::Count)];
+        if (!set) continue;
+        if (!names.empty()) names += ',';
+        names += TileDataFlagName(bit);
+    }
+    return names;
+}
+
 namespace {
 
 constexpr std::uint32_t Bit(int n) { return std::uint32_t{1} << n; }

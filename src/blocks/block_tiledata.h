@@ -120,6 +120,11 @@ extern const std::array<TileDataPreset, 4> kTileDataPresets;
 // Layer numbers offered for the quality field: entry i is layer i + 1.
 extern const std::array<const char *, 29> kTileDataLayerNames;
 
+class CBlockTileData;
+// The names of the record's flags set (from its decoded members), classic
+// ones first, joined by commas.
+std::string TileDataFlagNames(const CBlockTileData &tile);
+
 class CBlockTileData : public CBlock {
     QUARNEL_DECLARE_CLASS(CBlockTileData)
 public:

@@ -95,20 +95,6 @@ void PrintIndexes(const COriginalIndexed &original, std::ostream &out)
     for (int pos = 0; pos < original.EntryCount(); ++pos) out << original.EntryNumber(pos) << "\n";
 }
 
-// The names of the flags set, classic ones first, joined by commas.
-std::string FlagNames(const CBlockTileData &tile)
-{
-    std::string names;
-    for (int bit = 0; bit < TileFlag::Count + TileFlag::HighCount; ++bit) {
-        const bool set = bit < TileFlag::Count ? tile.flagSet[static_cast<std::size_t>(bit)]
-                                               : tile.highFlagSet[static_cast<std::size_t>(bit - TileFlag::Count)];
-        if (!set) continue;
-        if (!names.empty()) names += ',';
-        names += TileDataFlagName(bit);
-    }
-    return names;
-}
-
 // A line per item: number, name and flags (8 hexadecimal digits in the
 // classic layout, 16 in the newer one); with full, then every other field
 // in the order of the entry, and the names of the flags set.
@@ -129,7 +115,7 @@ void PrintTiles(COriginalTileData &tileData, bool full, std::ostream &out, std::
                                                             tile->quantity, tile->animation, tile->unknown3, tile->hue,
                                                             tile->unknown4, tile->value, tile->height})
                     out << "\t" << field;
-                out << "\t" << FlagNames(*tile);
+                out << "\t" << TileDataFlagNames(*tile);
             }
             out << "\n";
         }

@@ -27,10 +27,11 @@ std::unique_ptr<ProjectSession> ProjectSession::CreateNew()
     return std::unique_ptr<ProjectSession>(new ProjectSession(NewProject(), {}, {}));
 }
 
-Result<std::unique_ptr<ProjectSession>> ProjectSession::Open(const std::filesystem::path &path, bool *inUse)
+Result<std::unique_ptr<ProjectSession>> ProjectSession::Open(const std::filesystem::path &path, bool *inUse,
+                                                             std::chrono::milliseconds wait)
 {
     bool held = false;
-    auto lock = ProjectLock::Acquire(path, {}, &held);
+    auto lock = ProjectLock::Acquire(path, wait, &held);
     if (inUse) *inUse = held;
     if (held) return Fail(lock.error());
     auto project = ReadProject(path);

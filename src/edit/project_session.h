@@ -8,6 +8,7 @@
 #include "project/library_doc.h"
 #include "project/project_lock.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -20,8 +21,10 @@ public:
     // Locks and reads the file; on failure the error is the core's message
     // ("PATH: the project is in use." while another program holds it), and
     // inUse, when given, tells whether that was the reason. A file that
-    // cannot be locked (read-only media) opens without a lock.
-    static Result<std::unique_ptr<ProjectSession>> Open(const std::filesystem::path &path, bool *inUse = nullptr);
+    // cannot be locked (read-only media) opens without a lock. wait: how
+    // long to wait for another holder of the lock (a command does).
+    static Result<std::unique_ptr<ProjectSession>> Open(const std::filesystem::path &path, bool *inUse = nullptr,
+                                                        std::chrono::milliseconds wait = {});
 
     ~ProjectSession();
     ProjectSession(const ProjectSession &) = delete;

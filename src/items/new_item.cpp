@@ -29,10 +29,11 @@ Status WithPath(const std::filesystem::path &path, Status status)
 
 // The tiledata record as the pages leave it: the item's name copied in, then
 // the explicit tiledata name and flags.
-void ApplyTileData(CBlockTileData *tileData, const std::string &itemName, const NewItemSettings &o)
+// A changed item keeps a tiledata name of its own unless it is renamed.
+void ApplyTileData(CBlockTileData *tileData, const std::string &itemName, const NewItemSettings &o, bool fresh)
 {
     if (!tileData) return;
-    CopyNameToTileData(tileData, itemName);
+    if (fresh || o.name) CopyNameToTileData(tileData, itemName);
     if (!o.tileName && !o.flags) return;
     if (!tileData->EnsureLocked()) return;
     if (o.tileName) tileData->SetName(*o.tileName);
@@ -55,7 +56,7 @@ Status ImportAnims(CArrayBlockAnim *anims, const std::filesystem::path &from, co
     return importer.AddAsType(entries.begin);
 }
 
-Status SetUpLandTile(CCompleteLandTile &tile, const NewItemSettings &o)
+Status SetUpLandTile(CCompleteLandTile &tile, const NewItemSettings &o, bool fresh)
 {
     LandTilePageFields fields = LoadLandTilePage(tile);
     if (o.name) fields.name = *o.name;
@@ -65,7 +66,7 @@ Status SetUpLandTile(CCompleteLandTile &tile, const NewItemSettings &o)
     StoreLandTilePage(fields, tile);
     if (o.art)
         if (auto loaded = WithPath(*o.art, LoadArtPicture(tile.art.get(), *o.art)); !loaded) return loaded;
-    ApplyTileData(tile.tileData.get(), tile.name, o);
+    ApplyTileData(tile.tileData.get(), tile.name, o, fresh);
     return {};
 }
 
@@ -93,7 +94,7 @@ void SetGearFields(GearPageFields &fields, const NewItemSettings &o)
 // The gear page's fields as a page would take them, the pictures and the
 // tiledata record.
 template <class Gear, class GumpTexts>
-Status SetUpGearPage(Gear &gear, const NewItemSettings &o, GearPageFields (*load)(Gear &),
+Status SetUpGearPage(Gear &gear, const NewItemSettings &o, bool fresh, GearPageFields (*load)(Gear &),
                      void (*store)(const GearPageFields &, Gear &), GumpTexts (*gumpChanged)(Gear &, std::string_view))
 {
     GearPageFields fields = load(gear);
@@ -103,18 +104,19 @@ Status SetUpGearPage(Gear &gear, const NewItemSettings &o, GearPageFields (*load
     // the page's read-only fields.
     if (o.gump) gumpChanged(gear, fields.gumpId);
     if (auto loaded = LoadGearPictures(gear, o); !loaded) return loaded;
-    ApplyTileData(gear.tileData.get(), gear.name, o);
+    ApplyTileData(gear.tileData.get(), gear.name, o, fresh);
     return {};
 }
 
-Status SetUpGear(CCompleteGear &gear, const NewItemSettings &o)
+Status SetUpGear(CCompleteGear &gear, const NewItemSettings &o, bool fresh)
 {
-    return SetUpGearPage(gear, o, LoadGearPage, StoreGearPage, GearGumpChanged);
+    return SetUpGearPage(gear, o, fresh, LoadGearPage, StoreGearPage, GearGumpChanged);
 }
 
-Status SetUpGearAnim(CCompleteGearAnim &gear, const NewItemSettings &o)
+Status SetUpGearAnim(CCompleteGearAnim &gear, const NewItemSettings &o, bool fresh)
 {
-    if (auto set = SetUpGearPage(gear, o, LoadGearAnimPage, StoreGearAnimPage, GearAnimGumpChanged); !set) return set;
+    if (auto set = SetUpGearPage(gear, o, fresh, LoadGearAnimPage, StoreGearAnimPage, GearAnimGumpChanged); !set)
+        return set;
     if (!o.animsFrom) return {};
     const std::int32_t body = o.body ? *o.body : static_cast<std::int32_t>(gear.gumpId - AnimNumbering::kGearGumpBase);
     const AnimEntryRange entries =
@@ -122,17 +124,20 @@ Status SetUpGearAnim(CCompleteGearAnim &gear, const NewItemSettings &o)
     return ImportAnims(gear.anims.get(), *o.animsFrom, entries, body);
 }
 
-Status SetUpCritter(CCompleteCritter &critter, const NewItemSettings &o)
+Status SetUpCritter(CCompleteCritter &critter, const NewItemSettings &o, bool fresh)
 {
     if (o.name) critter.name = *o.name;
     if (o.id) critter.itemId = *o.id;
     if (o.critter) critter.critterId = *o.critter;
     // The page rewrites the shrink script on every edit of these fields.
-    critter.script = o.script ? *o.script : CritterShrinkScript(critter.itemId, critter.name, critter.critterId);
+    if (o.script)
+        critter.script = *o.script;
+    else if (fresh || o.name || o.id || o.critter)
+        critter.script = CritterShrinkScript(critter.itemId, critter.name, critter.critterId);
     if (o.npcScript) critter.npcScript = *o.npcScript;
     if (o.art)
         if (auto loaded = WithPath(*o.art, LoadArtPicture(critter.art.get(), *o.art)); !loaded) return loaded;
-    ApplyTileData(critter.tileData.get(), critter.name, o);
+    ApplyTileData(critter.tileData.get(), critter.name, o, fresh);
     if (!o.animsFrom) return {};
     const std::int32_t body = o.body ? *o.body : critter.critterId;
     const std::string bodyText = Format("%d", body);
@@ -141,7 +146,7 @@ Status SetUpCritter(CCompleteCritter &critter, const NewItemSettings &o)
     return ImportAnims(critter.anims.get(), *o.animsFrom, entries, body);
 }
 
-Status SetUpMulti(CCompleteMulti &multi, const NewItemSettings &o)
+Status SetUpMulti(CCompleteMulti &multi, const NewItemSettings &o, bool)
 {
     if (o.components) {
         // The page takes any text; a new item from a text that gives no
@@ -165,20 +170,22 @@ Status SetUpMulti(CCompleteMulti &multi, const NewItemSettings &o)
     return {};
 }
 
-Status SetUp(CFlashObj &item, ItemKind kind, const NewItemSettings &o)
+// fresh: a new item, which takes what the pages do to a new one (the name
+// into the tiledata record, the shrink script made).
+Status SetUp(CFlashObj &item, ItemKind kind, const NewItemSettings &o, bool fresh)
 {
     switch (kind) {
     case ItemKind::LandTile:
-        return SetUpLandTile(static_cast<CCompleteLandTile &>(item), o);
+        return SetUpLandTile(static_cast<CCompleteLandTile &>(item), o, fresh);
     case ItemKind::Gear:
-        return SetUpGear(static_cast<CCompleteGear &>(item), o);
+        return SetUpGear(static_cast<CCompleteGear &>(item), o, fresh);
     case ItemKind::GearAnim:
-        return SetUpGearAnim(static_cast<CCompleteGearAnim &>(item), o);
+        return SetUpGearAnim(static_cast<CCompleteGearAnim &>(item), o, fresh);
     case ItemKind::CritterHigh:
     case ItemKind::CritterLow:
-        return SetUpCritter(static_cast<CCompleteCritter &>(item), o);
+        return SetUpCritter(static_cast<CCompleteCritter &>(item), o, fresh);
     case ItemKind::Multi:
-        return SetUpMulti(static_cast<CCompleteMulti &>(item), o);
+        return SetUpMulti(static_cast<CCompleteMulti &>(item), o, fresh);
     }
     return Fail("unknown item kind");
 }
@@ -206,10 +213,64 @@ Result<CComplete *> AddNewItem(CArrayComplete &list, ItemKind kind, const NewIte
 {
     CFlashObj *added = list.AddNew();
     if (!added) return Fail("the list makes no items");
-    if (auto status = SetUp(*added, kind, settings); !status) return Fail(status.error());
     auto *item = static_cast<CComplete *>(added);
+    if (auto status = SetUp(*item, kind, settings, true); !status) return Fail(status.error());
     if (settings.version) item->version = *settings.version;
     return item;
+}
+
+Status ChangeItem(CComplete &item, const NewItemSettings &settings)
+{
+    const auto kind = ItemKindOf(item);
+    if (!kind) return Fail("this is not an item of the project's six kinds");
+    // A paperdoll picture of an item that never had a gump number would go
+    // out as gump 0, over the client's.
+    if (const auto *gear = dynamic_cast<const CCompleteGearBase *>(&item);
+        gear && (settings.male || settings.female) && !settings.gump && !GearGumpRange(*kind).Contains(gear->gumpId))
+        return Fail(Format("paperdoll pictures need %s; the item's gump number is %d",
+                           GearGumpRange(*kind).Describe().c_str(), gear->gumpId));
+    if (auto status = SetUp(item, *kind, settings, false); !status) return status;
+    if (settings.version) item.version = *settings.version;
+    return {};
+}
+
+namespace {
+
+struct KindName {
+    ItemKind kind;
+    const char *name;
+    const RuntimeClass *itemClass;
+};
+const KindName kKindNames[] = {
+    {ItemKind::LandTile, "landtile", &CCompleteLandTile::kClass},
+    {ItemKind::Gear, "gear", &CCompleteGear::kClass},
+    {ItemKind::GearAnim, "gearanim", &CCompleteGearAnim::kClass},
+    {ItemKind::CritterHigh, "critterhigh", &CCompleteCritterHigh::kClass},
+    {ItemKind::CritterLow, "critterlow", &CCompleteCritterLow::kClass},
+    {ItemKind::Multi, "multi", &CCompleteMulti::kClass},
+};
+
+} // namespace
+
+const char *ItemKindName(ItemKind kind)
+{
+    for (const KindName &k : kKindNames)
+        if (k.kind == kind) return k.name;
+    return "";
+}
+
+std::optional<ItemKind> ItemKindNamed(std::string_view name)
+{
+    for (const KindName &k : kKindNames)
+        if (name == k.name) return k.kind;
+    return std::nullopt;
+}
+
+std::optional<ItemKind> ItemKindOf(const CFlashObj &object)
+{
+    for (const KindName &k : kKindNames)
+        if (object.GetRuntimeClass() == k.itemClass) return k.kind;
+    return std::nullopt;
 }
 
 } // namespace quarnel

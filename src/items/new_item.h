@@ -13,10 +13,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quarnel {
 
 enum class ItemKind { LandTile, Gear, GearAnim, CritterHigh, CritterLow, Multi };
+
+// The kinds by the names the command line gives them ("landtile", "gear",
+// "gearanim", "critterhigh", "critterlow", "multi").
+const char *ItemKindName(ItemKind kind);
+std::optional<ItemKind> ItemKindNamed(std::string_view name);
+// The kind of an item of the project; none for anything else.
+std::optional<ItemKind> ItemKindOf(const CFlashObj &object);
 
 // What the new item is given; what is not set keeps the page's default.
 // Texts are project text (Windows-1252, scripts with CR LF).
@@ -58,5 +66,12 @@ NumberRange AnimBodyRange(ItemKind kind);
 // sets it up. On failure the message names the file that could not be used;
 // the item stays in the list half made, so the caller does not save.
 Result<CComplete *> AddNewItem(CArrayComplete &list, ItemKind kind, const NewItemSettings &settings);
+
+// Gives an item of the project what settings set, as AddNewItem gives a new
+// one; the rest stays. The tiledata name follows the item's only when the
+// item is renamed, the shrink script of a creature only when its name,
+// number or body changes. Meant for a working copy: on failure the item is
+// half changed.
+Status ChangeItem(CComplete &item, const NewItemSettings &settings);
 
 } // namespace quarnel

@@ -5,18 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 cd "$work" || exit 1
 
-# Two groups of 8 hues: header, then 32 colour words, start, end and a
-# 20-byte name each; every colour word is 0x0421 (grey level 8).
-{
-  for group in 0 1; do
-    printf '\x07\x00\x00\x00'
-    for hue in 0 1 2 3 4 5 6 7; do
-      for _ in $(seq 32); do printf '\x21\x04'; done
-      printf '\x01\x00\x02\x00'
-      printf '%-20s' "hue$group$hue" | tr ' ' '\0'
-    done
-  done
-} > hues.mul
+# Two groups of 8 hues, every colour word 0x0421 (grey level 8).
+hues_file hues.mul 2
 [ "$(stat -c %s hues.mul)" = 1416 ] || fail "the hues file is not 1416 bytes"
 
 "$cli" new p.qnl || fail "new"

@@ -27,3 +27,17 @@ le32() {
 hexat() { od -An -tx1 -j "$2" -N "$3" "$1" | tr -d ' \n'; }
 # The unsigned 32-bit word of FILE at OFFSET: u32at FILE OFFSET.
 u32at() { od -An -tu4 -j "$2" -N 4 "$1" | tr -d ' '; }
+# A hues file of GROUPS groups of 8 hues: header, then 32 colour words, start,
+# end and a 20-byte name ("hue" GROUP HUE) each; every colour word is 0x0421
+# (grey level 8), start 1, end 2: hues_file FILE GROUPS.
+hues_file() {
+  local group hue
+  for ((group = 0; group < $2; ++group)); do
+    printf '\x07\x00\x00\x00'
+    for hue in 0 1 2 3 4 5 6 7; do
+      for _ in $(seq 32); do printf '\x21\x04'; done
+      printf '\x01\x00\x02\x00'
+      printf '%-20s' "hue$group$hue" | tr ' ' '\0'
+    done
+  done > "$1"
+}
