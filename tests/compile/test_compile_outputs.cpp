@@ -207,13 +207,16 @@ TEST_F(CompileOutputsTest, AHostileJournalStopsTheCompileAndTheLoad)
     WriteOld(out.Path());
     fs::create_directory(out / ".qn-7ffffff0-00000009.dir");
     test::WriteFileText(out / ".qn-7ffffff0-00000009.dir" / "x", "x");
-    test::WriteFileText(out / ".qn-7ffffff0-00000009.jnl", OutputJournalText({{"x", "../x"}}));
+    // A name of its own outside the folder, so that no other file there can
+    // pass for the one the journal must not write.
+    const std::string escaped = out.Path().filename().string() + "-escaped";
+    test::WriteFileText(out / ".qn-7ffffff0-00000009.jnl", OutputJournalText({{"x", "../" + escaped}}));
     auto summary = Run(out.Path());
     ASSERT_FALSE(summary);
     EXPECT_NE(summary.error().find("outside its folder"), std::string::npos) << summary.error();
     COriginalFiles files;
     EXPECT_FALSE(files.ImportAllEssential(out.Path()));
-    EXPECT_FALSE(fs::exists(out.Path().parent_path() / "x"));
+    EXPECT_FALSE(fs::exists(out.Path().parent_path() / escaped));
     for (const std::string &name : kOutputs) EXPECT_EQ(test::ReadFileText(out / name), "old " + name);
 }
 
