@@ -1,6 +1,7 @@
 // extract: the pictures of a client file as image files under a folder;
 // anim-export: the frames of one body from any animation source.
 
+#include "base/number_range.h"
 #include "base/text.h"
 #include "cli/command.h"
 #include "gamefiles/anim_importer.h"
@@ -45,9 +46,41 @@ Result<ExtractOptions> ParseExtractOptions(const ParsedArgs &parsed)
     return options;
 }
 
+// The bodies of --bodies N-M (or N alone), from low to high.
+Result<NumberRange> ParseBodies(const std::string &text)
+{
+    const auto dash = text.find('-', 1);
+    const auto first = ParseNumber(text.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : ParseNumber(text.substr(dash + 1));
+    if (!first || !last || *first < 0 || *last < *first)
+        return Fail(
+            Format("--bodies takes N-M, two body numbers from low to high, or one body N, not \"%s\"", text.c_str()));
+    return NumberRange{*first, *last, "body"};
+}
+
+// The naming and --bodies options of extract, which only some kinds take.
+Status ParseExtractChoices(const ParsedArgs &parsed, OriginalKind kind, ExtractOptions &options)
+{
+    const bool pictures = kind == OriginalKind::Art || kind == OriginalKind::GumpArt;
+    if (parsed.Has("--hex") && parsed.Has("--by-position")) return Fail("--hex and --by-position exclude each other");
+    for (const char *flag : {"--hex", "--by-position"})
+        if (parsed.Has(flag) && !pictures) return Fail(Format("%s is for art and gump only", flag));
+    options.naming = parsed.Has("--by-position") ? PictureNaming::Position
+                     : parsed.Has("--hex")       ? PictureNaming::HexNumber
+                                                 : PictureNaming::Number;
+    if (parsed.Has("--bodies")) {
+        if (kind != OriginalKind::Anim) return Fail("--bodies is for anim only");
+        auto bodies = ParseBodies(parsed.Option("--bodies"));
+        if (!bodies) return Fail(bodies.error());
+        options.bodies = *bodies;
+    }
+    return {};
+}
+
 int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    auto parsed = ParseArgs(args, {"--originals", "--out", "--png-level"}, {"--force"});
+    auto parsed =
+        ParseArgs(args, {"--originals", "--out", "--png-level", "--bodies"}, {"--force", "--hex", "--by-position"});
     if (!parsed) return UsageFailure(err, "extract", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "extract", "one kind of file is needed");
     if (!parsed->Has("--originals") || !parsed->Has("--out"))
@@ -57,8 +90,10 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
     if (!kind || !kind->extract) return UsageFailure(err, "extract", "unknown kind \"" + what + "\"");
     const std::filesystem::path folder = parsed->Option("--originals");
     const std::filesystem::path outFolder = parsed->Option("--out");
-    const auto options = ParseExtractOptions(*parsed);
+    auto options = ParseExtractOptions(*parsed);
     if (!options) return UsageFailure(err, "extract", options.error());
+    if (auto chosen = ParseExtractChoices(*parsed, kind->kind, *options); !chosen)
+        return UsageFailure(err, "extract", chosen.error());
 
     // Pictures of an earlier extract, or any others, are replaced only when
     // asked to.
@@ -133,22 +168,34 @@ QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--pn
                      "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12 (smallest,\n"
                      "                   slowest); default 7. The pictures are the same at every level.\n"});
 
-QUARNEL_CLI_COMMAND({"extract", "extract art|gump|anim|verdata --originals DIR --out DIR [--png-level 0-12] [--force]",
+QUARNEL_CLI_COMMAND({"extract",
+                     "extract art|gump|anim|verdata --originals DIR --out DIR [--hex|--by-position] [--bodies N-M] "
+                     "[--png-level 0-12] [--force]",
                      "write the pictures of a client file as image files under DIR", RunExtract,
-                     "Pictures are PNG files, decoded from the entries' runs: a small entry that declares a huge\n"
-                     "picture gives a small file.\n"
-                     "  art, gump  DIR/Art/NNNNNN.png, DIR/GumpArt/NNNNNN.png: N counts the entries the index\n"
-                     "             holds, from 0 (art from the first item)\n"
-                     "  anim       DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, as anim-export writes them\n"
-                     "  verdata    DIR/Gump/G_NNNNN-HHHHH.png and DIR/Art/S_NNNNN-HHHHH.png, the entry's number\n"
-                     "             in decimal and hexadecimal (a number given again adds _ and the entry's place\n"
-                     "             in the file); animation frames DIR/Anim/A_NNNNN-HHHHH/NNN.bmp, which hold\n"
-                     "             GIF data\n"
+                     "Pictures are PNG files, decoded from the entries' runs: a small entry that\n"
+                     "declares a huge picture gives a small file.\n"
+                     "  art, gump  DIR/Art/NNNNN.png, DIR/GumpArt/NNNNN.png: N is the entry's\n"
+                     "             number as ls prints it (art from the first item, 0), in five\n"
+                     "             digits at least; entries that share their bytes give one file\n"
+                     "             each\n"
+                     "  anim       DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, as anim-export\n"
+                     "             writes them, for every body\n"
+                     "  verdata    DIR/Gump/G_NNNNN-HHHHH.png and DIR/Art/S_NNNNN-HHHHH.png, the\n"
+                     "             entry's number in decimal and hexadecimal (a number given\n"
+                     "             again adds _ and the entry's place in the file); animation\n"
+                     "             frames DIR/Anim/A_NNNNN-HHHHH/NNN.bmp, which hold GIF data\n"
+                     "--hex              art and gump: name files by the number in hexadecimal,\n"
+                     "                   0xHHHH.png (Art/0x0700.png for entry 1792)\n"
+                     "--by-position      art and gump: name files NNNNNN.png by the entry's place\n"
+                     "                   in the index, from 0, as earlier versions did\n"
+                     "--bodies N-M       anim: only bodies N to M (or N alone), numbered as\n"
+                     "                   anim-export --body numbers them\n"
                      "--force            replace picture files --out already holds (without it an\n"
                      "                   --out folder holding any picture file is refused)\n"
-                     "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12 (smallest,\n"
-                     "                   slowest); default 7. Level 6 takes about a tenth less time for\n"
-                     "                   files 3% larger, level 1 a quarter less for files a fifth larger.\n"
-                     "                   The pictures are the same at every level.\n"});
+                     "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12\n"
+                     "                   (smallest, slowest); default 7. Level 6 takes about a\n"
+                     "                   tenth less time for files 3% larger, level 1 a quarter\n"
+                     "                   less for files a fifth larger. The pictures are the same\n"
+                     "                   at every level.\n"});
 
 } // namespace quarnel::cli

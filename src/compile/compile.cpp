@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -164,7 +165,9 @@ private:
     void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, const Owner &owner);
     void AddArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner);
     void WarnSharedEntries(CompileSummary &summary) const;
+    void AddAnims(std::int64_t base, const CArrayBlockAnim *anims, const Owner &owner);
     void AddCritters(const std::vector<CCompleteCritter *> &critters);
+    void AddGearAnims(const CCompleteGearAnim &gear, const Owner &owner, CompileSummary &summary);
     void CountHighFlagsDropped(CompileSummary &summary) const;
     void CheckAgainstClient(CompileSummary &summary) const;
     Status PlanClientCopies(const std::filesystem::path &outputFolder, CompileSummary &summary);
@@ -264,20 +267,44 @@ void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, cons
     Record(ItemTileRecord(itemId, record), owner);
 }
 
+// Slot k of the list is the animation entry base + k; an empty slot leaves
+// the client's entry as it is.
+void CompileRun::AddAnims(std::int64_t base, const CArrayBlockAnim *anims, const Owner &owner)
+{
+    if (!anims) return;
+    for (int k = 0; k < anims->size(); ++k) {
+        CBlockAnim *slot = anims->blockAt(k);
+        if (!slot) continue;
+        Output(ItemRecord(VerdataFile::Anim, static_cast<std::int32_t>(base + k), slot, RandomExtra()), owner, true);
+    }
+}
+
+// The people layout's entries start at body 400 (entry 35000): below it the
+// item's block range is negative or lies on the creatures' entries, which
+// its 175 slots do not fit, so nothing is written and the author is told.
+void CompileRun::AddGearAnims(const CCompleteGearAnim &gear, const Owner &owner, CompileSummary &summary)
+{
+    if (!gear.anims) return;
+    const int filled = static_cast<int>(
+        std::count_if(gear.anims->begin(), gear.anims->end(), [](const CFlashObj *slot) { return slot != nullptr; }));
+    if (filled == 0) return;
+    const std::int64_t body = std::int64_t{gear.gumpId} - 50000;
+    const std::int64_t base = 175 * body - 35000;
+    if (body < 400 || base + gear.anims->size() - 1 > std::numeric_limits<std::int32_t>::max()) {
+        summary.warnings.push_back(Format("%s: body %lld (gump %d) has no people animation entries, so its %d "
+                                          "animations are left out; people bodies are 400 and up (gump 50400 and up)",
+                                          owner.Text().c_str(), static_cast<long long>(body), gear.gumpId, filled));
+        return;
+    }
+    AddAnims(base, gear.anims.get(), owner);
+}
+
 void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
 {
     for (CCompleteCritter *critter : critters) {
         const Owner owner{"creature", &critter->name};
         const TileRecord record = ItemTileRecord(critter->itemId, critter->tileData.get());
-        if (critter->anims) {
-            const std::int64_t base = critter->AnimBase();
-            for (int k = 0; k < critter->anims->size(); ++k) {
-                CBlockAnim *slot = critter->anims->blockAt(k);
-                if (!slot) continue;
-                Output(ItemRecord(VerdataFile::Anim, static_cast<std::int32_t>(base + k), slot, RandomExtra()), owner,
-                       true);
-            }
-        }
+        AddAnims(critter->AnimBase(), critter->anims.get(), owner);
         AddArt(critter->itemId, critter->art.get(), owner);
         Record(record, owner);
     }
@@ -658,7 +685,10 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     Step(6);
     for (auto *gear : Elements<CCompleteGear>(*project_.gears)) addGear(*gear, "gear");
     Step(7);
-    for (auto *gear : Elements<CCompleteGearAnim>(*project_.gearAnims)) addGear(*gear, "animated gear");
+    for (auto *gear : Elements<CCompleteGearAnim>(*project_.gearAnims)) {
+        addGear(*gear, "animated gear");
+        AddGearAnims(*gear, Owner{"animated gear", &gear->name}, summary);
+    }
 
     Step(8);
     AddCritters(Elements<CCompleteCritter>(*project_.critterHighs));

@@ -1,11 +1,26 @@
 #include "gamefiles/extraction.h"
 
+#include "base/text.h"
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
 
 namespace quarnel {
+
+std::string PictureFileName(PictureNaming naming, int position, std::int32_t number)
+{
+    switch (naming) {
+    case PictureNaming::Number:
+        return Format("%05d.png", number);
+    case PictureNaming::HexNumber:
+        return Format("0x%04X.png", static_cast<unsigned>(number));
+    case PictureNaming::Position:
+        break;
+    }
+    return Format("%06d.png", position);
+}
 
 ExtractCounts RunExtraction(int total, unsigned threads, const ExtractProgress &progress,
                             const std::function<ExtractCounts(int)> &extractOne)

@@ -2,11 +2,14 @@
 // What the extractions of pictures and animations share: their report, their
 // progress callback and the workers that spread the entries over threads.
 
+#include "base/number_range.h"
 #include "base/result.h"
 #include "imaging/image_file.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -18,12 +21,25 @@ struct ExtractReport {
     int skipped = 0; // entries that could not be read or decoded
 };
 
+// How art and gump files are named: by the entry's number, in decimal of
+// five digits at least ("01792.png") or in hexadecimal ("0x0700.png"), or
+// by the entry's position in the index ("%06d").
+enum class PictureNaming { Position, Number, HexNumber };
+
+// The file name of an entry's picture.
+std::string PictureFileName(PictureNaming naming, int position, std::int32_t number);
+
 // How an extraction writes its files.
 struct ExtractOptions {
     // The PNG writer's compression level (kMinPngLevel to kMaxPngLevel); the
     // pictures decode the same at every level. Files of other formats
     // ignore it.
     int pngLevel = kDefaultPngLevel;
+    // Art and gump extractions only.
+    PictureNaming naming = PictureNaming::Position;
+    // The bodies an animation extraction writes, numbered as
+    // AnimPlaceOfEntry numbers them; every entry when unset.
+    std::optional<NumberRange> bodies;
 };
 
 // Called on the calling thread with the number of entries done and the total;

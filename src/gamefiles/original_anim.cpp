@@ -332,8 +332,11 @@ Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosen
 
     std::vector<int> positions;
     for (int pos = 0; pos < EntryCount(); ++pos) {
-        const std::int32_t index = EntryNumber(pos);
-        if (index >= kExtractFirst && index < kExtractEnd) positions.push_back(pos);
+        if (options.bodies) {
+            const auto place = AnimPlaceOfEntry(EntryNumber(pos));
+            if (!place || !options.bodies->Contains(place->body)) continue;
+        }
+        positions.push_back(pos);
     }
 
     const ExtractCounts counts = RunExtraction(static_cast<int>(positions.size()), threads, progress, [&](int i) {

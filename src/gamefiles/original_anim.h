@@ -95,9 +95,6 @@ Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path
 class COriginalAnim : public COriginalIndexed {
     QUARNEL_DECLARE_CLASS(COriginalAnim)
 public:
-    // Entries the extraction writes: 35000 <= index < 36000.
-    static constexpr std::int32_t kExtractFirst = 35000;
-    static constexpr std::int32_t kExtractEnd = 36000;
     static constexpr int kExtractCanvas = 128;
 
     COriginalAnim() = default;
@@ -137,13 +134,13 @@ public:
     // Whether the entries come from frame containers.
     bool FromFrameContainers() const { return frameContainers_ != nullptr; }
 
-    // Writes the frames of entries 35000..35999 as 128 x 128 PNG canvases:
-    // Anim/<body %05d>/A_<entry %05d>/<frame %03d>.png under chosenFolder,
-    // body being (entry - 35000) / 175. Other entries are skipped. Cached
-    // blocks are decoded from a copy and left as they are. written counts the
-    // files written; skipped counts the entries in the range that could not
-    // be read. A file or folder that cannot be written ends the run with its
-    // error. progress counts entries of the range. The files do not depend on the number of threads.
+    // Writes the frames of every entry, or of those of options.bodies, as
+    // 128 x 128 PNG canvases: Anim/<AnimExportEntryFolder>/<frame %03d>.png
+    // under chosenFolder. Cached blocks are decoded from a copy and left as
+    // they are. written counts the files written; skipped counts the
+    // entries chosen that could not be read. A file or folder that cannot be
+    // written ends the run with its error. progress counts the entries
+    // chosen. The files do not depend on the number of threads.
     Result<ExtractReport> Extract(const std::filesystem::path &chosenFolder, const ExtractProgress &progress = {},
                                   unsigned threads = DefaultExtractThreads(), const ExtractOptions &options = {}) const;
 

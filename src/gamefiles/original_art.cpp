@@ -63,7 +63,9 @@ ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions, 
     if (!encoded) return {0, static_cast<int>(positions.size())};
     ExtractCounts counts;
     for (const int each : positions) {
-        if (auto saved = WriteFileAtomic(folder / Format("%06d.png", each), *encoded, FileSync::Deferred); !saved)
+        if (auto saved = WriteFileAtomic(folder / PictureFileName(options.naming, each, EntryNumber(each)), *encoded,
+                                         FileSync::Deferred);
+            !saved)
             return {counts.written, counts.skipped, saved.error()};
         ++counts.written;
     }

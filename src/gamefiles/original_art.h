@@ -19,8 +19,9 @@ class COriginalPictures : public COriginalIndexed {
 public:
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
 
-    // Writes entry i as "%06d.png" (i is the entry's position, not its number)
-    // into the folder named SubFolder() under chosenFolder, creating it when
+    // Writes each entry as a PNG file named as options.naming says (by its
+    // position by default) into the folder named SubFolder() under
+    // chosenFolder, creating it when
     // missing. Entries that cannot be decoded are skipped; a file that cannot
     // be written ends the run with its error (files already written stay,
     // none is left half written). Cached

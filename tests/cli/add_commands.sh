@@ -111,10 +111,11 @@ tiledata="$work/out/Tiledata.mul"
 
 # Patch entries: file, block and length (offsets depend on the layout).
 "$cli" ls verdata --originals "$work/out" | cut -f1,2,4 > "$work/entries.txt" || fail "ls verdata"
-for e in "4 4660" "4 7939" "12 50123" "12 60123" "6 550 1" "6 551 2" "6 553 3" "6 22650 8" "6 22653 6" "14 18 12"; do
+for e in "4 4660" "4 7939" "12 50123" "12 60123" "6 35000 4" "6 35001 5" "6 550 1" "6 551 2" "6 553 3" "6 22650 8" \
+  "6 22653 6" "14 18 12"; do
   grep -q "^$(echo "$e" | tr ' ' '\t')" "$work/entries.txt" || fail "no patch entry $e"
 done
-[ "$(grep -c '^6	' "$work/entries.txt")" = 5 ] || fail "animation entries: $(grep '^6	' "$work/entries.txt")"
+[ "$(grep -c '^6	' "$work/entries.txt")" = 7 ] || fail "animation entries: $(grep '^6	' "$work/entries.txt")"
 
 scp="$work/out/Verdata.scp"
 # Every line but the closing [EOF] ends in CR LF, those of --script texts too.

@@ -165,8 +165,8 @@ TEST_F(ContainerFolder, ExtractWritesTheSameFiles)
     }
     const auto a = FilesUnder(dir_ / "a");
     EXPECT_EQ(a.size(), 5u);
-    EXPECT_TRUE(a.contains("Art/000002.png"));
-    EXPECT_TRUE(a.contains("GumpArt/000001.png"));
+    EXPECT_TRUE(a.contains("Art/00007.png"));
+    EXPECT_TRUE(a.contains("GumpArt/00004.png"));
     EXPECT_TRUE(a == FilesUnder(dir_ / "b")) << "the PNG files differ";
 }
 

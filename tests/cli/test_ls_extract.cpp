@@ -1,6 +1,7 @@
 // ls and extract on client folders built in the test (and on the real
 // tables where they are present).
 
+#include "base/text.h"
 #include "blocks/anim_test_data.h"
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
@@ -134,8 +135,8 @@ TEST_F(ClientFolder, ExtractWritesWhatTheMenuCommandsWrite)
         std::string summary;
     };
     const Case cases[] = {
-        {"art", {"Art/000000.png", "Art/000001.png"}, "2 files written, 0 entries skipped\n"},
-        {"gump", {"GumpArt/000000.png"}, "1 files written, 0 entries skipped\n"},
+        {"art", {"Art/00000.png", "Art/00002.png"}, "2 files written, 0 entries skipped\n"},
+        {"gump", {"GumpArt/00005.png"}, "1 files written, 0 entries skipped\n"},
         {"anim", {"Anim/00000/A_35000/000.png", "Anim/00000/A_35000/001.png"}, "2 files written, 0 entries skipped\n"},
         {"verdata",
          {"Gump/G_50000-0c350.png", "Art/S_00100-00064.png", "Anim/A_35000-088b8/000.bmp",
@@ -155,6 +156,105 @@ TEST_F(ClientFolder, ExtractWritesWhatTheMenuCommandsWrite)
     EXPECT_EQ(gump->width(), 4);
     EXPECT_EQ(gump->height(), 5);
     EXPECT_EQ(gump->GetPixel(2, 2), (Rgb{0, 0, 255}));
+}
+
+// The names of art and gump files: the entry's number (as ls prints it) in
+// decimal or hexadecimal, or its position in the index. Records that share
+// their bytes give one file each.
+TEST_F(ClientFolder, ExtractNamesPicturesByEntryNumber)
+{
+    // Items 0, 2 and 0x700 (the last two records pointing at the same bytes)
+    // and gump 5 after five empty records.
+    Bytes data = art_, index;
+    ByteWriter x(index);
+    for (std::int32_t n = 0; n < 16384 + 0x701; ++n) {
+        const bool filled = n == 16384 || n == 16384 + 2 || n == 16384 + 0x700;
+        PutIndexRecord(x, {filled ? 0 : -1, filled ? static_cast<std::int32_t>(art_.size()) : 0, 0});
+    }
+    test::WriteFileBytes(dir_ / "ART.MUL", data);
+    test::WriteFileBytes(dir_ / "artidx.mul", index);
+
+    struct Case {
+        const char *kind;
+        std::vector<std::string> flags;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"art", {}, {"00000.png", "00002.png", "01792.png"}},
+        {"art", {"--hex"}, {"0x0000.png", "0x0002.png", "0x0700.png"}},
+        {"art", {"--by-position"}, {"000000.png", "000001.png", "000002.png"}},
+        {"gump", {}, {"00005.png"}},
+        {"gump", {"--hex"}, {"0x0005.png"}},
+        {"gump", {"--by-position"}, {"000000.png"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.flags.empty() ? "" : " " + c.flags[0]));
+        const auto out = dir_ / "out" / (std::string(c.kind) + (c.flags.empty() ? "" : c.flags[0]));
+        std::vector<std::string> args = {"extract", c.kind, "--originals", Dir(), "--out", out.string()};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        auto r = Cli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto folder = out / (std::string(c.kind) == "art" ? "Art" : "GumpArt");
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.files);
+        // The files of one entry's bytes are the same picture.
+        EXPECT_EQ(test::ReadFileBytes(folder / c.files.front()), test::ReadFileBytes(folder / c.files.back()));
+    }
+
+    for (const auto &[flags, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"gump", "--hex", "--by-position"}, "--hex and --by-position exclude each other"},
+             {{"anim", "--hex"}, "--hex is for art and gump only"},
+             {{"verdata", "--by-position"}, "--by-position is for art and gump only"},
+             {{"art", "--bodies", "1-2"}, "--bodies is for anim only"},
+             {{"anim", "--bodies", "5-2"}, "--bodies takes N-M"},
+             {{"anim", "--bodies", "-3"}, "--bodies takes N-M"},
+             {{"anim", "--bodies", "1-x"}, "--bodies takes N-M"},
+         }) {
+        std::vector<std::string> args = {"extract", flags[0], "--originals", Dir(), "--out", (dir_ / "o").string()};
+        args.insert(args.end(), flags.begin() + 1, flags.end());
+        auto r = Cli(args);
+        EXPECT_EQ(r.status, 1) << flags[0] << " " << flags[1];
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "o"));
+    }
+}
+
+// extract anim writes every body, creatures and people past the first
+// bodies alike, or those of --bodies.
+TEST_F(ClientFolder, ExtractAnimWritesEveryBodyOrThoseChosen)
+{
+    const std::vector<std::int32_t> entries = {550, 22650, 35000, 36000};
+    std::vector<std::tuple<std::int32_t, Bytes, std::int32_t>> filled;
+    for (std::int32_t entry : entries) filled.emplace_back(entry, anim_, 0);
+    WritePair(dir_ / "anim.mul", dir_ / "ANIM.IDX", 36001, filled);
+    const std::vector<std::string> folders = {"C00005/A_00550", "C00210/A_22650", "00000/A_35000", "00005/A_36000"};
+
+    struct Case {
+        std::vector<std::string> flags;
+        std::vector<bool> written; // per entry
+    };
+    const Case cases[] = {
+        {{}, {true, true, true, true}},
+        {{"--bodies", "5"}, {true, false, false, false}},
+        {{"--bodies", "6-405"}, {false, true, true, true}},
+        {{"--bodies", "210-404"}, {false, true, true, false}},
+        {{"--bodies", "406-1000"}, {false, false, false, false}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flags.empty() ? std::string("all") : c.flags[1]);
+        const auto out = dir_ / "out" / (c.flags.empty() ? std::string("all") : c.flags[1]);
+        std::vector<std::string> args = {"extract", "anim", "--originals", Dir(), "--out", out.string()};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        auto r = Cli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto count = std::count(c.written.begin(), c.written.end(), true);
+        EXPECT_EQ(r.out, Format("%d files written, 0 entries skipped\n", static_cast<int>(2 * count)));
+        for (std::size_t i = 0; i < folders.size(); ++i)
+            EXPECT_EQ(std::filesystem::exists(out / "Anim" / folders[i] / "001.png"), c.written[i]) << folders[i];
+    }
 }
 
 TEST_F(ClientFolder, AnimExportWritesOneBodyFromAnySource)
@@ -263,7 +363,7 @@ TEST_F(ClientFolder, PngLevelChangesTheFilesButNotThePictures)
         const char *file;
     };
     const Case cases[] = {
-        {{"extract", "art", "--originals", Dir(), "--force"}, "Art/000000.png"},
+        {{"extract", "art", "--originals", Dir(), "--force"}, "Art/00000.png"},
         {{"extract", "anim", "--originals", Dir(), "--force"}, "Anim/00000/A_35000/001.png"},
         {{"anim-export", Dir(), "--body", "400"}, "Anim/00000/A_35000/001.png"},
     };

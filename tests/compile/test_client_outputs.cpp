@@ -374,6 +374,21 @@ TEST_F(ClientOutputsTest, EntriesBeyondTheClientsTablesWarnAndStrictStops)
              critter->anims->Add(std::move(slot));
          },
          {"creature \"Drake\"", "animation 330", "Anim.idx", "330 entries"}},
+        {"animated gear",
+         [](CLibraryDoc &p) {
+             auto *gear = static_cast<CCompleteGearAnim *>(p.gearAnims->AddNew());
+             gear->name = "Horns";
+             gear->gumpId = 50401; // entries 35175...
+             gear->art->ClearData();
+             gear->maleGump->ClearData();
+             gear->femaleGump->ClearData();
+             gear->anims->DeleteAll();
+             gear->anims->Add(nullptr);
+             auto slot = std::make_unique<CBlockAnim>();
+             slot->SetData(Filled(8, 1));
+             gear->anims->Add(std::move(slot));
+         },
+         {"animated gear \"Horns\"", "animation 35176", "Anim.idx", "330 entries"}},
         {"tiledata",
          [](CLibraryDoc &p) {
              auto *tile = static_cast<CCompleteLandTile *>(p.landTiles->AddNew());

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace quarnel {
@@ -162,6 +163,51 @@ TEST_F(CompileTest, LowCreatureSlotsAtTheirEntryNumbers)
     for (auto &e : Written())
         if (e->fileId == 6) animIds.push_back(e->blockId);
     EXPECT_EQ(animIds, (std::vector<std::int32_t>{22650, 22714}));
+}
+
+// Slot k of an animated gear item is entry AnimBase + k of body gumpId -
+// 50000; bodies below 400 have no people entries and write none.
+TEST_F(CompileTest, AnimatedGearWritesItsFilledSlotsAtItsBlockRange)
+{
+    struct Case {
+        std::int32_t gumpId;
+        std::vector<std::int32_t> expected;
+    };
+    for (const Case &c : {Case{50400, {35000, 35174}}, Case{50401, {35175, 35349}}, Case{50030, {}}, Case{50399, {}},
+                          Case{0x7FFFFFFF, {}}}) {
+        SCOPED_TRACE(c.gumpId);
+        project = NewProject();
+        auto *gear = static_cast<CCompleteGearAnim *>(project->gearAnims->AddNew());
+        gear->name = "robe";
+        gear->gumpId = c.gumpId;
+        gear->art->ClearData();
+        gear->maleGump->ClearData();
+        gear->femaleGump->ClearData();
+        gear->anims->DeleteAll();
+        for (int k = 0; k < CArrayBlockAnim::kPeople; ++k) {
+            std::unique_ptr<CBlockAnim> slot;
+            if (k == 0 || k == 174) {
+                slot = std::make_unique<CBlockAnim>();
+                slot->SetData(Filled(12, static_cast<std::uint8_t>(k)));
+            }
+            gear->anims->Add(std::move(slot));
+        }
+        const CompileSummary summary = Run();
+        auto written = Written();
+        std::vector<std::int32_t> animIds;
+        for (auto &e : written) {
+            EXPECT_EQ(e->fileId, 6);
+            if (e->fileId != 6) continue;
+            animIds.push_back(e->blockId);
+            const int slot = e->blockId - animIds.front();
+            EXPECT_EQ(*e->content->ReadBytes(), Filled(12, static_cast<std::uint8_t>(slot)));
+        }
+        EXPECT_EQ(animIds, c.expected);
+        const bool warned = std::any_of(summary.warnings.begin(), summary.warnings.end(), [](const std::string &w) {
+            return w.find("animated gear \"robe\"") != std::string::npos && w.find("2 animations") != std::string::npos;
+        });
+        EXPECT_EQ(warned, c.expected.empty());
+    }
 }
 
 TEST_F(CompileTest, GearWithAnEmptyFemaleGump)

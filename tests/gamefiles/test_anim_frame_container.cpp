@@ -122,12 +122,12 @@ TEST(AnimFrameContainer, ServesTheSameEntriesAsAnimMul)
         EXPECT_EQ(b->Data(), a->Data()) << "entry " << fromPair.anim->EntryNumber(p);
     }
 
-    // extract anim: byte-identical pictures.
+    // extract anim: byte-identical pictures, of the people and creatures.
     test::TempDir outPair, outFrames;
     ASSERT_TRUE(fromPair.Extract(OriginalKind::Anim, outPair.Path(), {}));
     ASSERT_TRUE(fromFrames.Extract(OriginalKind::Anim, outFrames.Path(), {}));
     const auto pictures = FilesUnder(outPair.Path());
-    EXPECT_EQ(pictures.size(), 5u * (3 * 4 + 2 * 3));
+    EXPECT_EQ(pictures.size(), 5u * (3 * 4 + 2 * 3 + 2 * 5 + 1 * 2));
     EXPECT_EQ(FilesUnder(outFrames.Path()), pictures);
 
     // The importer's export of a creature, from one container file.

@@ -261,7 +261,8 @@ TEST(AnimOriginalObject, NodeViewAndStoredForm)
 
 // --- Extraction ------------------------------------------------------------
 
-// Entries around the exported range; 35001 is absent.
+// Entries of people bodies 400, 401 and 405 and of low body 399; 35001 is
+// absent.
 FakeClient ExtractClient()
 {
     auto palette = test::TestPalette();
@@ -286,7 +287,7 @@ std::vector<std::string> FilesUnder(const fs::path &root)
     return out;
 }
 
-TEST(AnimExtract, WritesTheGearRangeOnly)
+TEST(AnimExtract, WritesEveryEntry)
 {
     TempDir client;
     WriteClient(ExtractClient(), client.Path());
@@ -301,10 +302,10 @@ TEST(AnimExtract, WritesTheGearRangeOnly)
     });
     ASSERT_TRUE(report) << report.error();
     EXPECT_EQ(report->folder, out / "Anim");
-    EXPECT_EQ(report->written, 4);
+    EXPECT_EQ(report->written, 6);
     EXPECT_EQ(report->skipped, 0);
     ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.back(), std::make_pair(4, 4));
+    EXPECT_EQ(progress.back(), std::make_pair(6, 6));
 
     const std::vector<std::string> expected = {
         "Anim/",
@@ -319,6 +320,11 @@ TEST(AnimExtract, WritesTheGearRangeOnly)
         "Anim/00001/A_35175/000.png",
         "Anim/00005/",
         "Anim/00005/A_35999/",
+        "Anim/00005/A_36000/",
+        "Anim/00005/A_36000/000.png",
+        "Anim/C00399/",
+        "Anim/C00399/A_34999/",
+        "Anim/C00399/A_34999/000.png",
     };
     EXPECT_EQ(FilesUnder(out.Path()), expected);
 
@@ -393,18 +399,21 @@ TEST(AnimExtract, ThreadsGiveTheSameFiles)
     EXPECT_EQ(cached->FrameCount(), 2);
 }
 
-TEST(AnimExtract, HighAndLowHoldersWriteOnlyTheFolder)
+TEST(AnimExtract, RangeHoldersWriteTheEntriesTheyHold)
 {
     TempDir client;
     WriteClient(ExtractClient(), client.Path());
-    for (AnimRange range : {AnimRange::High, AnimRange::Low}) {
+    const std::pair<AnimRange, std::vector<std::string>> cases[] = {
+        {AnimRange::High, {"Anim/"}},
+        {AnimRange::Low, {"Anim/", "Anim/C00399/", "Anim/C00399/A_34999/", "Anim/C00399/A_34999/000.png"}},
+    };
+    for (const auto &[range, files] : cases) {
         COriginalAnim original;
         ASSERT_TRUE(original.LoadIndex(client / "Anim.idx", client / "Anim.mul", range));
         TempDir out;
         auto report = original.Extract(out.Path());
         ASSERT_TRUE(report);
-        EXPECT_EQ(report->written, 0);
-        EXPECT_EQ(FilesUnder(out.Path()), std::vector<std::string>{"Anim/"});
+        EXPECT_EQ(FilesUnder(out.Path()), files);
     }
 }
 
@@ -420,7 +429,7 @@ TEST(AnimExtract, UnreadableEntriesAndFoldersAreReported)
     auto report = original.Extract(out.Path());
     ASSERT_TRUE(report);
     EXPECT_EQ(report->written, 0);
-    EXPECT_EQ(report->skipped, 4);
+    EXPECT_EQ(report->skipped, 6);
 
     // The Anim folder cannot be made where a file of that name stands.
     test::WriteFileBytes(out / "blocked", {1});
