@@ -95,15 +95,18 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
     if (auto chosen = ParseExtractChoices(*parsed, kind->kind, *options); !chosen)
         return UsageFailure(err, "extract", chosen.error());
 
-    // Pictures of an earlier extract, or any others, are replaced only when
-    // asked to.
+    // Pictures of an earlier extract, or any others where this one writes,
+    // are replaced only when asked to.
     if (!parsed->Has("--force")) {
-        auto existing = CountPictureFiles(outFolder);
+        auto existing = COriginalFiles::PicturesInTheWay(kind->kind, outFolder);
         if (!existing) return Failure(err, existing.error());
         if (*existing > 0)
-            return Failure(err, Format("%s already holds %zu picture files, which an extract may replace; give --force "
-                                       "to replace them, or another --out folder.",
-                                       outFolder.string().c_str(), *existing));
+            return Failure(
+                err,
+                Format(
+                    "%s already holds %zu picture files where this extract writes, which it may replace; give --force "
+                    "to replace them, or another --out folder.",
+                    outFolder.string().c_str(), *existing));
     }
     COriginalFiles files;
     const LoadStatus loaded = files.LoadFromFolder(kind->kind, folder);

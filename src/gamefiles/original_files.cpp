@@ -14,6 +14,7 @@
 #include "gamefiles/original_sound.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/original_verdata.h"
+#include "imaging/image_file.h"
 
 #include <algorithm>
 
@@ -230,6 +231,34 @@ std::filesystem::path COriginalFiles::SourceOf(OriginalKind kind) const
 {
     const auto *indexed = dynamic_cast<const COriginalIndexed *>(Loaded(kind));
     return indexed ? indexed->SourcePath() : std::filesystem::path();
+}
+
+Result<std::size_t> COriginalFiles::PicturesInTheWay(OriginalKind kind, const std::filesystem::path &folder)
+{
+    std::vector<const char *> written;
+    switch (kind) {
+    case OriginalKind::Art:
+        written = {"Art"};
+        break;
+    case OriginalKind::GumpArt:
+        written = {"GumpArt"};
+        break;
+    case OriginalKind::Anim:
+        written = {"Anim"};
+        break;
+    case OriginalKind::Verdata:
+        written = {"Gump", "Art", "Anim"};
+        break;
+    default:
+        break;
+    }
+    std::size_t count = 0;
+    for (const char *sub : written) {
+        auto here = CountPictureFiles(folder / sub);
+        if (!here) return Fail(here.error());
+        count += *here;
+    }
+    return count;
 }
 
 Result<ExtractReport> COriginalFiles::Extract(OriginalKind kind, const std::filesystem::path &folder,

@@ -117,6 +117,10 @@ public:
     CFlashObj *Loaded(OriginalKind kind) const { return KindInfo(kind).loaded(*this); }
     // The pictures of a loaded original as image files under folder; a kind
     // without pictures, or one not loaded, is a failure.
+    // How many picture files an extraction of the kind into folder could
+    // replace: those already in the folders it writes (Art, GumpArt, Anim;
+    // Gump, Art and Anim for the patch file).
+    static Result<std::size_t> PicturesInTheWay(OriginalKind kind, const std::filesystem::path &folder);
     Result<ExtractReport> Extract(OriginalKind kind, const std::filesystem::path &folder,
                                   const ExtractProgress &progress, const ExtractOptions &options = {});
 

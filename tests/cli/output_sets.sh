@@ -90,15 +90,18 @@ if ! strace -f -qq -o /dev/null true 2> /dev/null; then
   echo "output sets: ok"
   exit 0
 fi
+# The leak checker of a sanitized build cannot run under a tracer; the
+# traced runs go without it.
+untraced_leaks="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 old_outputs "$work/k"
-strace -f -qq -e trace=rename,renameat,renameat2 -o "$work/trace.txt" \
+ASAN_OPTIONS="$untraced_leaks" strace -f -qq -e trace=rename,renameat,renameat2 -o "$work/trace.txt" \
   "$cli" compile "$p" --originals "$work/tables" --out "$work/k" --empty-verdata > /dev/null 2>&1 || fail "traced compile"
 nth=$(grep -n "\"$work/k/Verdata.mul\")" "$work/trace.txt" | head -1 | cut -d: -f1)
 [ -n "$nth" ] || fail "the rename into Verdata.mul was not seen: $(cat "$work/trace.txt")"
 kill_compile() {
   old_outputs "$work/k"
   # (In a subshell of two commands, which says "Killed" on its own stderr.)
-  (strace -f -qq -o /dev/null -e trace=rename,renameat,renameat2 \
+  (ASAN_OPTIONS="$untraced_leaks" strace -f -qq -o /dev/null -e trace=rename,renameat,renameat2 \
     -e inject=rename,renameat,renameat2:signal=SIGKILL:when="$nth" \
     "$cli" compile "$p" --originals "$work/tables" --out "$work/k" --empty-verdata > /dev/null 2>&1; :) 2> /dev/null
   same_as_new "$work/k/Tiledata.mul" Tiledata.mul

@@ -14,9 +14,9 @@ printf 'not a picture' > 12.png
 printf 'not a picture' > robe00300.jpg
 cp "$images/rgb8.png" robe.png
 printf 'old hues' > old.mul
-mkdir client pics
-cp "$images/rgb8.png" pics/000001.png
-cp "$images/rgb8.png" pics/000002.png
+mkdir -p client pics/Art
+cp "$images/rgb8.png" pics/Art/000001.png
+cp "$images/rgb8.png" pics/Art/000002.png
 # One hue, so that hue-edit has something to edit.
 {
   printf '\x00\x00\x00\x00'
@@ -32,7 +32,7 @@ while IFS='|' read -r args message; do
   grep -qF -- "$message" err.txt || fail "$args: message $(cat err.txt)"
   cmp -s p.qnl before.qnl || fail "project changed by: $args"
   [ "$(cat old.mul)" = 'old hues' ] || fail "old.mul replaced by: $args"
-  [ "$(find pics -type f | wc -l)" = 2 ] && cmp -s pics/000001.png "$images/rgb8.png" || fail "pics changed by: $args"
+  [ "$(find pics -type f | wc -l)" = 2 ] && cmp -s pics/Art/000001.png "$images/rgb8.png" || fail "pics changed by: $args"
 done <<'CASES'
 import-tiles p.qnl --start 1 robe.bmp 12.png|12.png: PNG
 import-tiles p.qnl --start 1 robe.bmp 12.png|1 of the 2 pictures cannot be imported (give BMP, GIF, JPEG or PNG pictures); nothing was imported
@@ -46,7 +46,7 @@ import-tiles p.qnl --start 1 --radar 102030 --color 102030 robe.bmp|--radar and 
 compile robe.png --originals client --out out|robe.png is not a project file (unexpected file format).
 tree robe.png|robe.png is not a project file (unexpected file format).
 hues p.qnl --out old.mul|old.mul already exists; give --force to replace it.
-extract art --originals client --out pics|pics already holds 2 picture files, which an extract may replace; give --force
+extract art --originals client --out pics|pics already holds 2 picture files where this extract writes, which it may replace; give --force
 hue-edit p.qnl 0 --name TwentyOneCharactersXY|--name takes at most 20 characters, and "TwentyOneCharactersXY" has 21
 version p.qnl --change -1 9|version 9 is above the project's maximum version 0
 version p.qnl --assign 1|version 1 is above the project's maximum version 0
@@ -65,6 +65,9 @@ grep -qx 'wrote new/a/MultiQN.cs' out.txt || fail "runuo output: $(cat out.txt)"
 "$cli" extract art --originals client --out pics --force > /dev/null 2> err.txt &&
   fail "extract from a folder without art succeeded"
 grep -q 'already holds' err.txt && fail "--force did not pass the check: $(cat err.txt)"
+# Pictures of another kind are not in the way: gumps go to pics/GumpArt.
+"$cli" extract gump --originals client --out pics > /dev/null 2> err.txt
+grep -q 'already holds' err.txt && fail "art pictures stopped a gump extract: $(cat err.txt)"
 
 # One line saying what each command did.
 while IFS='|' read -r args line; do
