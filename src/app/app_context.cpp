@@ -1,6 +1,7 @@
 #include "app/app_context.h"
 
 #include "ui/shell/main_window.h"
+#include "ui/shell/project_document.h"
 
 #include <QAction>
 #include <QSettings>
@@ -118,6 +119,12 @@ const ViewFactory *AppContext::FindView(const std::string &viewClassName) const
 {
     auto it = views_.find(viewClassName);
     return it == views_.end() ? nullptr : &it->second;
+}
+
+bool AppContext::SaveProject(ProjectDocument &document)
+{
+    if (saver_) return saver_(document);
+    return document.HasPath() && document.Save().ok();
 }
 
 QString AppContext::WebSiteAddress() const

@@ -75,6 +75,12 @@ public:
     void RegisterView(const std::string &viewClassName, ViewFactory factory);
     const ViewFactory *FindView(const std::string &viewClassName) const;
 
+    // Saves document as "Save" does (asking for a name when it has none);
+    // false when that failed or the user cancelled. The application sets the
+    // way; without one only a project with a file is saved.
+    bool SaveProject(ProjectDocument &document);
+    void SetProjectSaver(std::function<bool(ProjectDocument &)> saver) { saver_ = std::move(saver); }
+
     // The maker's web site (a setting outside "Config").
     QString WebSiteAddress() const;
 
@@ -100,6 +106,7 @@ private:
     quarnel::MainWindow *window_ = nullptr;
     std::map<QString, Command> commands_;
     std::map<std::string, ViewFactory> views_;
+    std::function<bool(ProjectDocument &)> saver_;
 };
 
 } // namespace quarnel

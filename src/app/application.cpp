@@ -71,6 +71,9 @@ void Application::InstallCommands()
                             [this, i] { OpenRecent(i); });
     ctx.RegisterCommand(cmd::kExit, [this] { window_->close(); });
     ctx.RegisterCommand(
+        cmd::kCloseAll, [this] { window_->CloseAll(); }, [this] { return window_->HasChildWindows(); });
+    ctx.SetProjectSaver([this](ProjectDocument &document) { return SaveProject(document); });
+    ctx.RegisterCommand(
         cmd::kViewFiles,
         [this] {
             if (OriginalsBar *bar = window_->Originals()) bar->show();

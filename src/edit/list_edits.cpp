@@ -1,5 +1,6 @@
 #include "edit/list_edits.h"
 
+#include "base/text.h"
 #include "model/flash_obj.h"
 
 #include <algorithm>
@@ -11,6 +12,29 @@ int IndexIn(const CArrayFlashObj &list, const CFlashObj *element)
     for (int i = 0; i < list.size(); ++i)
         if (list.at(i) == element) return i;
     return -1;
+}
+
+std::unique_ptr<AddElement> AddNewElement(CArrayFlashObj &list)
+{
+    // The list makes the element with its own settings (a patch entry's
+    // file); it comes out again at once, so that the edit adds it.
+    CFlashObj *made = list.AddNew();
+    if (!made) return nullptr;
+    const int at = IndexIn(list, made);
+    if (at < 0) return nullptr;
+    std::unique_ptr<CFlashObj> element = list.TakeAt(at);
+    return std::make_unique<AddElement>(list, std::move(element), "New in " + list.GetWindowTitle(), at);
+}
+
+std::unique_ptr<RemoveElements> RemoveChosenElements(CArrayFlashObj &list, std::vector<CFlashObj *> elements)
+{
+    std::erase(elements, nullptr);
+    std::sort(elements.begin(), elements.end());
+    elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
+    if (elements.empty()) return nullptr;
+    std::string name = elements.size() == 1 ? "Delete " + elements.front()->GetWindowTitle()
+                                            : Format("Delete %d objects", static_cast<int>(elements.size()));
+    return std::make_unique<RemoveElements>(list, std::move(elements), std::move(name));
 }
 
 AddElement::AddElement(CArrayFlashObj &list, std::unique_ptr<CFlashObj> element, std::string name, int position)

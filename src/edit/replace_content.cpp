@@ -1,6 +1,7 @@
 #include "edit/replace_content.h"
 
 #include "base/text.h"
+#include "items/complete.h"
 #include "model/archive.h"
 #include "model/flash_obj.h"
 #include "project/classes.h"
@@ -120,6 +121,14 @@ Status ReplaceContent::Do(CLibraryDoc &)
 }
 
 Status ReplaceContent::Undo(CLibraryDoc &) { return Move(object_, before_, after_); }
+
+std::string SaveEditName(const CFlashObj &workingCopy)
+{
+    // An item's title is its bare name; its tree label adds the number the
+    // user knows it by.
+    if (const auto *item = dynamic_cast<const CComplete *>(&workingCopy)) return "Save " + item->TreeLabel();
+    return "Save " + workingCopy.GetWindowTitle();
+}
 
 std::vector<EditChange> ReplaceContent::Changes() const
 {

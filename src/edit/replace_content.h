@@ -44,4 +44,8 @@ Result<Bytes> StoreObject(CFlashObj &object);
 // with object as it was, on bytes of another class or malformed bytes.
 Status RestoreObject(CFlashObj &object, const Bytes &bytes);
 
+// The name the user sees for saving workingCopy into its object ("Save
+// 00600, Desert Sand"), named after what the copy is.
+std::string SaveEditName(const CFlashObj &workingCopy);
+
 } // namespace quarnel

@@ -30,7 +30,8 @@ template <class T> T DecimalField(const std::string &text)
 
 Status SaveGumpPicture(CBlockGumpArt &gump, const std::filesystem::path &path)
 {
-    if (!gump.picture) (void)gump.Lock();
+    if (!gump.picture)
+        if (Status status = gump.Lock(); !status) return status;
     if (!gump.picture) return Fail("The gump has no picture to save.");
     return SavePicture(*gump.picture, path, ImageFormat::Bmp);
 }
@@ -86,7 +87,7 @@ TileDataPageFields TileDataPageFieldsOf(const CBlockTileData &block)
     return f;
 }
 
-void StoreTileDataPage(const TileDataPageFields &fields, CBlockTileData &block)
+Status StoreTileDataPage(const TileDataPageFields &fields, CBlockTileData &block)
 {
     block.SetName(fields.name);
     block.weight = DecimalField<std::uint8_t>(fields.weight);
@@ -102,8 +103,8 @@ void StoreTileDataPage(const TileDataPageFields &fields, CBlockTileData &block)
     std::copy(fields.flags.begin(), fields.flags.end(), block.flagSet.begin());
     if (block.CanHoldHighFlags())
         std::copy(fields.highFlags.begin(), fields.highFlags.end(), block.highFlagSet.begin());
-    // Commit rebuilds the flags word from the boxes; it cannot fail.
-    (void)block.Commit();
+    // Commit rebuilds the flags word from the boxes.
+    return block.Commit();
 }
 
 std::array<bool, 32> TileDataPresetFlags(int preset)

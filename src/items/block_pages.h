@@ -70,7 +70,7 @@ TileDataPageFields TileDataPageFieldsOf(const CBlockTileData &block);
 // is not a number as 0, each cut to its field's width; the name cut to 20
 // characters; the high flags where the record can hold them), then commits
 // it. A record of no table that is given a high flag takes the newer layout.
-void StoreTileDataPage(const TileDataPageFields &fields, CBlockTileData &block);
+Status StoreTileDataPage(const TileDataPageFields &fields, CBlockTileData &block);
 // The flag boxes a preset button sets ("Wall", "Floor", "Tree or Pilar",
 // "StainGlass" for 0 to 3): exactly the preset's flags.
 std::array<bool, 32> TileDataPresetFlags(int preset);

@@ -74,7 +74,7 @@ TEST(BlockPages, TileDataFieldsGoBackIntoTheRecord)
     fields.unknown3 = "4";
     fields.unknown4 = "5";
     fields.flags = TileDataPresetFlags(0);
-    StoreTileDataPage(fields, tile);
+    ASSERT_TRUE(StoreTileDataPage(fields, tile).ok());
 
     EXPECT_EQ(tile.name, "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(tile.weight, 12);
@@ -107,7 +107,7 @@ TEST(BlockPages, HighFlagsGoBackWhereTheRecordCanHoldThem)
     EXPECT_EQ(fields.highFlags, (std::array<bool, 32>{}));
     fields.flags[TileFlag::Wall] = true;
     fields.highFlags[8] = true; // MultiMovable, bit 40
-    StoreTileDataPage(fields, tile);
+    ASSERT_TRUE(StoreTileDataPage(fields, tile).ok());
     EXPECT_EQ(tile.flags, (std::uint64_t{1} << 40) | 16u);
     EXPECT_EQ(tile.DataFormat(), TileDataFormat::Wide);
     EXPECT_EQ(tile.size, 41);
@@ -122,7 +122,7 @@ TEST(BlockPages, HighFlagsGoBackWhereTheRecordCanHoldThem)
     TileDataPageFields classic = TileDataPageFieldsOf(inClassicTable);
     EXPECT_FALSE(classic.highFlagsEditable);
     classic.highFlags[8] = true;
-    StoreTileDataPage(classic, inClassicTable);
+    ASSERT_TRUE(StoreTileDataPage(classic, inClassicTable).ok());
     EXPECT_EQ(inClassicTable.flags, 0u);
     EXPECT_EQ(inClassicTable.size, 37);
 }

@@ -1,8 +1,9 @@
 // Drives the desktop program on a real X display for scripts/screenshots.sh:
 // opens the demo project, loads the demo client's files, opens a menu, the
 // configuration dialog, a list window, a tabbed editor, a patch entry form,
-// the art viewer, the hue view, the hue generator, the animation importer
-// and the compile, and saves a picture of the whole screen at each step. Settings go to a temporary folder. The demo
+// the art viewer, the hue view, the hue generator, the animation importer,
+// the compile, and a change not saved with the question closing asks, and
+// saves a picture of the whole screen at each step. Settings go to a temporary folder. The demo
 // client has no item art and no hues: small ones are made for the viewers.
 // With --containers OUT_FOLDER it shows instead a client folder of newer
 // clients' package containers only (made here): the originals tree and the
@@ -580,6 +581,32 @@ int main(int argc, char *argv[])
     steps.push_back({3000, [&] {
                          poll.stop();
                          CloseModal();
+                     }});
+    // A change saved in an editor marks the project window's title; closing
+    // the window then asks whether to save it (answered Cancel).
+    steps.push_back({300, [&] {
+                         if (!document || document->Project().landTiles->empty()) return;
+                         showObject(document->Project().landTiles->at(0), document, {-1, -1});
+                         auto *editor = window.MdiArea()->currentSubWindow();
+                         if (!editor) return;
+                         if (auto *name = editor->findChild<QLineEdit *>(QStringLiteral("1052")))
+                             name->setText(name->text() + " (renamed)");
+                         for (QPushButton *save : editor->findChildren<QPushButton *>(QStringLiteral("1049")))
+                             if (save->isVisible()) save->click();
+                         if (!window.ProjectWindows().isEmpty())
+                             window.ActivateProject(window.ProjectWindows().front());
+                     }});
+    steps.push_back({800, [&] { Shoot(out + "/modified-title.png"); }});
+    steps.push_back({300, [&] {
+                         if (window.ProjectWindows().isEmpty()) return;
+                         ProjectWindow *projectWindow = window.ProjectWindows().front();
+                         QTimer::singleShot(0, [projectWindow] { projectWindow->close(); });
+                     }});
+    steps.push_back({800, [&] {
+                         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                         if (!box) return;
+                         Shoot(out + "/close-prompt.png");
+                         if (QAbstractButton *cancel = box->button(QMessageBox::Cancel)) cancel->click();
                      }});
     steps.push_back({300, [&] { QApplication::quit(); }});
 

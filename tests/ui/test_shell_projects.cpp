@@ -50,9 +50,9 @@ TEST_F(ProjectsTest, NewProjectShowsItsTreeInBothModes)
         ActionOf(app.Context(), cmd::kNew)->trigger();
         ASSERT_EQ(app.Window().ProjectWindows().size(), 1);
         ProjectWindow *window = app.Window().ProjectWindows().front();
-        EXPECT_EQ(window->windowTitle(), "New");
+        EXPECT_EQ(window->windowTitle(), "New[*]");
         EXPECT_EQ(window->size(), QSize(200, 400));
-        EXPECT_EQ(app.Window().windowTitle(), "Quarnel - New");
+        EXPECT_EQ(app.Window().windowTitle(), "Quarnel - New[*]");
         EXPECT_EQ(TreeLines(window->Tree()), full ? kNewFullTree : kNewCompactTree) << "DocFullTree " << full;
     }
 }
@@ -124,11 +124,11 @@ TEST_F(ProjectsTest, SaveAsThenReopenGivesTheSameBytes)
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0], "Save As|New.qnl|QuarnelProject (*.qnl)");
     ASSERT_TRUE(std::filesystem::exists(Temp("first.qnl")));
-    EXPECT_EQ(window->windowTitle(), "first.qnl");
+    EXPECT_EQ(window->windowTitle(), "first.qnl[*]");
 
     ProjectWindow *reopened = app.OpenProject(TempQ("first.qnl"));
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->windowTitle(), "first.qnl");
+    EXPECT_EQ(reopened->windowTitle(), "first.qnl[*]");
     files = {TempQ("second.qnl")};
     ActionOf(app.Context(), cmd::kSaveAs)->trigger();
     EXPECT_EQ(ReadFileBytes(Temp("first.qnl")), ReadFileBytes(Temp("second.qnl")));
@@ -172,7 +172,7 @@ TEST_F(ProjectsTest, AnOpenProjectIsLockedAndSaveAsksAfterAnotherProgramChangedI
     auto taken = ProjectLock::Acquire(Temp("p.qnl"));
     ASSERT_FALSE(taken.ok());
     EXPECT_NE(taken.error().find("the project is in use."), std::string::npos) << taken.error();
-    EXPECT_EQ(app.OpenProject(TempQ("p.qnl")), window);
+    EXPECT_EQ(app.OpenProject(TempQ("p.qnl")), window) << messages.join("|").toStdString();
     EXPECT_EQ(app.Window().ProjectWindows().size(), 1);
 
     // Unsaved Save: nothing to ask.
@@ -245,7 +245,7 @@ TEST_F(ProjectsTest, RecentFilesKeepTheLastFourNewestFirst)
     EXPECT_EQ(again.Recent().Files().size(), 4);
     ActionOf(again.Context(), "Recent File4")->trigger();
     ASSERT_EQ(again.Window().ProjectWindows().size(), 1);
-    EXPECT_EQ(again.Window().ProjectWindows().front()->windowTitle(), "p2.qnl");
+    EXPECT_EQ(again.Window().ProjectWindows().front()->windowTitle(), "p2.qnl[*]");
     EXPECT_EQ(again.Recent().Files().front(), TempQ("p2.qnl"));
 }
 
@@ -263,7 +263,7 @@ TEST_F(ProjectsTest, DroppedFilesOpenAsProjects)
     QCoreApplication::sendEvent(&app.Window(), &drop);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(";").toStdString();
     ASSERT_EQ(app.Window().ProjectWindows().size(), 1);
-    EXPECT_EQ(app.Window().ProjectWindows().front()->windowTitle(), "dropped.qnl");
+    EXPECT_EQ(app.Window().ProjectWindows().front()->windowTitle(), "dropped.qnl[*]");
 }
 
 TEST_F(ProjectsTest, DoubleClickOpensObjectWindowsThatCloseWithTheirProject)

@@ -2,13 +2,23 @@
 // enabled and named by it, and the tree following each step.
 #include "edit/replace_content.h"
 #include "items/complete_gear.h"
+#include "items/complete_landtile.h"
+#include "items/complete_lists.h"
 #include "items/new_item.h"
 #include "shell_fixture.h"
 #include "shell_helpers.h"
+#include "ui/editors/tab_form.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/object_window.h"
 #include "ui/shell/project_document.h"
 #include "ui/shell/project_window.h"
+#include "ui/views/list_window.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
 
 namespace quarnel::test {
 namespace {
@@ -59,6 +69,99 @@ TEST_F(EditCommandsTest, UndoAndRedoWalkTheActiveProjectsHistory)
     document->SendUpdate(nullptr);
     EXPECT_FALSE(Enabled(ctx, cmd::kUndo));
     EXPECT_TRUE(document->IsModified());
+}
+
+template <class View> View *OpenView(AppContext &ctx, CFlashObj *object, ProjectDocument *document)
+{
+    ObjectWindow *window = OpenObjectWindow(ctx, object, document);
+    return window ? qobject_cast<View *>(window->widget()) : nullptr;
+}
+
+void Click(QWidget *view, const char *id)
+{
+    auto *button = view->findChild<QPushButton *>(QString::fromLatin1(id));
+    ASSERT_NE(button, nullptr) << id;
+    button->click();
+}
+
+TEST_F(EditCommandsTest, AnEditorsSaveIsOneStepThatTheTreeAndTheEditorFollow)
+{
+    Application &app = Start();
+    AppContext &ctx = app.Context();
+    ProjectWindow *window = app.NewProject();
+    ProjectDocument &document = window->Document();
+    auto *tile = static_cast<CCompleteLandTile *>(document.Project().landTiles->AddNew());
+    tile->name = "Grass";
+    document.SendUpdate(nullptr);
+    auto *editor = OpenView<ui::CTabFormView>(ctx, tile, &document);
+    ASSERT_NE(editor, nullptr);
+    auto *name = editor->findChild<QLineEdit *>("1052");
+    ASSERT_NE(name, nullptr);
+    const QString grass = QString::fromStdString(tile->TreeLabel());
+
+    name->setText("Sand");
+    Click(editor, "1049");
+    const QString sand = QString::fromStdString(tile->TreeLabel());
+    EXPECT_EQ(tile->name, "Sand");
+    EXPECT_EQ(ActionOf(ctx, cmd::kUndo)->text(), "&Undo Save " + sand);
+
+    // Each state shows in the tree and in the open editor alike.
+    struct Step {
+        const char *command;
+        const char *name;
+    };
+    for (const Step &step :
+         {Step{cmd::kUndo, "Grass"}, Step{cmd::kRedo, "Sand"}, Step{cmd::kUndo, "Grass"}, Step{cmd::kRedo, "Sand"}}) {
+        SCOPED_TRACE(step.command);
+        ActionOf(ctx, step.command)->trigger();
+        EXPECT_EQ(tile->name, step.name);
+        EXPECT_EQ(name->text(), step.name);
+        const bool isSand = std::string(step.name) == "Sand";
+        EXPECT_NE(FindNode(window->Tree(), isSand ? sand : grass), nullptr);
+        EXPECT_EQ(FindNode(window->Tree(), isSand ? grass : sand), nullptr);
+    }
+    // A save of what the object holds already is no step: one undo goes
+    // back to the start.
+    Click(editor, "1049");
+    ActionOf(ctx, cmd::kUndo)->trigger();
+    EXPECT_EQ(tile->name, "Grass");
+    EXPECT_FALSE(Enabled(ctx, cmd::kUndo));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+TEST_F(EditCommandsTest, NewAndDeleteOfAListWindowAreUndone)
+{
+    Application &app = Start();
+    AppContext &ctx = app.Context();
+    ProjectDocument &document = app.NewProject()->Document();
+    CArrayFlashObj &tiles = *document.Project().landTiles;
+    auto *view = OpenView<ui::CListFormView>(ctx, &tiles, &document);
+    ASSERT_NE(view, nullptr);
+
+    Click(view, "1059");
+    Click(view, "1059");
+    ASSERT_EQ(tiles.size(), 2);
+    CFlashObj *second = tiles.at(1);
+    EXPECT_EQ(view->rows().RowCount(), 2);
+    ActionOf(ctx, cmd::kUndo)->trigger();
+    EXPECT_EQ(tiles.size(), 1);
+    EXPECT_EQ(view->rows().RowCount(), 1);
+    ActionOf(ctx, cmd::kRedo)->trigger();
+    ASSERT_EQ(tiles.size(), 2);
+    EXPECT_EQ(tiles.at(1), second) << "redo puts back the same object";
+
+    view->reportList()->selectionModel()->select(view->rows().index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    CFlashObj *first = tiles.at(0);
+    Click(view, "1056");
+    ASSERT_EQ(tiles.size(), 1);
+    EXPECT_EQ(view->rows().RowCount(), 1);
+    ActionOf(ctx, cmd::kUndo)->trigger();
+    ASSERT_EQ(tiles.size(), 2);
+    EXPECT_EQ(tiles.at(0), first);
+    EXPECT_EQ(view->rows().RowCount(), 2);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 
 } // namespace

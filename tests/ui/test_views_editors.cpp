@@ -242,6 +242,29 @@ TEST_F(EditorsTest, PopUpModifierEditsTheObjectWithoutTellingAnyone)
     EXPECT_EQ(hints, 0);
 }
 
+TEST_F(EditorsTest, PopUpModifierOfAProjectsObjectSavesAsOneStep)
+{
+    Application &app = Start();
+    ProjectDocument &doc = app.NewProject()->Document();
+    CCompleteLandTile *tile = NewTile(doc, "Grass", 0);
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<ui::CTabPopUpView *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        static_cast<NamePage *>(dialog->pages().pages().at(0))->edit->setText("Clay");
+        Button(dialog, "1049")->click();
+        dialog->accept();
+    });
+    ui::CTabPopUpView dialog(app.Window().MdiArea());
+    dialog.SetObject(tile, &doc);
+    dialog.exec();
+    EXPECT_EQ(tile->name, "Clay");
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.CanUndo());
+    ASSERT_TRUE(doc.Undo().ok());
+    EXPECT_EQ(tile->name, "Grass");
+    EXPECT_FALSE(doc.IsModified());
+}
+
 // ------------------------------------------------------------------ patch entry form
 
 struct VerdataFixture {
@@ -326,6 +349,14 @@ TEST_F(EditorsTest, PatchEntryFormSavesNameAndBlockAndRevertsTheRest)
     EXPECT_EQ(Field(f.form, "1052")->text(), "Window");
     EXPECT_EQ(Field(f.form, "1000")->text(), "26");
     EXPECT_EQ(Field(f.form, "1005")->text(), "1A");
+
+    // The save was one step; undoing it shows in the open form.
+    EXPECT_EQ(doc.UndoName().toStdString(), "Save " + f.entry->GetWindowTitle());
+    ASSERT_TRUE(doc.Undo().ok());
+    EXPECT_EQ(f.entry->name, "Door");
+    EXPECT_EQ(f.entry->blockId, 255);
+    EXPECT_EQ(Field(f.form, "1052")->text(), "Door");
+    EXPECT_EQ(Field(f.form, "1005")->text(), "FF");
 }
 
 TEST_F(EditorsTest, PatchEntryFormFollowsOtherWindowsAndClosesWhenItsEntryIsDeleted)

@@ -1,11 +1,13 @@
 #include "ui/editors/tab_form.h"
 
 #include "base/text.h"
+#include "edit/replace_content.h"
 #include "model/flash_obj.h"
 #include "model/update_hint.h"
 #include "ui/editors/tab_pages.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/project_document.h"
+#include "ui/shell/prompts.h"
 #include "ui/shell/text_convert.h"
 #include "ui/views/view_window.h"
 
@@ -71,13 +73,13 @@ void CTabFormView::Save()
 {
     if (gone_ || !project_ || !pages_->copy()) return;
     pages_->StorePages();
-    object_.CopyFrom(*pages_->copy());
+    CFlashObj &copy = *pages_->copy();
     // The version the editor opened with, or the one another editor saved
     // meanwhile: the copy's content never changes it.
-    object_.version = ParseLeadingInt(version_->text().toStdString());
-    const UpdateHint hint = UpdateHint::Changed(&object_);
-    project_->SendUpdate(this, &hint);
-    setWindowTitle(ToQString(object_.GetWindowTitle()));
+    copy.version = ParseLeadingInt(version_->text().toStdString());
+    // The editor hears the change as every other window does and reloads.
+    if (Status status = project_->Apply(ReplaceContent::Of(object_, copy, SaveEditName(copy))); !status)
+        ShowMessage(this, ToQString(status.error()));
 }
 
 void CTabFormView::Revert()
@@ -138,6 +140,12 @@ CTabPopUpView::CTabPopUpView(QWidget *parent) : QDialog(parent)
 
 CTabPopUpView::~CTabPopUpView() = default;
 
+void CTabPopUpView::SetObject(CFlashObj *object, ProjectDocument *project)
+{
+    object_ = object;
+    project_ = project;
+}
+
 void CTabPopUpView::showEvent(QShowEvent *event)
 {
     if (!started_) {
@@ -158,7 +166,15 @@ void CTabPopUpView::Save()
 {
     if (!object_ || !pages_->copy()) return;
     pages_->StorePages();
-    object_->CopyFrom(*pages_->copy());
+    CFlashObj &copy = *pages_->copy();
+    if (!project_) {
+        // A dialog's own object (the common tiledata of a batch import): it
+        // is no part of a project and has no history.
+        object_->CopyFrom(copy);
+        return;
+    }
+    if (Status status = project_->Apply(ReplaceContent::Of(*object_, copy, SaveEditName(copy))); !status)
+        ShowMessage(this, ToQString(status.error()));
 }
 
 void CTabPopUpView::Revert()

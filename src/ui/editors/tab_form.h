@@ -62,8 +62,10 @@ public:
     explicit CTabPopUpView(QWidget *parent = nullptr);
     ~CTabPopUpView() override;
 
-    // Before the dialog runs.
-    void SetObject(CFlashObj *object) { object_ = object; }
+    // Before the dialog runs. With a project, object is one of its objects
+    // and "Save" applies an edit to it; without, object belongs to the
+    // caller and takes the copy directly.
+    void SetObject(CFlashObj *object, ProjectDocument *project = nullptr);
     TabPages &pages() const { return *pages_; }
 
     // Pages store, the object takes the copy.
@@ -75,6 +77,7 @@ protected:
 
 private:
     CFlashObj *object_ = nullptr;
+    QPointer<ProjectDocument> project_;
     TabPages *pages_;
     bool started_ = false;
 };

@@ -1,11 +1,13 @@
 #include "ui/editors/verdata_form.h"
 
+#include "edit/replace_content.h"
 #include "gamefiles/verdata.h"
 #include "items/verdata_page.h"
 #include "model/update_hint.h"
 #include "ui/editors/tab_dialog.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/project_document.h"
+#include "ui/shell/prompts.h"
 #include "ui/shell/text_convert.h"
 #include "ui/views/view_window.h"
 
@@ -79,8 +81,7 @@ CFormVerdata::CFormVerdata(CVerdata &object, ProjectDocument *project, QWidget *
 CFormVerdata::~CFormVerdata()
 {
     // The page edits the copy's block: it goes first.
-    delete page_;
-    page_ = nullptr;
+    page_.reset();
     copy_.reset();
 }
 
@@ -88,12 +89,12 @@ void CFormVerdata::MakePage()
 {
     CBlock *content = copy_->content.get();
     if (page_ && page_->object() == content) return;
-    delete page_;
-    page_ = NewPageOfClass(content ? content->GetDialogClass() : nullptr);
+    // The placeholder lets go of the old page as it is destroyed.
+    page_.reset(NewPageOfClass(content ? content->GetDialogClass() : nullptr));
     page_->SetObject(content);
     page_->Create(page_->GetTemplateId(), placeholder_);
-    placeholder_->addWidget(page_);
-    placeholder_->setCurrentWidget(page_);
+    placeholder_->addWidget(page_.get());
+    placeholder_->setCurrentWidget(page_.get());
     page_->show();
 }
 
@@ -108,10 +109,9 @@ void CFormVerdata::Save()
     if (gone_ || !project_) return;
     StoreVerdataFields(*copy_, ToCp1252(fields_.name->text()), ToCp1252(fields_.blockDecimal->text()));
     page_->StoreToObject();
-    object_.CopyFrom(*copy_);
-    const UpdateHint hint = UpdateHint::Changed(&object_);
-    project_->SendUpdate(this, &hint);
-    setWindowTitle(ToQString(object_.GetWindowTitle()));
+    // The form hears the change as every other window does and reloads.
+    if (Status status = project_->Apply(ReplaceContent::Of(object_, *copy_, SaveEditName(*copy_))); !status)
+        ShowMessage(this, ToQString(status.error()));
 }
 
 void CFormVerdata::Revert()

@@ -35,7 +35,7 @@ public:
 
     CVerdata &object() const { return object_; }
     CVerdata *copy() const { return copy_.get(); }
-    CTabDialog *page() const { return page_; }
+    CTabDialog *page() const { return page_.get(); }
 
     void Save();
     void Revert();
@@ -52,9 +52,11 @@ private:
 
     CVerdata &object_;
     QPointer<ProjectDocument> project_;
+    // Declared after the copy whose block the page edits, so that the page
+    // goes first; the placeholder is its Qt parent but never owns it.
     std::unique_ptr<CVerdata> copy_;
-    CTabDialog *page_ = nullptr;
     QStackedWidget *placeholder_;
+    std::unique_ptr<CTabDialog> page_;
     VerdataFieldGrid fields_;
     QPushButton *save_, *revert_;
     NumberPairGuard blockPair_;

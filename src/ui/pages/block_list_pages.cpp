@@ -1,5 +1,7 @@
 #include "ui/pages/block_list_pages.h"
 
+#include "ui/pages/page_support.h"
+
 #include "ui/shell/prompts.h"
 #include "ui/shell/text_convert.h"
 #include "ui/views/report_list_model.h"
@@ -30,7 +32,7 @@ void BlockRowsPage::LoadFromObject()
 
 void BlockRowsPage::StoreToObject()
 {
-    if (auto *block = dynamic_cast<CBlock *>(object())) (void)block->Commit();
+    if (auto *block = dynamic_cast<CBlock *>(object())) Report(this, block->Commit());
 }
 
 void BlockRowsPage::CreateControls()

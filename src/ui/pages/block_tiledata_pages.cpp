@@ -2,6 +2,7 @@
 
 #include "blocks/block_tiledata.h"
 #include "items/block_pages.h"
+#include "ui/pages/page_support.h"
 #include "ui/shell/text_convert.h"
 #include "ui/views/report_list_model.h"
 
@@ -208,8 +209,11 @@ void CDialogBlockTileData::LoadFromObject()
 {
     auto *tile = EditedPart();
     if (!tile || !fields_[kNameRow]) return;
-    // Decoding a record cannot fail: missing bytes read as 0.
-    (void)tile->Lock();
+    // Missing bytes read as 0; what fails is reading them (a patch file
+    // changed on disk). A page left blank would save zeros over the record.
+    loaded_ = Report(this, tile->Lock());
+    setEnabled(loaded_);
+    if (!loaded_) return;
     const TileDataPageFields f = TileDataPageFieldsOf(*tile);
     for (std::size_t row = 0; row < kFieldRows.size(); ++row) fields_[row]->setText(ToQString(f.*kFieldRows[row].text));
     for (std::size_t bit = 0; bit < f.flags.size(); ++bit) flags_[bit]->setChecked(f.flags[bit]);
@@ -229,12 +233,12 @@ void CDialogBlockTileData::ShowHighFlagCount()
 void CDialogBlockTileData::StoreToObject()
 {
     auto *tile = EditedPart();
-    if (!tile || !fields_[kNameRow]) return;
+    if (!tile || !fields_[kNameRow] || !loaded_) return;
     TileDataPageFields f;
     for (std::size_t row = 0; row < kFieldRows.size(); ++row) f.*kFieldRows[row].text = ToCp1252(fields_[row]->text());
     for (std::size_t bit = 0; bit < f.flags.size(); ++bit) f.flags[bit] = flags_[bit]->isChecked();
     for (std::size_t n = 0; n < f.highFlags.size(); ++n) f.highFlags[n] = highFlags_[n]->isChecked();
-    StoreTileDataPage(f, *tile);
+    Report(this, StoreTileDataPage(f, *tile));
 }
 
 void CDialogBlockTileDataSection::CreateControls()
@@ -258,7 +262,7 @@ void CDialogBlockTileDataSection::LoadFromObject()
 {
     auto *section = EditedPart();
     if (!section || !model_) return;
-    (void)section->Lock();
+    if (!Report(this, section->Lock())) return;
     header_->setText(QString::number(section->header));
     model_->Clear();
     model_->BeginFill();

@@ -53,6 +53,9 @@ private:
     // counts those set).
     QTabWidget *flagTabs_ = nullptr;
     QWidget *highFlagPage_ = nullptr;
+    // False while the record could not be read: the fields show nothing of
+    // it and are not stored.
+    bool loaded_ = false;
     std::array<QCheckBox *, 32> highFlags_{};
     QFrame *layerMenu_ = nullptr;
 };

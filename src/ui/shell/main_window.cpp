@@ -10,6 +10,7 @@
 #include "ui/shell/project_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -229,6 +230,7 @@ ProjectWindow *MainWindow::AddProject(std::unique_ptr<ProjectDocument> document)
     mdi_->addSubWindow(window);
     connect(&window->Document(), &ProjectDocument::titleChanged, this, &MainWindow::UpdateTitle);
     connect(&window->Document(), &ProjectDocument::historyChanged, &context_, &AppContext::UpdateActions);
+    connect(&window->Document(), &ProjectDocument::historyChanged, this, &MainWindow::UpdateTitle);
     connect(window, &QObject::destroyed, this, [this] {
         UpdateTitle();
         emit context_.activeProjectChanged();
@@ -259,6 +261,30 @@ void MainWindow::UpdateTitle()
 {
     QMdiSubWindow *current = mdi_->currentSubWindow();
     setWindowTitle(current ? QStringLiteral("Quarnel - ") + current->windowTitle() : QStringLiteral("Quarnel"));
+    // A project window's title carries the "[*]" of its modified mark.
+    setWindowModified(current && current->isWindowModified());
+}
+
+bool MainWindow::CloseAll()
+{
+    for (ProjectWindow *project : ProjectWindows()) {
+        ActivateProject(project);
+        if (!project->close()) return false;
+    }
+    for (QMdiSubWindow *window : mdi_->subWindowList())
+        if (!qobject_cast<ProjectWindow *>(window)) window->close();
+    return true;
+}
+
+bool MainWindow::HasChildWindows() const { return !mdi_->subWindowList().isEmpty(); }
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!CloseAll()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)

@@ -31,6 +31,12 @@ public:
     ProjectWindow *AddProject(std::unique_ptr<ProjectDocument> document);
     void ActivateProject(ProjectWindow *window);
 
+    // Closes the project windows, each asking to save its changes, then every
+    // other child window; false, with the rest left open, when a project
+    // stays open (Cancel, or a save that did not happen).
+    bool CloseAll();
+    bool HasChildWindows() const;
+
     // The "Originals" bar; created at the end of start-up.
     void CreateOriginalsBar();
     OriginalsBar *Originals() const { return originalsBar_; }
@@ -47,6 +53,9 @@ signals:
     void filesDropped(const QStringList &files);
 
 protected:
+    // Quitting closes the projects first; one that stays open keeps the
+    // program running.
+    void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 

@@ -33,6 +33,7 @@ QUARNEL_INSTALL_COMMANDS(InstallProjectCommands)
             if (!document) return;
             CVersionDlg dialog(document->Project(), ctx.MainWindow());
             dialog.exec();
+            if (dialog.Changed()) document->SendUpdate(nullptr);
         },
         projectIdle);
 }

@@ -5,6 +5,7 @@
 #include "ui/shell/icons.h"
 #include "ui/shell/object_window.h"
 #include "ui/shell/project_document.h"
+#include "ui/shell/prompts.h"
 
 #include <QCloseEvent>
 
@@ -35,15 +36,17 @@ void ProjectTreeView::Update(const UpdateHint *hint)
 }
 
 ProjectWindow::ProjectWindow(std::unique_ptr<ProjectDocument> document, AppContext &context)
-    : document_(std::move(document))
+    : context_(context), document_(std::move(document))
 {
     setObjectName(QStringLiteral("CTreeChildWnd"));
     setAttribute(Qt::WA_DeleteOnClose);
     tree_ = new ProjectTreeView(context, *document_, this);
     setWidget(tree_);
-    setWindowTitle(document_->Title());
+    ShowTitle();
     setWindowIcon(IconPixmap(kProjectIcon));
-    connect(document_.get(), &ProjectDocument::titleChanged, this, &QWidget::setWindowTitle);
+    connect(document_.get(), &ProjectDocument::titleChanged, this, &ProjectWindow::ShowTitle);
+    connect(document_.get(), &ProjectDocument::historyChanged, this,
+            [this] { setWindowModified(document_->IsModified()); });
     resize(200, 400);
 }
 
@@ -52,8 +55,31 @@ ProjectWindow::~ProjectWindow()
     if (document_) emit document_->closing();
 }
 
+void ProjectWindow::ShowTitle()
+{
+    // "[*]" shows as "*" while the project has changes not saved.
+    setWindowTitle(document_->Title() + QStringLiteral("[*]"));
+    setWindowModified(document_->IsModified());
+}
+
+bool ProjectWindow::ConfirmClose()
+{
+    if (!document_->IsModified()) return true;
+    const QMessageBox::StandardButton answer =
+        ShowMessage(this, QStringLiteral("Save changes to %1?").arg(document_->Title()), QMessageBox::Question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Save) return context_.SaveProject(*document_);
+    // Any other answer (Escape, the box closed) keeps the project.
+    return answer == QMessageBox::Discard;
+}
+
 void ProjectWindow::closeEvent(QCloseEvent *event)
 {
+    if (!closed_ && !ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
     // Object windows of the project borrow its objects: they go first.
     emit document_->closing();
     QMdiSubWindow::closeEvent(event);

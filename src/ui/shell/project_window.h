@@ -1,7 +1,7 @@
 #pragma once
 // ProjectWindow: the child window of one open project, holding the project
-// tree. It owns the project; closing it closes the project without a prompt
-// (projects are saved explicitly) and closes the project's object windows.
+// tree. It owns the project; its title marks changes not saved yet, and
+// closing it asks to save them, then closes the project's object windows.
 
 #include "ui/shell/tree_widget.h"
 
@@ -39,12 +39,22 @@ public:
     ProjectDocument &Document() { return *document_; }
     ProjectTreeView &Tree() { return *tree_; }
 
+    // With changes not saved: "Save changes to NAME?" with Save, Discard and
+    // Cancel. True when the window may close (saved, discarded, nothing to
+    // save).
+    bool ConfirmClose();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void ShowTitle();
+
+    AppContext &context_;
     std::unique_ptr<ProjectDocument> document_;
     ProjectTreeView *tree_ = nullptr;
+    // Once closed, a second close (quitting after "Close All") asks nothing.
+    bool closed_ = false;
 };
 
 } // namespace quarnel

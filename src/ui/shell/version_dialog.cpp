@@ -39,10 +39,19 @@ CVersionDlg::CVersionDlg(CLibraryDoc &project, QWidget *parent) : QDialog(parent
     QPushButton *changeGo = button(QStringLiteral("Go"), "changeGo");
     QPushButton *close = button(QStringLiteral("Close"), "close");
 
-    connect(set, &QPushButton::clicked, this, [this] { VersionSetMax(project_, FieldText(maxVersion_)); });
-    connect(assignGo, &QPushButton::clicked, this, [this] { VersionAddToUnassigned(project_, FieldText(assign_)); });
-    connect(changeGo, &QPushButton::clicked, this,
-            [this] { VersionChange(project_, FieldText(changeFrom_), FieldText(changeTo_)); });
+    // Each of the three may change the project, outside its history.
+    connect(set, &QPushButton::clicked, this, [this] {
+        VersionSetMax(project_, FieldText(maxVersion_));
+        changed_ = true;
+    });
+    connect(assignGo, &QPushButton::clicked, this, [this] {
+        VersionAddToUnassigned(project_, FieldText(assign_));
+        changed_ = true;
+    });
+    connect(changeGo, &QPushButton::clicked, this, [this] {
+        VersionChange(project_, FieldText(changeFrom_), FieldText(changeTo_));
+        changed_ = true;
+    });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *grid = new QGridLayout(this);

@@ -18,8 +18,12 @@ class CVersionDlg : public QDialog {
 public:
     explicit CVersionDlg(CLibraryDoc &project, QWidget *parent = nullptr);
 
+    // Whether one of its commands ran (and may have changed the project).
+    bool Changed() const { return changed_; }
+
 private:
     CLibraryDoc &project_;
+    bool changed_ = false;
     QLineEdit *maxVersion_ = nullptr;
     QLineEdit *assign_ = nullptr;
     QLineEdit *changeFrom_ = nullptr;

@@ -1,9 +1,11 @@
 #include "ui/views/list_window.h"
 
+#include "edit/list_edits.h"
 #include "model/flash_obj.h"
 #include "model/update_hint.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/project_document.h"
+#include "ui/shell/prompts.h"
 #include "ui/shell/text_convert.h"
 
 #include <QPushButton>
@@ -60,29 +62,23 @@ void CListFormView::Refill()
 void CListFormView::New()
 {
     if (!project_ || !list_) return;
-    CFlashObj *element = list_->AddNew();
-    if (!element) return;
-    element->FillListView(rows_);
-    element->AddToThumbnailList(*thumbnailList());
-    if (list_->size() == 1) {
-        const Size cell = element->GetThumbnailSize();
-        thumbnailList()->SetCellSize(cell.width, cell.height);
-    }
-    Send(UpdateHint::Added(list_, element));
+    // The rows and thumbnail follow from the document's notice, as in every
+    // other window of the project.
+    Apply(AddNewElement(*list_));
 }
 
 void CListFormView::Delete()
 {
     if (!project_ || !list_) return;
     std::vector<CFlashObj *> elements;
-    for (int row : SelectedRows())
-        if (CFlashObj *element = rows_.ObjectAt(row))
-            if (std::find(elements.begin(), elements.end(), element) == elements.end()) elements.push_back(element);
-    for (CFlashObj *element : elements) {
-        RemoveElement(element);
-        list_->RemoveAndDelete(element);
-        Send(UpdateHint::Removed(list_, element));
-    }
+    for (int row : SelectedRows()) elements.push_back(rows_.ObjectAt(row));
+    Apply(RemoveChosenElements(*list_, std::move(elements)));
+}
+
+void CListFormView::Apply(std::unique_ptr<Edit> edit)
+{
+    if (!edit || !project_) return;
+    if (Status status = project_->Apply(std::move(edit)); !status) ShowMessage(this, ToQString(status.error()));
 }
 
 void CListFormView::BatchImport()
@@ -121,6 +117,7 @@ void CListFormView::Update(const UpdateHint *hint)
     if (hint->added) {
         hint->other->FillListView(rows_);
         hint->other->AddToThumbnailList(*thumbnailList());
+        if (list_ && list_->size() == 1) DefaultCellSize();
     } else if (hint->removed) {
         RemoveElement(hint->other);
     }

@@ -10,11 +10,14 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QPushButton;
 
 namespace quarnel {
 class CArrayFlashObj;
 class CFlashObj;
+class Edit;
 class ProjectDocument;
 struct UpdateHint;
 } // namespace quarnel
@@ -56,6 +59,8 @@ private:
     // position when no thumbnail shows the element itself).
     void RemoveElement(const CFlashObj *element);
     void Send(const UpdateHint &hint);
+    // Runs edit on the project; a failure is shown.
+    void Apply(std::unique_ptr<Edit> edit);
 
     CFlashObj &object_;
     CArrayFlashObj *list_;
