@@ -658,8 +658,9 @@ TEST_F(CompleteItems, TabsOfEachItem)
     gear.AddTabs(gearTabs);
     anim.AddTabs(animTabs);
     EXPECT_EQ(tileTabs.Labels(), (std::vector<std::string>{"Land Tile", "Art", "TileData"}));
-    EXPECT_EQ(gearTabs.Labels(), (std::vector<std::string>{"Gear", "Art", "Gump", "Gump", "TileData"}));
-    EXPECT_EQ(animTabs.Labels(), (std::vector<std::string>{"Gear Anim", "Art", "Gump", "Gump", "TileData", "Anims"}));
+    EXPECT_EQ(gearTabs.Labels(), (std::vector<std::string>{"Gear", "Art", "Male gump", "Female gump", "TileData"}));
+    EXPECT_EQ(animTabs.Labels(),
+              (std::vector<std::string>{"Gear Anim", "Art", "Male gump", "Female gump", "TileData", "Anims"}));
     EXPECT_EQ(tileTabs.tabs[0].image, 10);
     EXPECT_EQ(tileTabs.tabs[0].object, &tile);
     EXPECT_EQ(gearTabs.tabs[0].image, 12);
@@ -670,7 +671,7 @@ TEST_F(CompleteItems, TabsOfEachItem)
     anim.maleGump.reset();
     FakeTabs holes;
     anim.AddTabs(holes);
-    EXPECT_EQ(holes.Labels(), (std::vector<std::string>{"Gear Anim", "Art", "Gump", "TileData", "Anims"}));
+    EXPECT_EQ(holes.Labels(), (std::vector<std::string>{"Gear Anim", "Art", "Female gump", "TileData", "Anims"}));
 }
 
 TEST_F(CompleteItems, UnlockContentDropsTheArtPicture)
