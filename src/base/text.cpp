@@ -237,6 +237,11 @@ std::string GroupedNumber(std::int64_t n)
     return negative ? "-" + out : out;
 }
 
+std::string CountText(std::int64_t n, const char *one, const char *many)
+{
+    return GroupedNumber(n) + " " + (n == 1 ? one : many);
+}
+
 std::string PlainClassName(std::string_view className)
 {
     auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };

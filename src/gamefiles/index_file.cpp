@@ -262,8 +262,7 @@ CBlock *COriginalIndexed::GetBlock(int pos)
 
 std::string COriginalIndexed::GetWindowTitle() const
 {
-    const int count = EntryCount();
-    return Format("%s - %s %s", FileLabel().c_str(), GroupedNumber(count).c_str(), count == 1 ? "entry" : "entries");
+    return FileLabel() + " - " + CountText(EntryCount(), "entry", "entries");
 }
 
 std::string COriginalIndexed::EntryLabel(int pos) const { return Format("%d", EntryNumber(pos)); }

@@ -474,8 +474,9 @@ TEST_F(CompleteItems, ListsLabelsAndNewElements)
         EXPECT_STREQ(c.list->TreeLabel(), c.label);
         EXPECT_STREQ(c.list->GetViewClass(), "CListFormView");
         EXPECT_EQ(c.list->GetImageIndex(), 1);
-        EXPECT_EQ(c.list->GetWindowTitle(), "List of items");
+        EXPECT_EQ(c.list->GetWindowTitle(), std::string(c.label) + " - 0 items");
         CFlashObj *first = c.list->AddNew();
+        EXPECT_EQ(c.list->GetWindowTitle(), std::string(c.label) + " - 1 item");
         CFlashObj *second = c.list->AddNew();
         ASSERT_TRUE(first && second) << c.label;
         EXPECT_STREQ(first->GetRuntimeClass()->name, c.elementClass);

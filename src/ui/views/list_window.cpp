@@ -19,7 +19,6 @@ CListFormView::CListFormView(CFlashObj &object, ProjectDocument *project, bool s
       watch_(project, &object)
 {
     setObjectName(QStringLiteral("144"));
-    setWindowTitle(ToQString(object.GetWindowTitle()));
     setWindowIcon(IconPixmap(object.GetImageIndex()));
 
     QPushButton *add = AddButton(QStringLiteral("New"), "1059", 0);
@@ -55,6 +54,13 @@ void CListFormView::Refill()
     // shown is touched.
     thumbnailList()->RemoveAll(false);
     object_.AddToThumbnailList(*thumbnailList());
+    UpdateCaption();
+}
+
+void CListFormView::UpdateCaption()
+{
+    // A list's caption counts its elements.
+    setWindowTitle(ToQString(object_.GetWindowTitle()));
 }
 
 void CListFormView::New()
@@ -68,6 +74,7 @@ void CListFormView::New()
         const Size cell = element->GetThumbnailSize();
         thumbnailList()->SetCellSize(cell.width, cell.height);
     }
+    UpdateCaption();
     Send(UpdateHint::Added(list_, element));
 }
 
@@ -83,6 +90,7 @@ void CListFormView::Delete()
         list_->RemoveAndDelete(element);
         Send(UpdateHint::Removed(list_, element));
     }
+    UpdateCaption();
 }
 
 void CListFormView::BatchImport()
@@ -121,8 +129,10 @@ void CListFormView::Update(const UpdateHint *hint)
     if (hint->added) {
         hint->other->FillListView(rows_);
         hint->other->AddToThumbnailList(*thumbnailList());
+        UpdateCaption();
     } else if (hint->removed) {
         RemoveElement(hint->other);
+        UpdateCaption();
     }
 }
 

@@ -55,6 +55,7 @@ private:
     // Drops the rows showing element and its thumbnail (the one at the same
     // position when no thumbnail shows the element itself).
     void RemoveElement(const CFlashObj *element);
+    void UpdateCaption();
     void Send(const UpdateHint &hint);
 
     CFlashObj &object_;
