@@ -223,6 +223,54 @@ std::string ToLowerAscii(std::string_view text)
     return out;
 }
 
+std::string GroupedNumber(std::int64_t n)
+{
+    const bool negative = n < 0;
+    // Through the unsigned magnitude, so that the smallest number has one.
+    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    std::string digits = std::to_string(magnitude);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
+std::string CountText(std::int64_t n, const char *one, const char *many)
+{
+    return GroupedNumber(n) + " " + (n == 1 ? one : many);
+}
+
+std::string PlainClassName(std::string_view className)
+{
+    auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (className.size() > 1 && className[0] == 'C' && upper(className[1])) className.remove_prefix(1);
+    // Words start at a capital after a small letter, or at the last capital
+    // of a run that a small letter follows ("UOPFile": "UOP", "File").
+    std::string out;
+    std::size_t wordStart = 0;
+    auto addWord = [&](std::size_t end) {
+        std::string word(className.substr(wordStart, end - wordStart));
+        if (word.empty()) return;
+        const bool acronym = word.size() > 1 && upper(word[1]);
+        if (!out.empty()) {
+            out += ' ';
+            if (!acronym) word = ToLowerAscii(word);
+        }
+        out += word;
+        wordStart = end;
+    };
+    for (std::size_t i = 1; i < className.size(); ++i) {
+        const bool afterSmall = upper(className[i]) && !upper(className[i - 1]);
+        const bool endsRun =
+            upper(className[i]) && upper(className[i - 1]) && i + 1 < className.size() && !upper(className[i + 1]);
+        if (afterSmall || endsRun) addWord(i);
+    }
+    addWord(className.size());
+    return out;
+}
+
 std::string ToCrLf(std::string_view text)
 {
     std::string out;

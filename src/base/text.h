@@ -24,6 +24,13 @@ char Utf16UnitToCp1252(std::uint16_t unit);
 
 std::string ToLowerAscii(std::string_view text);
 
+// A count with its thousands grouped by commas: "58,800".
+std::string GroupedNumber(std::int64_t n);
+// A count and what it counts: "1 entry", "58,800 entries".
+std::string CountText(std::int64_t n, const char *one, const char *many);
+// A class name as a person reads it: "COriginalArt" gives "Original art".
+std::string PlainClassName(std::string_view className);
+
 // Script texts end their lines with CR LF, as the server scripts written from
 // them do: a lone line feed or carriage return becomes a CR LF pair.
 std::string ToCrLf(std::string_view text);

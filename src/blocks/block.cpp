@@ -82,6 +82,11 @@ void CBlock::InsertTreeItem(TreeControl &tree, TreeItem parent)
 
 void CBlock::UpdateTreeItem(TreeControl &tree, TreeItem item) { tree.SetItemText(item, TreeLabel()); }
 
+std::string CBlock::GetWindowTitle() const
+{
+    return entryLabel.empty() ? std::string(TitleName()) : Format("%s %s", TitleName(), entryLabel.c_str());
+}
+
 void CBlock::AddTabs(TabControl &tabs)
 {
     if (const char *label = TabLabel()) tabs.AddTab(label, GetImageIndex(), this);

@@ -53,8 +53,13 @@ public:
     // tiledata section takes anything from it (its item range).
     virtual void PlaceAtBlock(std::int32_t /*blockId*/) {}
 
+    // "Animation 555 - body 5, Walk, South": TitleName and the entry label.
+    std::string GetWindowTitle() const override;
+
     // Per-class constants.
     virtual const char *TreeLabel() const { return "Block"; }
+    // What a window showing the block calls it ("Animation", "Sound").
+    virtual const char *TitleName() const { return "Block"; }
     virtual const char *TabLabel() const { return nullptr; }
 
     bool IsLocked() const { return locked_; }
@@ -101,6 +106,10 @@ public:
     std::int32_t size = 0;
     std::int32_t extra = 0;
     std::int32_t position = 0;
+    // How the file that holds the block numbers its entry ("555 - body 5,
+    // Walk, South", "0x1F03"), given by that file; empty when the block
+    // stands alone. Not stored and not copied.
+    std::string entryLabel;
 
 protected:
     // The most bytes this block uses of its entry; a longer entry is read

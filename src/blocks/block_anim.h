@@ -97,6 +97,7 @@ public:
     void Unlock() override;
 
     const char *TreeLabel() const override { return "Anim"; }
+    const char *TitleName() const override { return "Animation"; }
     const char *TabLabel() const override { return "Anim"; }
 
     // One W x H canvas per frame, appended to out (the block must be locked):

@@ -63,6 +63,7 @@ public:
     int GetImageIndex() const override { return Icon::Diamond; }
 
     const char *TreeLabel() const override { return "Art"; }
+    const char *TitleName() const override { return "Art"; }
     const char *TabLabel() const override { return "Art"; }
 
 protected:

@@ -21,6 +21,7 @@ public:
     CBlockArtAnim() = default;
 
     const char *TreeLabel() const override { return "ArtAnim"; }
+    const char *TitleName() const override { return "Art animation"; }
     const char *TabLabel() const override { return "ArtAnim"; }
     int GetImageIndex() const override { return Icon::Diamond; }
     const char *GetDialogClass() const override { return "CDialogBlockArtAnim"; }

@@ -68,6 +68,7 @@ public:
     void DrawPreview(DrawSurface &surface, const Rect &rect) override;
 
     const char *TreeLabel() const override { return "Gump"; }
+    const char *TitleName() const override { return "Gump"; }
     const char *TabLabel() const override { return "Gump"; }
 
     int Width() const { return GumpExtraWidth(extra); }

@@ -31,6 +31,7 @@ public:
     Status Lock() override;
     Status Commit() override;
     const char *TreeLabel() const override { return name.c_str(); }
+    const char *TitleName() const override { return "Hue"; }
 
     // Reads the members from one entry at the reader's place; bytes missing
     // at the end of the data are taken as 0.

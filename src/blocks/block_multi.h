@@ -53,6 +53,7 @@ public:
     CBlockMulti() = default;
 
     const char *TreeLabel() const override { return "Multi"; }
+    const char *TitleName() const override { return "Multi"; }
     const char *TabLabel() const override { return "Multi"; }
     int GetImageIndex() const override { return Icon::House; }
     const char *GetDialogClass() const override { return "CDialogBlockMulti"; }

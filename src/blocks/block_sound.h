@@ -26,6 +26,7 @@ public:
     CBlockSound() = default;
 
     const char *TreeLabel() const override { return "Sound"; }
+    const char *TitleName() const override { return "Sound"; }
     const char *TabLabel() const override { return "Sound"; }
     int GetImageIndex() const override { return Icon::Diamond; }
     const char *GetDialogClass() const override { return "CDialogBlockSound"; }

@@ -41,6 +41,7 @@ public:
     void Unlock() override;
 
     const char *TreeLabel() const override { return "StaticItem"; }
+    const char *TitleName() const override { return "Static item"; }
     const char *TabLabel() const override { return "StaticItem"; }
 
     std::vector<StaticItem> items;

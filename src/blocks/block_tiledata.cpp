@@ -152,6 +152,12 @@ void CBlockTileData::UpdateTreeItem(TreeControl &tree, TreeItem item)
 
 const char *CBlockTileData::TreeLabel() const { return name.empty() ? "(no name)" : name.c_str(); }
 
+std::string CBlockTileData::GetWindowTitle() const
+{
+    std::string title = CBlock::GetWindowTitle();
+    return name.empty() ? title : title + ", " + name;
+}
+
 Status CBlockTileData::Lock()
 {
     if (auto status = CBlock::Lock(); !status) return status;
@@ -341,6 +347,8 @@ void CBlockTileDataSection::PlaceAtBlock(std::int32_t blockId)
 
 std::string CBlockTileDataSection::Label() const { return Format("%04X-%04X", firstId, lastId); }
 
+std::string CBlockTileDataSection::GetWindowTitle() const { return "Tiledata " + Label(); }
+
 const char *CBlockTileDataSection::TreeLabel() const
 {
     label_ = Label();
@@ -389,6 +397,7 @@ Status CBlockTileDataSection::Lock()
         tile->SetTableFormat(format);
         const std::size_t offset = kGroupHeaderSize + static_cast<std::size_t>(k) * entrySize;
         tile->position = static_cast<std::int32_t>(offset);
+        tile->entryLabel = Format("0x%04X", static_cast<unsigned>(firstId + k));
         const auto begin = group.begin() + static_cast<std::ptrdiff_t>(offset);
         tile->SetData(Bytes(begin, begin + static_cast<std::ptrdiff_t>(entrySize)));
         if (auto status = tile->Lock(); !status) return status;

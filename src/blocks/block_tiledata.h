@@ -145,6 +145,9 @@ public:
     Status Commit() override;
     const char *TreeLabel() const override;
     const char *TabLabel() const override { return "TileData"; }
+    const char *TitleName() const override { return "Tiledata"; }
+    // "Tiledata 0x1F03, robe".
+    std::string GetWindowTitle() const override;
 
     // Reads the members from one entry of the record's layout at the
     // reader's place; bytes missing at the end of the data are taken as 0.
@@ -228,6 +231,8 @@ public:
     void Unlock() override;
     const char *TreeLabel() const override;
     const char *TabLabel() const override { return "TileData Section"; }
+    // "Tiledata 1F00-1F1F".
+    std::string GetWindowTitle() const override;
     // The section of block b holds items b to b + 31.
     void PlaceAtBlock(std::int32_t blockId) override;
 

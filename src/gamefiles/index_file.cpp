@@ -208,6 +208,7 @@ void COriginalIndexed::AppendEntry(std::int32_t number, const IndexRecord &recor
     const int pos = EntryCount();
     records_.push_back(record);
     if (block) {
+        block->entryLabel = EntryLabel(pos);
         std::lock_guard lock(blocksMutex_);
         blocks_[pos] = std::move(block);
     }
@@ -252,11 +253,19 @@ CBlock *COriginalIndexed::GetBlock(int pos)
         cached->CopyFrom(**block);
         return cached;
     }
+    (*block)->entryLabel = EntryLabel(pos);
     std::lock_guard lock(blocksMutex_);
     auto &kept = blocks_[pos];
     kept = std::move(*block);
     return kept.get();
 }
+
+std::string COriginalIndexed::GetWindowTitle() const
+{
+    return FileLabel() + " - " + CountText(EntryCount(), "entry", "entries");
+}
+
+std::string COriginalIndexed::EntryLabel(int pos) const { return Format("%d", EntryNumber(pos)); }
 
 CBlock *COriginalIndexed::UnreadBlock(int pos)
 {
@@ -265,6 +274,7 @@ CBlock *COriginalIndexed::UnreadBlock(int pos)
     auto block = CreateBlock(EntryRecord(pos));
     if (!block) return nullptr;
     block->position = EntryRecord(pos).offset;
+    block->entryLabel = EntryLabel(pos);
     std::lock_guard lock(blocksMutex_);
     auto &kept = blocks_[pos];
     kept = std::move(block);

@@ -6,6 +6,7 @@
 
 #include "base/byte_io.h"
 #include "base/file_io.h"
+#include "base/text.h"
 #include "blocks/block.h"
 #include "model/flash_obj.h"
 
@@ -113,6 +114,14 @@ class COriginalIndexed : public CFlashObj {
 public:
     void Serialize(Archive &ar) override;
     int GetImageIndex() const override { return Icon::MulFile; }
+    // "Art.mul - 58,800 entries", with the container's name for a container.
+    std::string GetWindowTitle() const override;
+    // The file as its tree node and window name it: "Art.mul", or the
+    // container's file name.
+    virtual std::string FileLabel() const { return PlainClassName(GetRuntimeClass()->name); }
+    // How a window names the entry at position pos: its number, in the
+    // notation the kind uses.
+    virtual std::string EntryLabel(int pos) const;
 
     // Reads every record from FirstRecord() on; entries with offset -1 are
     // skipped but still counted. The index is read in pieces, twice (once to

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "imaging/image_file.h"
 
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -104,6 +105,37 @@ std::optional<AnimEntryPlace> AnimPlaceOfEntry(std::int64_t entry)
     place.action = static_cast<int>(inBody / AnimNumbering::kDirections);
     place.direction = static_cast<int>(inBody % AnimNumbering::kDirections);
     return place;
+}
+
+std::string AnimActionName(AnimBodyGroup group, int action)
+{
+    const int slots = AnimEntriesPerBody(group);
+    if (action < 0 || action >= AnimActionsPerBody(group)) return {};
+    std::string name =
+        CArrayBlockAnim::actionNames[static_cast<std::size_t>(CArrayBlockAnim::FirstActionName(slots) + action)];
+    // The list labels keep trailing blanks that tell apart equal names.
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+const char *AnimDirectionName(int direction)
+{
+    static constexpr std::array<const char *, AnimNumbering::kDirections> kNames = {"South", "Southeast", "East",
+                                                                                    "Northeast", "North"};
+    if (direction < 0 || direction >= AnimNumbering::kDirections) return nullptr;
+    return kNames[static_cast<std::size_t>(direction)];
+}
+
+std::string AnimEntryLabel(std::int64_t entry)
+{
+    const std::string number = Format("%lld", static_cast<long long>(entry));
+    const auto place = AnimPlaceOfEntry(entry);
+    const auto group = place ? AnimGroupOfBody(place->body) : std::nullopt;
+    if (!group) return number;
+    const std::string action = AnimActionName(*group, place->action);
+    return Format("%s - body %lld, %s, %s", number.c_str(), static_cast<long long>(place->body),
+                  action.empty() ? Format("action %d", place->action).c_str() : action.c_str(),
+                  AnimDirectionName(place->direction));
 }
 
 std::filesystem::path AnimExportEntryFolder(std::int32_t entry)
@@ -221,8 +253,10 @@ bool COriginalAnim::ListsNumber(std::int32_t number, std::int32_t first, std::in
 
 void COriginalAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    tree.InsertItem(parent, frameContainers_ ? "AnimationFrame.uop" : "Anim.mul", Icon::Sword, Icon::Sword, this);
+    tree.InsertItem(parent, FileLabel(), Icon::Sword, Icon::Sword, this);
 }
+
+std::string COriginalAnim::FileLabel() const { return frameContainers_ ? "AnimationFrame.uop" : "Anim.mul"; }
 
 void COriginalAnim::Append(std::int32_t index, std::unique_ptr<CBlockAnim> block)
 {

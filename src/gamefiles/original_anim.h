@@ -5,6 +5,7 @@
 // numbering that turns body, action and direction into entry numbers.
 
 #include "base/number_range.h"
+#include "blocks/array_block_anim.h"
 #include "blocks/block_anim.h"
 #include "gamefiles/anim_frame_container.h"
 #include "gamefiles/index_file.h"
@@ -68,6 +69,16 @@ constexpr std::int64_t AnimGearFirstEntry(std::int64_t gump)
     return AnimNumbering::kFirstPeopleEntry +
            (gump - AnimNumbering::kGearGumpBase - AnimNumbering::kFirstPeopleBody) * 175;
 }
+
+// The name of an action of a body's group ("Walk", "Attack with Bow and
+// Arrow"), as the creature and gear lists label their slots; null for an
+// action the group does not have (empty).
+std::string AnimActionName(AnimBodyGroup group, int action);
+// The name of a direction 0 to 4: "South" to "North"; null outside them.
+const char *AnimDirectionName(int direction);
+// How a window names an animation entry: "555 - body 5, Walk, South"; the
+// number alone for one without a place.
+std::string AnimEntryLabel(std::int64_t entry);
 
 // Where the frames of an entry go under the "Anim" folder of an export,
 // relative to it: "<body>/A_<entry %05u>". People and gear entries (35000 and
@@ -146,6 +157,9 @@ public:
 
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     void UpdateTreeItem(TreeControl &, TreeItem) override {}
+    std::string FileLabel() const override;
+    // "555 - body 5, Walk, South".
+    std::string EntryLabel(int pos) const override { return AnimEntryLabel(EntryNumber(pos)); }
     const char *GetViewClass() const override { return "CFormViewOriginalAnim"; }
     const char *GetDialogClass() const override { return nullptr; }
 

@@ -39,7 +39,7 @@ const ContainerLayout COriginalGumpArt::kContainer{"gumpartLegacyMUL.uop", &Gump
 
 void COriginalPictures::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    tree.InsertItem(parent, SourceLabel(NodeLabel()), Icon::Sword, Icon::Sword, this);
+    tree.InsertItem(parent, FileLabel(), Icon::Sword, Icon::Sword, this);
 }
 
 ExtractCounts COriginalPictures::ExtractEntries(std::span<const int> positions, const std::filesystem::path &folder,
@@ -234,6 +234,11 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
 }
 
 Result<RunPicture> COriginalArt::DecodeBlock(const CBlock &block) const { return DecodeArtRuns(block.Data()); }
+
+std::string COriginalArt::EntryLabel(int pos) const
+{
+    return Format("0x%04X", static_cast<unsigned>(EntryNumber(pos)));
+}
 
 std::unique_ptr<CBlock> COriginalArt::CreateBlock(const IndexRecord &) const { return std::make_unique<CBlockArt>(); }
 

@@ -18,6 +18,7 @@ namespace quarnel {
 class COriginalPictures : public COriginalIndexed {
 public:
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    std::string FileLabel() const override { return SourceLabel(NodeLabel()); }
 
     // Writes each entry as a PNG file named as options.naming says (by its
     // position by default) into the folder named SubFolder() under
@@ -58,6 +59,8 @@ public:
     Result<RunPicture> DecodeBlock(const CBlock &block) const override;
     const char *NodeLabel() const override { return "Art.mul"; }
     const char *SubFolder() const override { return "Art"; }
+    // Item numbers are written in hexadecimal, as tiledata's are.
+    std::string EntryLabel(int pos) const override;
 
 protected:
     // Records below are land tiles, which this original does not read.

@@ -81,7 +81,7 @@ const ContainerLayout COriginalMulti::kContainer{"MultiCollection.uop", &MultiEn
 
 void COriginalMulti::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    TreeItem node = tree.InsertItem(parent, SourceLabel("Multi.mul"), Icon::Sword, Icon::Sword, this);
+    TreeItem node = tree.InsertItem(parent, FileLabel(), Icon::Sword, Icon::Sword, this);
     for (int pos = 0; pos < EntryCount(); ++pos)
         if (CBlock *block = UnreadBlock(pos)) block->InsertTreeItem(tree, node);
 }

@@ -44,6 +44,7 @@ public:
     // "Multi.mul", then a node for every multi under it; the nodes carry the
     // entries' blocks unread (UnreadBlock) until GetBlock reads them.
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    std::string FileLabel() const override { return SourceLabel("Multi.mul"); }
     // Multis are opened from the tree; the original has no window.
     const char *GetViewClass() const override { return nullptr; }
 

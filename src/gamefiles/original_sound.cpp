@@ -10,7 +10,7 @@ const ContainerLayout COriginalSound::kContainer{"soundLegacyMUL.uop", &SoundEnt
 
 void COriginalSound::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
-    tree.InsertItem(parent, SourceLabel("Sound.mul"), Icon::Sword, Icon::Sword, this);
+    tree.InsertItem(parent, FileLabel(), Icon::Sword, Icon::Sword, this);
 }
 
 } // namespace quarnel

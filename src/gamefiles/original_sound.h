@@ -15,6 +15,7 @@ public:
     static const ContainerLayout kContainer;
 
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
+    std::string FileLabel() const override { return SourceLabel("Sound.mul"); }
     const char *GetViewClass() const override { return "CListFormView"; }
     const ContainerLayout *Layout() const override { return &kContainer; }
 

@@ -1,5 +1,6 @@
 #include "gamefiles/verdata_lists.h"
 
+#include "base/text.h"
 #include "gamefiles/verdata.h"
 
 namespace quarnel {
@@ -54,6 +55,11 @@ const RuntimeClass *CArrayVerdata::ElementClass() const { return &CVerdata::kCla
 
 bool CArrayVerdata::ElementFileId(std::int32_t &) const { return false; }
 const char *CArrayVerdata::TreeLabel() const { return "Unknown"; }
+
+std::string CArrayVerdata::GetWindowTitle() const
+{
+    return std::string(TreeLabel()) + " - " + CountText(size(), "entry", "entries");
+}
 
 #define QUARNEL_VERDATA_LIST_KIND(ClassName, FileId, Label)                                                            \
     bool ClassName::ElementFileId(std::int32_t &fileId) const                                                          \

@@ -32,6 +32,8 @@ public:
     void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
     void AddToThumbnailList(ThumbnailList &list) override;
     const char *GetViewClass() const override;
+    // "Art - 3 entries".
+    std::string GetWindowTitle() const override;
     CFlashObj *AddNew() override;
     const RuntimeClass *ElementClass() const override;
 

@@ -68,8 +68,13 @@ void CComplete::UpdateTreeItem(TreeControl &tree, TreeItem item)
 void CComplete::AddTabs(TabControl &tabs)
 {
     tabs.AddTab(TabLabel(), GetImageIndex(), this);
-    for (CFlashObj *block : Blocks())
-        if (block) block->AddTabs(tabs);
+    for (CFlashObj *block : Blocks()) {
+        if (!block) continue;
+        if (const char *label = BlockTabLabel(*block))
+            tabs.AddTab(label, block->GetImageIndex(), block);
+        else
+            block->AddTabs(tabs);
+    }
 }
 
 int CComplete::InsertListRow(ReportList &list, std::string_view firstCell)

@@ -45,6 +45,9 @@ public:
     // The blocks shown under the item in the tree and as its tabs, in order;
     // a block the item lacks is null.
     virtual std::vector<CFlashObj *> Blocks() const { return {}; }
+    // The label of a block's tab where the block's own would not tell two
+    // of its kind apart; null for the block's own.
+    virtual const char *BlockTabLabel(const CFlashObj & /*block*/) const { return nullptr; }
 
     // The number shown in tree labels and captions (item, or multi number).
     virtual int LabelNumber() const { return 0; }

@@ -23,6 +23,13 @@ CCompleteGearBase::CCompleteGearBase()
     : maleGump(std::make_unique<CBlockGumpArt>()), femaleGump(std::make_unique<CBlockGumpArt>())
 {}
 
+const char *CCompleteGearBase::BlockTabLabel(const CFlashObj &block) const
+{
+    if (&block == maleGump.get()) return "Male gump";
+    if (&block == femaleGump.get()) return "Female gump";
+    return nullptr;
+}
+
 CCompleteGearBase::~CCompleteGearBase() = default;
 
 void CCompleteGearBase::SerializeGear(Archive &ar)

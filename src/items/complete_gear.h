@@ -34,6 +34,8 @@ public:
     ~CCompleteGearBase() override;
 
     const char *GetViewClass() const override { return "CTabFormView"; }
+    // "Male gump" and "Female gump".
+    const char *BlockTabLabel(const CFlashObj &block) const override;
 
     std::unique_ptr<CBlockGumpArt> maleGump;
     std::unique_ptr<CBlockGumpArt> femaleGump;

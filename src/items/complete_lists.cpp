@@ -1,5 +1,6 @@
 #include "items/complete_lists.h"
 
+#include "base/text.h"
 #include "items/complete.h"
 #include "items/complete_critter.h"
 #include "items/complete_gear.h"
@@ -45,6 +46,11 @@ CArrayCompleteGearAnim::CArrayCompleteGearAnim() : CArrayComplete(kGearAnimList)
 CArrayCompleteCritterHigh::CArrayCompleteCritterHigh() : CArrayComplete(kCritterHighList) {}
 CArrayCompleteCritterLow::CArrayCompleteCritterLow() : CArrayComplete(kCritterLowList) {}
 CArrayCompleteMulti::CArrayCompleteMulti() : CArrayComplete(kMultiList) {}
+
+std::string CArrayComplete::GetWindowTitle() const
+{
+    return std::string(TreeLabel()) + " - " + CountText(size(), "item", "items");
+}
 
 void CArrayComplete::InsertColumns(ReportList &list) const
 {

@@ -55,6 +55,8 @@ public:
     const RuntimeClass *ElementClass() const override { return layout_->elementClass; }
 
     const char *TreeLabel() const { return layout_->treeLabel; }
+    // "Gears - 2 items".
+    std::string GetWindowTitle() const override;
     void InsertColumns(ReportList &list) const;
 
 private:

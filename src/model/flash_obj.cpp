@@ -160,7 +160,8 @@ const char *CFlashObj::GetDialogClass() const { return "CTabDialog"; }
 int CFlashObj::GetImageIndex() const { return Icon::Folder; }
 std::string CFlashObj::GetWindowTitle() const
 {
-    return Format("[%s] Override GetWindowTitle", GetRuntimeClass()->name);
+    // Classes that windows show name what they show; this is the fallback.
+    return PlainClassName(GetRuntimeClass()->name);
 }
 void CFlashObj::AddTabs(TabControl &) {}
 

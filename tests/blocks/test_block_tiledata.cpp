@@ -277,6 +277,22 @@ TEST(BlockTileDataSection, GroupRoundTripsUnchanged)
     EXPECT_EQ(section.size, 1188);
 }
 
+TEST(BlockTileDataSection, WindowsNameTheSectionAndEachItemByNumberAndName)
+{
+    CBlockTileDataSection section;
+    section.PlaceAtBlock(0x1F00);
+    ASSERT_TRUE(section.SetGroup(SampleGroup()).ok());
+    EXPECT_EQ(section.GetWindowTitle(), "Tiledata 1F00-1F1F");
+    CBlockTileData *tile = section.Tile(3);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->GetWindowTitle(), "Tiledata 0x1F03, item 3");
+    tile->SetName("robe");
+    EXPECT_EQ(tile->GetWindowTitle(), "Tiledata 0x1F03, robe") << "the caption follows a rename";
+    tile->SetName("");
+    EXPECT_EQ(tile->GetWindowTitle(), "Tiledata 0x1F03");
+    EXPECT_EQ(CBlockTileData().GetWindowTitle(), "Tiledata");
+}
+
 // A section read from a file (a patch file's group) is decoded at once.
 TEST(BlockTileDataSection, LoadDataReadsAndLocks)
 {

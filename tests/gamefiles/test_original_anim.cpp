@@ -239,6 +239,38 @@ TEST(AnimIndex, BlocksAreReadOnFirstUseAndKept)
     EXPECT_FALSE(original.LastError().empty());
 }
 
+TEST(AnimNumbering, EntriesAreNamedByBodyActionAndDirection)
+{
+    const std::pair<std::int64_t, const char *> labels[] = {
+        {0, "0 - body 0, Walk, South"},
+        {555, "555 - body 5, Stand, South"},
+        {109, "109 - body 0, Die in Flight, North"},
+        {22000 + 65 + 7, "22072 - body 201, Run, East"},
+        {35000 + 175 * 2 + 174, "35524 - body 402, Fidget 3, North"},
+        {-1, "-1"},
+    };
+    for (const auto &[entry, label] : labels) EXPECT_EQ(AnimEntryLabel(entry), label) << entry;
+    EXPECT_EQ(AnimActionName(AnimBodyGroup::LowCreature, 13), "");
+    EXPECT_EQ(AnimDirectionName(5), nullptr);
+}
+
+TEST(AnimIndex, WindowsNameTheFileItsCountAndEachEntry)
+{
+    std::map<std::int32_t, Bytes> present;
+    for (std::int32_t e = 0; e < 1200; ++e) present[e] = {1};
+    const FakeClient client = MakeClient(1200, present);
+    TempDir dir;
+    WriteClient(client, dir.Path());
+    COriginalAnim original;
+    ASSERT_TRUE(original.LoadIndex(dir / "Anim.idx", dir / "Anim.mul"));
+    EXPECT_EQ(original.GetWindowTitle(), "Anim.mul - 1,200 entries");
+    CBlockAnim *block = original.GetBlock(555);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetWindowTitle(), "Animation 555 - body 5, Stand, South");
+    EXPECT_EQ(original.UnreadBlock(556)->GetWindowTitle(), "Animation 556 - body 5, Stand, Southeast");
+    EXPECT_EQ(CBlockAnim().GetWindowTitle(), "Animation") << "a block of no file";
+}
+
 TEST(AnimOriginalObject, NodeViewAndStoredForm)
 {
     RegisterBlockClasses();

@@ -121,14 +121,18 @@ TEST(OriginalContainers, HoldWhatThePairsTheyWereMadeOfHold)
         const char *name;
         COriginalIndexed &pair, &packed;
         std::vector<std::int32_t> numbers;
+        const char *pairTitle, *packedTitle;
     };
-    const Case cases[] = {{"art", artPair, artPacked, {0, 2, 70}},
-                          {"gumps", gumpPair, gumpPacked, {1, 5, 12}},
-                          {"sounds", soundPair, soundPacked, {0, 7}}};
+    const Case cases[] = {
+        {"art", artPair, artPacked, {0, 2, 70}, "Art.mul - 3 entries", "artLegacyMUL.uop - 3 entries"},
+        {"gumps", gumpPair, gumpPacked, {1, 5, 12}, "GumpArt.mul - 3 entries", "gumpartLegacyMUL.uop - 3 entries"},
+        {"sounds", soundPair, soundPacked, {0, 7}, "Sound.mul - 2 entries", "soundLegacyMUL.uop - 2 entries"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(c.packed.FromContainer());
         EXPECT_FALSE(c.pair.FromContainer());
+        EXPECT_EQ(c.pair.GetWindowTitle(), c.pairTitle);
+        EXPECT_EQ(c.packed.GetWindowTitle(), c.packedTitle);
         const auto pair = ListOf(c.pair);
         ASSERT_EQ(pair.size(), c.numbers.size());
         for (std::size_t i = 0; i < pair.size(); ++i) EXPECT_EQ(pair[i].number, c.numbers[i]);
@@ -141,6 +145,9 @@ TEST(OriginalContainers, HoldWhatThePairsTheyWereMadeOfHold)
     auto *gump = static_cast<CBlockGumpArt *>(gumpPacked.GetBlock(2));
     ASSERT_NE(gump, nullptr) << gumpPacked.LastError();
     EXPECT_EQ(gump->extra, GumpExtra(14, 3));
+    EXPECT_EQ(gump->GetWindowTitle(), "Gump 12");
+    ASSERT_NE(artPacked.GetBlock(2), nullptr);
+    EXPECT_EQ(artPacked.GetBlock(2)->GetWindowTitle(), "Art 0x0046") << "item numbers in hexadecimal";
     ASSERT_TRUE(gump->Lock());
     auto *same = static_cast<CBlockGumpArt *>(gumpPair.GetBlock(2));
     ASSERT_TRUE(same && same->Lock());

@@ -515,7 +515,7 @@ TEST(Verdata, ListClassesTable)
     for (auto &c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_STREQ(c.list->GetViewClass(), "CListFormView");
-        EXPECT_EQ(c.list->GetWindowTitle(), "List of items");
+        EXPECT_EQ(c.list->GetWindowTitle(), std::string(c.label) + " - 0 entries");
         CFlashObj *added = c.list->AddNew();
         if (c.fileId < 0) {
             EXPECT_EQ(added, nullptr);

@@ -474,8 +474,9 @@ TEST_F(CompleteItems, ListsLabelsAndNewElements)
         EXPECT_STREQ(c.list->TreeLabel(), c.label);
         EXPECT_STREQ(c.list->GetViewClass(), "CListFormView");
         EXPECT_EQ(c.list->GetImageIndex(), 1);
-        EXPECT_EQ(c.list->GetWindowTitle(), "List of items");
+        EXPECT_EQ(c.list->GetWindowTitle(), std::string(c.label) + " - 0 items");
         CFlashObj *first = c.list->AddNew();
+        EXPECT_EQ(c.list->GetWindowTitle(), std::string(c.label) + " - 1 item");
         CFlashObj *second = c.list->AddNew();
         ASSERT_TRUE(first && second) << c.label;
         EXPECT_STREQ(first->GetRuntimeClass()->name, c.elementClass);
@@ -658,8 +659,9 @@ TEST_F(CompleteItems, TabsOfEachItem)
     gear.AddTabs(gearTabs);
     anim.AddTabs(animTabs);
     EXPECT_EQ(tileTabs.Labels(), (std::vector<std::string>{"Land Tile", "Art", "TileData"}));
-    EXPECT_EQ(gearTabs.Labels(), (std::vector<std::string>{"Gear", "Art", "Gump", "Gump", "TileData"}));
-    EXPECT_EQ(animTabs.Labels(), (std::vector<std::string>{"Gear Anim", "Art", "Gump", "Gump", "TileData", "Anims"}));
+    EXPECT_EQ(gearTabs.Labels(), (std::vector<std::string>{"Gear", "Art", "Male gump", "Female gump", "TileData"}));
+    EXPECT_EQ(animTabs.Labels(),
+              (std::vector<std::string>{"Gear Anim", "Art", "Male gump", "Female gump", "TileData", "Anims"}));
     EXPECT_EQ(tileTabs.tabs[0].image, 10);
     EXPECT_EQ(tileTabs.tabs[0].object, &tile);
     EXPECT_EQ(gearTabs.tabs[0].image, 12);
@@ -670,7 +672,7 @@ TEST_F(CompleteItems, TabsOfEachItem)
     anim.maleGump.reset();
     FakeTabs holes;
     anim.AddTabs(holes);
-    EXPECT_EQ(holes.Labels(), (std::vector<std::string>{"Gear Anim", "Art", "Gump", "TileData", "Anims"}));
+    EXPECT_EQ(holes.Labels(), (std::vector<std::string>{"Gear Anim", "Art", "Female gump", "TileData", "Anims"}));
 }
 
 TEST_F(CompleteItems, UnlockContentDropsTheArtPicture)

@@ -1,8 +1,12 @@
+#include "base/text.h"
 #include "model/archive.h"
 #include "model/flash_obj.h"
 #include "model/register.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <utility>
 
 namespace quarnel {
 namespace {
@@ -79,11 +83,36 @@ TEST(ArrayFlashObj, EmptyListStoresTwoIntegers)
     EXPECT_TRUE(back.empty());
 }
 
+TEST(FlashObj, ClassNamesAndCountsReadAsWords)
+{
+    const std::pair<const char *, const char *> names[] = {
+        {"COriginalArt", "Original art"},
+        {"CBlockTileData", "Block tile data"},
+        {"CLibraryDoc", "Library doc"},
+        {"COriginalRadarCol", "Original radar col"},
+        {"CUOPFile", "UOP file"},
+        {"Picture", "Picture"},
+        {"C", "C"},
+        {"", ""},
+    };
+    for (const auto &[name, plain] : names) EXPECT_EQ(PlainClassName(name), plain) << name;
+    const std::pair<std::int64_t, const char *> counts[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {58800, "58,800"},
+        {1234567, "1,234,567"},
+        {-1000, "-1,000"},
+        {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
+    };
+    for (const auto &[n, text] : counts) EXPECT_EQ(GroupedNumber(n), text) << n;
+}
+
 TEST(FlashObj, DefaultsOfTheBase)
 {
     CFlashObj obj;
     EXPECT_EQ(obj.version, -1);
-    EXPECT_EQ(obj.GetWindowTitle(), "[CFlashObj] Override GetWindowTitle");
+    EXPECT_EQ(obj.GetWindowTitle(), "Flash obj");
     EXPECT_EQ(obj.GetImageIndex(), 1);
     EXPECT_EQ(obj.GetThumbnailSize(), (Size{32, 32}));
     CArrayFlashObj list;

@@ -436,7 +436,7 @@ TEST_F(ProjectFile, VersionCommandsTouchOnlyTheThirteenLists)
     EXPECT_EQ(project->gumpEntries->at(0)->version, 5);
     EXPECT_EQ(project->soundEntries->at(0)->version, 4);
     EXPECT_EQ(project->hueGenerator->version, -1);
-    EXPECT_EQ(project->GetWindowTitle(), "[CLibraryDoc] Override GetWindowTitle");
+    EXPECT_EQ(project->GetWindowTitle(), "Library doc");
 }
 
 } // namespace

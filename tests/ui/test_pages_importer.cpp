@@ -189,7 +189,8 @@ TEST_F(ImporterTest, ClientButtonAsksForBothFilesAndCopiesSelectedRunsAndRemoves
     ASSERT_EQ(prompts.requests.size(), 2u);
     EXPECT_EQ(prompts.requests[0].start, QString::fromStdString(client.string() + "/Anim.mul"));
     EXPECT_EQ(prompts.requests[0].filter, "Anim Files (Anim.mul) (*.mul)");
-    EXPECT_EQ(prompts.requests[1].start, QString::fromStdString(client.string() + "/Anim.Idx"));
+    EXPECT_EQ(prompts.requests[1].start, QString::fromStdString(client.string() + "/Anim.idx"))
+        << "the file as the folder spells it";
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
     EXPECT_EQ(RowTexts(*dialog->sourceList()), (QStringList{"  330", "  331", "  332", "  334"}));
 

@@ -18,14 +18,17 @@
 #include "ui/pages/page_support.h"
 #include "ui/views/report_list_model.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <fstream>
 
@@ -346,6 +349,56 @@ std::vector<std::uint16_t> Ids(const CBlockMulti &block)
     std::vector<std::uint16_t> ids;
     for (const MultiComponent &c : block.components) ids.push_back(c.id);
     return ids;
+}
+
+TEST_F(PagesItems, LoadingATextAsksBeforeItReplacesATypedNameOrNumber)
+{
+    const QString tower = dir.filePath("Tower.txt");
+    std::ofstream(tower.toStdString()) << "header\r\nline\r\nline\r\n1\r\n1653 0 0 0 1\r\n";
+    struct Case {
+        const char *field, *typed;
+        bool answer, asked, loaded;
+    };
+    const Case cases[] = {
+        {"1052", "Keep", false, true, false},   // a typed name, kept
+        {"1051", "77", false, true, false},     // a typed number, kept
+        {"1052", "Keep", true, true, true},     // replaced when the user agrees
+        {nullptr, nullptr, false, false, true}, // nothing typed: no question
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field ? c.field : "none");
+        CCompleteMulti multi;
+        Editor editor(multi);
+        ui::CTabDialog *page = editor.page();
+        if (c.field) Type(Edit(page, c.field), c.typed);
+        PromptRecorder prompts;
+        prompts.files.push_back({tower});
+        prompts.answers.push_back(c.answer);
+        QTest::mouseClick(Button(page, "1159"), Qt::LeftButton);
+        EXPECT_EQ(prompts.questions.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_TRUE(prompts.questions[0].contains("Tower.txt")) << prompts.questions[0].toStdString();
+        }
+        EXPECT_EQ(page->findChild<QTreeView *>("1158")->model()->rowCount(), c.loaded ? 1 : 0);
+        if (c.loaded) {
+            EXPECT_EQ(Edit(page, "1052")->text(), "Tower");
+        } else {
+            EXPECT_EQ(Edit(page, c.field)->text(), c.typed);
+        }
+    }
+}
+
+TEST_F(PagesItems, NumberPairsSayWhichFieldIsDecimalAndWhichHexadecimal)
+{
+    CCompleteMulti multi;
+    Editor editor(multi);
+    ui::CTabDialog *page = editor.page();
+    for (const auto &[id, text] : {std::pair{"1051", "dec"}, std::pair{"1053", "hex"}}) {
+        auto *label = page->findChild<QLabel *>(QString::fromLatin1(id) + "Label");
+        ASSERT_NE(label, nullptr) << id;
+        EXPECT_EQ(label->text(), text);
+        EXPECT_EQ(label->buddy(), Edit(page, id));
+    }
 }
 
 TEST_F(PagesItems, MultiButtons)

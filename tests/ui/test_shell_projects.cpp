@@ -285,7 +285,7 @@ TEST_F(ProjectsTest, DoubleClickOpensObjectWindowsThatCloseWithTheirProject)
     QList<ObjectWindow *> objects = app.Window().findChildren<ObjectWindow *>();
     ASSERT_EQ(objects.size(), 2);
     EXPECT_EQ(objects[0]->geometry(), QRect(40, 40, 470, 520));
-    EXPECT_EQ(objects[0]->windowTitle(), "List of items");
+    EXPECT_EQ(objects[0]->windowTitle(), "Gears - 0 items");
     EXPECT_EQ(objects[0]->Project(), &window->Document());
     EXPECT_EQ(ctx.ActiveProject(), &window->Document());
 

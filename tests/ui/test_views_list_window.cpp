@@ -4,6 +4,7 @@
 #include "app/app_context.h"
 #include "gamefiles/original_sound.h"
 #include "imaging/image_file.h"
+#include "items/complete_gear.h"
 #include "items/complete_landtile.h"
 #include "items/complete_lists.h"
 #include "project/library_doc.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QSettings>
@@ -72,7 +74,7 @@ TEST_F(ListWindowTest, ProjectListsOpenInSizableListWindowsFilledFromTheList)
     ASSERT_NE(opened.view, nullptr);
     ui::CListFormView &view = *opened.view;
     EXPECT_EQ(view.objectName(), "144");
-    EXPECT_EQ(opened.window->windowTitle(), "List of items");
+    EXPECT_EQ(opened.window->windowTitle(), "Land Tile - 2 items");
     EXPECT_TRUE(opened.window->windowFlags() & Qt::WindowMaximizeButtonHint);
     ASSERT_EQ(view.rows().RowCount(), 2);
     EXPECT_EQ(view.rows().ObjectAt(0), first);
@@ -88,6 +90,26 @@ TEST_F(ListWindowTest, ProjectListsOpenInSizableListWindowsFilledFromTheList)
     EXPECT_EQ(Button(&view, "1068")->text(), "Batch Import");
     EXPECT_TRUE(view.reportList()->isVisible());
     EXPECT_TRUE(view.thumbnailList()->isVisible());
+}
+
+TEST_F(ListWindowTest, ColumnsShowTheirNumbersWholeAndTheCaptionCountsTheElements)
+{
+    Application &app = Start();
+    ProjectDocument &doc = app.NewProject()->Document();
+    CArrayCompleteGear &gears = *doc.Project().gears;
+    auto *gear = static_cast<CCompleteGear *>(gears.AddNew());
+    gear->itemId = 0x12345;
+    Opened opened = OpenList(app.Context(), &gears, &doc);
+    ASSERT_NE(opened.view, nullptr);
+    QTreeView &list = *opened.view->reportList();
+    for (int column = 0; column < opened.view->rows().ColumnCount(); ++column) {
+        const QString text = opened.view->rows().index(0, column).data().toString();
+        EXPECT_GE(list.header()->sectionSize(column), list.fontMetrics().horizontalAdvance(text))
+            << column << ": " << text.toStdString();
+    }
+    EXPECT_EQ(opened.window->windowTitle(), "Gears - 1 item");
+    Button(opened.view, "1059")->click();
+    EXPECT_EQ(opened.window->windowTitle(), "Gears - 2 items");
 }
 
 TEST_F(ListWindowTest, WithoutAProjectTheEditingButtonsAreDisabled)

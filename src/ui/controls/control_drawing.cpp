@@ -1,10 +1,13 @@
 #include "ui/controls/control_drawing.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -56,11 +59,25 @@ void PainterSurface::DrawText(const Rect &rect, std::string_view text, Rgb colou
     QFont qfont(QString::fromStdString(font.family));
     qfont.setPointSize(font.pointSize);
     qfont.setBold(font.bold);
+    const QRect box = ToQRect(rect);
+    QStringList lines = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).split(QLatin1Char('\n'));
+    // A caption wider than its cell is drawn smaller, down to a size still
+    // readable, and only then shortened with an ellipsis: never cut off.
+    auto widest = [&lines](const QFont &f) {
+        const QFontMetrics metrics(f);
+        int width = 0;
+        for (const QString &line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+        return width;
+    };
+    constexpr int kSmallestPoints = 6;
+    while (widest(qfont) > box.width() && qfont.pointSize() > kSmallestPoints)
+        qfont.setPointSize(qfont.pointSize() - 1);
+    const QFontMetrics metrics(qfont);
+    for (QString &line : lines) line = metrics.elidedText(line, Qt::ElideRight, box.width());
     painter_.save();
     painter_.setFont(qfont);
     painter_.setPen(ToQColor(colour));
-    painter_.drawText(ToQRect(rect), Qt::AlignHCenter | Qt::AlignTop,
-                      QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    painter_.drawText(box, Qt::AlignHCenter | Qt::AlignTop, lines.join(QLatin1Char('\n')));
     painter_.restore();
 }
 

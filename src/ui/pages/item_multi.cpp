@@ -10,6 +10,7 @@
 #include "ui/shell/text_convert.h"
 #include "ui/views/report_list_model.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,6 +132,16 @@ void CDialogCompleteMulti::CreateControls()
             AskOpenFile(this, QStringLiteral("Open"), LastImageFolder(), QtFileFilter("Text File (*.txt)|*.txt"));
         if (file.isEmpty()) return;
         RememberImageFolder(file);
+        // The text names the multi and the page reloads from the item: what
+        // was typed into those fields and not saved would be gone unasked.
+        CCompleteMulti *item = EditedPart();
+        const bool typed = item && (name_->text() != ToQString(item->name) ||
+                                    multiId_->decimalText() != QString::number(item->multiId));
+        if (typed && ShowMessage(this,
+                                 QStringLiteral("Loading %1 replaces the name and number typed on this page. Load it?")
+                                     .arg(QFileInfo(file).fileName()),
+                                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
         LoadText(QStringToPath(file));
     });
 }

@@ -4,6 +4,7 @@
 #include "ui/pages/item_controls.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -30,10 +31,26 @@ std::pair<QLineEdit *, NumberPair *> AddNameAndNumberRows(QWidget *page, QGridLa
     return {name, number};
 }
 
+namespace {
+
+// A field with a short label before it that says its base; the label is the
+// field's buddy, which also gives the field its accessible name.
+QHBoxLayout *WithBaseLabel(QLineEdit *field, const QString &base)
+{
+    QLabel *label = NewLabel(field->parentWidget(), base);
+    label->setObjectName(field->objectName() + QStringLiteral("Label"));
+    label->setBuddy(field);
+    QHBoxLayout *row = NewRow({label, field});
+    row->setSpacing(3);
+    return row;
+}
+
+} // namespace
+
 void NumberPair::PlaceIn(QGridLayout *grid, int row, int column) const
 {
-    grid->addWidget(decimal_, row, column);
-    grid->addWidget(hex_, row, column + 1);
+    grid->addLayout(WithBaseLabel(decimal_, QStringLiteral("dec")), row, column);
+    grid->addLayout(WithBaseLabel(hex_, QStringLiteral("hex")), row, column + 1);
 }
 
 void NumberPair::SetDecimal(const QString &text)

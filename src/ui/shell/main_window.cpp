@@ -62,7 +62,10 @@ MainWindow::MainWindow(AppContext &context) : context_(context)
     setDockOptions(QMainWindow::AnimatedDocks);
     setAcceptDrops(true);
     BuildMenus();
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *) {
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        // The caption follows the active window's own caption as it changes
+        // (an item renamed and saved); UpdateTitle reads the active one only.
+        if (window) connect(window, &QWidget::windowTitleChanged, this, &MainWindow::UpdateTitle, Qt::UniqueConnection);
         UpdateTitle();
         emit context_.activeProjectChanged();
         context_.UpdateActions();

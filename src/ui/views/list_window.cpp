@@ -21,7 +21,6 @@ CListFormView::CListFormView(CFlashObj &object, ProjectDocument *project, bool s
       watch_(project, &object)
 {
     setObjectName(QStringLiteral("144"));
-    setWindowTitle(ToQString(object.GetWindowTitle()));
     setWindowIcon(IconPixmap(object.GetImageIndex()));
 
     QPushButton *add = AddButton(QStringLiteral("New"), "1059", 0);
@@ -57,6 +56,13 @@ void CListFormView::Refill()
     // shown is touched.
     thumbnailList()->RemoveAll(false);
     object_.AddToThumbnailList(*thumbnailList());
+    UpdateCaption();
+}
+
+void CListFormView::UpdateCaption()
+{
+    // A list's caption counts its elements.
+    setWindowTitle(ToQString(object_.GetWindowTitle()));
 }
 
 void CListFormView::New()
@@ -71,7 +77,9 @@ void CListFormView::Delete()
 {
     if (!project_ || !list_) return;
     std::vector<CFlashObj *> elements;
-    for (int row : SelectedRows()) elements.push_back(rows_.ObjectAt(row));
+    for (int row : SelectedRows())
+        if (CFlashObj *element = rows_.ObjectAt(row))
+            if (std::find(elements.begin(), elements.end(), element) == elements.end()) elements.push_back(element);
     Apply(RemoveChosenElements(*list_, std::move(elements)));
 }
 
@@ -118,8 +126,10 @@ void CListFormView::Update(const UpdateHint *hint)
         hint->other->FillListView(rows_);
         hint->other->AddToThumbnailList(*thumbnailList());
         if (list_ && list_->size() == 1) DefaultCellSize();
+        UpdateCaption();
     } else if (hint->removed) {
         RemoveElement(hint->other);
+        UpdateCaption();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "base/text.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -116,7 +118,12 @@ int ReportListModel::ColumnWidth(int column) const
 void ReportListModel::ApplyTo(QTreeView &view) const
 {
     view.setSelectionBehavior(fullRowSelect_ ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    for (int c = 0; c < ColumnCount(); ++c) view.header()->resizeSection(c, ColumnWidth(c));
+    // A column is never narrower than its title or the texts it shows (the
+    // rows laid out so far), so that a number is never cut to "...".
+    const QAbstractItemView &cells = view;
+    for (int c = 0; c < ColumnCount(); ++c)
+        view.header()->resizeSection(
+            c, std::max({ColumnWidth(c), view.header()->sectionSizeHint(c), cells.sizeHintForColumn(c)}));
 }
 
 int ReportListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : RowCount(); }
