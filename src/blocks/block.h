@@ -27,6 +27,9 @@ public:
     CBlock() = default;
 
     void Serialize(Archive &ar) override;
+    // Steps over what CBlock::Serialize loads; the skipper of every block
+    // class that stores nothing more.
+    static void SkipStored(Archive &ar);
     void CopyFrom(const CFlashObj &other) override;
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
