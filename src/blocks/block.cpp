@@ -154,6 +154,13 @@ const Bytes &CBlock::Data() const
     return data_ ? *data_ : kEmpty;
 }
 
+bool CBlock::DataIsEmpty() const
+{
+    if (data_ || !stored_) return Data().empty();
+    Bytes buffer;
+    return !ReadSource(buffer) || buffer.empty();
+}
+
 void CBlock::DropSource()
 {
     source_.reset();

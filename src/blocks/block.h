@@ -94,6 +94,9 @@ public:
     // The bytes as the block would write them: its data, or else what its
     // source holds for it, read without keeping it.
     Result<Bytes> ReadBytes() const;
+    // Whether Data() would be empty, told without keeping what it reads:
+    // a compile asks this of every item's record.
+    bool DataIsEmpty() const;
     // How many bytes ReadBytes gives, without reading them.
     std::size_t ByteCount() const;
     // Fills out with those bytes from from on, without keeping them: writers

@@ -467,6 +467,27 @@ TEST_F(ProjectFile, SkippersStepOverWhatTheirClassStores)
     }
 }
 
+TEST_F(ProjectFile, ABlockLeftInTheFileTellsWhetherItHasDataWithoutKeepingIt)
+{
+    auto project = NewProject();
+    for (std::size_t size : {std::size_t{0}, std::size_t{37}}) {
+        auto entry = std::make_unique<CVerdata>(VerdataFile::TileData);
+        entry->content->SetData(Bytes(size, 1));
+        project->tileDataEntries->Add(std::move(entry));
+    }
+    const auto path = dir / "records.qnl";
+    ASSERT_TRUE(WriteProject(path, *project));
+    auto read = ReadProject(path);
+    ASSERT_TRUE(read) << read.error();
+    const auto &entries = *(*read)->tileDataEntries;
+    for (int i = 0; i < 2; ++i) {
+        const CBlock &block = *static_cast<CVerdata *>(entries.at(i))->content;
+        EXPECT_EQ(block.DataIsEmpty(), i == 0);
+        EXPECT_FALSE(block.InMemory());
+        EXPECT_EQ(block.DataIsEmpty(), block.Data().empty());
+    }
+}
+
 TEST_F(ProjectFile, VersionCommandsTouchOnlyTheThirteenLists)
 {
     auto project = NewProject();
