@@ -21,7 +21,11 @@
 # containers against cp + sync of its outputs, and ls/extract of 60,000
 # pictures from a container against the same from a pair.
 # Inputs go under a temporary folder ($TMPDIR, default /tmp), removed at exit.
-# QUARNEL_BENCH_SKIP_BUILD=1 uses build-rel/ as it stands.
+# QUARNEL_BENCH_SKIP_BUILD=1 uses build-rel/ as it stands; QUARNEL_BENCH_ONLY
+# (some of "compile save tree ls extract") measures only those commands.
+# Targets: the compile at most 1.10x cp + sync of its outputs, and its peak
+# memory at most 1.30x from 25,000 to 100,000 items; tree at most 1.50x dd of
+# the project at every scale, under 40 MB.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
@@ -116,6 +120,9 @@ pair() {
   target=""
 }
 
+# Whether the command named is measured (see QUARNEL_BENCH_ONLY).
+wanted() { [ -z "${QUARNEL_BENCH_ONLY:-}" ] || [[ " $QUARNEL_BENCH_ONLY " == *" $1 "* ]]; }
+
 size_of() { stat -c %s "$1"; }
 dir_size() { du -sb "$1" | cut -f1; }
 
@@ -141,13 +148,15 @@ for scale in $scales; do
   copy="$work/copy-$scale"
   compile_scale=$((scale < 12 ? scale : 12))
   mkdir -p "$out"
-  "$cli" compile "$in/compile.qnl" --originals "$in/client" --out "$out" > /dev/null 2>&1
+  if wanted compile; then
+    "$cli" compile "$in/compile.qnl" --originals "$in/client" --out "$out" > /dev/null 2>&1
 
-  target="≤ 1.10"
-  pair "compile ($compile_scale)" "$(size_of "$in/compile.qnl")" -- \
-    "$cli" compile "$in/compile.qnl" --originals "$in/client" --out "$out" -- \
-    bash -c "copy_sync '$out' '$copy'"
-  if [ "$scale" = 1 ]; then
+    target="≤ 1.10"
+    pair "compile ($compile_scale)" "$(size_of "$in/compile.qnl")" -- \
+      "$cli" compile "$in/compile.qnl" --originals "$in/client" --out "$out" -- \
+      bash -c "copy_sync '$out' '$copy'"
+  fi
+  if [ "$scale" = 1 ] && wanted compile; then
     # The compile's memory against the number of items (pictures of scale 1).
     declare -A item_peak=()
     for items in 25000 100000; do
@@ -166,19 +175,25 @@ for scale in $scales; do
       "$(awk -v a="${item_peak[100000]}" -v b="${item_peak[25000]}" 'BEGIN { printf "peak %.1f MB / %.1f MB, ratio %.2f", a / 1024, b / 1024, a / b }')" \
       "≤ 1.30"
   fi
-  pair "save ($scale)" "$(size_of "$in/objects.qnl")" -- \
-    "$cli" save "$in/objects.qnl" "$work/saved.qnl" --force -- \
-    bash -c "cp '$in/objects.qnl' '$work/copied.qnl' && sync"
-  target="≤ 1.50, peak < 40 MB"
-  pair "tree ($scale)" "$(size_of "$in/objects.qnl")" -- \
-    "$cli" tree "$in/objects.qnl" -- \
-    dd if="$in/objects.qnl" of=/dev/null bs=1M status=none
-  entries=$(od -An -t d4 -N4 "$in/verdata/Verdata.mul" | tr -d ' ')
-  pair "ls verdata ($entries)" "$(size_of "$in/verdata/Verdata.mul")" -- \
-    "$cli" ls verdata --originals "$in/verdata" -- \
-    dd if="$in/verdata/Verdata.mul" of=/dev/null bs=1M iflag=count_bytes count=$((4 + 20 * entries)) status=none
+  if wanted save; then
+    pair "save ($scale)" "$(size_of "$in/objects.qnl")" -- \
+      "$cli" save "$in/objects.qnl" "$work/saved.qnl" --force -- \
+      bash -c "cp '$in/objects.qnl' '$work/copied.qnl' && sync"
+  fi
+  if wanted tree; then
+    target="≤ 1.50, peak < 40 MB"
+    pair "tree ($scale)" "$(size_of "$in/objects.qnl")" -- \
+      "$cli" tree "$in/objects.qnl" -- \
+      dd if="$in/objects.qnl" of=/dev/null bs=1M status=none
+  fi
+  if wanted ls; then
+    entries=$(od -An -t d4 -N4 "$in/verdata/Verdata.mul" | tr -d ' ')
+    pair "ls verdata ($entries)" "$(size_of "$in/verdata/Verdata.mul")" -- \
+      "$cli" ls verdata --originals "$in/verdata" -- \
+      dd if="$in/verdata/Verdata.mul" of=/dev/null bs=1M iflag=count_bytes count=$((4 + 20 * entries)) status=none
+  fi
 
-  if [ "$scale" = 1 ]; then
+  if [ "$scale" = 1 ] && wanted extract; then
     png="$work/png"
     extract=("$cli" extract art --originals "$in/art")
     before="${QUARNEL_CLI_BEFORE:-}"

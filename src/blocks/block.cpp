@@ -58,6 +58,17 @@ void CBlock::Serialize(Archive &ar)
     }
 }
 
+void CBlock::SkipStored(Archive &ar)
+{
+    const std::int32_t schema = ar.ReadInt();
+    const std::int32_t size = ar.ReadInt();
+    ar.ReadInt(); // extra
+    ar.ReadInt(); // position
+    if (size < 0) ar.Fail("a block with a negative size");
+    ar.SkipBytes(static_cast<std::size_t>(size));
+    if (schema >= 2) CFlashObj::SkipStored(ar);
+}
+
 void CBlock::CopyFrom(const CFlashObj &other)
 {
     const auto &o = static_cast<const CBlock &>(other);
@@ -146,6 +157,13 @@ const Bytes &CBlock::Data() const
         if (ReadSource(buffer)) data_ = std::move(buffer);
     }
     return data_ ? *data_ : kEmpty;
+}
+
+bool CBlock::DataIsEmpty() const
+{
+    if (data_ || !stored_) return Data().empty();
+    Bytes buffer;
+    return !ReadSource(buffer) || buffer.empty();
 }
 
 void CBlock::DropSource()

@@ -27,6 +27,9 @@ public:
     CBlock() = default;
 
     void Serialize(Archive &ar) override;
+    // Steps over what CBlock::Serialize loads; the skipper of every block
+    // class that stores nothing more.
+    static void SkipStored(Archive &ar);
     void CopyFrom(const CFlashObj &other) override;
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     void UpdateTreeItem(TreeControl &tree, TreeItem item) override;
@@ -96,6 +99,9 @@ public:
     // The bytes as the block would write them: its data, or else what its
     // source holds for it, read without keeping it.
     Result<Bytes> ReadBytes() const;
+    // Whether Data() would be empty, told without keeping what it reads:
+    // a compile asks this of every item's record.
+    bool DataIsEmpty() const;
     // How many bytes ReadBytes gives, without reading them.
     std::size_t ByteCount() const;
     // Fills out with those bytes from from on, without keeping them: writers

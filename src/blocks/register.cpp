@@ -20,6 +20,11 @@ void RegisterBlockClasses()
                                         &CBlockGumpArt::kClass, &CBlockAnim::kClass, &CArrayBlockAnim::kClass,
                                         &CBlockMulti::kClass, &CBlockSound::kClass, &CBlockArtAnim::kClass,
                                         &CBlockTileData::kClass, &CBlockTileDataSection::kClass, &CBlockHue::kClass});
+    // The classes that store exactly the CBlock layout.
+    for (const RuntimeClass *record :
+         {&CBlock::kClass, &CBlockArt::kClass, &CBlockStaticItem::kClass, &CBlockGumpArt::kClass, &CBlockAnim::kClass,
+          &CBlockMulti::kClass, &CBlockSound::kClass, &CBlockArtAnim::kClass, &CBlockTileData::kClass})
+        ClassRegistry::Instance().RegisterSkipper(record, &CBlock::SkipStored);
 }
 
 } // namespace quarnel

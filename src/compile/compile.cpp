@@ -177,7 +177,7 @@ private:
     Status MergeRecords(CompileSummary &summary);
     Status MergeInto(CVerdata &group, const std::vector<const TileRecord *> &records);
     void ApplyGroups(CompileSummary &summary);
-    std::string Script() const;
+    Status WriteScript(const std::filesystem::path &path) const;
 
     CLibraryDoc &project_;
     COriginalVerdata &verdata_;
@@ -339,7 +339,7 @@ bool Covers(const CVerdata &group, std::uint32_t n) { return FirstItem(group) <=
 
 // A record merges only when it holds bytes: a record never edited (or saved
 // with size 0) leaves the client's record as it is.
-bool HasRecord(const TileRecord &record) { return record.content && !record.content->Data().empty(); }
+bool HasRecord(const TileRecord &record) { return record.content && !record.content->DataIsEmpty(); }
 
 } // namespace
 
@@ -612,26 +612,41 @@ Status CompileRun::WriteClientCopies(const std::filesystem::path &staging, Compi
     return {};
 }
 
-std::string CompileRun::Script() const
+Status CompileRun::WriteScript(const std::filesystem::path &path) const
 {
+    // Written in pieces as it is made: a large project's text is not held
+    // whole beside the project.
+    constexpr std::size_t kPiece = std::size_t{64} << 10;
+    AtomicFileWriter writer;
+    if (auto status = writer.Open(path); !status) return status;
+    Status written;
     std::string text;
+    auto write = [&](std::string &piece) {
+        if (written) written = writer.Write({reinterpret_cast<const std::uint8_t *>(piece.data()), piece.size()});
+        piece.clear();
+    };
+    const SphereTextFlush flush = [&](std::string &piece) {
+        if (piece.size() >= kPiece) write(piece);
+    };
     text += kRule;
     text += "//Sphere Script File\r\n";
     text += "//Generated with Quarnel\r\n";
     text += std::string(kRule) + "\r\n\r\n";
     text += SectionHead("LAND TILES");
-    AppendSphereTexts(text, *project_.landTiles);
+    AppendSphereTexts(text, *project_.landTiles, flush);
     text += SectionHead("GEAR");
-    AppendSphereTexts(text, *project_.gears);
+    AppendSphereTexts(text, *project_.gears, flush);
     text += SectionHead("GEAR ANIM");
-    AppendSphereTexts(text, *project_.gearAnims);
+    AppendSphereTexts(text, *project_.gearAnims, flush);
     text += SectionHead("CRITTER");
-    AppendSphereTexts(text, *project_.critterHighs);
-    AppendSphereTexts(text, *project_.critterLows);
+    AppendSphereTexts(text, *project_.critterHighs, flush);
+    AppendSphereTexts(text, *project_.critterLows, flush);
     text += SectionHead("MULTI");
-    AppendSphereTexts(text, *project_.multis);
+    AppendSphereTexts(text, *project_.multis, flush);
     text += "[EOF]";
-    return text;
+    write(text);
+    if (!written) return written;
+    return writer.Commit(FileSync::Durable);
 }
 
 std::vector<std::string> CompileRun::OutputNames() const
@@ -757,14 +772,10 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     Step(15);
 
     Step(16);
-    const std::string script = Script();
     owned_.clear();
     Step(17);
     Step(18);
-    if (auto status = WriteFileAtomic(staging / kCompileScript,
-                                      {reinterpret_cast<const std::uint8_t *>(script.data()), script.size()});
-        !status)
-        return status;
+    if (auto status = WriteScript(staging / kCompileScript); !status) return status;
     Step(19);
     for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles)) {
         if (radarCol_.SetItemColour(tile->itemId, static_cast<std::uint32_t>(tile->radarColor)))

@@ -39,6 +39,7 @@ void RegisterGameFileClasses()
                                         &CArrayVerdataTileDataSection::kClass,
                                         &CArrayVerdataStaticItem::kClass,
                                         &CArrayVerdataArtAnim::kClass});
+    ClassRegistry::Instance().RegisterSkipper(&CVerdata::kClass, &CVerdata::SkipStored);
 }
 
 } // namespace quarnel

@@ -86,6 +86,15 @@ void CVerdata::Serialize(Archive &ar)
     }
 }
 
+void CVerdata::SkipStored(Archive &ar)
+{
+    const std::int32_t schema = ar.ReadInt();
+    ar.SkipString();
+    for (int k = 0; k < 5; ++k) ar.ReadInt(); // fileId, blockId, position, size, extra
+    ar.SkipObject(&CBlock::kClass);
+    if (schema >= 2) CFlashObj::SkipStored(ar);
+}
+
 void CVerdata::FillListView(ReportList &list)
 {
     int icon = content ? content->GetImageIndex() : GetImageIndex();

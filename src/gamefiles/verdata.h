@@ -41,6 +41,8 @@ public:
     explicit CVerdata(std::int32_t fileId);
 
     void Serialize(Archive &ar) override;
+    // Steps over what Serialize loads (see ClassRegistry::RegisterSkipper).
+    static void SkipStored(Archive &ar);
     void FillListView(ReportList &list) override;
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     // Copies everything but version; the content becomes a deep copy.

@@ -9,12 +9,6 @@ namespace quarnel {
 
 namespace {
 std::string Hex5(std::int32_t v) { return Format("%05X", static_cast<unsigned>(v)); }
-
-template <class Item, class List> void AppendAll(std::string &out, const List &list)
-{
-    for (CFlashObj *element : list)
-        if (const auto *item = dynamic_cast<const Item *>(element)) AppendSphereText(out, *item);
-}
 } // namespace
 
 std::string SphereItemDefHeader(std::int32_t itemId) { return "[ITEMDEF " + Hex5(itemId) + "]"; }
@@ -50,14 +44,17 @@ void AppendSphereText(std::string &out, const CCompleteGearAnim &gear)
     out.append(kSphereSeparator);
 }
 
-void AppendSphereTexts(std::string &out, const CArrayCompleteLandTile &list)
+void AppendSphereTexts(std::string &out, const CArrayCompleteLandTile &list, const SphereTextFlush &flush)
 {
-    AppendAll<CCompleteLandTile>(out, list);
+    AppendSphereItems<CCompleteLandTile>(out, list, flush);
 }
-void AppendSphereTexts(std::string &out, const CArrayCompleteGear &list) { AppendAll<CCompleteGear>(out, list); }
-void AppendSphereTexts(std::string &out, const CArrayCompleteGearAnim &list)
+void AppendSphereTexts(std::string &out, const CArrayCompleteGear &list, const SphereTextFlush &flush)
 {
-    AppendAll<CCompleteGearAnim>(out, list);
+    AppendSphereItems<CCompleteGear>(out, list, flush);
+}
+void AppendSphereTexts(std::string &out, const CArrayCompleteGearAnim &list, const SphereTextFlush &flush)
+{
+    AppendSphereItems<CCompleteGearAnim>(out, list, flush);
 }
 
 } // namespace quarnel

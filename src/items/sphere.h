@@ -5,6 +5,7 @@
 // exactly as stored: nothing is added at their end.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,24 @@ void AppendSphereText(std::string &out, const CCompleteLandTile &tile);
 void AppendSphereText(std::string &out, const CCompleteGear &gear);
 void AppendSphereText(std::string &out, const CCompleteGearAnim &gear);
 
+// Called after each item's text with the text so far, which it may hand on
+// and clear: a large script is written in pieces rather than held whole.
+using SphereTextFlush = std::function<void(std::string &)>;
+
+// The text of each element of list that is an Item, in list order.
+template <class Item, class List>
+void AppendSphereItems(std::string &out, const List &list, const SphereTextFlush &flush)
+{
+    for (const auto *element : list)
+        if (const auto *item = dynamic_cast<const Item *>(element)) {
+            AppendSphereText(out, *item);
+            if (flush) flush(out);
+        }
+}
+
 // Every item of a list, in list order (missing elements add nothing).
-void AppendSphereTexts(std::string &out, const CArrayCompleteLandTile &list);
-void AppendSphereTexts(std::string &out, const CArrayCompleteGear &list);
-void AppendSphereTexts(std::string &out, const CArrayCompleteGearAnim &list);
+void AppendSphereTexts(std::string &out, const CArrayCompleteLandTile &list, const SphereTextFlush &flush = {});
+void AppendSphereTexts(std::string &out, const CArrayCompleteGear &list, const SphereTextFlush &flush = {});
+void AppendSphereTexts(std::string &out, const CArrayCompleteGearAnim &list, const SphereTextFlush &flush = {});
 
 } // namespace quarnel

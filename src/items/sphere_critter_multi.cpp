@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-template <class T> void AppendAll(std::string &out, const CArrayFlashObj &list)
-{
-    for (const CFlashObj *element : list)
-        if (const auto *item = dynamic_cast<const T *>(element)) AppendSphereText(out, *item);
-}
-
 unsigned Hex(std::int32_t v) { return static_cast<unsigned>(v); }
 
 // Names go in as bytes, so a name is never cut short or read as a format.
@@ -99,16 +93,19 @@ void AppendSphereText(std::string &out, const CCompleteMulti &multi)
     out.append(kSphereSeparator);
 }
 
-void AppendSphereTexts(std::string &out, const CArrayCompleteCritterHigh &list)
+void AppendSphereTexts(std::string &out, const CArrayCompleteCritterHigh &list, const SphereTextFlush &flush)
 {
-    AppendAll<CCompleteCritter>(out, list);
+    AppendSphereItems<CCompleteCritter>(out, list, flush);
 }
 
-void AppendSphereTexts(std::string &out, const CArrayCompleteCritterLow &list)
+void AppendSphereTexts(std::string &out, const CArrayCompleteCritterLow &list, const SphereTextFlush &flush)
 {
-    AppendAll<CCompleteCritter>(out, list);
+    AppendSphereItems<CCompleteCritter>(out, list, flush);
 }
 
-void AppendSphereTexts(std::string &out, const CArrayCompleteMulti &list) { AppendAll<CCompleteMulti>(out, list); }
+void AppendSphereTexts(std::string &out, const CArrayCompleteMulti &list, const SphereTextFlush &flush)
+{
+    AppendSphereItems<CCompleteMulti>(out, list, flush);
+}
 
 } // namespace quarnel

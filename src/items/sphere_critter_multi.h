@@ -7,6 +7,7 @@
 #include "items/complete_critter.h"
 #include "items/complete_lists.h"
 #include "items/complete_multi.h"
+#include "items/sphere.h"
 
 #include <cstdint>
 #include <string>
@@ -36,8 +37,8 @@ void AppendSphereText(std::string &out, const CCompleteMulti &multi);
 
 // Every item of a list, in list order (elements of another class add
 // nothing). The creature section holds the high list, then the low list.
-void AppendSphereTexts(std::string &out, const CArrayCompleteCritterHigh &list);
-void AppendSphereTexts(std::string &out, const CArrayCompleteCritterLow &list);
-void AppendSphereTexts(std::string &out, const CArrayCompleteMulti &list);
+void AppendSphereTexts(std::string &out, const CArrayCompleteCritterHigh &list, const SphereTextFlush &flush = {});
+void AppendSphereTexts(std::string &out, const CArrayCompleteCritterLow &list, const SphereTextFlush &flush = {});
+void AppendSphereTexts(std::string &out, const CArrayCompleteMulti &list, const SphereTextFlush &flush = {});
 
 } // namespace quarnel

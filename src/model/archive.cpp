@@ -272,22 +272,15 @@ Archive::StoredBytes Archive::ReadStoredBytes(std::size_t count)
 {
     if (!source_) return {nullptr, 0, ReadBytes(count)};
     RequireLoading();
-    if (count > Remaining()) Fail(Format("%zu bytes expected, the file ends first", count));
     StoredBytes out{source_, Offset(), {}};
-    if (count <= data_.size() - pos_) {
-        pos_ += count;
-    } else {
-        windowStart_ = Offset() + count;
-        data_ = {};
-        pos_ = 0;
-    }
+    SkipBytes(count);
     return out;
 }
 
-std::string Archive::ReadString()
+std::uint64_t Archive::ReadStringLength(bool &wide)
 {
     std::uint64_t length = ReadByte();
-    bool wide = false;
+    wide = false;
     if (length == 0xFF) {
         length = ReadWord();
         if (length == 0xFFFE) {
@@ -302,16 +295,43 @@ std::string Archive::ReadString()
             length = ReadUInt();
         }
     }
+    if (length > (wide ? Remaining() / 2 : Remaining())) Fail("a text runs past the end of the file");
+    return length;
+}
+
+std::string Archive::ReadString()
+{
+    bool wide = false;
+    const std::uint64_t length = ReadStringLength(wide);
     if (!wide) {
-        if (length > Remaining()) Fail("a text runs past the end of the file");
         auto raw = Take(static_cast<std::size_t>(length), "a text runs past the end of the file");
         return std::string(reinterpret_cast<const char *>(raw.data()), raw.size());
     }
-    if (length > Remaining() / 2) Fail("a text runs past the end of the file");
     std::string out;
     out.reserve(length);
     for (std::uint64_t i = 0; i < length; ++i) out += Utf16UnitToCp1252(ReadWord());
     return out;
+}
+
+void Archive::SkipString()
+{
+    bool wide = false;
+    const std::uint64_t length = ReadStringLength(wide);
+    SkipBytes(static_cast<std::size_t>(wide ? 2 * length : length));
+}
+
+void Archive::SkipBytes(std::size_t count)
+{
+    RequireLoading();
+    if (count > Remaining()) Fail(Format("%zu bytes expected, the file ends first", count));
+    if (count <= data_.size() - pos_) {
+        pos_ += count;
+    } else {
+        // Past the window: the bytes are not read at all.
+        windowStart_ = Offset() + count;
+        data_ = {};
+        pos_ = 0;
+    }
 }
 
 std::uint32_t Archive::ReadCount()
@@ -328,25 +348,25 @@ Bytes Archive::ReadSizedBytes()
     return ReadBytes(static_cast<std::size_t>(size));
 }
 
-std::unique_ptr<CFlashObj> Archive::ReadObject(const RuntimeClass *expected)
+const Archive::LoadedClass *Archive::ReadObjectClass(const RuntimeClass *expected)
 {
     RequireLoading();
     std::uint32_t tag = ReadWord();
     if (tag == kNullTag) return nullptr;
 
-    const RuntimeClass *cls = nullptr;
+    const LoadedClass *loaded = nullptr;
     if (tag == kNewClassTag) {
         std::uint16_t schema = ReadWord();
         std::uint16_t nameLength = ReadWord();
         if (nameLength >= kMaxClassNameLength) Fail("a class name of 64 or more characters");
         auto raw = Take(nameLength, "the file ends inside a class name");
         std::string name(raw.begin(), raw.end());
-        cls = ClassRegistry::Instance().Find(name);
+        const RuntimeClass *cls = ClassRegistry::Instance().Find(name);
         if (cls == nullptr || cls->factory == nullptr) Fail("unknown class \"" + name + "\"");
         if (cls->schema != schema)
             Fail(Format("class %s has schema %u, expected %u", name.c_str(), schema, cls->schema));
         if (nextIndex_ > kMaxIndex) Fail("too many records");
-        loadedClasses_.emplace_back(nextIndex_++, cls);
+        loaded = &loadedClasses_.emplace_back(LoadedClass{nextIndex_++, cls, ClassRegistry::Instance().SkipperOf(cls)});
     } else {
         std::uint32_t index = tag;
         bool isClass = false;
@@ -359,28 +379,48 @@ std::unique_ptr<CFlashObj> Archive::ReadObject(const RuntimeClass *expected)
             index = tag & ~kClassTag;
         }
         if (index == 0 || index >= nextIndex_) Fail(Format("reference to record %u, which was never written", index));
-        const auto entry = std::lower_bound(
-            loadedClasses_.begin(), loadedClasses_.end(), index,
-            [](const std::pair<std::uint32_t, const RuntimeClass *> &e, std::uint32_t i) { return e.first < i; });
-        if (!isClass || entry == loadedClasses_.end() || entry->first != index) {
+        const auto entry = std::lower_bound(loadedClasses_.begin(), loadedClasses_.end(), index,
+                                            [](const LoadedClass &e, std::uint32_t i) { return e.index < i; });
+        if (!isClass || entry == loadedClasses_.end() || entry->index != index) {
             // Stored objects are never shared; a back reference would give an
             // object two owners.
             Fail(Format("reference back to object %u", index));
         }
-        cls = entry->second;
+        loaded = &*entry;
     }
 
-    if (expected && !cls->IsDerivedFrom(expected))
-        Fail(Format("a %s where a %s was expected", cls->name, expected->name));
+    if (expected && !loaded->cls->IsDerivedFrom(expected))
+        Fail(Format("a %s where a %s was expected", loaded->cls->name, expected->name));
     if (depth_ >= kMaxDepth) Fail("objects nested too deeply");
-
-    auto object = cls->Create();
     if (nextIndex_ > kMaxIndex) Fail("too many records");
     ++nextIndex_;
+    return loaded;
+}
+
+std::unique_ptr<CFlashObj> Archive::ReadObject(const RuntimeClass *expected)
+{
+    const LoadedClass *loaded = ReadObjectClass(expected);
+    if (!loaded) return nullptr;
+    auto object = loaded->cls->Create();
     ++depth_;
     object->Serialize(*this);
     --depth_;
     return object;
+}
+
+bool Archive::SkipObject(const RuntimeClass *expected)
+{
+    const LoadedClass *loaded = ReadObjectClass(expected);
+    if (!loaded) return false;
+    ++depth_;
+    if (loaded->skip) {
+        loaded->skip(*this);
+    } else {
+        auto object = loaded->cls->Create();
+        object->Serialize(*this);
+    }
+    --depth_;
+    return true;
 }
 
 } // namespace quarnel

@@ -123,6 +123,9 @@ public:
     std::string ReadString();
     std::uint32_t ReadCount();
     Bytes ReadSizedBytes();
+    // Step over a text, or count bytes, failing as reading them would.
+    void SkipString();
+    void SkipBytes(std::size_t count);
     // Data of count bytes that its owner may leave in the file: with a source
     // the bytes are skipped and the result names where they lie; otherwise
     // they are read into bytes.
@@ -141,12 +144,26 @@ public:
         auto object = ReadObject(&T::kClass);
         return std::unique_ptr<T>(static_cast<T *>(object.release()));
     }
+    // Reads an object as ReadObject does and drops it: through its class's
+    // skipper when it has one, else built and destroyed. False for a null
+    // reference.
+    bool SkipObject(const RuntimeClass *expected);
     std::size_t Remaining() const { return static_cast<std::size_t>(total_ - Offset()); }
     std::size_t Offset() const { return static_cast<std::size_t>(windowStart_ + pos_); }
 
     [[noreturn]] void Fail(const std::string &what) const;
 
 private:
+    struct LoadedClass {
+        std::uint32_t index;
+        const RuntimeClass *cls;
+        ClassRegistry::Skipper skip;
+    };
+    // Reads an object record's class reference and checks it against
+    // expected; null for a null reference. The object's index is taken.
+    const LoadedClass *ReadObjectClass(const RuntimeClass *expected);
+    // A text's length prefix, checked against what the input holds.
+    std::uint64_t ReadStringLength(bool &wide);
     void RequireLoading() const;
     void WriteClassReference(const RuntimeClass *cls);
     // The next count bytes, valid until the next read; fails with what when
@@ -209,7 +226,7 @@ private:
     // Loading: the class each class record's index names. Every other index
     // below nextIndex_ names an object, so that nothing is kept per object.
     // In the order read, so by index; a project names a few dozen classes.
-    std::vector<std::pair<std::uint32_t, const RuntimeClass *>> loadedClasses_;
+    std::vector<LoadedClass> loadedClasses_;
 };
 
 } // namespace quarnel

@@ -147,6 +147,11 @@ void CFlashObj::Serialize(Archive &ar)
     }
 }
 
+void CFlashObj::SkipStored(Archive &ar)
+{
+    if (ar.ReadInt() >= 2) ar.ReadInt();
+}
+
 void CFlashObj::FillListView(ReportList &) {}
 void CFlashObj::InsertTreeItem(TreeControl &, TreeItem) {}
 void CFlashObj::CopyFrom(const CFlashObj &) {}
@@ -180,9 +185,13 @@ void CArrayFlashObj::Serialize(Archive &ar)
         // No reserve: the count comes from the file; each element read proves
         // its bytes exist.
         for (std::int32_t i = 0; i < count; ++i) {
+            if (drop) {
+                if (!ar.SkipObject(ElementClass()) && !AcceptsNullElements()) ar.Fail("a list element is missing");
+                continue;
+            }
             auto element = ar.ReadObject(ElementClass());
             if (!element && !AcceptsNullElements()) ar.Fail("a list element is missing");
-            if (!drop) Add(std::move(element));
+            Add(std::move(element));
         }
         if (drop) ar.listCounts[this] = std::max(count, 0);
         ar.dropListElements = drop;

@@ -66,6 +66,9 @@ public:
     // The virtual operations, in table order.
     virtual const RuntimeClass *GetRuntimeClass() const { return &kClass; }
     virtual void Serialize(Archive &ar);
+    // Steps over what Serialize loads, as a class's skipper does for the
+    // CFlashObj part (see ClassRegistry::RegisterSkipper).
+    static void SkipStored(Archive &ar);
     virtual void FillListView(ReportList &list);
     virtual void InsertTreeItem(TreeControl &tree, TreeItem parent);
     virtual void CopyFrom(const CFlashObj &other);

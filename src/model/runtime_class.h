@@ -11,6 +11,7 @@
 
 namespace quarnel {
 
+class Archive;
 class CFlashObj;
 
 struct RuntimeClass {
@@ -37,8 +38,21 @@ public:
     const RuntimeClass *Find(std::string_view name) const;
     std::size_t size() const { return classes_.size(); }
 
+    // Steps over what an object of exactly record's class stores (its
+    // Serialize, read and dropped, with the same checks) without building
+    // it: an outline reads past many list elements. Subclasses are not
+    // covered, as they may store more.
+    using Skipper = void (*)(Archive &ar);
+    void RegisterSkipper(const RuntimeClass *record, Skipper skip) { skippers_[record] = skip; }
+    Skipper SkipperOf(const RuntimeClass *record) const
+    {
+        auto it = skippers_.find(record);
+        return it == skippers_.end() ? nullptr : it->second;
+    }
+
 public:
     std::map<std::string, const RuntimeClass *, std::less<>> classes_;
+    std::map<const RuntimeClass *, Skipper> skippers_;
 };
 
 } // namespace quarnel

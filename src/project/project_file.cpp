@@ -68,6 +68,11 @@ Result<std::unique_ptr<CLibraryDoc>> ReadProjectFromBytes(std::span<const std::u
     return ProjectOf(ReadProjectFrom(std::make_shared<MemoryBlockSource>(data), kMemoryWindow, false));
 }
 
+Result<ProjectOutline> ReadProjectOutlineFromBytes(std::span<const std::uint8_t> data)
+{
+    return ReadProjectFrom(std::make_shared<MemoryBlockSource>(data), kMemoryWindow, true);
+}
+
 Bytes WriteProjectToBytes(CLibraryDoc &project)
 {
     RegisterAllClasses();

@@ -29,6 +29,7 @@ struct ProjectOutline {
     ProjectListCounts counts;
 };
 Result<ProjectOutline> ReadProjectOutline(const std::filesystem::path &path);
+Result<ProjectOutline> ReadProjectOutlineFromBytes(std::span<const std::uint8_t> data);
 
 // The file is replaced only once the new one is completely written; with
 // FileReplace::Refuse an existing file is left alone and the save fails.

@@ -3,6 +3,7 @@
 #include "gamefiles/verdata_lists.h"
 #include "items/complete_lists.h"
 #include "items/generators.h"
+#include "model/archive.h"
 #include "project/classes.h"
 #include "project/project_file.h"
 #include "support/fakes.h"
@@ -388,6 +389,7 @@ TEST_F(ProjectFile, OutlineGivesTheCompactTreeOfTheWholeProject)
     for (int i = 0; i < 5; ++i) {
         auto entry = std::make_unique<CVerdata>(VerdataFile::Art);
         entry->blockId = 0x4000 + i;
+        entry->name = std::string(static_cast<std::size_t>(i) * 100, 'n');
         entry->content->SetData(Bytes(100, static_cast<std::uint8_t>(i)));
         project->artEntries->Add(std::move(entry));
     }
@@ -416,6 +418,73 @@ TEST_F(ProjectFile, OutlineGivesTheCompactTreeOfTheWholeProject)
         auto cut = ReadProjectOutline(path);
         ASSERT_FALSE(cut) << "cut at " << n;
         EXPECT_EQ(cut.error(), ReadProject(path).error()) << "cut at " << n;
+    }
+}
+
+// A class's skipper must step over exactly what the class stores, and fail
+// where reading it fails: an outline would otherwise lose its place.
+TEST_F(ProjectFile, SkippersStepOverWhatTheirClassStores)
+{
+    RegisterAllClasses();
+    const auto &skippers = ClassRegistry::Instance().skippers_;
+    ASSERT_FALSE(skippers.empty());
+    for (const auto &[cls, skip] : skippers) {
+        auto object = cls->Create();
+        if (auto *block = dynamic_cast<CBlock *>(object.get())) {
+            block->SetData(Bytes(40, 7));
+            block->extra = 3;
+        }
+        if (auto *entry = dynamic_cast<CVerdata *>(object.get())) {
+            entry->name = "entry";
+            entry->content = NewVerdataContent(VerdataFile::Art);
+            entry->content->SetData(Bytes(20, 5));
+        }
+        object->version = 2;
+        Archive store;
+        store.WriteObject(object.get());
+        const Bytes bytes = store.TakeBuffer();
+        Archive whole(bytes);
+        EXPECT_TRUE(whole.SkipObject(nullptr)) << cls->name;
+        EXPECT_EQ(whole.Remaining(), 0u) << cls->name;
+        for (std::size_t n = 0; n < bytes.size(); ++n) {
+            const std::span<const std::uint8_t> cut(bytes.data(), n);
+            std::string read, skipped;
+            try {
+                Archive in(cut);
+                in.ReadObject(nullptr);
+            } catch (const ArchiveError &error) {
+                read = error.what();
+            }
+            try {
+                Archive in(cut);
+                in.SkipObject(nullptr);
+            } catch (const ArchiveError &error) {
+                skipped = error.what();
+            }
+            EXPECT_FALSE(skipped.empty()) << cls->name << " cut at " << n;
+            EXPECT_EQ(skipped, read) << cls->name << " cut at " << n;
+        }
+    }
+}
+
+TEST_F(ProjectFile, ABlockLeftInTheFileTellsWhetherItHasDataWithoutKeepingIt)
+{
+    auto project = NewProject();
+    for (std::size_t size : {std::size_t{0}, std::size_t{37}}) {
+        auto entry = std::make_unique<CVerdata>(VerdataFile::TileData);
+        entry->content->SetData(Bytes(size, 1));
+        project->tileDataEntries->Add(std::move(entry));
+    }
+    const auto path = dir / "records.qnl";
+    ASSERT_TRUE(WriteProject(path, *project));
+    auto read = ReadProject(path);
+    ASSERT_TRUE(read) << read.error();
+    const auto &entries = *(*read)->tileDataEntries;
+    for (int i = 0; i < 2; ++i) {
+        const CBlock &block = *static_cast<CVerdata *>(entries.at(i))->content;
+        EXPECT_EQ(block.DataIsEmpty(), i == 0);
+        EXPECT_FALSE(block.InMemory());
+        EXPECT_EQ(block.DataIsEmpty(), block.Data().empty());
     }
 }
 
