@@ -294,4 +294,4 @@ echo "  out/             the compile: Verdata.mul, Tiledata.mul, RadarCol.Mul, V
 echo "                   Art, Anim, GumpArt and Multi pairs with the project's entries appended"
 echo "  extract/client/  the client's item art as PNG files (Art/)"
 echo "  extract/copy/    the copy's item art and gumps as PNG files (Art/, GumpArt/)"
-echo "The PNG files are numbered by position: the first is the first number ls lists, and so on."
+echo "The PNG files are named by entry number, the numbers ls lists (extract --by-position names them by place)."

@@ -143,9 +143,11 @@ TEST_F(CaptionsTest, EveryWindowOfBothTreesHasARealCaption)
         {"CBlockArt", "Art 0x0002"},
         {"CBlockMulti", "Multi 0"},
     };
-    for (const auto &[cls, caption] : expected) {
-        const auto found = std::find_if(captions.begin(), captions.end(), [&](const auto &shown) {
-            return shown.first == cls && shown.second == caption;
+    for (const auto &pair : expected) {
+        const auto &[cls, caption] = pair;
+        // A lambda may not capture a structured binding before clang 16.
+        const auto found = std::find_if(captions.begin(), captions.end(), [&pair](const auto &shown) {
+            return shown.first == pair.first && shown.second == pair.second;
         });
         EXPECT_NE(found, captions.end()) << cls.toStdString() << " as " << caption.toStdString();
     }
