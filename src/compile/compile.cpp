@@ -691,10 +691,12 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     auto addGear = [&](auto &gear, const char *kind) {
         const Owner owner{kind, &gear.name};
         AddArtAndRecord(gear.itemId, gear.art.get(), gear.tileData.get(), owner);
+        // The female gump is 10000 further on, where that is still a number.
+        const std::int64_t female = std::int64_t{gear.gumpId} + 10000;
         for (auto [gump, number] :
-             {std::pair{gear.maleGump.get(), gear.gumpId}, std::pair{gear.femaleGump.get(), gear.gumpId + 10000}}) {
-            if (!HasData(gump)) continue;
-            Output(ItemRecord(VerdataFile::GumpArt, number, gump, gump->extra), owner, true);
+             {std::pair{gear.maleGump.get(), std::int64_t{gear.gumpId}}, std::pair{gear.femaleGump.get(), female}}) {
+            if (!HasData(gump) || number > std::numeric_limits<std::int32_t>::max()) continue;
+            Output(ItemRecord(VerdataFile::GumpArt, static_cast<std::int32_t>(number), gump, gump->extra), owner, true);
         }
     };
     Step(6);

@@ -79,8 +79,9 @@ std::vector<std::pair<QString, QString>> OpenEverything(AppContext &ctx, QTreeWi
     std::vector<CFlashObj *> objects;
     for (QTreeWidgetItemIterator it(&tree); *it; ++it)
         if (CFlashObj *object = TreeWidget::ObjectOf(*it)) objects.push_back(object);
-    for (CFlashObj *object : objects) {
-        auto *indexed = dynamic_cast<COriginalIndexed *>(object);
+    // By index: the blocks are added to the same list.
+    for (std::size_t i = 0, nodes = objects.size(); i < nodes; ++i) {
+        auto *indexed = dynamic_cast<COriginalIndexed *>(objects[i]);
         if (indexed && indexed->EntryCount() > 0)
             if (CBlock *block = indexed->GetBlock(indexed->EntryCount() - 1)) objects.push_back(block);
     }

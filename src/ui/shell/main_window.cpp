@@ -76,7 +76,9 @@ MainWindow::~MainWindow()
 {
     // Nothing follows activation while the window goes.
     mdi_->disconnect(this);
-    for (QMdiSubWindow *window : mdi_->subWindowList()) window->disconnect(this);
+    // Windows closed but not yet deleted are no longer listed by the area,
+    // yet go with it: their signals must not reach this half-gone window.
+    for (QMdiSubWindow *window : findChildren<QMdiSubWindow *>()) window->disconnect(this);
     // Object windows borrow from projects and originals: close them first.
     for (QMdiSubWindow *window : mdi_->subWindowList())
         if (qobject_cast<ObjectWindow *>(window)) delete window;
