@@ -1,6 +1,7 @@
 #include "gamefiles/package_container.h"
 
 #include "base/file_io.h"
+#include "base/text.h"
 #include "gamefiles/classic_package.h"
 #include "gamefiles/index_file.h"
 #include "support/mini_package.h"
@@ -205,6 +206,20 @@ TEST(PackageContainer, EntryNames)
     EXPECT_EQ(MultiEntryName(1234567), "build/multicollection/1234567.bin");
     EXPECT_EQ(SoundEntryName(4294967295u), "build/soundlegacymul/4294967295.dat");
     EXPECT_EQ(PackageNameHash(ArtEntryName(0)), 0x99361F7D3A53AEA8ull);
+    // The hashes computed without building the names are those of the names,
+    // for numbers narrower than, as wide as and wider than their field.
+    for (std::uint32_t n : {0u, 7u, 99999u, 999999u, 1234567u, 0x14000u, 12345678u, 123456789u, 4294967295u}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(ArtEntryHash(n), PackageNameHash(ArtEntryName(n)));
+        EXPECT_EQ(GumpEntryHash(n), PackageNameHash(GumpEntryName(n)));
+        EXPECT_EQ(SoundEntryHash(n), PackageNameHash(SoundEntryName(n)));
+        EXPECT_EQ(MultiEntryHash(n), PackageNameHash(MultiEntryName(n)));
+        EXPECT_EQ(NumberedEntryHash("Build/GumpartLegacyMUL/", n, 7, ".TGA"),
+                  PackageNameHash(Format("build/gumpartlegacymul/%07u.tga", n)));
+    }
+    // A prefix too long for the short buffer takes the long way, same result.
+    const std::string longPrefix = "build/" + std::string(150, 'y') + "/";
+    EXPECT_EQ(NumberedEntryHash(longPrefix, 42, 8, ".bin"), PackageNameHash(longPrefix + "00000042.bin"));
     // A name longer than the short buffer hashes as its lower-case form.
     const std::string longName = "build/" + std::string(200, 'X') + ".bin";
     EXPECT_EQ(PackageNameHash(longName), PackageNameHash("build/" + std::string(200, 'x') + ".bin"));
