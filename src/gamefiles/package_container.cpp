@@ -484,9 +484,7 @@ bool PackageContainer::HasMagic(const std::filesystem::path &path)
 Status PackageContainer::ReadTables()
 {
     Status read = ReadChain();
-    byHash_.resize(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) byHash_[i] = {entries_[i].hash, static_cast<std::uint32_t>(i)};
-    SortByHash(byHash_);
+    byHash_ = SortedByHash(entries_.size(), [&](std::size_t i) { return entries_[i].hash; });
     // An entry that repeats a hash is refused. The one reported is the first
     // such in table order, whatever fault the chain shows later: reading
     // stops there.
@@ -503,28 +501,33 @@ Status PackageContainer::ReadTables()
     return read;
 }
 
-void PackageContainer::SortByHash(std::vector<HashPlace> &items)
+template <typename HashOf>
+std::vector<PackageContainer::HashPlace> PackageContainer::SortedByHash(std::size_t count, HashOf hashOf)
 {
     const auto before = [](const HashPlace &x, const HashPlace &y) {
         return x.hash != y.hash ? x.hash < y.hash : x.place < y.place;
     };
-    if (items.size() < 256) {
+    std::vector<HashPlace> items(count);
+    if (count < 256) {
+        for (std::size_t i = 0; i < count; ++i) items[i] = {hashOf(i), static_cast<std::uint32_t>(i)};
         std::sort(items.begin(), items.end(), before);
-        return;
+        return items;
     }
     // Name hashes spread evenly: spread by their top bits into buckets of
     // a few (two passes over memory in order), then sort each bucket.
     int bits = 1;
-    while (bits < 24 && (std::size_t{4} << bits) <= items.size()) ++bits;
+    while (bits < 24 && (std::size_t{4} << bits) <= count) ++bits;
     const int shift = 64 - bits;
     std::vector<std::uint32_t> start((std::size_t{1} << bits) + 1, 0);
-    for (const HashPlace &item : items) ++start[(item.hash >> shift) + 1];
+    for (std::size_t i = 0; i < count; ++i) ++start[(hashOf(i) >> shift) + 1];
     for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    std::vector<HashPlace> spread(items.size());
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (const HashPlace &item : items) spread[next[item.hash >> shift]++] = item;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t hash = hashOf(i);
+        items[next[hash >> shift]++] = {hash, static_cast<std::uint32_t>(i)};
+    }
     for (std::size_t b = 0; b + 1 < start.size(); ++b) {
-        HashPlace *from = spread.data() + start[b], *to = spread.data() + start[b + 1];
+        HashPlace *from = items.data() + start[b], *to = items.data() + start[b + 1];
         if (to - from > 16) {
             std::sort(from, to, before);
             continue;
@@ -532,7 +535,7 @@ void PackageContainer::SortByHash(std::vector<HashPlace> &items)
         for (HashPlace *i = from + 1; i < to; ++i)
             for (HashPlace *j = i; j > from && before(*j, j[-1]); --j) std::swap(*j, j[-1]);
     }
-    items = std::move(spread);
+    return items;
 }
 
 Status PackageContainer::ReadChain()
@@ -680,9 +683,7 @@ const PackageEntry *PackageContainer::Find(std::uint64_t hash) const
 
 std::vector<const PackageEntry *> PackageContainer::FindAll(std::span<const std::uint64_t> hashes) const
 {
-    std::vector<HashPlace> wanted(hashes.size());
-    for (std::size_t i = 0; i < hashes.size(); ++i) wanted[i] = {hashes[i], static_cast<std::uint32_t>(i)};
-    SortByHash(wanted);
+    const std::vector<HashPlace> wanted = SortedByHash(hashes.size(), [&](std::size_t i) { return hashes[i]; });
     std::vector<const PackageEntry *> found(hashes.size(), nullptr);
     auto have = byHash_.begin();
     for (const HashPlace &want : wanted) {

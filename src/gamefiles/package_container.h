@@ -143,7 +143,8 @@ private:
         std::uint64_t hash;
         std::uint32_t place;
     };
-    static void SortByHash(std::vector<HashPlace> &items);
+    // (hashOf(i), i) for i below count, sorted by hash, then i.
+    template <typename HashOf> static std::vector<HashPlace> SortedByHash(std::size_t count, HashOf hashOf);
     Status ReadChain();
     std::vector<HashPlace> byHash_;
 };
