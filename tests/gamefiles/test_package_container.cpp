@@ -514,6 +514,13 @@ TEST(PackageContainer, DamagedContainersAreRefused)
     with("negative size", "negative size", [&](Bytes &b) { Put32(b, kRecord0 + 16, 0xFFFFFFF0); });
     with("sizes that do not add up", "sizes differ", [&](Bytes &b) { Put32(b, kRecord0 + 16, 199); });
     with("repeated name hash", "repeats the name hash", [&](Bytes &b) { Put64(b, kRecord1 + 20, 0x1111); });
+    // Faults are reported in reading order: a repeat before a loop, damage
+    // before a repeat.
+    with("repeat, then a loop",
+         "offset 86: entry 0x0000000000001111 repeats the name hash of the entry listed at offset 52",
+         [&](Bytes &b) { Put64(b, kRecord1 + 20, 0x1111), Put64(b, kTable + 4, kTable); });
+    with("damage, then a repeat", "negative size",
+         [&](Bytes &b) { Put32(b, kRecord0 + 16, 0xFFFFFFF0), Put64(b, kRecord1 + 20, 0x1111); });
     for (const Case &c : cases) {
         PackageContainer container;
         Status status = container.OpenBytes(c.file, "damaged.uop");
