@@ -79,7 +79,7 @@ Result<PackageWriteEntry> ClientContainerEntry(std::int32_t fileId, std::int64_t
     if (!bytes) return Fail(bytes.error());
     const auto number = static_cast<std::uint32_t>(record);
     PackageWriteEntry entry;
-    entry.hash = PackageNameHash(layout->entryName(number));
+    entry.hash = layout->entryHash(number);
     if (fileId == VerdataFile::GumpArt)
         entry.data = PackagedEntryBytes(PackagedKind::Gump, *bytes, patch.extra);
     else if (fileId == VerdataFile::Multi) {

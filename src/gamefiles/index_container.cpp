@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace quarnel {
 
@@ -32,19 +33,32 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
     // A client looks up every number below its own count, or below the
     // container's entry count when that is larger.
     const std::uint64_t slots = std::max<std::uint64_t>(layout->numberCount, entries.size());
-    auto find = [&](std::uint32_t record) {
-        const PackageEntry *entry = container->Find(layout->entryName(record));
-        if (!entry && layout->olderEntryName) entry = container->Find(layout->olderEntryName(record));
-        return entry;
-    };
+    // Every number's entry, looked up in bulk; the older spelling for the
+    // numbers the first misses.
+    const std::uint64_t first = std::min<std::uint64_t>(FirstRecord(), slots);
+    std::vector<std::uint64_t> hashes(static_cast<std::size_t>(slots - first));
+    for (std::size_t i = 0; i < hashes.size(); ++i)
+        hashes[i] = layout->entryHash(static_cast<std::uint32_t>(first + i));
+    std::vector<const PackageEntry *> found = container->FindAll(hashes);
+    if (layout->olderEntryHash) {
+        std::vector<std::uint32_t> missing;
+        hashes.clear();
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (!found[i]) {
+                missing.push_back(static_cast<std::uint32_t>(i));
+                hashes.push_back(layout->olderEntryHash(static_cast<std::uint32_t>(first + i)));
+            }
+        const std::vector<const PackageEntry *> older = container->FindAll(hashes);
+        for (std::size_t k = 0; k < missing.size(); ++k) found[missing[k]] = older[k];
+    }
 
     // At most one record per entry of the container: 12 bytes each, against
     // the 34 of each entry the container's table already holds.
     records_.reserve(std::min<std::uint64_t>(entries.size(), slots));
     std::int64_t last = -2;
-    for (std::uint64_t record = FirstRecord(); record < slots; ++record) {
-        const PackageEntry *entry = find(static_cast<std::uint32_t>(record));
-        const auto number = static_cast<std::int32_t>(record - FirstRecord());
+    for (std::uint64_t record = first; record < slots; ++record) {
+        const PackageEntry *entry = found[static_cast<std::size_t>(record - first)];
+        const auto number = static_cast<std::int32_t>(record - first);
         if (!entry || !KeepsRecord(number)) continue;
         const auto place = static_cast<std::uint32_t>(entry - entries.data());
         Bytes start;

@@ -92,13 +92,13 @@ private:
 
 // How the entries of a kind of original lie in the package container that
 // newer clients ship in place of its index and data files: the container's
-// file name, the name of the entry of record N (and an older spelling of it,
-// looked up when the first is missing), and how many record numbers a client
-// looks up (more when the container holds more entries).
+// file name, the hash of the name of the entry of record N (and of an older
+// spelling of it, looked up when the first is missing), and how many record
+// numbers a client looks up (more when the container holds more entries).
 struct ContainerLayout {
     const char *fileName;
-    std::string (*entryName)(std::uint32_t record);
-    std::string (*olderEntryName)(std::uint32_t record);
+    std::uint64_t (*entryHash)(std::uint32_t record);
+    std::uint64_t (*olderEntryHash)(std::uint32_t record);
     std::uint32_t numberCount;
 };
 

@@ -26,15 +26,15 @@ QUARNEL_IMPLEMENT_CLASS(COriginalGumpArt, CFlashObj, 0);
 namespace {
 
 // The spelling of a gump entry's name that some containers use.
-std::string SevenDigitGumpEntryName(std::uint32_t number)
+std::uint64_t SevenDigitGumpEntryHash(std::uint32_t number)
 {
-    return Format("build/gumpartlegacymul/%07u.tga", static_cast<unsigned>(number));
+    return NumberedEntryHash("build/gumpartlegacymul/", number, 7, ".tga");
 }
 
 } // namespace
 
-const ContainerLayout COriginalArt::kContainer{"artLegacyMUL.uop", &ArtEntryName, nullptr, 0x14000};
-const ContainerLayout COriginalGumpArt::kContainer{"gumpartLegacyMUL.uop", &GumpEntryName, &SevenDigitGumpEntryName,
+const ContainerLayout COriginalArt::kContainer{"artLegacyMUL.uop", &ArtEntryHash, nullptr, 0x14000};
+const ContainerLayout COriginalGumpArt::kContainer{"gumpartLegacyMUL.uop", &GumpEntryHash, &SevenDigitGumpEntryHash,
                                                    0x10000};
 
 void COriginalPictures::InsertTreeItem(TreeControl &tree, TreeItem parent)

@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <unordered_set>
+#include <utility>
 
 namespace quarnel {
 
@@ -24,10 +25,9 @@ constexpr std::size_t kInflateStep = std::size_t{64} << 10;
 constexpr std::size_t kBwtHeaderSize = 4;
 constexpr std::size_t kBwtCountsSize = 256 * 4;
 
-// prefix, n in at least digits decimal digits, suffix: a client looks up
-// tens of thousands of these when it opens a container, so no formatting
-// machinery.
-std::string EntryName(std::string_view prefix, std::uint32_t n, int digits, std::string_view suffix)
+// n in at least digits decimal digits, written to out (room for 10 digits or
+// digits, whichever is more); returns the length.
+std::size_t WriteNumber(char *out, std::uint32_t n, int digits)
 {
     char number[10];
     int length = 0;
@@ -35,14 +35,26 @@ std::string EntryName(std::string_view prefix, std::uint32_t n, int digits, std:
         number[length++] = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n > 0);
-    std::string out;
-    out.reserve(prefix.size() + static_cast<std::size_t>(std::max(length, digits)) + suffix.size());
-    out.append(prefix);
-    out.append(static_cast<std::size_t>(std::max(0, digits - length)), '0');
-    while (length > 0) out.push_back(number[--length]);
-    out.append(suffix);
+    std::size_t at = 0;
+    for (int pad = digits - length; pad > 0; --pad) out[at++] = '0';
+    while (length > 0) out[at++] = number[--length];
+    return at;
+}
+
+// prefix, n in at least digits decimal digits, suffix: a client looks up
+// tens of thousands of these when it opens a container, so no formatting
+// machinery.
+std::string EntryName(std::string_view prefix, std::uint32_t n, int digits, std::string_view suffix)
+{
+    std::string out(prefix.size() + static_cast<std::size_t>(std::max(10, digits)) + suffix.size(), '\0');
+    out.replace(0, prefix.size(), prefix);
+    const std::size_t length = WriteNumber(out.data() + prefix.size(), n, digits);
+    out.replace(prefix.size() + length, suffix.size(), suffix);
+    out.resize(prefix.size() + length + suffix.size());
     return out;
 }
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // lookup3's rotation, mix and final steps (Bob Jenkins, public domain).
 constexpr std::uint32_t Rot(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
@@ -73,6 +85,8 @@ std::uint32_t Word(const std::uint8_t *p)
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
+
+std::uint64_t Word64(const std::uint8_t *p) { return Word(p) | (std::uint64_t{Word(p + 4)} << 32); }
 
 std::string HashText(std::uint64_t hash) { return Format("0x%016llX", static_cast<ull>(hash)); }
 
@@ -347,21 +361,11 @@ Status WritePatched(PackageSink &sink, const PackageContainer &in, std::span<con
 // ---------------------------------------------------------------------------
 // Names
 
-std::uint64_t PackageNameHash(std::string_view name)
+namespace {
+
+// lookup3's hashlittle2 over length bytes, both seeds 0.
+std::uint64_t HashBytes(const std::uint8_t *p, std::size_t length)
 {
-    // Short names, all the entry names, are lowered on the stack.
-    std::array<char, 128> shortLower;
-    std::string longLower;
-    const char *lower = shortLower.data();
-    if (name.size() <= shortLower.size()) {
-        std::transform(name.begin(), name.end(), shortLower.begin(),
-                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    } else {
-        longLower = ToLowerAscii(name);
-        lower = longLower.data();
-    }
-    const auto *p = reinterpret_cast<const std::uint8_t *>(lower);
-    std::size_t length = name.size();
     std::uint32_t a, b, c;
     a = b = c = 0xDEADBEEFu + static_cast<std::uint32_t>(length);
     while (length > 12) {
@@ -382,10 +386,58 @@ std::uint64_t PackageNameHash(std::string_view name)
     return (std::uint64_t{b} << 32) | c;
 }
 
-std::string ArtEntryName(std::uint32_t record) { return EntryName("build/artlegacymul/", record, 8, ".tga"); }
-std::string GumpEntryName(std::uint32_t number) { return EntryName("build/gumpartlegacymul/", number, 8, ".tga"); }
-std::string SoundEntryName(std::uint32_t number) { return EntryName("build/soundlegacymul/", number, 8, ".dat"); }
-std::string MultiEntryName(std::uint32_t number) { return EntryName("build/multicollection/", number, 6, ".bin"); }
+// Short names, all the entry names, are lowered on the stack.
+constexpr std::size_t kShortName = 128;
+
+} // namespace
+
+std::uint64_t PackageNameHash(std::string_view name)
+{
+    if (name.size() > kShortName) {
+        const std::string lower = ToLowerAscii(name);
+        return HashBytes(reinterpret_cast<const std::uint8_t *>(lower.data()), lower.size());
+    }
+    std::array<char, kShortName> lower;
+    std::transform(name.begin(), name.end(), lower.begin(), LowerAscii);
+    return HashBytes(reinterpret_cast<const std::uint8_t *>(lower.data()), name.size());
+}
+
+std::uint64_t NumberedEntryHash(std::string_view prefix, std::uint32_t n, int digits, std::string_view suffix)
+{
+    const std::size_t widest = prefix.size() + static_cast<std::size_t>(std::max(10, digits)) + suffix.size();
+    if (widest > kShortName) return PackageNameHash(EntryName(prefix, n, digits, suffix));
+    std::array<char, kShortName> name;
+    char *out = std::transform(prefix.begin(), prefix.end(), name.begin(), LowerAscii);
+    out += WriteNumber(out, n, digits);
+    out = std::transform(suffix.begin(), suffix.end(), out, LowerAscii);
+    return HashBytes(reinterpret_cast<const std::uint8_t *>(name.data()), static_cast<std::size_t>(out - name.data()));
+}
+
+namespace {
+
+// How the containers of numbered entries name them.
+struct NumberedName {
+    std::string_view prefix;
+    int digits;
+    std::string_view suffix;
+    std::string Name(std::uint32_t n) const { return EntryName(prefix, n, digits, suffix); }
+    std::uint64_t Hash(std::uint32_t n) const { return NumberedEntryHash(prefix, n, digits, suffix); }
+};
+constexpr NumberedName kArtNames{"build/artlegacymul/", 8, ".tga"};
+constexpr NumberedName kGumpNames{"build/gumpartlegacymul/", 8, ".tga"};
+constexpr NumberedName kSoundNames{"build/soundlegacymul/", 8, ".dat"};
+constexpr NumberedName kMultiNames{"build/multicollection/", 6, ".bin"};
+
+} // namespace
+
+std::string ArtEntryName(std::uint32_t record) { return kArtNames.Name(record); }
+std::string GumpEntryName(std::uint32_t number) { return kGumpNames.Name(number); }
+std::string SoundEntryName(std::uint32_t number) { return kSoundNames.Name(number); }
+std::string MultiEntryName(std::uint32_t number) { return kMultiNames.Name(number); }
+std::uint64_t ArtEntryHash(std::uint32_t record) { return kArtNames.Hash(record); }
+std::uint64_t GumpEntryHash(std::uint32_t number) { return kGumpNames.Hash(number); }
+std::uint64_t SoundEntryHash(std::uint32_t number) { return kSoundNames.Hash(number); }
+std::uint64_t MultiEntryHash(std::uint32_t number) { return kMultiNames.Hash(number); }
 std::string AnimFrameEntryName(std::uint32_t body, std::uint32_t action)
 {
     return EntryName("build/animationlegacyframe/", body, 6, "/") + EntryName("", action, 2, ".bin");
@@ -431,6 +483,63 @@ bool PackageContainer::HasMagic(const std::filesystem::path &path)
 
 Status PackageContainer::ReadTables()
 {
+    Status read = ReadChain();
+    byHash_ = SortedByHash(entries_.size(), [&](std::size_t i) { return entries_[i].hash; });
+    // An entry that repeats a hash is refused. The one reported is the first
+    // such in table order, whatever fault the chain shows later: reading
+    // stops there.
+    const HashPlace *repeat = nullptr;
+    for (std::size_t i = 1; i < byHash_.size(); ++i)
+        if (byHash_[i].hash == byHash_[i - 1].hash && (!repeat || byHash_[i].place < repeat[1].place))
+            repeat = &byHash_[i - 1];
+    if (repeat) {
+        const PackageEntry &entry = entries_[repeat[1].place];
+        return Fail(Format("%s: offset %llu: entry %s repeats the name hash of the entry listed at offset %llu.",
+                           name_.c_str(), static_cast<ull>(entry.recordOffset), HashText(entry.hash).c_str(),
+                           static_cast<ull>(entries_[repeat->place].recordOffset)));
+    }
+    return read;
+}
+
+template <typename HashOf>
+std::vector<PackageContainer::HashPlace> PackageContainer::SortedByHash(std::size_t count, HashOf hashOf)
+{
+    const auto before = [](const HashPlace &x, const HashPlace &y) {
+        return x.hash != y.hash ? x.hash < y.hash : x.place < y.place;
+    };
+    std::vector<HashPlace> items(count);
+    if (count < 256) {
+        for (std::size_t i = 0; i < count; ++i) items[i] = {hashOf(i), static_cast<std::uint32_t>(i)};
+        std::sort(items.begin(), items.end(), before);
+        return items;
+    }
+    // Name hashes spread evenly: spread by their top bits into buckets of
+    // a few (two passes over memory in order), then sort each bucket.
+    int bits = 1;
+    while (bits < 24 && (std::size_t{4} << bits) <= count) ++bits;
+    const int shift = 64 - bits;
+    std::vector<std::uint32_t> start((std::size_t{1} << bits) + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) ++start[(hashOf(i) >> shift) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t hash = hashOf(i);
+        items[next[hash >> shift]++] = {hash, static_cast<std::uint32_t>(i)};
+    }
+    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
+        HashPlace *from = items.data() + start[b], *to = items.data() + start[b + 1];
+        if (to - from > 16) {
+            std::sort(from, to, before);
+            continue;
+        }
+        for (HashPlace *i = from + 1; i < to; ++i)
+            for (HashPlace *j = i; j > from && before(*j, j[-1]); --j) std::swap(*j, j[-1]);
+    }
+    return items;
+}
+
+Status PackageContainer::ReadChain()
+{
     const char *name = name_.c_str();
     const std::uint64_t fileSize = source_->size();
     Bytes bytes;
@@ -456,7 +565,6 @@ Status PackageContainer::ReadTables()
     // The stated count is a hint only, bounded by what the file can hold.
     const auto expected = static_cast<std::size_t>(
         std::min<std::uint64_t>({statedFileCount_, fileSize / PackageLayout::kEntrySize, std::uint64_t{1} << 20}));
-    byHash_.reserve(expected);
     entries_.reserve(expected);
 
     // Tables may not overlap: that bounds the work by the file's size and
@@ -513,18 +621,23 @@ Status PackageContainer::ReadTables()
                                           static_cast<std::size_t>(recordsSize), bytes);
             !status)
             return Fail(Format("%s: %s", name, status.error().c_str()));
-        ByteReader reader(bytes);
+        if (bytes.size() != recordsSize)
+            return Fail(Format("%s: offset %llu: the entry table could not be read whole.", name,
+                               static_cast<ull>(tableOffset)));
+        // The records' fields read straight from the table's bytes, whose
+        // size was checked: tens of thousands of entries.
         for (std::int32_t i = 0; i < count; ++i) {
             const std::uint64_t at =
                 tableOffset + PackageLayout::kTableHeaderSize + std::uint64_t(i) * PackageLayout::kEntrySize;
-            const std::int64_t offset = static_cast<std::int64_t>(reader.U64());
-            const std::int32_t headerLength = reader.I32();
-            const std::int32_t storedSize = reader.I32();
-            const std::int32_t size = reader.I32();
+            const std::uint8_t *record = bytes.data() + std::size_t(i) * PackageLayout::kEntrySize;
+            const auto offset = static_cast<std::int64_t>(Word64(record));
+            const auto headerLength = static_cast<std::int32_t>(Word(record + 8));
+            const auto storedSize = static_cast<std::int32_t>(Word(record + 12));
+            const auto size = static_cast<std::int32_t>(Word(record + 16));
             PackageEntry entry;
-            entry.hash = reader.U64();
-            entry.dataHash = reader.U32();
-            entry.compression = static_cast<PackageCompression>(reader.U16());
+            entry.hash = Word64(record + 20);
+            entry.dataHash = Word(record + 28);
+            entry.compression = static_cast<PackageCompression>(record[32] | (record[33] << 8));
             entry.recordOffset = at;
             if (offset == 0) continue; // an empty slot
             if (offset < 0 || static_cast<std::uint64_t>(offset) < PackageLayout::kHeaderSize)
@@ -553,12 +666,6 @@ Status PackageContainer::ReadTables()
                                    "stored, %u stated).",
                                    name, static_cast<ull>(at), HashText(entry.hash).c_str(), entry.storedSize,
                                    entry.size));
-            const auto [it, added] = byHash_.try_emplace(entry.hash, static_cast<std::uint32_t>(entries_.size()));
-            if (!added)
-                return Fail(
-                    Format("%s: offset %llu: entry %s repeats the name hash of the entry listed at offset %llu.", name,
-                           static_cast<ull>(at), HashText(entry.hash).c_str(),
-                           static_cast<ull>(entries_[it->second].recordOffset)));
             entries_.push_back(entry);
         }
         pointedFrom = tableOffset + 4;
@@ -569,8 +676,22 @@ Status PackageContainer::ReadTables()
 
 const PackageEntry *PackageContainer::Find(std::uint64_t hash) const
 {
-    const auto it = byHash_.find(hash);
-    return it == byHash_.end() ? nullptr : &entries_[it->second];
+    const auto it = std::lower_bound(byHash_.begin(), byHash_.end(), hash,
+                                     [](const HashPlace &item, std::uint64_t wanted) { return item.hash < wanted; });
+    return it != byHash_.end() && it->hash == hash ? &entries_[it->place] : nullptr;
+}
+
+std::vector<const PackageEntry *> PackageContainer::FindAll(std::span<const std::uint64_t> hashes) const
+{
+    const std::vector<HashPlace> wanted = SortedByHash(hashes.size(), [&](std::size_t i) { return hashes[i]; });
+    std::vector<const PackageEntry *> found(hashes.size(), nullptr);
+    auto have = byHash_.begin();
+    for (const HashPlace &want : wanted) {
+        while (have != byHash_.end() && have->hash < want.hash) ++have;
+        if (have == byHash_.end()) break;
+        if (have->hash == want.hash) found[want.place] = &entries_[have->place];
+    }
+    return found;
 }
 
 Result<Bytes> PackageContainer::ReadStored(const PackageEntry &entry) const

@@ -52,6 +52,14 @@ std::string SoundEntryName(std::uint32_t number);                         // bui
 std::string MultiEntryName(std::uint32_t number);                         // build/multicollection/%06d.bin
 std::string AnimFrameEntryName(std::uint32_t body, std::uint32_t action); // build/animationlegacyframe/%06d/%02d.bin
 std::string AnimSequenceEntryName(std::uint32_t body);                    // build/animationsequence/%08d.bin
+// PackageNameHash of prefix, n in at least digits decimal digits and suffix,
+// without building the name (a client hashes tens of thousands of them).
+std::uint64_t NumberedEntryHash(std::string_view prefix, std::uint32_t n, int digits, std::string_view suffix);
+// The hashes of the names above.
+std::uint64_t ArtEntryHash(std::uint32_t record);
+std::uint64_t GumpEntryHash(std::uint32_t number);
+std::uint64_t SoundEntryHash(std::uint32_t number);
+std::uint64_t MultiEntryHash(std::uint32_t number);
 
 struct PackageEntry {
     std::uint64_t offset = 0; // of the entry's own header, from the start of the file
@@ -92,6 +100,9 @@ public:
     // Present entries in table order (empty ones, of offset 0, skipped).
     std::span<const PackageEntry> Entries() const { return entries_; }
     const PackageEntry *Find(std::uint64_t hash) const;
+    // Find of every hash (null where none), in one pass over the entries:
+    // much faster than one Find each for tens of thousands of hashes.
+    std::vector<const PackageEntry *> FindAll(std::span<const std::uint64_t> hashes) const;
     const PackageEntry *Find(std::string_view name) const { return Find(PackageNameHash(name)); }
 
     // The entry's bytes, decompressed; a compressed entry that does not
@@ -126,7 +137,16 @@ private:
     std::uint32_t statedFileCount_ = 0;
     std::uint64_t firstTable_ = 0;
     std::vector<PackageEntry> entries_;
-    std::unordered_map<std::uint64_t, std::uint32_t> byHash_;
+    // The entries' places sorted by name hash: look-ups in bulk merge with
+    // it instead of probing memory at random once per hash.
+    struct HashPlace {
+        std::uint64_t hash;
+        std::uint32_t place;
+    };
+    // (hashOf(i), i) for i below count, sorted by hash, then i.
+    template <typename HashOf> static std::vector<HashPlace> SortedByHash(std::size_t count, HashOf hashOf);
+    Status ReadChain();
+    std::vector<HashPlace> byHash_;
 };
 
 // One entry to write into a container.

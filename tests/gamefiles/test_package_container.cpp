@@ -1,6 +1,7 @@
 #include "gamefiles/package_container.h"
 
 #include "base/file_io.h"
+#include "base/text.h"
 #include "gamefiles/classic_package.h"
 #include "gamefiles/index_file.h"
 #include "support/mini_package.h"
@@ -205,6 +206,20 @@ TEST(PackageContainer, EntryNames)
     EXPECT_EQ(MultiEntryName(1234567), "build/multicollection/1234567.bin");
     EXPECT_EQ(SoundEntryName(4294967295u), "build/soundlegacymul/4294967295.dat");
     EXPECT_EQ(PackageNameHash(ArtEntryName(0)), 0x99361F7D3A53AEA8ull);
+    // The hashes computed without building the names are those of the names,
+    // for numbers narrower than, as wide as and wider than their field.
+    for (std::uint32_t n : {0u, 7u, 99999u, 999999u, 1234567u, 0x14000u, 12345678u, 123456789u, 4294967295u}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(ArtEntryHash(n), PackageNameHash(ArtEntryName(n)));
+        EXPECT_EQ(GumpEntryHash(n), PackageNameHash(GumpEntryName(n)));
+        EXPECT_EQ(SoundEntryHash(n), PackageNameHash(SoundEntryName(n)));
+        EXPECT_EQ(MultiEntryHash(n), PackageNameHash(MultiEntryName(n)));
+        EXPECT_EQ(NumberedEntryHash("Build/GumpartLegacyMUL/", n, 7, ".TGA"),
+                  PackageNameHash(Format("build/gumpartlegacymul/%07u.tga", n)));
+    }
+    // A prefix too long for the short buffer takes the long way, same result.
+    const std::string longPrefix = "build/" + std::string(150, 'y') + "/";
+    EXPECT_EQ(NumberedEntryHash(longPrefix, 42, 8, ".bin"), PackageNameHash(longPrefix + "00000042.bin"));
     // A name longer than the short buffer hashes as its lower-case form.
     const std::string longName = "build/" + std::string(200, 'X') + ".bin";
     EXPECT_EQ(PackageNameHash(longName), PackageNameHash("build/" + std::string(200, 'x') + ".bin"));
@@ -499,6 +514,13 @@ TEST(PackageContainer, DamagedContainersAreRefused)
     with("negative size", "negative size", [&](Bytes &b) { Put32(b, kRecord0 + 16, 0xFFFFFFF0); });
     with("sizes that do not add up", "sizes differ", [&](Bytes &b) { Put32(b, kRecord0 + 16, 199); });
     with("repeated name hash", "repeats the name hash", [&](Bytes &b) { Put64(b, kRecord1 + 20, 0x1111); });
+    // Faults are reported in reading order: a repeat before a loop, damage
+    // before a repeat.
+    with("repeat, then a loop",
+         "offset 86: entry 0x0000000000001111 repeats the name hash of the entry listed at offset 52",
+         [&](Bytes &b) { Put64(b, kRecord1 + 20, 0x1111), Put64(b, kTable + 4, kTable); });
+    with("damage, then a repeat", "negative size",
+         [&](Bytes &b) { Put32(b, kRecord0 + 16, 0xFFFFFFF0), Put64(b, kRecord1 + 20, 0x1111); });
     for (const Case &c : cases) {
         PackageContainer container;
         Status status = container.OpenBytes(c.file, "damaged.uop");
