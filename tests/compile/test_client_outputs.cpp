@@ -736,5 +736,26 @@ TEST_F(ClientOutputsTest, FrameContainersGetTheProjectsDirectionsAndKeepEveryOth
     for (std::size_t d : {0u, 2u, 4u}) EXPECT_EQ((*directions)[d], empty) << d;
 }
 
+// A client entry the project's directions would join that does not read as
+// frames stops the compile with where it lies; nothing is written.
+TEST_F(ClientOutputsTest, ADamagedFrameEntryOfTheClientIsAnError)
+{
+    std::vector<PackageWriteEntry> entries(1);
+    entries[0].hash = Hash(AnimFrameEntryName(3, 0));
+    entries[0].data = Filled(44, 0xFF); // a frame count of -1
+    ASSERT_TRUE(WritePackageContainer(client / "AnimationFrame1.uop", entries, 10));
+    auto *critter = static_cast<CCompleteCritterHigh *>(project->critterHighs->AddNew());
+    critter->critterId = 3;
+    critter->anims->DeleteAll();
+    auto slot = std::make_unique<CBlockAnim>();
+    slot->SetData(test::BuildAnimEntry({test::SolidFrame(2, 2, 1)}));
+    critter->anims->Add(std::move(slot));
+    auto summary = Run(Options(false, true));
+    ASSERT_FALSE(summary);
+    for (const char *part : {"AnimationFrame1.uop", "body 3", "action 0", "-1 frames"})
+        EXPECT_NE(summary.error().find(part), std::string::npos) << summary.error();
+    EXPECT_TRUE(test::NamesIn(out.Path()).empty());
+}
+
 } // namespace
 } // namespace quarnel
