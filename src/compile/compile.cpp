@@ -10,6 +10,7 @@
 #include "blocks/block_gump_art.h"
 #include "blocks/block_multi.h"
 #include "blocks/block_tiledata.h"
+#include "gamefiles/anim_frame_container.h"
 #include "gamefiles/client_containers.h"
 #include "gamefiles/client_pairs.h"
 #include "gamefiles/index_file.h"
@@ -86,6 +87,9 @@ struct ClientCopyPlan {
     std::filesystem::path indexIn;
     std::filesystem::path dataIn; // the pair's data file, or the container
     std::vector<ClientCopyEntry> entries;
+    // The animation frame containers, in the order clients search them, in
+    // place of the pair (indexIn and dataIn then empty).
+    std::vector<std::filesystem::path> frames;
     bool IsContainer() const { return indexIn.empty(); }
 };
 
@@ -547,25 +551,33 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
         if (entries.empty()) continue;
         const OriginalKindInfo &names = KindInfo(pair.kind);
         std::vector<ClientCopyPlan> plans;
-        ClientCopyPlan pairPlan{&pair, FindFileNoCase(client, names.index), FindFileNoCase(client, names.data), {}};
+        ClientCopyPlan pairPlan{&pair, FindFileNoCase(client, names.index), FindFileNoCase(client, names.data), {}, {}};
         std::error_code ec;
         if (!client.empty() && std::filesystem::is_regular_file(pairPlan.dataIn, ec) &&
             std::filesystem::is_regular_file(pairPlan.indexIn, ec))
             plans.push_back(std::move(pairPlan));
         // Clients that find the container read it and not the pair, so a
         // folder holding both gets both copies.
-        if (auto container = FindClientContainer(client, pair.fileId)) plans.push_back({&pair, {}, *container, {}});
+        if (auto container = FindClientContainer(client, pair.fileId)) plans.push_back({&pair, {}, *container, {}, {}});
         if (plans.empty()) {
-            if (pair.fileId == VerdataFile::Anim && HasAnimationFrameContainers(client)) {
-                summary.warnings.push_back(Format("%s holds animation frame containers (AnimationFrame1.uop ...) and "
-                                                  "no %s and %s: animation copies are not written for them, so "
-                                                  "clients that ignore the patch file's animations do not show the "
-                                                  "%zu animation entries",
-                                                  client.string().c_str(), names.data, names.index, entries.size()));
-                continue;
+            // Clients without Anim.mul read the frame containers.
+            if (pair.fileId == VerdataFile::Anim && !client.empty()) {
+                if (auto files = FindAnimFrameFiles(client); !files.frames.empty()) {
+                    for (const auto &frame : files.frames) {
+                        const std::string name = frame.filename().string();
+                        if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
+                            return Fail(FileErrorMessage(outputFolder / name, EISDIR));
+                    }
+                    ClientCopyPlan plan{&pair, {}, {}, std::move(entries), std::move(files.frames)};
+                    copies_.push_back(std::move(plan));
+                    continue;
+                }
             }
             const ContainerLayout *layout = ClientContainerOf(pair.fileId);
-            const char *container = layout ? layout->fileName : nullptr;
+            const char *container = layout ? layout->fileName
+                                    : pair.fileId == VerdataFile::Anim
+                                        ? "animation frame containers (AnimationFrame1.uop ...)"
+                                        : nullptr;
             return Fail(Format("The project has %s entries, but %s holds no %s and %s%s%s to copy them into.",
                                pair.label, client.string().c_str(), names.data, names.index, container ? " nor " : "",
                                container ? container : ""));
@@ -588,6 +600,14 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
 Status CompileRun::WriteClientCopies(const std::filesystem::path &staging, CompileSummary &summary)
 {
     for (ClientCopyPlan &plan : copies_) {
+        if (!plan.frames.empty()) {
+            // Only the containers that take an entry are written, and only
+            // they are installed.
+            auto report = WritePatchedAnimFrameContainers(plan.frames, staging, std::move(plan.entries), clientNames_);
+            if (!report) return Fail(report.error());
+            summary.clientEntries += report->entriesAdded;
+            continue;
+        }
         const std::string name = plan.dataIn.filename().string();
         auto report = plan.IsContainer() ? WritePatchedClientContainer(plan.pair->fileId, plan.dataIn, staging / name,
                                                                        std::move(plan.entries))

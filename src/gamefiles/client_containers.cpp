@@ -2,12 +2,17 @@
 
 #include "base/file_io.h"
 #include "base/text.h"
+#include "blocks/block_anim.h"
+#include "gamefiles/anim_frame_container.h"
 #include "gamefiles/classic_package.h"
 #include "gamefiles/index_file.h"
+#include "gamefiles/original_anim.h"
 #include "gamefiles/original_files.h"
 #include "gamefiles/original_multi.h"
 #include "gamefiles/verdata.h"
 
+#include <array>
+#include <map>
 #include <string>
 
 namespace quarnel {
@@ -40,15 +45,6 @@ std::optional<std::filesystem::path> FindClientContainer(const std::filesystem::
     auto path = FindFileNoCase(folder, layout->fileName);
     if (!IsRegularFile(path)) return std::nullopt;
     return path;
-}
-
-bool HasAnimationFrameContainers(const std::filesystem::path &folder)
-{
-    // Readers probe files 1 to 10.
-    for (int n = 1; n <= 10; ++n)
-        if (!folder.empty() && IsRegularFile(FindFileNoCase(folder, "AnimationFrame" + std::to_string(n) + ".uop")))
-            return true;
-    return false;
 }
 
 Bytes MultiCollectionEntry(std::uint32_t number, std::span<const std::uint8_t> rows)
@@ -111,6 +107,84 @@ Result<ClientCopyReport> WritePatchedClientContainer(std::int32_t fileId, const 
         if (!container.Find(entry.hash)) ++added;
     if (auto status = WritePatchedPackageContainer(container, out, replacements); !status) return Fail(status.error());
     return ClientCopyReport{static_cast<int>(replacements.size()), before, before + added};
+}
+
+Result<ClientCopyReport> WritePatchedAnimFrameContainers(std::span<const std::filesystem::path> frames,
+                                                         const std::filesystem::path &outFolder,
+                                                         std::vector<ClientCopyEntry> entries,
+                                                         std::vector<std::string> &written)
+{
+    if (frames.empty()) return Fail("There is no animation frame container to copy the animations into.");
+    auto kept = KeptClientEntries(frames.front(), std::move(entries));
+    if (!kept) return Fail(kept.error());
+    // The given directions of each body and action.
+    using Directions = std::array<const PatchRecord *, AnimFrameLayout::kDirections>;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, Directions> groups;
+    for (const ClientCopyEntry &entry : *kept) {
+        const auto place = AnimPlaceOfEntry(entry.record);
+        if (!place || place->body >= 1000000 || place->action >= static_cast<int>(AnimFrameLayout::kMaxActions))
+            return Fail(Format("%s: animation entry %lld has no place in a frame container",
+                               frames.front().filename().string().c_str(), static_cast<long long>(entry.record)));
+        groups[{static_cast<std::uint32_t>(place->body), static_cast<std::uint32_t>(place->action)}]
+              [static_cast<std::size_t>(place->direction)] = &entry.patch;
+    }
+
+    std::vector<PackageContainer> containers(frames.size());
+    ClientCopyReport report;
+    for (std::size_t c = 0; c < frames.size(); ++c) {
+        if (auto status = containers[c].Open(frames[c]); !status) return Fail(status.error());
+        report.recordsBefore += static_cast<std::int64_t>(containers[c].Entries().size());
+    }
+    report.recordsAfter = report.recordsBefore;
+    std::vector<std::vector<PackageWriteEntry>> replacements(frames.size());
+    for (const auto &[key, given] : groups) {
+        const auto [body, action] = key;
+        // Named by the body's own number and action: clients whose
+        // AnimationSequence.uop sends this action of the body to another
+        // action read that other entry, not this one.
+        const std::string name = AnimFrameEntryName(body, action);
+        const std::uint64_t hash = PackageNameHash(name);
+        std::size_t into = 0;
+        const PackageEntry *original = nullptr;
+        for (std::size_t c = 0; c < containers.size() && !original; ++c)
+            if ((original = containers[c].Find(hash))) into = c;
+        // A direction neither given nor in the client's entry has no frames.
+        std::array<Bytes, AnimFrameLayout::kDirections> directions;
+        directions.fill(Bytes(AnimLayout::kFrameTableStart + 4, 0));
+        const std::string where = Format("%s: body %u, action %u (entry %s)", frames[into].filename().string().c_str(),
+                                         body, action, name.c_str());
+        if (original) {
+            auto bytes = containers[into].Read(*original);
+            if (!bytes) return Fail(bytes.error());
+            auto theirs = ClassicAnimEntriesFromFrames(*bytes);
+            if (!theirs) return Fail(Format("%s: %s", where.c_str(), theirs.error().c_str()));
+            directions = std::move(*theirs);
+        } else
+            ++report.recordsAfter;
+        for (std::size_t d = 0; d < given.size(); ++d) {
+            if (!given[d]) continue;
+            auto bytes = PatchRecordBytes(*given[d]);
+            if (!bytes) return Fail(bytes.error());
+            directions[d] = std::move(*bytes);
+        }
+        auto made = AnimFramesFromClassicEntries(static_cast<std::uint16_t>(action), directions);
+        if (!made) return Fail(Format("%s: %s", where.c_str(), made.error().c_str()));
+        // The writer does not make the second compression stage: an entry
+        // stored that way is replaced by a zlib one, which clients also read.
+        const bool compressed = original && original->compression != PackageCompression::None;
+        replacements[into].push_back(
+            {hash, std::move(*made), compressed ? PackageCompression::Zlib : PackageCompression::None});
+        ++report.entriesAdded;
+    }
+    for (std::size_t c = 0; c < containers.size(); ++c) {
+        if (replacements[c].empty()) continue;
+        if (auto status =
+                WritePatchedPackageContainer(containers[c], outFolder / frames[c].filename(), replacements[c]);
+            !status)
+            return Fail(status.error());
+        written.push_back(frames[c].filename().string());
+    }
+    return report;
 }
 
 } // namespace quarnel

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace quarnel {
@@ -24,8 +25,6 @@ struct ContainerLayout;
 const ContainerLayout *ClientContainerOf(std::int32_t fileId);
 // The container in folder, found without regard to case; none when absent.
 std::optional<std::filesystem::path> FindClientContainer(const std::filesystem::path &folder, std::int32_t fileId);
-// Whether folder holds animation frame containers (AnimationFrame1.uop ...).
-bool HasAnimationFrameContainers(const std::filesystem::path &folder);
 
 // A multi collection entry of one multi from classic 12-byte component rows
 // (u16 item, i16 x, y, z, u32 flags): u32 number, u32 row count, then rows of
@@ -47,5 +46,21 @@ Result<PackageWriteEntry> ClientContainerEntry(std::int32_t fileId, std::int64_t
 Result<ClientCopyReport> WritePatchedClientContainer(std::int32_t fileId, const std::filesystem::path &in,
                                                      const std::filesystem::path &out,
                                                      std::vector<ClientCopyEntry> entries);
+
+// Writes into outFolder patched copies of the animation frame containers
+// frames (AnimationFrame1.uop ..., in the order clients search them), each
+// under its own file name, for the classic animation entries given (one per
+// body, action and direction). The entries of a body and action become one
+// frame entry: where a container holds it, its directions not given are
+// kept and it is replaced in that container (compressed when it was); else
+// it is added to the first container, the directions not given empty. Only
+// containers that take an entry are written; every other entry is copied
+// byte for byte, streamed. Of an entry given twice the last stays; one
+// without bytes is left out. The names of the copies written are appended to
+// written.
+Result<ClientCopyReport> WritePatchedAnimFrameContainers(std::span<const std::filesystem::path> frames,
+                                                         const std::filesystem::path &outFolder,
+                                                         std::vector<ClientCopyEntry> entries,
+                                                         std::vector<std::string> &written);
 
 } // namespace quarnel

@@ -7,12 +7,14 @@
 #include "compile/compile.h"
 
 #include "base/text.h"
+#include "blocks/anim_test_data.h"
 #include "blocks/array_block_anim.h"
 #include "blocks/block_anim.h"
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
 #include "blocks/block_multi.h"
 #include "blocks/block_tiledata.h"
+#include "gamefiles/anim_frame_container.h"
 #include "gamefiles/classic_package.h"
 #include "gamefiles/index_file.h"
 #include "gamefiles/original_anim.h"
@@ -290,7 +292,8 @@ TEST_F(ClientOutputsTest, ClientFilesNeedTheClientsPair)
     ASSERT_EQ(critter->art->size, 0);
     auto summary = Run(Options(false, true));
     ASSERT_FALSE(summary);
-    EXPECT_NE(summary.error().find("Anim.mul"), std::string::npos) << summary.error();
+    for (const char *part : {"Anim.mul", "AnimationFrame1.uop"})
+        EXPECT_NE(summary.error().find(part), std::string::npos) << summary.error();
     EXPECT_TRUE(test::NamesIn(out.Path()).empty());
 }
 
@@ -621,20 +624,137 @@ TEST_F(ClientOutputsTest, ArtIndexKeepsItsRecordCountUnlessAnEntryIsBeyondIt)
     }
 }
 
-TEST_F(ClientOutputsTest, AnimationsWithOnlyFrameContainersAreAWarningNotACopy)
+// A client with frame containers and no Anim.mul: the project's directions
+// replace the client's in the entry of their body and action, in the
+// container that holds it; an action no container holds is added to the
+// first; a container that takes nothing is not copied.
+TEST_F(ClientOutputsTest, FrameContainersGetTheProjectsDirectionsAndKeepEveryOtherEntryAsStored)
 {
-    test::WriteFileBytes(client / "AnimationFrame1.uop", Filled(40, 0));
+    auto direction = [](int seed, int frames) {
+        std::vector<test::AnimFrame> list;
+        for (int k = 0; k < frames; ++k)
+            list.push_back(test::SolidFrame(static_cast<std::int16_t>(2 + (seed + k) % 4), 3,
+                                            static_cast<std::uint8_t>(1 + (seed * 11 + k) % 250)));
+        auto palette = test::TestPalette();
+        palette[1] = static_cast<std::uint16_t>(0x2000 + seed);
+        return test::BuildAnimEntry(list, palette);
+    };
+    auto action = [&](int seed) {
+        std::vector<Bytes> directions;
+        for (int d = 0; d < 5; ++d) directions.push_back(direction(seed * 5 + d, 2));
+        return directions;
+    };
+    auto container = [](const std::vector<std::tuple<std::uint32_t, std::uint32_t, std::vector<Bytes>>> &entries) {
+        std::vector<PackageWriteEntry> written;
+        for (const auto &[body, act, directions] : entries) {
+            auto frames = AnimFramesFromClassicEntries(static_cast<std::uint16_t>(act), directions);
+            EXPECT_TRUE(frames) << frames.error();
+            written.push_back({Hash(AnimFrameEntryName(body, act)), *frames, PackageCompression::Zlib});
+        }
+        auto bytes = PackageContainerBytes(written, 10);
+        EXPECT_TRUE(bytes) << bytes.error();
+        return *bytes;
+    };
+    constexpr std::uint32_t kBody = 3, kAction = 2, kNewAction = 5;
+    const std::vector<Bytes> theirs = action(1);
+    // Spelled in lower case by this client.
+    test::WriteFileBytes(client / "animationframe1.uop",
+                         container({{kBody, 1, action(2)}, {kBody, kAction, theirs}, {7, 0, action(3)}}));
+    test::WriteFileBytes(client / "AnimationFrame2.uop", container({{9, 0, action(4)}}));
+    const Bytes in = test::ReadFileBytes(client / "animationframe1.uop");
+
+    // The loaded patch file fills directions 1 and 3 of the new action; the
+    // project's direction 3 wins.
+    std::vector<std::unique_ptr<CVerdata>> patches;
+    for (int d : {1, 3}) {
+        patches.push_back(std::make_unique<CVerdata>(VerdataFile::Anim));
+        patches.back()->blockId = *AnimEntryNumber(kBody, kNewAction, d);
+        patches.back()->content->SetData(direction(40 + d, 2));
+    }
+    std::vector<CVerdata *> raw;
+    for (auto &e : patches) raw.push_back(e.get());
+    auto file = WriteVerdataBytes(raw);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(originals.verdata->ReadBytes(*file));
+
     auto *critter = static_cast<CCompleteCritterHigh *>(project->critterHighs->AddNew());
+    critter->critterId = kBody;
+    critter->anims->DeleteAll();
+    const Bytes ours = direction(30, 2), oursNew = direction(31, 2);
+    for (int k = 0; k < CArrayBlockAnim::kHighCreature; ++k) {
+        const Bytes *bytes = k == static_cast<int>(kAction) * 5          ? &ours
+                             : k == static_cast<int>(kNewAction) * 5 + 3 ? &oursNew
+                                                                         : nullptr;
+        if (!bytes) {
+            critter->anims->Add(nullptr);
+            continue;
+        }
+        auto slot = std::make_unique<CBlockAnim>();
+        slot->SetData(*bytes);
+        critter->anims->Add(std::move(slot));
+    }
+
+    auto summary = Run(Options(false, true, true));
+    ASSERT_TRUE(summary) << summary.error();
+    EXPECT_EQ(summary->clientEntries, 2);
+    EXPECT_FALSE(Holds(out, "AnimationFrame2.uop")) << "it takes no entry";
+    EXPECT_FALSE(Holds(out, "Anim.mul"));
+    ASSERT_TRUE(Holds(out, "animationframe1.uop")) << "written under the client's spelling";
+    const Bytes copy = test::ReadFileBytes(out / "animationframe1.uop");
+
+    const std::uint64_t replaced = Hash(AnimFrameEntryName(kBody, kAction));
+    const std::uint64_t added = Hash(AnimFrameEntryName(kBody, kNewAction));
+    const auto storedIn = StoredEntries(in);
+    const auto storedOut = StoredEntries(copy);
+    EXPECT_EQ(storedOut.size(), storedIn.size() + 1);
+    for (const auto &[hash, bytes] : storedIn) {
+        if (hash == replaced) continue;
+        ASSERT_TRUE(storedOut.count(hash));
+        EXPECT_EQ(storedOut.at(hash), bytes);
+    }
+    std::vector<test::MiniEntry> records;
+    const auto read = test::MiniRead(copy, &records);
+    for (const test::MiniEntry &e : records) {
+        if (e.hash != replaced) continue;
+        EXPECT_EQ(e.compression, 1) << "compressed as the client's entry was";
+    }
+
+    ASSERT_TRUE(read.count(replaced));
+    auto directions = ClassicAnimEntriesFromFrames(read.at(replaced));
+    ASSERT_TRUE(directions) << directions.error();
+    EXPECT_EQ((*directions)[0], ours);
+    for (std::size_t d = 1; d < 5; ++d) EXPECT_EQ((*directions)[d], theirs[d]) << d;
+
+    ASSERT_TRUE(read.count(added));
+    directions = ClassicAnimEntriesFromFrames(read.at(added));
+    ASSERT_TRUE(directions) << directions.error();
+    EXPECT_EQ((*directions)[1], direction(41, 2)) << "from the loaded patch file";
+    EXPECT_EQ((*directions)[3], oursNew) << "the project's wins";
+    // Every direction of an entry holds as many frames (readers divide the
+    // count by five): the missing ones hold two empty frames.
+    const Bytes empty = test::BuildAnimEntry({test::AnimFrame{}, test::AnimFrame{}}, std::vector<std::uint16_t>(256));
+    for (std::size_t d : {0u, 2u, 4u}) EXPECT_EQ((*directions)[d], empty) << d;
+}
+
+// A client entry the project's directions would join that does not read as
+// frames stops the compile with where it lies; nothing is written.
+TEST_F(ClientOutputsTest, ADamagedFrameEntryOfTheClientIsAnError)
+{
+    std::vector<PackageWriteEntry> entries(1);
+    entries[0].hash = Hash(AnimFrameEntryName(3, 0));
+    entries[0].data = Filled(44, 0xFF); // a frame count of -1
+    ASSERT_TRUE(WritePackageContainer(client / "AnimationFrame1.uop", entries, 10));
+    auto *critter = static_cast<CCompleteCritterHigh *>(project->critterHighs->AddNew());
+    critter->critterId = 3;
     critter->anims->DeleteAll();
     auto slot = std::make_unique<CBlockAnim>();
-    slot->SetData(Filled(8, 1));
+    slot->SetData(test::BuildAnimEntry({test::SolidFrame(2, 2, 1)}));
     critter->anims->Add(std::move(slot));
     auto summary = Run(Options(false, true));
-    ASSERT_TRUE(summary) << summary.error();
-    ASSERT_EQ(summary->warnings.size(), 1u);
-    EXPECT_NE(summary->warnings[0].find("animation copies are not written"), std::string::npos) << summary->warnings[0];
-    EXPECT_FALSE(Holds(out, "AnimationFrame1.uop"));
-    EXPECT_FALSE(Holds(out, "Anim.mul"));
+    ASSERT_FALSE(summary);
+    for (const char *part : {"AnimationFrame1.uop", "body 3", "action 0", "-1 frames"})
+        EXPECT_NE(summary.error().find(part), std::string::npos) << summary.error();
+    EXPECT_TRUE(test::NamesIn(out.Path()).empty());
 }
 
 } // namespace
