@@ -76,22 +76,29 @@ void WriteClient(const fs::path &folder)
 std::vector<std::pair<QString, QString>> OpenEverything(AppContext &ctx, QTreeWidget &tree, ProjectDocument *project)
 {
     std::vector<std::pair<QString, QString>> captions;
-    std::vector<CFlashObj *> objects;
-    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
-        if (CFlashObj *object = TreeWidget::ObjectOf(*it)) objects.push_back(object);
-    // By index: the blocks are added to the same list.
-    for (std::size_t i = 0, nodes = objects.size(); i < nodes; ++i) {
-        auto *indexed = dynamic_cast<COriginalIndexed *>(objects[i]);
-        if (indexed && indexed->EntryCount() > 0)
-            if (CBlock *block = indexed->GetBlock(indexed->EntryCount() - 1)) objects.push_back(block);
-    }
-    for (CFlashObj *object : objects) {
+    auto open = [&](CFlashObj *object) {
         ObjectWindow *window = OpenObjectWindow(ctx, object, project);
-        if (!window) continue;
+        if (!window) return;
         captions.emplace_back(QString::fromLatin1(object->GetRuntimeClass()->name), window->windowTitle());
         EXPECT_EQ(ctx.Window()->windowTitle(), QStringLiteral("Quarnel - ") + window->windowTitle());
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    auto nodes = [&tree] {
+        std::vector<CFlashObj *> objects;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+            if (CFlashObj *object = TreeWidget::ObjectOf(*it)) objects.push_back(object);
+        return objects;
+    };
+    // The tree is looked at again for each window: one closing may rebuild
+    // a branch and let go of the objects it showed.
+    for (std::size_t i = 0; i < nodes().size(); ++i) open(nodes()[i]);
+    // A viewer's entry, read from the original as it stands now: a window
+    // closed before may have let go of the blocks read earlier.
+    for (CFlashObj *object : nodes()) {
+        auto *indexed = dynamic_cast<COriginalIndexed *>(object);
+        if (indexed && indexed->EntryCount() > 0)
+            if (CBlock *block = indexed->GetBlock(indexed->EntryCount() - 1)) open(block);
     }
     return captions;
 }
