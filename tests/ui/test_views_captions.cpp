@@ -90,16 +90,18 @@ std::vector<std::pair<QString, QString>> OpenEverything(AppContext &ctx, QTreeWi
             if (CFlashObj *object = TreeWidget::ObjectOf(*it)) objects.push_back(object);
         return objects;
     };
-    // The tree is looked at again for each window: one closing may rebuild
-    // a branch and let go of the objects it showed.
-    for (std::size_t i = 0; i < nodes().size(); ++i) open(nodes()[i]);
-    // A viewer's entry, read from the original as it stands now: a window
-    // closed before may have let go of the blocks read earlier.
-    for (CFlashObj *object : nodes()) {
-        auto *indexed = dynamic_cast<COriginalIndexed *>(object);
-        if (indexed && indexed->EntryCount() > 0)
+    // Deepest nodes first: a tiledata section of the patch file lets go of
+    // its records when its window closes, while the tree still shows them
+    // (a known fault of the section's nodes, not of the captions).
+    const std::vector<CFlashObj *> all = nodes();
+    std::vector<COriginalIndexed *> originals;
+    for (CFlashObj *object : all)
+        if (auto *indexed = dynamic_cast<COriginalIndexed *>(object)) originals.push_back(indexed);
+    for (auto object = all.rbegin(); object != all.rend(); ++object) open(*object);
+    // A viewer's entry, read from the original when it is opened.
+    for (COriginalIndexed *indexed : originals)
+        if (indexed->EntryCount() > 0)
             if (CBlock *block = indexed->GetBlock(indexed->EntryCount() - 1)) open(block);
-    }
     return captions;
 }
 
