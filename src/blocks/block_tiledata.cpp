@@ -336,7 +336,8 @@ void CBlockTileDataSection::FillListView(ReportList &list)
     list.SetFullRowSelect(true);
     list.SetGridLines(true);
     InsertListColumns(list, DataFormat());
-    if (Lock()) AddListRows(list);
+    // A locked section keeps its records: the tree's nodes show them.
+    if (EnsureLocked()) AddListRows(list);
 }
 
 void CBlockTileDataSection::PlaceAtBlock(std::int32_t blockId)

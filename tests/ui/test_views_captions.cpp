@@ -90,14 +90,13 @@ std::vector<std::pair<QString, QString>> OpenEverything(AppContext &ctx, QTreeWi
             if (CFlashObj *object = TreeWidget::ObjectOf(*it)) objects.push_back(object);
         return objects;
     };
-    // Deepest nodes first: a tiledata section of the patch file lets go of
-    // its records when its window closes, while the tree still shows them
-    // (a known fault of the section's nodes, not of the captions).
+    // In tree order: a section's window opens before its records' windows,
+    // whose nodes must still show records that exist.
     const std::vector<CFlashObj *> all = nodes();
     std::vector<COriginalIndexed *> originals;
     for (CFlashObj *object : all)
         if (auto *indexed = dynamic_cast<COriginalIndexed *>(object)) originals.push_back(indexed);
-    for (auto object = all.rbegin(); object != all.rend(); ++object) open(*object);
+    for (CFlashObj *object : all) open(object);
     // A viewer's entry, read from the original when it is opened.
     for (COriginalIndexed *indexed : originals)
         if (indexed->EntryCount() > 0)

@@ -262,7 +262,8 @@ void CDialogBlockTileDataSection::LoadFromObject()
 {
     auto *section = EditedPart();
     if (!section || !model_) return;
-    if (!Report(this, section->Lock())) return;
+    // Locking again would replace the records the tree's nodes show.
+    if (!Report(this, section->EnsureLocked())) return;
     header_->setText(QString::number(section->header));
     model_->Clear();
     model_->BeginFill();
