@@ -7,6 +7,7 @@
 #include "blocks/block_gump_art.h"
 #include "blocks/block_multi.h"
 #include "cli/cli_output.h"
+#include "cli/client_pair.h"
 #include "gamefiles/classic_package.h"
 #include "gamefiles/index_file.h"
 #include "gamefiles/original_multi.h"
@@ -25,34 +26,6 @@ namespace fs = std::filesystem;
 
 using Output = test::CliOutput;
 using test::Cli;
-
-// A classic pair of count records, all absent but those given.
-void WritePair(const fs::path &index, const fs::path &data, std::int32_t count,
-               const std::map<std::int32_t, std::pair<Bytes, std::int32_t>> &entries)
-{
-    Bytes indexBytes, dataBytes;
-    ByteWriter x(indexBytes);
-    for (std::int32_t n = 0; n < count; ++n) {
-        const auto it = entries.find(n);
-        if (it == entries.end()) {
-            PutIndexRecord(x, {});
-            continue;
-        }
-        const auto &[bytes, extra] = it->second;
-        PutIndexRecord(x,
-                       {static_cast<std::int32_t>(dataBytes.size()), static_cast<std::int32_t>(bytes.size()), extra});
-        dataBytes.insert(dataBytes.end(), bytes.begin(), bytes.end());
-    }
-    test::WriteFileBytes(index, indexBytes);
-    test::WriteFileBytes(data, dataBytes);
-}
-
-Picture Solid(int w, int h, Rgb colour)
-{
-    Picture p(w, h);
-    p.Fill(colour);
-    return p;
-}
 
 std::map<std::string, Bytes> FilesUnder(const fs::path &folder)
 {
@@ -76,20 +49,20 @@ protected:
 
         // Art: a land tile and items 0, 2 and 7; gumps 1 and 4; sounds 0 and
         // 3; multis 0 and 2.
-        WritePair(PairsDir() / "ArtIdx.mul", PairsDir() / "Art.mul", 16384 + 8,
-                  {{1, {Bytes(2024, 0x42), 0}},
-                   {16384 + 0, {*EncodeItemArt(Solid(3, 2, Rgb{255, 0, 0})), 0}},
-                   {16384 + 2, {*EncodeItemArt(Solid(4, 4, Rgb{0, 255, 0})), 0}},
-                   {16384 + 7, {*EncodeItemArt(Solid(1, 5, Rgb{0, 0, 255})), 0}}});
-        const EncodedGump small = EncodeGump(Solid(2, 3, Rgb{255, 255, 0}));
-        const EncodedGump wide = EncodeGump(Solid(9, 2, Rgb{0, 255, 255}));
-        WritePair(PairsDir() / "GumpIdx.mul", PairsDir() / "GumpArt.mul", 5,
-                  {{1, {small.data, small.extra}}, {4, {wide.data, wide.extra}}});
-        WritePair(PairsDir() / "SoundIdx.mul", PairsDir() / "Sound.mul", 4,
-                  {{0, {Bytes(48, 1), 1}}, {3, {Bytes(64, 2), 4}}});
+        test::WriteSparsePair(PairsDir() / "Art.mul", PairsDir() / "ArtIdx.mul", 16384 + 8,
+                              {{1, Bytes(2024, 0x42), 0},
+                               {16384 + 0, *EncodeItemArt(test::SolidPicture(3, 2, Rgb{255, 0, 0})), 0},
+                               {16384 + 2, *EncodeItemArt(test::SolidPicture(4, 4, Rgb{0, 255, 0})), 0},
+                               {16384 + 7, *EncodeItemArt(test::SolidPicture(1, 5, Rgb{0, 0, 255})), 0}});
+        const EncodedGump small = EncodeGump(test::SolidPicture(2, 3, Rgb{255, 255, 0}));
+        const EncodedGump wide = EncodeGump(test::SolidPicture(9, 2, Rgb{0, 255, 255}));
+        test::WriteSparsePair(PairsDir() / "GumpArt.mul", PairsDir() / "GumpIdx.mul", 5,
+                              {{1, small.data, small.extra}, {4, wide.data, wide.extra}});
+        test::WriteSparsePair(PairsDir() / "Sound.mul", PairsDir() / "SoundIdx.mul", 4,
+                              {{0, Bytes(48, 1), 1}, {3, Bytes(64, 2), 4}});
         multis_ = {{0, {{0x4000, 0, 0, 0, 0}, {0x0100, 1, -1, 3, 1}}}, {2, {{0x3EAA, -2, 0, 0, 1}}}};
-        WritePair(PairsDir() / "Multi.idx", PairsDir() / "Multi.mul", 3,
-                  {{0, {EncodeMultiComponents(multis_[0]), 0}}, {2, {EncodeMultiComponents(multis_[2]), 0}}});
+        test::WriteSparsePair(PairsDir() / "Multi.mul", PairsDir() / "Multi.idx", 3,
+                              {{0, EncodeMultiComponents(multis_[0]), 0}, {2, EncodeMultiComponents(multis_[2]), 0}});
 
         Pack(PackagedKind::Art, "ArtIdx.mul", "Art.mul", "artLegacyMUL.uop");
         Pack(PackagedKind::Gump, "GumpIdx.mul", "GumpArt.mul", "gumpartLegacyMUL.uop");

@@ -7,6 +7,7 @@
 #include "blocks/block_gump_art.h"
 #include "cli/cli.h"
 #include "cli/cli_output.h"
+#include "cli/client_pair.h"
 #include "gamefiles/anim_frame_container.h"
 #include "gamefiles/index_file.h"
 #include "gamefiles/original_artanim.h"
@@ -27,45 +28,20 @@ namespace {
 
 using test::Cli;
 
-// An index of `count` records, all absent but those given as (number, data).
-void WritePair(const std::filesystem::path &data, const std::filesystem::path &index, std::int32_t count,
-               const std::vector<std::tuple<std::int32_t, Bytes, std::int32_t>> &entries)
-{
-    Bytes dataBytes, indexBytes;
-    ByteWriter d(dataBytes), x(indexBytes);
-    std::vector<std::int32_t> offsets(static_cast<std::size_t>(count), -1), lengths(static_cast<std::size_t>(count)),
-        extras(static_cast<std::size_t>(count));
-    for (const auto &[number, bytes, extra] : entries) {
-        offsets[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(dataBytes.size());
-        lengths[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(bytes.size());
-        extras[static_cast<std::size_t>(number)] = extra;
-        d.Append(bytes);
-    }
-    for (std::size_t i = 0; i < offsets.size(); ++i) PutIndexRecord(x, {offsets[i], lengths[i], extras[i]});
-    test::WriteFileBytes(data, dataBytes);
-    test::WriteFileBytes(index, indexBytes);
-}
-
-Picture Solid(int w, int h, Rgb colour)
-{
-    Picture p(w, h);
-    p.Fill(colour);
-    return p;
-}
-
 class ClientFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const Picture red = Solid(3, 2, Rgb{255, 0, 0});
+        const Picture red = test::SolidPicture(3, 2, Rgb{255, 0, 0});
         art_ = *EncodeItemArt(red);
-        gump_ = EncodeGump(Solid(4, 5, Rgb{0, 0, 255}));
+        gump_ = EncodeGump(test::SolidPicture(4, 5, Rgb{0, 0, 255}));
         anim_ = test::BuildAnimEntry({test::SolidFrame(4, 3, 10), test::SolidFrame(2, 2, 20)});
 
         // Names cased as a copied client folder might have them.
-        WritePair(dir_ / "ART.MUL", dir_ / "artidx.mul", 16384 + 3, {{16384 + 0, art_, 0}, {16384 + 2, art_, 0}});
-        WritePair(dir_ / "gumpart.mul", dir_ / "GumpIdx.MUL", 6, {{5, gump_.data, gump_.extra}});
-        WritePair(dir_ / "anim.mul", dir_ / "ANIM.IDX", 35001, {{35000, anim_, 0}});
+        test::WriteSparsePair(dir_ / "ART.MUL", dir_ / "artidx.mul", 16384 + 3,
+                              {{16384 + 0, art_, 0}, {16384 + 2, art_, 0}});
+        test::WriteSparsePair(dir_ / "gumpart.mul", dir_ / "GumpIdx.MUL", 6, {{5, gump_.data, gump_.extra}});
+        test::WriteSparsePair(dir_ / "anim.mul", dir_ / "ANIM.IDX", 35001, {{35000, anim_, 0}});
 
         std::vector<std::unique_ptr<CVerdata>> entries;
         auto add = [&](std::int32_t fileId, std::int32_t blockId, Bytes data, std::int32_t extra) {
@@ -229,7 +205,7 @@ TEST_F(ClientFolder, ExtractAnimWritesEveryBodyOrThoseChosen)
     const std::vector<std::int32_t> entries = {550, 22650, 35000, 36000};
     std::vector<std::tuple<std::int32_t, Bytes, std::int32_t>> filled;
     for (std::int32_t entry : entries) filled.emplace_back(entry, anim_, 0);
-    WritePair(dir_ / "anim.mul", dir_ / "ANIM.IDX", 36001, filled);
+    test::WriteSparsePair(dir_ / "anim.mul", dir_ / "ANIM.IDX", 36001, filled);
     const std::vector<std::string> folders = {"C00005/A_00550", "C00210/A_22650", "00000/A_35000", "00005/A_36000"};
 
     struct Case {
@@ -356,7 +332,7 @@ TEST_F(ClientFolder, PngLevelChangesTheFilesButNotThePictures)
             varied.SetPixel(x, y,
                             Rgb{static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 4),
                                 static_cast<std::uint8_t>((x * y) % 256)});
-    WritePair(dir_ / "ART.MUL", dir_ / "artidx.mul", 16384 + 1, {{16384 + 0, *EncodeItemArt(varied), 0}});
+    test::WriteSparsePair(dir_ / "ART.MUL", dir_ / "artidx.mul", 16384 + 1, {{16384 + 0, *EncodeItemArt(varied), 0}});
 
     struct Case {
         std::vector<std::string> args;

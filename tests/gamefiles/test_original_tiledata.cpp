@@ -296,17 +296,34 @@ TEST(OriginalTileData, RealTableReadsAndWritesBackUnchanged)
     ExpectWrittenBackUnchanged(tiledata, original);
 }
 
+// A real table before and after its Tiledata Report, with the report's text.
+struct ReportedTable {
+    Bytes original;
+    COriginalTileData tiledata;
+    int changed = 0;
+    std::string report;
+};
+
+void RunReport(const std::filesystem::path &path, ReportedTable &table)
+{
+    table.original = test::ReadFileBytes(path);
+    ASSERT_TRUE(table.tiledata.ReadFile(path));
+    test::TempDir dir;
+    auto changed = table.tiledata.Report(dir / "Report.txt");
+    ASSERT_TRUE(changed) << changed.error();
+    table.changed = *changed;
+    table.report = test::ReadFileText(dir / "Report.txt");
+}
+
 TEST(OriginalTileData, ReportOnTheRealTable)
 {
     const auto path = RealTileData();
     if (path.empty()) GTEST_SKIP() << test::MissingFixture(test::FixturePath("real-client/tiledata.mul"));
-    const Bytes original = test::ReadFileBytes(path);
-    COriginalTileData tiledata;
-    ASSERT_TRUE(tiledata.ReadFile(path));
-    test::TempDir dir;
-    auto changed = tiledata.Report(dir / "Report.txt");
-    ASSERT_TRUE(changed) << changed.error();
-    EXPECT_EQ(*changed, 54);
+    ReportedTable table;
+    ASSERT_NO_FATAL_FAILURE(RunReport(path, table));
+    const Bytes &original = table.original;
+    COriginalTileData &tiledata = table.tiledata;
+    EXPECT_EQ(table.changed, 54);
 
     // Items 14 and 15 ("window") lose Light Source and keep Window; nothing
     // else in the table changes.
@@ -337,8 +354,7 @@ TEST(OriginalTileData, ReportOnTheRealTable)
     }
     EXPECT_EQ(masked, original);
 
-    const std::string report = test::ReadFileText(dir / "Report.txt");
-    EXPECT_NE(report.find("00014  0x000E  window\r\n00015  0x000F  window\r\n"), std::string::npos);
+    EXPECT_NE(table.report.find("00014  0x000E  window\r\n00015  0x000F  window\r\n"), std::string::npos);
 }
 
 std::filesystem::path RealWideTileData()
@@ -419,12 +435,10 @@ TEST(OriginalTileData, ReportOnTheRealWideTable)
 {
     const auto path = RealWideTileData();
     if (path.empty()) GTEST_SKIP() << test::MissingFixture(test::FixturePath("real-client-hs/tiledata.mul"));
-    const Bytes original = test::ReadFileBytes(path);
-    COriginalTileData tiledata;
-    ASSERT_TRUE(tiledata.ReadFile(path));
-    test::TempDir dir;
-    auto changed = tiledata.Report(dir / "Report.txt");
-    ASSERT_TRUE(changed) << changed.error();
+    ReportedTable table;
+    ASSERT_NO_FATAL_FAILURE(RunReport(path, table));
+    const Bytes &original = table.original;
+    COriginalTileData &tiledata = table.tiledata;
     const Bytes after = tiledata.ToBytes();
     ASSERT_EQ(after.size(), original.size());
     EXPECT_EQ(WideFlagsAt(after, 14), 0x00005050u);
@@ -441,10 +455,10 @@ TEST(OriginalTileData, ReportOnTheRealWideTable)
         std::copy_n(original.begin() + static_cast<std::ptrdiff_t>(WideEntryAt(item)), 8,
                     masked.begin() + static_cast<std::ptrdiff_t>(WideEntryAt(item)));
     }
-    EXPECT_EQ(differing, *changed);
+    EXPECT_EQ(differing, table.changed);
     EXPECT_GE(differing, 2);
     EXPECT_EQ(masked, original);
-    EXPECT_NE(test::ReadFileText(dir / "Report.txt").find("00014  0x000E  window\r\n"), std::string::npos);
+    EXPECT_NE(table.report.find("00014  0x000E  window\r\n"), std::string::npos);
 }
 
 // A wide table is stored behind schema 2 with its layout; a classic one as
