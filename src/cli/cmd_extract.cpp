@@ -122,7 +122,7 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
 int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     constexpr const char *kName = "anim-export";
-    auto parsed = ParseArgs(args, {"--body", "--out", "--png-level"}, {});
+    auto parsed = ParseArgs(args, {"--body", "--out", "--png-level"}, {"--force"});
     if (!parsed) return UsageFailure(err, kName, parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, kName, "one source is needed");
     if (!parsed->Has("--body") || !parsed->Has("--out"))
@@ -135,6 +135,18 @@ int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::
     const auto options = ParseExtractOptions(*parsed);
     if (!options) return UsageFailure(err, kName, options.error());
     const std::filesystem::path source = parsed->positional[0];
+
+    // Frames of an earlier export of this body are replaced only when asked to.
+    const auto bodyFolder =
+        std::filesystem::path(parsed->Option("--out")) / "Anim" / AnimExportEntryFolder(entries->begin).parent_path();
+    if (!parsed->Has("--force")) {
+        auto existing = CountPictureFiles(bodyFolder);
+        if (!existing) return Failure(err, existing.error());
+        if (*existing > 0)
+            return Failure(err, Format("%s already holds %zu picture files, which this export may replace; give "
+                                       "--force to replace them, or another --out folder.",
+                                       bodyFolder.string().c_str(), *existing));
+    }
 
     // The importer's "To bmp" on the body's rows, as a window would select them.
     CArrayBlockAnim unused;
@@ -158,7 +170,7 @@ int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::
 
 } // namespace
 
-QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--png-level 0-12]",
+QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--png-level 0-12] [--force]",
                      "write the frames of body N from a client folder, patch file or .uop file as PNG files",
                      RunAnimExport,
                      "SOURCE is a client folder (Anim.mul and Anim.idx, or else AnimationFrame1.uop ...), an\n"
@@ -169,7 +181,9 @@ QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--pn
                      "DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, where BODY is (entry - 35000) / 175 for people\n"
                      "and gear (body 400 is 00000) and C followed by the body number for creatures.\n"
                      "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12 (smallest,\n"
-                     "                   slowest); default 7. The pictures are the same at every level.\n"});
+                     "                   slowest); default 7. The pictures are the same at every level.\n"
+                     "--force            replace the body's picture files DIR already holds (without\n"
+                     "                   it a body folder holding any picture file is refused)\n"});
 
 QUARNEL_CLI_COMMAND({"extract",
                      "extract art|gump|anim|verdata --originals DIR --out DIR [--hex|--by-position] [--bodies N-M] "

@@ -267,6 +267,19 @@ TEST_F(ClientFolder, AnimExportWritesOneBodyFromAnySource)
         EXPECT_EQ(frame->GetAlpha(62, 101), 0);
     }
 
+    // The body's frames are there: replaced only with --force. Another body
+    // beside them does not stand in the way.
+    const auto again = dir_ / "out" / "x";
+    const std::vector<std::string> exportAgain = {"anim-export", Dir(), "--body", "400", "--out", again.string()};
+    auto refused = Cli(exportAgain);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("give --force"), std::string::npos) << refused.err;
+    auto forced = exportAgain;
+    forced.push_back("--force");
+    EXPECT_EQ(Cli(forced).status, 0);
+    test::WriteFileBytes(dir_ / "body401/Anim/00001/A_35175/000.png", {0});
+    EXPECT_EQ(Cli({"anim-export", Dir(), "--body", "400", "--out", (dir_ / "body401").string()}).status, 0);
+
     // Errors: no entries of the body, a bad body, a source that cannot be
     // read, a file where a folder must go.
     test::WriteFileBytes(dir_ / "blocked", {0});
@@ -341,7 +354,7 @@ TEST_F(ClientFolder, PngLevelChangesTheFilesButNotThePictures)
     const Case cases[] = {
         {{"extract", "art", "--originals", Dir(), "--force"}, "Art/00000.png"},
         {{"extract", "anim", "--originals", Dir(), "--force"}, "Anim/00000/A_35000/001.png"},
-        {{"anim-export", Dir(), "--body", "400"}, "Anim/00000/A_35000/001.png"},
+        {{"anim-export", Dir(), "--body", "400", "--force"}, "Anim/00000/A_35000/001.png"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
