@@ -300,8 +300,10 @@ void CompileRun::CheckItemNumber(std::int32_t itemId, const Owner &owner)
 void CompileRun::CheckGear(const CCompleteGearBase &gear, const Owner &owner)
 {
     if (!HasData(gear.maleGump.get()))
-        Later(Format("%s has no gump: the paperdoll shows the client's gump %d (0x%X) for it", owner.Text().c_str(),
-                     gear.gumpId, static_cast<unsigned>(gear.gumpId)),
+        Later(Format(HasData(gear.femaleGump.get())
+                         ? "%s has no male gump: the paperdoll of men shows the client's gump %d (0x%X) for it"
+                         : "%s has no gump: the paperdoll shows the client's gump %d (0x%X) for it",
+                     owner.Text().c_str(), gear.gumpId, static_cast<unsigned>(gear.gumpId)),
               owner);
     if (!gear.tileData || gear.tileData->DataIsEmpty()) return;
     BlockLock record(*gear.tileData);

@@ -146,6 +146,13 @@ TEST_F(CheckTest, CheckAndCompileGiveTheSameWarningsAndStatuses)
         {"gear without a gump",
          [](CLibraryDoc &p) { AddGear(p, "robe", 5).maleGump->ClearData(); },
          {"gear \"robe\" has no gump: the paperdoll shows the client's gump 50000 (0xC350) for it"}},
+        {"gear with a female gump alone",
+         [](CLibraryDoc &p) {
+             auto &gear = AddGear(p, "robe", 5);
+             gear.maleGump->ClearData();
+             gear.femaleGump->SetData(Filled(40, 2));
+         },
+         {"gear \"robe\" has no male gump: the paperdoll of men shows the client's gump 50000"}},
         {"gear without a layer",
          [](CLibraryDoc &p) { AddGear(p, "robe", 5).tileData = Record(0); },
          {"gear \"robe\" has no layer"}},
