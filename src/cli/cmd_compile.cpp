@@ -206,16 +206,21 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
 
 int RunCheck(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    auto parsed = ParseArgs(args, {"--originals", "--client-version"}, {"--empty-verdata", "--json"});
+    auto parsed = ParseArgs(args, {"--originals", "--client-version"},
+                            {"--empty-verdata", "--client-files", "--with-verdata", "--json"});
     if (!parsed) return UsageFailure(err, "check", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "check", "one project file is needed");
     if (!parsed->Has("--originals")) return UsageFailure(err, "check", "--originals is needed");
+    if (parsed->Has("--with-verdata") && !parsed->Has("--client-files"))
+        return UsageFailure(err, "check", "--with-verdata goes with --client-files");
     auto version = GivenVersion(*parsed);
     if (!version) return UsageFailure(err, "check", version.error());
 
     auto inputs = ReadInputs(*parsed, *version);
     if (!inputs) return Failure(err, inputs.error());
     RunInputs &in = **inputs;
+    in.options.clientFiles = parsed->Has("--client-files");
+    in.options.withVerdata = parsed->Has("--with-verdata");
     StepLine line(err);
     auto summary = CheckCompile(*in.project, *in.originals.verdata, *in.originals.tileData, *in.originals.radarCol,
                                 line.Progress(), in.options);
@@ -265,17 +270,21 @@ QUARNEL_CLI_COMMAND(
      "warnings when --warnings-fail is given. check makes the same checks and\n"
      "writes nothing.\n"});
 
-QUARNEL_CLI_COMMAND({"check", "check PROJECT.qnl --originals DIR [--empty-verdata] [--client-version V] [--json]",
-                     "make every check of compile and write nothing: a dry run", RunCheck,
-                     "Runs the compile's own checks against the client's files in DIR: entries\n"
-                     "beyond the client's tables, two items writing the same entry, items without\n"
-                     "a picture, items at number 0, gear without a gump or a layer, multis without\n"
-                     "components, and the other warnings of compile. No output folder and no\n"
-                     "temporary file is made. The checks of the copies of compile --client-files\n"
-                     "are not made.\n"
-                     "\n"
-                     "The warnings go to stderr as compile prints them; --json prints them on\n"
-                     "stdout in the JSON document of compile --json, with no files.\n"
-                     "Exit status: 0 nothing to report, 2 warnings, 1 failed.\n"});
+QUARNEL_CLI_COMMAND(
+    {"check",
+     "check PROJECT.qnl --originals DIR [--empty-verdata] [--client-files [--with-verdata]] [--client-version V] "
+     "[--json]",
+     "make every check of compile and write nothing: a dry run", RunCheck,
+     "Runs the compile's own checks against the client's files in DIR: entries\n"
+     "beyond the client's tables, two items writing the same entry, items without\n"
+     "a picture, items at number 0, gear without a gump or a layer, multis without\n"
+     "components, and the other warnings of compile. No output folder and no\n"
+     "temporary file is made. The options are those of compile; with\n"
+     "--client-files the entries the copies cannot take are checked too (that a\n"
+     "copy's index would grow is known only as compile writes it).\n"
+     "\n"
+     "The warnings go to stderr as compile prints them; --json prints them on\n"
+     "stdout in the JSON document of compile --json, with no files.\n"
+     "Exit status: 0 nothing to report, 2 warnings, 1 failed.\n"});
 
 } // namespace quarnel::cli

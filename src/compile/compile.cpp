@@ -638,7 +638,8 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
                 if (auto files = FindAnimFrameFiles(client); !files.frames.empty()) {
                     for (const auto &frame : files.frames) {
                         const std::string name = frame.filename().string();
-                        if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
+                        if (!outputFolder.empty() &&
+                            std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
                             return Fail(FileErrorMessage(outputFolder / name, EISDIR));
                     }
                     ClientCopyPlan plan{&pair, {}, {}, std::move(entries), std::move(files.frames)};
@@ -659,7 +660,7 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
             for (const auto &in : {plan.dataIn, plan.indexIn}) {
                 if (in.empty()) continue;
                 const std::string name = in.filename().string();
-                if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
+                if (!outputFolder.empty() && std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
                     return Fail(FileErrorMessage(outputFolder / name, EISDIR));
                 clientNames_.push_back(name);
             }
@@ -860,13 +861,13 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     later_.clear();
     WarnSharedEntries(summary);
     summary.artLeftOut = artLeftOut_;
+    if (options_.clientFiles)
+        if (auto status = PlanClientCopies(outputFolder, summary); !status) return status;
     if (!writing_) {
         summary.entriesWritten = static_cast<int>(output_.size());
         SetRadarColours(summary);
         return {};
     }
-    if (options_.clientFiles)
-        if (auto status = PlanClientCopies(outputFolder, summary); !status) return status;
     // The new files replace the old ones only at the end, but the old ones'
     // memory is let go of now, for the new ones to be written into.
     for (const std::string &name : OutputNames()) ReleaseCachedPages(FindFileNoCase(outputFolder, name));

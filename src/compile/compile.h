@@ -154,10 +154,11 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
                                const CompileProgress &progress = {}, const CompileOptions &options = {});
 
 // Runs every check of Compile on the same inputs without writing anything
-// (no output folder, no temporary file, no client copy; the checks of the
-// client copies are not made): the warnings are the compile's, the counts
-// what it would write, files stays empty. Progress goes up to step 12, where
-// a compile starts writing. The project and the loaded originals change as a
+// (no output folder, no temporary file, no client copy): the warnings are
+// the compile's, but for a client copy's index that would grow, which is
+// known only as the copy is written; the counts are what it would write,
+// files stays empty. Progress goes up to step 12, where a compile starts
+// writing. The project and the loaded originals change as a
 // compile changes them (see Compile). Fails where Compile would fail before
 // writing (a patch file too large, strict with entries beyond the tables).
 Result<CompileSummary> CheckCompile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,

@@ -214,7 +214,23 @@ TEST_F(CheckTest, CheckFailsAsTheCompileDoes)
     EXPECT_EQ(noClient.status, 1);
     EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
 
+    // The copies' plan is checked as the compile makes it: the client folder
+    // has no gumps to copy the gear's into.
+    AddGear(*project, "robe", 5);
+    Save(*project);
+    const auto before = Snapshot(dir_.Path());
+    const auto check = Cli({"check", Project().string(), "--originals", Client().string(), "--client-files"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(Snapshot(dir_.Path()), before);
+    const auto compile = Cli(
+        {"compile", Project().string(), "--originals", Client().string(), "--out", Out().string(), "--client-files"});
+    EXPECT_EQ(compile.status, 1);
+    EXPECT_NE(check.err.find("holds no GumpArt.mul"), std::string::npos) << check.err;
+    EXPECT_EQ(check.err, compile.err);
+    EXPECT_EQ(Cli({"check", Project().string(), "--originals", Client().string()}).status, 0);
+
     EXPECT_EQ(Cli({"check", Project().string()}).status, 1);
+    EXPECT_EQ(Cli({"check", Project().string(), "--originals", Client().string(), "--with-verdata"}).status, 1);
     EXPECT_EQ(Cli({"check", Project().string(), "--originals", Client().string(), "--out", Out().string()}).status, 1);
 }
 
