@@ -87,13 +87,13 @@ Result<std::unique_ptr<RunInputs>> ReadInputs(const ParsedArgs &parsed, std::opt
     return inputs;
 }
 
-// The warnings of the originals' load and of the run, one after the other,
-// as the command prints them (UTF-8).
+// The warnings the command gives: the originals' load's and the run's.
 std::size_t WarningCount(const RunInputs &inputs, const CompileSummary &summary)
 {
     return inputs.loadWarnings.size() + summary.warnings.size();
 }
 
+// The load's warnings, the notes and the run's warnings on err (UTF-8).
 void PrintRunWarnings(std::ostream &err, const RunInputs &inputs, const CompileSummary &summary)
 {
     PrintWarnings(err, inputs.loadWarnings);
