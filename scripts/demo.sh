@@ -264,12 +264,17 @@ q="$demo/demo.qnl"
 "$cli" tree "$q"
 
 echo
+echo "== Check the project against the client (writes nothing; status 2: warnings)"
+checked=0
+"$cli" check "$q" --originals "$demo/client" --client-files || checked=$?
+[ "$checked" -le 2 ] || exit 1
+
+echo
 echo "== Compile, with copies of the client's own files (--client-files)"
-"$cli" compile "$q" --originals "$demo/client" --out "$demo/out" --client-files 2> "$demo/steps.txt" ||
-  { cat "$demo/steps.txt" >&2; exit 1; }
-echo "(progress: $(grep '^step' "$demo/steps.txt" | tr '\n' ' '))"
-# Warnings, if any: none, for the client's indexes hold every entry.
-grep -v '^step' "$demo/steps.txt" || true
+# The step line shows only on a terminal; a file gets the warnings alone.
+"$cli" compile "$q" --originals "$demo/client" --out "$demo/out" --client-files 2> "$demo/warnings.txt" ||
+  { cat "$demo/warnings.txt" >&2; exit 1; }
+cat "$demo/warnings.txt"
 echo
 ls -l "$demo/out"
 echo

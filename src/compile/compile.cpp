@@ -66,6 +66,7 @@ struct Owner {
     {
         return !name || name->empty() ? std::string(kind) : Format("%s \"%s\"", kind, name->c_str());
     }
+    WarnedItem Item() const { return {kind, name ? *name : std::string()}; }
 };
 
 constexpr const char *kLoadedPatchFile = "the loaded Verdata.mul";
@@ -103,10 +104,13 @@ struct TileRecord {
 // One run: its working lists and random generator.
 class CompileRun {
 public:
+    // A run that does not write (a check) stops before the first output,
+    // once every check is made.
     CompileRun(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
-               COriginalRadarCol &radarCol, const CompileProgress &progress, const CompileOptions &options)
+               COriginalRadarCol &radarCol, const CompileProgress &progress, const CompileOptions &options,
+               bool writing)
         : project_(project), verdata_(verdata), tileData_(tileData), radarCol_(radarCol), progress_(progress),
-          options_(options)
+          options_(options), writing_(writing)
     {}
 
     Status Run(const std::filesystem::path &staging, const std::filesystem::path &outputFolder,
@@ -168,6 +172,12 @@ private:
 
     void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, const Owner &owner);
     void AddArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner);
+    // A warning that --strict does not stop for, given after the entries
+    // beyond the client's tables.
+    void Later(std::string text, const Owner &owner) { later_.push_back({std::move(text), owner}); }
+    void CheckItemNumber(std::int32_t itemId, const Owner &owner);
+    void CheckGear(const CCompleteGearBase &gear, const Owner &owner);
+    void SetRadarColours(CompileSummary &summary);
     void WarnSharedEntries(CompileSummary &summary) const;
     void AddAnims(std::int64_t base, const CArrayBlockAnim *anims, const Owner &owner);
     void AddCritters(const std::vector<CCompleteCritter *> &critters);
@@ -189,6 +199,7 @@ private:
     COriginalRadarCol &radarCol_;
     const CompileProgress &progress_;
     const CompileOptions &options_;
+    const bool writing_;
     CompileRandom random_;
 
     // What each output entry came from: its owner for warnings, and whether
@@ -210,6 +221,11 @@ private:
     std::vector<CVerdata *> groups_;
     std::vector<TileRecord> records_;
     int artLeftOut_ = 0; // items without art
+    struct LaterWarning {
+        std::string text;
+        Owner owner;
+    };
+    std::vector<LaterWarning> later_;
     // The groups by item number / 32, so that a record finds its groups
     // without a scan of them all.
     std::unordered_map<std::uint32_t, std::vector<CVerdata *>> groupIndex_;
@@ -257,11 +273,44 @@ void CompileRun::CountHighFlagsDropped(CompileSummary &summary) const
 // the client's art of that number, which stays instead.
 void CompileRun::AddArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner)
 {
+    CheckItemNumber(itemId, owner);
     if (HasData(art)) {
         Output(ItemRecord(VerdataFile::Art, itemId, art, 1), owner, true);
         return;
     }
     ++artLeftOut_;
+    Later(Format("%s has no picture: the client's art of item %d (0x%X) stays", owner.Text().c_str(), itemId,
+                 static_cast<unsigned>(itemId)),
+          owner);
+}
+
+// A new item starts at number 0 and keeps it until the author gives it one;
+// item 0 is the client's own.
+void CompileRun::CheckItemNumber(std::int32_t itemId, const Owner &owner)
+{
+    if (itemId == 0)
+        Later(Format("%s is at item number 0, which the client has already: it was likely never given a number",
+                     owner.Text().c_str()),
+              owner);
+}
+
+// Worn gear needs the gump the paperdoll shows and the layer (the quality of
+// its tiledata record) it is worn on; a record without data keeps the
+// client's.
+void CompileRun::CheckGear(const CCompleteGearBase &gear, const Owner &owner)
+{
+    if (!HasData(gear.maleGump.get()))
+        Later(Format(HasData(gear.femaleGump.get())
+                         ? "%s has no male gump: the paperdoll of men shows the client's gump %d (0x%X) for it"
+                         : "%s has no gump: the paperdoll shows the client's gump %d (0x%X) for it",
+                     owner.Text().c_str(), gear.gumpId, static_cast<unsigned>(gear.gumpId)),
+              owner);
+    if (!gear.tileData || gear.tileData->DataIsEmpty()) return;
+    BlockLock record(*gear.tileData);
+    if (record.ok() && gear.tileData->quality == 0)
+        Later(Format("%s has no layer (the quality of its tiledata record is 0): the client cannot wear it",
+                     owner.Text().c_str()),
+              owner);
 }
 
 void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record,
@@ -295,9 +344,10 @@ void CompileRun::AddGearAnims(const CCompleteGearAnim &gear, const Owner &owner,
     const std::int64_t body = std::int64_t{gear.gumpId} - 50000;
     const std::int64_t base = 175 * body - 35000;
     if (body < 400 || base + gear.anims->size() - 1 > std::numeric_limits<std::int32_t>::max()) {
-        summary.warnings.push_back(Format("%s: body %lld (gump %d) has no people animation entries, so its %d "
-                                          "animations are left out; people bodies are 400 and up (gump 50400 and up)",
-                                          owner.Text().c_str(), static_cast<long long>(body), gear.gumpId, filled));
+        summary.Warn(Format("%s: body %lld (gump %d) has no people animation entries, so its %d animations are left "
+                            "out; people bodies are 400 and up (gump 50400 and up)",
+                            owner.Text().c_str(), static_cast<long long>(body), gear.gumpId, filled),
+                     {owner.Item()});
         return;
     }
     AddAnims(base, gear.anims.get(), owner);
@@ -311,6 +361,25 @@ void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
         AddAnims(critter->AnimBase(), critter->anims.get(), owner);
         AddArt(critter->itemId, critter->art.get(), owner);
         Record(record, owner);
+    }
+}
+
+void CompileRun::SetRadarColours(CompileSummary &summary)
+{
+    for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles)) {
+        if (radarCol_.SetItemColour(tile->itemId, static_cast<std::uint32_t>(tile->radarColor))) {
+            ++summary.radarColoursSet;
+            continue;
+        }
+        ++summary.radarColoursSkipped;
+        const Owner owner{"land tile", &tile->name};
+        const auto items = std::max<std::int64_t>(0, static_cast<std::int64_t>(radarCol_.colours.size()) -
+                                                         COriginalRadarCol::kFirstItemWord);
+        summary.Warn(Format("%s: item %d (0x%X) is beyond the client's RadarCol.mul, which holds %lld item colours; "
+                            "its radar colour is left out",
+                            owner.Text().c_str(), tile->itemId, static_cast<unsigned>(tile->itemId),
+                            static_cast<long long>(items)),
+                     {owner.Item()});
     }
 }
 
@@ -392,11 +461,12 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
             CBlockTileDataSection *source = record->itemId >= 0 ? working_.GetSection(record->itemId) : nullptr;
             if (!source) {
                 merged_.try_emplace(n);
-                summary.warnings.push_back(
+                summary.Warn(
                     Format("%s: tiledata item %d (0x%X) is beyond the client's Tiledata.mul, which holds %d items; its "
                            "record is left out",
                            recordOwners_[i].Text().c_str(), record->itemId, static_cast<unsigned>(record->itemId),
-                           working_.ItemCount()));
+                           working_.ItemCount()),
+                    {recordOwners_[i].Item()});
                 continue;
             }
             CVerdata *group = NewEntry(VerdataFile::TileDataSection, source->firstId);
@@ -451,6 +521,7 @@ void CompileRun::WarnSharedEntries(CompileSummary &summary) const
 {
     struct Shared {
         std::string first, later, number, kinds;
+        std::vector<WarnedItem> items;
     };
     std::vector<Shared> shared;
     auto note = [&](const Owner &first, const Owner &later, const std::string &number, const char *kind) {
@@ -460,7 +531,7 @@ void CompileRun::WarnSharedEntries(CompileSummary &summary) const
                 line.kinds += std::string(", ") + kind;
                 return;
             }
-        shared.push_back({a, b, number, kind});
+        shared.push_back({a, b, number, kind, {first.Item(), later.Item()}});
     };
     auto number = [](const char *what, std::int32_t n) {
         return Format("%s %d (0x%X)", what, n, static_cast<unsigned>(n));
@@ -490,12 +561,12 @@ void CompileRun::WarnSharedEntries(CompileSummary &summary) const
         at->second = i;
     }
     for (const Shared &line : shared)
-        summary.warnings.push_back(
-            line.first == line.later
-                ? Format("%s and another %s both write %s (%s); the later one wins", line.first.c_str(),
-                         line.later.c_str(), line.number.c_str(), line.kinds.c_str())
-                : Format("%s and %s both write %s (%s); the later, %s, wins", line.first.c_str(), line.later.c_str(),
-                         line.number.c_str(), line.kinds.c_str(), line.later.c_str()));
+        summary.Warn(line.first == line.later
+                         ? Format("%s and another %s both write %s (%s); the later one wins", line.first.c_str(),
+                                  line.later.c_str(), line.number.c_str(), line.kinds.c_str())
+                         : Format("%s and %s both write %s (%s); the later, %s, wins", line.first.c_str(),
+                                  line.later.c_str(), line.number.c_str(), line.kinds.c_str(), line.later.c_str()),
+                     line.items);
 }
 
 void CompileRun::CheckAgainstClient(CompileSummary &summary) const
@@ -513,12 +584,13 @@ void CompileRun::CheckAgainstClient(CompileSummary &summary) const
         const std::int64_t record = ClientRecordNumber(entry.fileId, entry.blockId);
         if (record >= first && record < index->records) continue;
         const bool gump = pair->kind == OriginalKind::GumpArt;
-        summary.warnings.push_back(Format(
-            "%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s", origins_[i].owner.Text().c_str(),
-            pair->label, entry.blockId, static_cast<unsigned>(entry.blockId), index->path.filename().string().c_str(),
-            static_cast<long long>(std::max<std::int64_t>(0, index->records - first)),
-            first > 0 ? "item entries" : "entries",
-            gump ? "common clients fail to start with it" : "common clients do not show it"));
+        summary.Warn(Format("%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s",
+                            origins_[i].owner.Text().c_str(), pair->label, entry.blockId,
+                            static_cast<unsigned>(entry.blockId), index->path.filename().string().c_str(),
+                            static_cast<long long>(std::max<std::int64_t>(0, index->records - first)),
+                            first > 0 ? "item entries" : "entries",
+                            gump ? "common clients fail to start with it" : "common clients do not show it"),
+                     {origins_[i].owner.Item()});
     }
 }
 
@@ -537,10 +609,11 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
             if (!entry.block || entry.block->size <= 0) continue;
             const std::int64_t record = ClientRecordNumber(entry.fileId, entry.blockId);
             if (record < 0 || record >= kMaxClientRecords) {
-                summary.warnings.push_back(Format("%s: %s %d (0x%X) cannot be placed in a copy of the client's "
-                                                  "files and is left out of it",
-                                                  origins_[i].owner.Text().c_str(), pair.label, entry.blockId,
-                                                  static_cast<unsigned>(entry.blockId)));
+                summary.Warn(Format("%s: %s %d (0x%X) cannot be placed in a copy of the client's files and is left "
+                                    "out of it",
+                                    origins_[i].owner.Text().c_str(), pair.label, entry.blockId,
+                                    static_cast<unsigned>(entry.blockId)),
+                             {origins_[i].owner.Item()});
                 continue;
             }
             PatchRecord patch = entry;
@@ -565,7 +638,8 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
                 if (auto files = FindAnimFrameFiles(client); !files.frames.empty()) {
                     for (const auto &frame : files.frames) {
                         const std::string name = frame.filename().string();
-                        if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
+                        if (!outputFolder.empty() &&
+                            std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
                             return Fail(FileErrorMessage(outputFolder / name, EISDIR));
                     }
                     ClientCopyPlan plan{&pair, {}, {}, std::move(entries), std::move(files.frames)};
@@ -586,7 +660,7 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
             for (const auto &in : {plan.dataIn, plan.indexIn}) {
                 if (in.empty()) continue;
                 const std::string name = in.filename().string();
-                if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
+                if (!outputFolder.empty() && std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
                     return Fail(FileErrorMessage(outputFolder / name, EISDIR));
                 clientNames_.push_back(name);
             }
@@ -619,7 +693,7 @@ Status CompileRun::WriteClientCopies(const std::filesystem::path &staging, Compi
         // Some readers tell client generations apart by the art index's
         // record count (0xC000, 0x13FDC); a grown index stands out.
         if (!plan.IsContainer() && report->recordsAfter > report->recordsBefore)
-            summary.warnings.push_back(Format(
+            summary.Warn(Format(
                 "the copy of %s grows from %lld to %lld records to take the project's %s entries%s",
                 plan.indexIn.filename().string().c_str(), static_cast<long long>(report->recordsBefore),
                 static_cast<long long>(report->recordsAfter), plan.pair->label,
@@ -711,6 +785,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     auto addGear = [&](auto &gear, const char *kind) {
         const Owner owner{kind, &gear.name};
         AddArtAndRecord(gear.itemId, gear.art.get(), gear.tileData.get(), owner);
+        CheckGear(gear, owner);
         // The female gump is 10000 further on, where that is still a number.
         const std::int64_t female = std::int64_t{gear.gumpId} + 10000;
         for (auto [gump, number] :
@@ -733,11 +808,15 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     AddCritters(Elements<CCompleteCritter>(*project_.critterLows));
     Step(8);
     for (auto *multi : Elements<CCompleteMulti>(*project_.multis)) {
-        // Without its block a multi has nothing to replace the client's with;
-        // an empty entry would blank the client's multi of that number.
+        // Without components a multi has nothing to replace the client's
+        // with; an empty entry would blank the client's multi of that number.
         const CBlock *blocks = multi->blocks.get();
-        if (!blocks) {
+        if (!HasData(blocks)) {
             ++summary.multisSkipped;
+            const Owner owner{"multi", &multi->name};
+            Later(Format("%s has no components and is left out: the client's multi %d (0x%X) stays",
+                         owner.Text().c_str(), multi->multiId, static_cast<unsigned>(multi->multiId)),
+                  owner);
             continue;
         }
         if (auto status = OutputMulti(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra),
@@ -778,10 +857,17 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
         return Fail(message);
     }
     // Not a reason for --strict to stop: the client's tables hold these.
+    for (LaterWarning &warning : later_) summary.Warn(std::move(warning.text), {warning.owner.Item()});
+    later_.clear();
     WarnSharedEntries(summary);
     summary.artLeftOut = artLeftOut_;
     if (options_.clientFiles)
         if (auto status = PlanClientCopies(outputFolder, summary); !status) return status;
+    if (!writing_) {
+        summary.entriesWritten = static_cast<int>(output_.size());
+        SetRadarColours(summary);
+        return {};
+    }
     // The new files replace the old ones only at the end, but the old ones'
     // memory is let go of now, for the new ones to be written into.
     for (const std::string &name : OutputNames()) ReleaseCachedPages(FindFileNoCase(outputFolder, name));
@@ -799,12 +885,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     Step(18);
     if (auto status = WriteScript(staging / kCompileScript); !status) return status;
     Step(19);
-    for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles)) {
-        if (radarCol_.SetItemColour(tile->itemId, static_cast<std::uint32_t>(tile->radarColor)))
-            ++summary.radarColoursSet;
-        else
-            ++summary.radarColoursSkipped;
-    }
+    SetRadarColours(summary);
     Step(20);
     if (auto status = radarCol_.WriteFile(staging / kCompileRadarCol); !status) return status;
     if (auto status = WriteClientCopies(staging, summary); !status) return status;
@@ -931,7 +1012,7 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
 
     CompileSummary summary;
     summary.notes = std::move(*pending);
-    CompileRun run(project, verdata, tileData, radarCol, progress, options);
+    CompileRun run(project, verdata, tileData, radarCol, progress, options, true);
     Status status = run.Run(staging.Path(), outputFolder, summary);
     if (status) {
         // All outputs replace the old ones together (see output_journal.h).
@@ -943,7 +1024,7 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
                 summary.files.push_back(target);
                 if (output.target != output.staged) summary.keptNames.push_back({output.staged, target});
             }
-            summary.warnings.insert(summary.warnings.end(), plan->warnings.begin(), plan->warnings.end());
+            for (std::string &warning : plan->warnings) summary.Warn(std::move(warning));
         }
     }
     staging.Remove();
@@ -956,6 +1037,53 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     }
     if (progress) progress(22);
     return summary;
+}
+
+Result<CompileSummary> CheckCompile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
+                                    COriginalRadarCol &radarCol, const CompileProgress &progress,
+                                    const CompileOptions &options)
+{
+    CompileSummary summary;
+    CompileRun run(project, verdata, tileData, radarCol, progress, options, false);
+    if (auto status = run.Run({}, {}, summary); !status) return Fail(status.error());
+    return summary;
+}
+
+void CompileSummary::Warn(std::string text, std::vector<WarnedItem> items)
+{
+    warnings.push_back(std::move(text));
+    warningItems.push_back(std::move(items));
+}
+
+const char *CompileStepText(int step)
+{
+    // Each text says what the run does from its step until the next.
+    static constexpr const char *kTexts[kLastCompileStep + 1] = {
+        "taking the loaded Verdata.mul's entries",
+        "adding gump and multi entries",
+        "adding art entries",
+        "adding the other patch entries",
+        "adding the other patch entries",
+        "adding land tiles",
+        "adding gear",
+        "adding animated gear",
+        "adding creatures and multis",
+        "adding tiledata entries",
+        "copying Tiledata.mul",
+        "merging tiledata records",
+        "checking entries against the client's tables",
+        "writing Tiledata.mul",
+        "writing Verdata.mul",
+        "writing Verdata.mul",
+        "writing Verdata.scp",
+        "writing Verdata.scp",
+        "writing Verdata.scp",
+        "setting radar colours",
+        "writing RadarCol.Mul and the client copies",
+        "putting the files in place",
+        "done",
+    };
+    return step >= 0 && step <= kLastCompileStep ? kTexts[step] : "";
 }
 
 namespace {

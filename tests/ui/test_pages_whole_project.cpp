@@ -309,7 +309,12 @@ TEST_F(PagesWholeProject, AuthoredInTheWindowsCompilesToWhatTheCommandLineWrites
     WaitForJobs();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Files written in " + TempQ("window") + "/")) << messages[0].toStdString();
-    EXPECT_FALSE(messages[0].contains("Warnings")) << messages[0].toStdString();
+    // What the pages left unset: the cloak's layer and the wyvern's figurine.
+    EXPECT_TRUE(messages[0].endsWith("Warnings:\n"
+                                     "gear \"Cloak\" has no layer (the quality of its tiledata record is 0): the "
+                                     "client cannot wear it\n"
+                                     "creature \"Wyvern\" has no picture: the client's art of item 33 (0x21) stays"))
+        << messages[0].toStdString();
 
     // 7. The patch file holds every item's entries at their numbers.
     auto entries = ReadVerdataFile(Temp("window") / "Verdata.mul");
