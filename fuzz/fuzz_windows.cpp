@@ -24,11 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!asList) std::abort();
     std::vector<quarnel::CFlashObj *> objects;
     for (const auto &object : read->objects) objects.push_back(object.get());
-    const quarnel::Bytes stored = quarnel::StoreClipboardObjects(*asList, objects);
-    auto again = quarnel::ReadClipboardObjects(stored);
+    const auto stored = quarnel::StoreClipboardObjects(*asList, objects);
+    if (!stored) std::abort();
+    auto again = quarnel::ReadClipboardObjects(*stored);
     if (!again || again->objects.size() != objects.size()) std::abort();
     std::vector<quarnel::CFlashObj *> second;
     for (const auto &object : again->objects) second.push_back(object.get());
-    if (quarnel::StoreClipboardObjects(*asList, second) != stored) std::abort();
+    const auto storedAgain = quarnel::StoreClipboardObjects(*asList, second);
+    if (!storedAgain || *storedAgain != *stored) std::abort();
     return 0;
 }

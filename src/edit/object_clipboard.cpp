@@ -30,21 +30,27 @@ const RuntimeClass *ListClassNamed(const std::string &name)
 
 } // namespace
 
-Bytes StoreClipboardObjects(const CArrayFlashObj &list, const std::vector<CFlashObj *> &elements)
+Result<Bytes> StoreClipboardObjects(const CArrayFlashObj &list, const std::vector<CFlashObj *> &elements)
 {
     RegisterAllClasses();
-    Archive ar;
-    ar.WriteBytes(kMagic);
-    ar.WriteInt(kSchema);
-    ar.WriteString(list.GetRuntimeClass()->name);
-    ar.WriteCount(static_cast<std::uint32_t>(elements.size()));
-    for (CFlashObj *element : elements) ar.WriteObject(element);
-    return ar.TakeBuffer();
+    try {
+        Archive ar;
+        ar.WriteBytes(kMagic);
+        ar.WriteInt(kSchema);
+        ar.WriteString(list.GetRuntimeClass()->name);
+        ar.WriteCount(static_cast<std::uint32_t>(elements.size()));
+        for (CFlashObj *element : elements) ar.WriteObject(element);
+        return ar.TakeBuffer();
+    } catch (const ArchiveError &error) {
+        // The raw bytes of a block still in its project file could not be
+        // read from there.
+        return Fail(error.what());
+    }
 }
 
-std::string DescribeClipboardObjects(const CArrayFlashObj &list, const std::vector<CFlashObj *> &elements)
+std::string DescribeClipboardObjects(const std::vector<CFlashObj *> &elements)
 {
-    std::string text = Format("Quarnel: %d from %s:", static_cast<int>(elements.size()), list.GetWindowTitle().c_str());
+    std::string text = "Quarnel:";
     for (std::size_t i = 0; i < elements.size(); ++i) text += (i == 0 ? " " : "; ") + elements[i]->GetWindowTitle();
     return text;
 }

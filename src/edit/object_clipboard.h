@@ -30,11 +30,11 @@ struct ClipboardObjects {
     std::vector<std::unique_ptr<CFlashObj>> objects;
 };
 
-// The stored form of elements of list (in the order given).
-Bytes StoreClipboardObjects(const CArrayFlashObj &list, const std::vector<CFlashObj *> &elements);
-// The plain-text line that goes beside them: the list and the elements'
-// captions.
-std::string DescribeClipboardObjects(const CArrayFlashObj &list, const std::vector<CFlashObj *> &elements);
+// The stored form of elements of list (in the order given); a failure when
+// the bytes of one cannot be read from its project file.
+Result<Bytes> StoreClipboardObjects(const CArrayFlashObj &list, const std::vector<CFlashObj *> &elements);
+// The plain-text line that goes beside them: the elements' captions.
+std::string DescribeClipboardObjects(const std::vector<CFlashObj *> &elements);
 // Reads what StoreClipboardObjects wrote; any other bytes fail with a
 // message that says what is wrong and where.
 Result<ClipboardObjects> ReadClipboardObjects(std::span<const std::uint8_t> data);

@@ -10,7 +10,12 @@ namespace quarnel {
 namespace {
 
 // The stored bytes of one object alone, as the clipboard holds it.
-Bytes StoredAlone(const CArrayFlashObj &list, CFlashObj *object) { return StoreClipboardObjects(list, {object}); }
+Bytes StoredAlone(const CArrayFlashObj &list, CFlashObj *object)
+{
+    auto stored = StoreClipboardObjects(list, {object});
+    EXPECT_TRUE(stored.ok()) << stored.error();
+    return stored ? *stored : Bytes{};
+}
 
 // Copy from one project and paste into another, for every list the clipboard
 // serves: the pasted objects store exactly as the originals, are appended to
@@ -27,9 +32,9 @@ TEST(ObjectClipboard, PasteIntoAnotherProjectGivesTheSameBytesAsOneStep)
         SCOPED_TRACE(list->GetRuntimeClass()->name);
         std::vector<CFlashObj *> chosen;
         for (int i = 0; i < list->size(); ++i) chosen.push_back(list->at(i));
-        const Bytes stored = StoreClipboardObjects(*list, chosen);
-
-        auto read = ReadClipboardObjects(stored);
+        const auto stored = StoreClipboardObjects(*list, chosen);
+        ASSERT_TRUE(stored.ok()) << stored.error();
+        auto read = ReadClipboardObjects(*stored);
         ASSERT_TRUE(read.ok()) << read.error();
         CArrayFlashObj *into = ListOfClass(*target, read->listClass);
         ASSERT_NE(into, nullptr);
@@ -68,12 +73,11 @@ TEST(ObjectClipboard, CutRemovesTheChosenAsOneStepAndUndoPutsThemBack)
     EXPECT_EQ(PasteObjects(gears, {}), nullptr);
 }
 
-TEST(ObjectClipboard, TheTextLineNamesTheListAndTheObjects)
+TEST(ObjectClipboard, TheTextLineNamesTheObjects)
 {
     test::TempDir dir;
     auto project = test::SmallProject(dir);
-    const std::string text = DescribeClipboardObjects(*project->gears, {project->gears->at(0), project->gears->at(1)});
-    EXPECT_NE(text.find(project->gears->GetWindowTitle()), std::string::npos) << text;
+    const std::string text = DescribeClipboardObjects({project->gears->at(0), project->gears->at(1)});
     EXPECT_NE(text.find(project->gears->at(0)->GetWindowTitle()), std::string::npos) << text;
     EXPECT_NE(text.find(project->gears->at(1)->GetWindowTitle()), std::string::npos) << text;
 }
@@ -84,8 +88,8 @@ TEST(ObjectClipboard, DamagedBytesFailWithWhereAndWhat)
 {
     test::TempDir dir;
     auto project = test::SmallProject(dir);
-    const Bytes good = StoreClipboardObjects(*project->gears, {project->gears->at(0)});
-    const Bytes landTiles = StoreClipboardObjects(*project->landTiles, {project->landTiles->at(0)});
+    const Bytes good = StoredAlone(*project->gears, project->gears->at(0));
+    const Bytes landTiles = StoredAlone(*project->landTiles, project->landTiles->at(0));
     // The headers: magic, schema, the list's class name.
     auto headerOf = [](const char *listClass) { return 4 + 4 + 1 + std::string(listClass).size(); };
     const std::size_t header = headerOf("CArrayCompleteGear");

@@ -30,6 +30,7 @@
 #include <QItemSelectionModel>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QTest>
 #include <QTreeView>
 #include <QUrl>
 
@@ -282,9 +283,12 @@ TEST_F(WindowsTest, CopyAndPasteBetweenTwoProjectsWithUndoAndRedo)
     EXPECT_FALSE(Enabled(ctx, cmd::kCopy)) << "nothing chosen";
     EXPECT_FALSE(Enabled(ctx, cmd::kPaste)) << "nothing on the clipboard";
     SelectAllRows(ListView(gears));
-    ASSERT_TRUE(Enabled(ctx, cmd::kCopy));
+    EXPECT_TRUE(ActionOf(ctx, cmd::kCopy)->isEnabled()) << "choosing enables Copy at once";
     EXPECT_TRUE(Enabled(ctx, cmd::kCut));
-    ActionOf(ctx, cmd::kCopy)->trigger();
+    // The standard key, pressed in the list itself.
+    QApplication::setActiveWindow(&app.Window());
+    ListView(gears)->reportList()->setFocus();
+    QTest::keyClick(ListView(gears)->reportList(), Qt::Key_C, Qt::ControlModifier);
     const QMimeData *data = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(data->hasFormat(kObjectsMimeType));
     EXPECT_TRUE(data->text().contains("Cloak")) << data->text().toStdString();
@@ -297,8 +301,8 @@ TEST_F(WindowsTest, CopyAndPasteBetweenTwoProjectsWithUndoAndRedo)
     CArrayFlashObj &pasted = *target.Project().gears;
     ASSERT_EQ(pasted.size(), 2);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(StoreClipboardObjects(pasted, {pasted.at(i)}),
-                  StoreClipboardObjects(*source.Project().gears, {source.Project().gears->at(i)}));
+        EXPECT_EQ(*StoreClipboardObjects(pasted, {pasted.at(i)}),
+                  *StoreClipboardObjects(*source.Project().gears, {source.Project().gears->at(i)}));
     EXPECT_TRUE(target.IsModified());
     ASSERT_TRUE(target.Undo());
     EXPECT_TRUE(pasted.empty()) << "the paste is one step";

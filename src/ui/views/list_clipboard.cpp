@@ -58,10 +58,14 @@ bool CopyChosen(CListFormView &view)
 {
     const std::vector<CFlashObj *> elements = view.SelectedElements();
     if (elements.empty()) return false;
-    const Bytes stored = StoreClipboardObjects(*view.list(), elements);
+    const Result<Bytes> stored = StoreClipboardObjects(*view.list(), elements);
+    if (!stored) {
+        ShowMessage(&view, ToQString(stored.error()));
+        return false;
+    }
     auto *data = new QMimeData;
-    data->setData(kMimeType, QByteArray(reinterpret_cast<const char *>(stored.data()), qsizetype(stored.size())));
-    data->setText(ToQString(DescribeClipboardObjects(*view.list(), elements)));
+    data->setData(kMimeType, QByteArray(reinterpret_cast<const char *>(stored->data()), qsizetype(stored->size())));
+    data->setText(ToQString(DescribeClipboardObjects(elements)));
     QApplication::clipboard()->setMimeData(data);
     return true;
 }
