@@ -85,6 +85,21 @@ void Shoot(const QString &file)
     std::printf("%s\n", qPrintable(file));
 }
 
+// Opens the menu of the menu bar titled title, shoots it into file and
+// closes it again.
+void ShootMenu(std::deque<Step> &steps, MainWindow &window, const QString &title, const QString &file)
+{
+    steps.push_back({100, [&window, title] {
+                         for (QAction *top : window.menuBar()->actions())
+                             if (top->text() == title) window.menuBar()->setActiveAction(top);
+                     }});
+    steps.push_back({600, [file] { Shoot(file); }});
+    steps.push_back({100, [&window] {
+                         if (QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) menu->close();
+                         window.menuBar()->setActiveAction(nullptr);
+                     }});
+}
+
 void CloseModal()
 {
     if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
@@ -255,15 +270,7 @@ int main(int argc, char *argv[])
                          }
                      }});
     steps.push_back({800, [&] { Shoot(out + "/main-window.png"); }});
-    steps.push_back({100, [&] {
-                         for (QAction *top : window.menuBar()->actions())
-                             if (top->text() == "Original") window.menuBar()->setActiveAction(top);
-                     }});
-    steps.push_back({600, [&] { Shoot(out + "/menu-original.png"); }});
-    steps.push_back({100, [&] {
-                         if (QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) menu->close();
-                         window.menuBar()->setActiveAction(nullptr);
-                     }});
+    ShootMenu(steps, window, QStringLiteral("Original"), out + "/menu-original.png");
     steps.push_back({300, [&] {
                          if (ctx.IsRegistered(cmd::kConfiguration))
                              QTimer::singleShot(0, [&] { ctx.Run(cmd::kConfiguration); });
@@ -582,6 +589,20 @@ int main(int argc, char *argv[])
                          poll.stop();
                          CloseModal();
                      }});
+    // Several windows cascaded, with the "Windows" menu open over them.
+    steps.push_back({300, [&] {
+                         CloseObjectWindows(window);
+                         if (!document) return;
+                         for (CArrayFlashObj *list :
+                              {static_cast<CArrayFlashObj *>(document->Project().gears.get()),
+                               static_cast<CArrayFlashObj *>(document->Project().landTiles.get()),
+                               static_cast<CArrayFlashObj *>(document->Project().artEntries.get())})
+                             OpenObjectWindow(ctx, list, document);
+                         if (!document->Project().critterHighs->empty())
+                             OpenObjectWindow(ctx, document->Project().critterHighs->at(0), document);
+                         ctx.Run(cmd::kCascade);
+                     }});
+    ShootMenu(steps, window, QStringLiteral("Windows"), out + "/menu-windows.png");
     // A change saved in an editor marks the project window's title; closing
     // the window then asks whether to save it (answered Cancel).
     steps.push_back({300, [&] {

@@ -2,7 +2,11 @@
 
 #include "ui/controls/control_drawing.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -83,6 +87,47 @@ void CxImageCtrl::paintEvent(QPaintEvent *)
     const QRect source((image_.width() - target.width()) / 2, (image_.height() - target.height()) / 2, target.width(),
                        target.height());
     painter.drawImage(target, image, source);
+}
+
+} // namespace quarnel::ui
+
+namespace quarnel::ui {
+
+namespace {
+
+// The one local file a drag carries; empty for none or several.
+QString DraggedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+    return urls.front().toLocalFile();
+}
+
+} // namespace
+
+void CxImageCtrl::AcceptDroppedFile(std::function<void(const QString &path)> dropped)
+{
+    dropped_ = std::move(dropped);
+    setAcceptDrops(dropped_ != nullptr);
+}
+
+void CxImageCtrl::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (dropped_ && !DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CxImageCtrl::dropEvent(QDropEvent *event)
+{
+    const QString file = DraggedFile(event->mimeData());
+    if (!dropped_ || file.isEmpty()) return;
+    event->acceptProposedAction();
+    // Copied: loading may rebuild the page and with it this view.
+    std::function<void(const QString &)> dropped = dropped_;
+    dropped(file);
 }
 
 } // namespace quarnel::ui

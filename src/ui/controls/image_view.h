@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <optional>
 
 namespace quarnel::ui {
@@ -34,8 +35,14 @@ public:
 
     QSize sizeHint() const override { return {160, 160}; }
 
+    // A single file dropped on the view goes to dropped, which loads it as
+    // the page's "Load" button does; without one, drops are refused.
+    void AcceptDroppedFile(std::function<void(const QString &path)> dropped);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     struct Placement {
@@ -50,6 +57,7 @@ private:
     QImage transparentImage_; // the same with black see-through
     bool hasPicture_ = false;
     int drawMode_ = Normal;
+    std::function<void(const QString &)> dropped_;
 };
 
 } // namespace quarnel::ui

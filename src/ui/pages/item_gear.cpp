@@ -128,6 +128,11 @@ void GearPageBase::CreateControls()
     connect(loadFemale, &QPushButton::clicked, this, [this] {
         if (auto path = AskPictureToLoad(this)) LoadPicture(Slot::FemaleGump, *path);
     });
+    for (auto [view, slot] :
+         {std::pair{art_, Slot::Art}, std::pair{male_, Slot::MaleGump}, std::pair{female_, Slot::FemaleGump}}) {
+        const Slot target = slot;
+        LoadDroppedPictures(view, [this, target](const std::filesystem::path &path) { LoadPicture(target, path); });
+    }
     connect(saveArt, &QPushButton::clicked, this, [this] {
         if (auto path = AskPictureToSave(this)) SavePicture(*path);
     });

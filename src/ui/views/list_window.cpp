@@ -8,6 +8,7 @@
 #include "ui/shell/prompts.h"
 #include "ui/shell/text_convert.h"
 
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -34,6 +35,9 @@ CListFormView::CListFormView(CFlashObj &object, ProjectDocument *project, bool s
 
     rows_.SetIconProvider([](int image) { return QIcon(IconPixmap(image)); });
     reportList()->setModel(&rows_);
+    connect(reportList()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CListFormView::selectionChanged);
+    connect(thumbnailList(), &GridControl::selectionChanged, this, &CListFormView::selectionChanged);
     if (project)
         connect(project, &ProjectDocument::updated, this, [this](QWidget *sender, const UpdateHint *hint) {
             if (sender != this) Update(hint);
@@ -76,11 +80,24 @@ void CListFormView::New()
 void CListFormView::Delete()
 {
     if (!project_ || !list_) return;
+    Apply(RemoveChosenElements(*list_, SelectedRowElements()));
+}
+
+std::vector<CFlashObj *> CListFormView::SelectedRowElements() const
+{
     std::vector<CFlashObj *> elements;
     for (int row : SelectedRows())
         if (CFlashObj *element = rows_.ObjectAt(row))
             if (std::find(elements.begin(), elements.end(), element) == elements.end()) elements.push_back(element);
-    Apply(RemoveChosenElements(*list_, std::move(elements)));
+    return elements;
+}
+
+std::vector<CFlashObj *> CListFormView::SelectedElements() const
+{
+    std::vector<CFlashObj *> elements = SelectedRowElements();
+    if (elements.empty())
+        if (CFlashObj *element = thumbnailList()->selectedObject()) elements.push_back(element);
+    return elements;
 }
 
 void CListFormView::Apply(std::unique_ptr<Edit> edit)

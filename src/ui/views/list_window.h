@@ -45,9 +45,19 @@ public:
     void Delete();
     void BatchImport();
 
+    // The list shown when it can be changed, and its project; null for a
+    // client file.
+    CArrayFlashObj *list() const { return project_ ? list_ : nullptr; }
+    ProjectDocument *project() const { return project_; }
+    // The elements chosen: the report list's selected rows (each element
+    // once, in row order), or else the selected thumbnail's.
+    std::vector<CFlashObj *> SelectedElements() const;
+
 signals:
     // An element to open in an object window of this window's project.
     void openObject(quarnel::CFlashObj *object);
+    // The report list's or the thumbnails' selection changed.
+    void selectionChanged();
 
 protected:
     void DefaultCellSize() override;
@@ -58,6 +68,8 @@ private:
     // Drops the rows showing element and its thumbnail (the one at the same
     // position when no thumbnail shows the element itself).
     void RemoveElement(const CFlashObj *element);
+    // The elements of the report list's selected rows, each once.
+    std::vector<CFlashObj *> SelectedRowElements() const;
     void UpdateCaption();
     void Send(const UpdateHint &hint);
     // Runs edit on the project; a failure is shown.
