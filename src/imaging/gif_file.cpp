@@ -1,5 +1,7 @@
 #include "imaging/gif_file.h"
 
+#include "base/text.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -64,23 +66,23 @@ std::string GifReason(int code)
 
 Error Failure(const std::string &reason) { return Fail("GIF: " + reason); }
 
-// Decodes the frame whose descriptor giflib has just read onto a picture the
-// size of the logical screen (grown when the frame reaches past it).
-Result<Picture> ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int transparent)
+// The palette indices of the frame whose descriptor giflib has just read,
+// row by row in picture order.
+struct FrameIndices {
+    std::vector<GifPixelType> indices; // frame.Width per row, top row first
+    const ColorMapObject *map = nullptr;
+};
+
+Result<FrameIndices> ReadFrameIndices(GifFileType *gif, std::span<const std::uint8_t> data, const char *which)
 {
     const GifImageDesc &frame = gif->Image;
     if (frame.Left < 0 || frame.Top < 0 || frame.Width <= 0 || frame.Height <= 0)
-        return Failure("the first frame has no pixels");
-    const std::uint64_t width =
-        std::max<std::uint64_t>(std::max(gif->SWidth, 0), std::uint64_t(frame.Left) + frame.Width);
-    const std::uint64_t height =
-        std::max<std::uint64_t>(std::max(gif->SHeight, 0), std::uint64_t(frame.Top) + frame.Height);
-    std::string error;
-    if (!CheckImageSize(width, height, error)) return Failure(error);
+        return Failure(std::string(which) + " has no pixels");
     if (std::uint64_t(frame.Width) * std::uint64_t(frame.Height) > data.size() * kMaxLzwPixelsPerByte)
-        return Failure("the frame declares more pixels than the file can hold");
-    const ColorMapObject *map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-    if (!map || !map->Colors) return Failure("the file has no colour table");
+        return Failure(std::string(which) + " declares more pixels than the file can hold");
+    FrameIndices out;
+    out.map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+    if (!out.map || !out.map->Colors) return Failure("the file has no colour table");
 
     // The rows, in the order the file gives them, grow only as fast as the
     // data decodes, so a damaged file costs no picture of its declared size.
@@ -90,31 +92,57 @@ Result<Picture> ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, 
         for (const Interlace &pass : kInterlacePasses)
             for (int row = pass.start; row < frame.Height; row += pass.step) rows.push_back(row);
     const auto frameWidth = static_cast<std::size_t>(frame.Width);
-    std::vector<GifPixelType> indices;
+    std::vector<GifPixelType> read;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        indices.resize(indices.size() + frameWidth);
-        if (DGifGetLine(gif, indices.data() + i * frameWidth, frame.Width) == GIF_ERROR)
+        read.resize(read.size() + frameWidth);
+        if (DGifGetLine(gif, read.data() + i * frameWidth, frame.Width) == GIF_ERROR)
             return Failure(GifReason(gif->Error));
     }
+    out.indices.resize(read.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        std::copy_n(read.begin() + static_cast<std::ptrdiff_t>(i * frameWidth), frameWidth,
+                    out.indices.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(rows[i]) * frameWidth));
+    return out;
+}
+
+// Paints a frame's pixels but the transparent ones onto a picture with alpha.
+void PaintFrame(const GifImageDesc &frame, const FrameIndices &read, int transparent, Picture &picture)
+{
+    const auto frameWidth = static_cast<std::size_t>(frame.Width);
+    for (int row = 0; row < frame.Height; ++row)
+        for (int x = 0; x < frame.Width; ++x) {
+            const int index = read.indices[static_cast<std::size_t>(row) * frameWidth + static_cast<std::size_t>(x)];
+            if (index == transparent) continue;
+            const Rgb colour =
+                index < read.map->ColorCount
+                    ? Rgb{read.map->Colors[index].Red, read.map->Colors[index].Green, read.map->Colors[index].Blue}
+                    : Rgb{};
+            picture.SetPixel(frame.Left + x, frame.Top + row, colour);
+            picture.SetAlpha(frame.Left + x, frame.Top + row, 255);
+        }
+}
+
+// Decodes the frame whose descriptor giflib has just read onto a picture the
+// size of the logical screen (grown when the frame reaches past it).
+Result<Picture> ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int transparent)
+{
+    const GifImageDesc &frame = gif->Image;
+    auto read = ReadFrameIndices(gif, data, "the first frame");
+    if (!read) return Fail(read.error());
+    const std::uint64_t width =
+        std::max<std::uint64_t>(std::max(gif->SWidth, 0), std::uint64_t(frame.Left) + frame.Width);
+    const std::uint64_t height =
+        std::max<std::uint64_t>(std::max(gif->SHeight, 0), std::uint64_t(frame.Top) + frame.Height);
+    std::string error;
+    if (!CheckImageSize(width, height, error)) return Failure(error);
 
     Picture picture;
     picture.Create(static_cast<int>(width), static_cast<int>(height));
     const bool coversScreen = frame.Left == 0 && frame.Top == 0 && std::uint64_t(frame.Width) == width &&
                               std::uint64_t(frame.Height) == height;
     if (transparent >= 0 || !coversScreen) picture.CreateAlpha();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int y = frame.Top + rows[i];
-        for (int x = 0; x < frame.Width; ++x) {
-            const int index = indices[i * frameWidth + static_cast<std::size_t>(x)];
-            if (index == transparent) continue;
-            const Rgb colour = index < map->ColorCount
-                                   ? Rgb{map->Colors[index].Red, map->Colors[index].Green, map->Colors[index].Blue}
-                                   : Rgb{};
-            picture.SetPixel(frame.Left + x, y, colour);
-            picture.SetAlpha(frame.Left + x, y, 255);
-        }
-    }
-    picture.SetSourceBitsPerPixel(map->BitsPerPixel);
+    PaintFrame(frame, *read, transparent, picture);
+    picture.SetSourceBitsPerPixel(read->map->BitsPerPixel);
     return picture;
 }
 
@@ -262,19 +290,48 @@ void BuildPalette(const Picture &picture, std::vector<Rgb> &palette, std::vector
     for (std::size_t i = 0; i < pixels.size(); ++i) indices[i] = cut.IndexOf(pixels[i]);
 }
 
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+// giflib reading state's bytes; state must outlive the handle.
+Result<GifHandle> OpenGif(ReadState &state)
+{
+    const auto data = state.data;
+    if (data.size() < kSignatureSize || (std::memcmp(data.data(), "GIF87a", kSignatureSize) != 0 &&
+                                         std::memcmp(data.data(), "GIF89a", kSignatureSize) != 0))
+        return Failure("not a GIF file (no GIF87a or GIF89a signature)");
+    int error = 0;
+    GifHandle gif(DGifOpen(&state, ReadData, &error));
+    if (!gif) return Failure(GifReason(error));
+    return gif;
+}
+
+// Reads an extension record; a graphics control extension sets the
+// transparent place (-1 for none) and the disposal of the frame after it.
+Status ReadExtension(GifFileType *gif, int &transparent, int &disposal)
+{
+    int code = 0;
+    GifByteType *block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return Failure(GifReason(gif->Error));
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= kGceSize) {
+        transparent = (block[1] & kGceTransparentFlag) ? block[4] : -1;
+        disposal = (block[1] >> 2) & 0x07;
+    }
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return Failure(GifReason(gif->Error));
+    return {};
+}
+
 } // namespace
 
 Result<Picture> DecodeGif(std::span<const std::uint8_t> data)
 {
-    if (data.size() < kSignatureSize || (std::memcmp(data.data(), "GIF87a", kSignatureSize) != 0 &&
-                                         std::memcmp(data.data(), "GIF89a", kSignatureSize) != 0))
-        return Failure("not a GIF file (no GIF87a or GIF89a signature)");
     ReadState state{data};
-    int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&state, ReadData, &error));
-    if (!gif) return Failure(GifReason(error));
+    auto opened = OpenGif(state);
+    if (!opened) return Fail(opened.error());
+    const GifHandle gif = std::move(*opened);
 
     int transparent = -1; // from the graphics control extension before the frame
+    int disposal = 0;     // not used for the first frame
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return Failure(GifReason(gif->Error));
@@ -282,18 +339,74 @@ Result<Picture> DecodeGif(std::span<const std::uint8_t> data)
         case IMAGE_DESC_RECORD_TYPE:
             if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return Failure(GifReason(gif->Error));
             return ReadFrame(gif.get(), data, transparent);
-        case EXTENSION_RECORD_TYPE: {
-            int code = 0;
-            GifByteType *block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return Failure(GifReason(gif->Error));
-            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= kGceSize)
-                transparent = (block[1] & kGceTransparentFlag) ? block[4] : -1;
-            while (block)
-                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return Failure(GifReason(gif->Error));
+        case EXTENSION_RECORD_TYPE:
+            if (auto read = ReadExtension(gif.get(), transparent, disposal); !read) return Fail(read.error());
             break;
-        }
         case TERMINATE_RECORD_TYPE:
             return Failure("the file holds no picture");
+        default:
+            return Failure("unknown record type");
+        }
+    }
+}
+
+Result<std::vector<Picture>> DecodeGifFrames(std::span<const std::uint8_t> data, std::uint64_t maxPixels)
+{
+    ReadState state{data};
+    auto opened = OpenGif(state);
+    if (!opened) return Fail(opened.error());
+    const GifHandle gif = std::move(*opened);
+
+    std::vector<Picture> frames;
+    Picture canvas;
+    int transparent = -1;
+    int disposal = 0;
+    std::uint64_t pixels = 0;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return Failure(GifReason(gif->Error));
+        switch (type) {
+        case IMAGE_DESC_RECORD_TYPE: {
+            if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return Failure(GifReason(gif->Error));
+            const std::string which = Format("frame %zu", frames.size() + 1);
+            auto read = ReadFrameIndices(gif.get(), data, which.c_str());
+            if (!read) return Fail(read.error());
+            const GifImageDesc &frame = gif->Image;
+            if (!canvas.isValid()) {
+                // Frames past the logical screen are cut to it; a file without
+                // one takes the first frame's extent.
+                const std::uint64_t width =
+                    gif->SWidth > 0 ? std::uint64_t(gif->SWidth) : std::uint64_t(frame.Left) + frame.Width;
+                const std::uint64_t height =
+                    gif->SHeight > 0 ? std::uint64_t(gif->SHeight) : std::uint64_t(frame.Top) + frame.Height;
+                std::string sizeError;
+                if (!CheckImageSize(width, height, sizeError)) return Failure(sizeError);
+                canvas.Create(static_cast<int>(width), static_cast<int>(height));
+                canvas.CreateAlpha();
+            }
+            pixels += std::uint64_t(canvas.width()) * std::uint64_t(canvas.height());
+            if (pixels > maxPixels)
+                return Failure(
+                    Format("its frames hold more than %llu pixels in all", static_cast<unsigned long long>(maxPixels)));
+            const Picture before = disposal == 3 ? canvas : Picture();
+            PaintFrame(frame, *read, transparent, canvas);
+            frames.push_back(canvas);
+            // What the frame leaves for the next one: itself (0, 1), its box
+            // cleared (2), or the canvas as it was before it (3).
+            if (disposal == 2)
+                for (int y = frame.Top; y < frame.Top + frame.Height; ++y)
+                    for (int x = frame.Left; x < frame.Left + frame.Width; ++x) canvas.SetAlpha(x, y, 0);
+            if (disposal == 3) canvas = before;
+            transparent = -1;
+            disposal = 0;
+            break;
+        }
+        case EXTENSION_RECORD_TYPE:
+            if (auto read = ReadExtension(gif.get(), transparent, disposal); !read) return Fail(read.error());
+            break;
+        case TERMINATE_RECORD_TYPE:
+            if (frames.empty()) return Failure("the file holds no picture");
+            return frames;
         default:
             return Failure("unknown record type");
         }
