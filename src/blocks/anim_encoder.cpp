@@ -12,7 +12,9 @@ namespace quarnel {
 
 bool IsDrawnPixel(const Picture &picture, int x, int y)
 {
-    if (picture.hasAlpha()) return picture.GetAlpha(x, y) >= 128;
+    // Above half: the reference marker of exported frames, at exactly half,
+    // stays out, so that exported frames come back as they were.
+    if (picture.hasAlpha()) return picture.GetAlpha(x, y) > 128;
     const auto &seeThrough = picture.transparentColour();
     return !seeThrough || picture.GetPixel(x, y) != *seeThrough;
 }

@@ -34,7 +34,7 @@ struct AnimEncodeReport {
     int centreY = 0;
 };
 
-// Whether a pixel of a picture is drawn: alpha of 128 or more, or, in a
+// Whether a pixel of a picture is drawn: alpha above 128, or, in a
 // picture without alpha, any colour but its see-through one.
 bool IsDrawnPixel(const Picture &picture, int x, int y);
 

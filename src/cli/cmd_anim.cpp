@@ -127,7 +127,7 @@ QUARNEL_CLI_COMMAND({"anim-import",
                      "ITEM is a position as items prints it, or --id N. The frames of one action\n"
                      "seen from one direction become one animation entry with one palette of at\n"
                      "most 255 colours (more are reduced to 255, and the line says how many were\n"
-                     "kept); pixels with alpha below 128, or a picture's see-through colour, are\n"
+                     "kept); pixels with alpha of 128 or less, or a picture's see-through colour,\n"
                      "left out, black is kept. Frames are cropped to their drawn pixels and share\n"
                      "one reference point: by default the bottom centre of the box that holds\n"
                      "every frame's pixels.\n"

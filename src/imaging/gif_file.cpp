@@ -1,12 +1,14 @@
 #include "imaging/gif_file.h"
 
 #include "base/text.h"
+#include "imaging/colour_quantizer.h"
 
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -321,6 +323,32 @@ Status ReadExtension(GifFileType *gif, int &transparent, int &disposal)
     return {};
 }
 
+// A GIF written by body (which returns false on a giflib error), given the
+// colours as the colour table to write.
+Result<Bytes> WriteGif(std::vector<GifColorType> &colours,
+                       const std::function<bool(GifFileType *, const ColorMapObject *)> &body)
+{
+    ColorMapObject *map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+    if (!map) return Fail("GIF: out of memory");
+    Bytes out;
+    int error = 0;
+    GifFileType *gif = EGifOpen(&out, WriteData, &error);
+    if (!gif) {
+        GifFreeMapObject(map);
+        return Fail("GIF: " + GifReason(error));
+    }
+    bool ok = body(gif, map);
+    if (!ok) error = gif->Error;
+    int closeError = 0;
+    if (EGifCloseFile(gif, &closeError) == GIF_ERROR && ok) {
+        ok = false;
+        error = closeError;
+    }
+    GifFreeMapObject(map);
+    if (!ok) return Fail("GIF: " + GifReason(error));
+    return out;
+}
+
 } // namespace
 
 Result<Picture> DecodeGif(std::span<const std::uint8_t> data)
@@ -423,31 +451,64 @@ Result<Bytes> EncodeGif(const Picture &picture)
     std::vector<GifColorType> colours(std::size_t{1} << bits, GifColorType{0, 0, 0});
     for (std::size_t i = 0; i < palette.size(); ++i)
         colours[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
-    ColorMapObject *map = GifMakeMapObject(1 << bits, colours.data());
-    if (!map) return Fail("GIF: out of memory");
+    return WriteGif(colours, [&](GifFileType *gif, const ColorMapObject *map) {
+        const int width = picture.width();
+        bool ok = EGifPutScreenDesc(gif, width, picture.height(), bits, 0, map) != GIF_ERROR &&
+                  EGifPutImageDesc(gif, 0, 0, width, picture.height(), false, nullptr) != GIF_ERROR;
+        for (int y = 0; ok && y < picture.height(); ++y)
+            ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                             width) != GIF_ERROR;
+        return ok;
+    });
+}
 
-    Bytes out;
-    int error = 0;
-    GifFileType *gif = EGifOpen(&out, WriteData, &error);
-    if (!gif) {
-        GifFreeMapObject(map);
-        return Fail("GIF: " + GifReason(error));
+Result<Bytes> EncodeGifFrames(const std::vector<Picture> &frames, int delayCentiseconds)
+{
+    if (frames.empty()) return Fail("GIF: no frames to write");
+    const int width = frames.front().width();
+    const int height = frames.front().height();
+    ColourHistogram histogram;
+    for (const Picture &frame : frames) {
+        if (frame.width() != width || frame.height() != height) return Fail("GIF: the frames differ in size");
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (frame.GetAlpha(x, y) >= 128) histogram.Add(Color16::FromRgb(frame.GetPixel(x, y)));
     }
-    const int width = picture.width();
-    bool ok = EGifPutScreenDesc(gif, width, picture.height(), bits, 0, map) != GIF_ERROR &&
-              EGifPutImageDesc(gif, 0, 0, width, picture.height(), false, nullptr) != GIF_ERROR;
-    for (int y = 0; ok && y < picture.height(); ++y)
-        ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width) !=
-             GIF_ERROR;
-    if (!ok) error = gif->Error;
-    int closeError = 0;
-    if (EGifCloseFile(gif, &closeError) == GIF_ERROR && ok) {
-        ok = false;
-        error = closeError;
+    // Place 0 is the see-through one.
+    const std::vector<Color16> palette = QuantizeColours(histogram, static_cast<int>(kMaxColours) - 1);
+    NearestColour nearest(palette);
+    std::vector<GifColorType> colours(kMaxColours, GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const Rgb c = palette[i].ToRgb();
+        colours[i + 1] = GifColorType{c.r, c.g, c.b};
     }
-    GifFreeMapObject(map);
-    if (!ok) return Fail("GIF: " + GifReason(error));
-    return out;
+    return WriteGif(colours, [&](GifFileType *gif, const ColorMapObject *map) {
+        EGifSetGifVersion(gif, true);
+        // Played in a loop; each frame shown alone (cleared before the next).
+        static const GifByteType kLoop[3] = {1, 0, 0};
+        const auto delay = static_cast<unsigned>(std::clamp(delayCentiseconds, 0, 0xFFFF));
+        const GifByteType control[4] = {static_cast<GifByteType>(2 << 2 | kGceTransparentFlag),
+                                        static_cast<GifByteType>(delay & 0xFF), static_cast<GifByteType>(delay >> 8),
+                                        0};
+        bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) != GIF_ERROR &&
+                  EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) != GIF_ERROR &&
+                  EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") != GIF_ERROR &&
+                  EGifPutExtensionBlock(gif, 3, kLoop) != GIF_ERROR && EGifPutExtensionTrailer(gif) != GIF_ERROR;
+        std::vector<GifPixelType> row(static_cast<std::size_t>(width));
+        for (const Picture &frame : frames) {
+            ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) != GIF_ERROR &&
+                 EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_ERROR;
+            for (int y = 0; ok && y < height; ++y) {
+                for (int x = 0; x < width; ++x)
+                    row[static_cast<std::size_t>(x)] =
+                        frame.GetAlpha(x, y) >= 128
+                            ? static_cast<GifPixelType>(nearest.Place(Color16::FromRgb(frame.GetPixel(x, y))) + 1)
+                            : GifPixelType{0};
+                ok = EGifPutLine(gif, row.data(), width) != GIF_ERROR;
+            }
+        }
+        return ok;
+    });
 }
 
 } // namespace quarnel

@@ -16,5 +16,9 @@ inline constexpr std::uint64_t kMaxGifFramePixels = std::uint64_t{1} << 25;
 Result<std::vector<Picture>> DecodeGifFrames(std::span<const std::uint8_t> data,
                                              std::uint64_t maxPixels = kMaxGifFramePixels);
 Result<Bytes> EncodeGif(const Picture &picture);
+// An animated GIF of equal-sized frames, played in a loop with the delay
+// between frames: one palette for all (pixels with alpha below 128 are
+// see-through; more than 255 colours are quantized).
+Result<Bytes> EncodeGifFrames(const std::vector<Picture> &frames, int delayCentiseconds);
 
 } // namespace quarnel

@@ -2,7 +2,10 @@
 // item's slots, compiled into the patch file and read back from it.
 
 #include "base/byte_io.h"
+#include "base/text.h"
+#include "blocks/block_anim.h"
 #include "cli/cli_output.h"
+#include "imaging/gif_file.h"
 #include "imaging/image_file.h"
 #include "support/anim_entry_reader.h"
 #include "support/test_support.h"
@@ -122,6 +125,51 @@ TEST_F(AnimImportTest, FramesFillASlotThatTheCompileWrites)
                 EXPECT_EQ(it->second, Color16::FromRgb(frames[f].GetPixel(x, y)).bits15());
             }
     EXPECT_EQ(pixels.size(), drawn);
+
+    // Exported as PNG frames and imported back into another creature at the
+    // canvas's reference point, the entry decodes to the same frames; as a GIF,
+    // one file holds them all.
+    const fs::path exported = dir / "exported";
+    ASSERT_EQ(
+        Cli({"anim-export", (dir / "out" / "Verdata.mul").string(), "--body", "5", "--out", exported.string()}).status,
+        0);
+    std::vector<std::string> again = {"anim-import", Project(),     "--id", "0x2101",   "--action",
+                                      "0",           "--direction", "2",    "--centre", "64,103"};
+    for (int k = 0; k < 4; ++k) again.push_back((exported / "Anim/C00005/A_00552" / Format("%03d.png", k)).string());
+    ASSERT_EQ(Cli({"add", "critterhigh", Project(), "--id", "0x2101", "--critter", "6", "--name", "Twin"}).status, 0);
+    auto reimported = Cli(again);
+    ASSERT_EQ(reimported.status, 0) << reimported.err;
+    ASSERT_EQ(Cli({"compile", Project(), "--originals", (dir / "tables").string(), "--out", (dir / "out2").string(),
+                   "--empty-verdata"})
+                  .status,
+              0);
+    const auto twin = AnimEntries(dir / "out2" / "Verdata.mul");
+    ASSERT_EQ(twin.count(6 * 110 + 2), 1u);
+    // Exported frames carry the reference marker over the pixel just above
+    // the reference point (0, -1): that one pixel does not come back.
+    auto expected = pixels;
+    for (std::size_t f = 0; f < frames.size(); ++f) expected.erase({f, 0, -1});
+    EXPECT_EQ(test::ReadAnimEntryPixels(twin.at(6 * 110 + 2)), expected);
+    // The frames' reference points and sizes are the same too.
+    CBlockAnim original, back;
+    original.SetData(entries.at(552));
+    back.SetData(twin.at(662));
+    ASSERT_TRUE(original.Lock().ok() && back.Lock().ok());
+    ASSERT_EQ(back.FrameCount(), original.FrameCount());
+    for (int k = 0; k < back.FrameCount(); ++k) {
+        const CBlockAnimFrame &a = *original.frames[static_cast<std::size_t>(k)];
+        const CBlockAnimFrame &b = *back.frames[static_cast<std::size_t>(k)];
+        EXPECT_EQ(std::tuple(a.CenterX, a.CenterY, a.Width, a.Height),
+                  std::tuple(b.CenterX, b.CenterY, b.Width, b.Height));
+    }
+
+    auto gif = Cli({"anim-export", (dir / "out" / "Verdata.mul").string(), "--body", "5", "--out",
+                    (dir / "gifs").string(), "--gif"});
+    ASSERT_EQ(gif.status, 0) << gif.err;
+    EXPECT_EQ(gif.out, "1 files written from 1 entries\n");
+    auto played = DecodeGifFrames(test::ReadFileBytes(dir / "gifs/Anim/C00005/A_00552.gif"));
+    ASSERT_TRUE(played.ok()) << played.error();
+    EXPECT_EQ(played->size(), 4u);
 }
 
 TEST_F(AnimImportTest, RefusedImportsLeaveTheProjectAsItWas)

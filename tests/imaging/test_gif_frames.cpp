@@ -1,6 +1,7 @@
 // The frames of an animated GIF as a viewer shows them: transparency over the
 // frames before, and each frame's disposal.
 
+#include "imaging/color16.h"
 #include "imaging/gif_file.h"
 
 #include <gif_lib.h>
@@ -108,6 +109,36 @@ TEST(GifFrames, DamagedOrOversizedFilesAreRefused)
         ASSERT_FALSE(frames.ok());
         EXPECT_NE(frames.error().find(c.says), std::string::npos) << frames.error();
     }
+}
+
+TEST(GifFrames, WrittenFramesReadBackAsTheyWere)
+{
+    std::vector<Picture> frames;
+    for (int k = 0; k < 3; ++k) {
+        Picture frame(5, 4);
+        frame.CreateAlpha();
+        for (int x = 0; x < 5; ++x) {
+            frame.SetPixel(x, k, Color16::FromRgb({static_cast<std::uint8_t>(50 * x), 0, 200}).ToRgb());
+            frame.SetAlpha(x, k, 255);
+        }
+        frame.SetPixel(k, 3, {});
+        frame.SetAlpha(k, 3, 255); // black is drawn
+        frames.push_back(frame);
+    }
+    auto gif = EncodeGifFrames(frames, 10);
+    ASSERT_TRUE(gif.ok()) << gif.error();
+    auto read = DecodeGifFrames(*gif);
+    ASSERT_TRUE(read.ok()) << read.error();
+    ASSERT_EQ(read->size(), frames.size());
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        EXPECT_EQ((*read)[k].alpha(), frames[k].alpha()) << k;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x)
+                if (frames[k].GetAlpha(x, y) == 255) {
+                    EXPECT_EQ((*read)[k].GetPixel(x, y), frames[k].GetPixel(x, y));
+                }
+    }
+    EXPECT_FALSE(EncodeGifFrames({frames[0], Picture(2, 2)}, 10).ok());
 }
 
 } // namespace
