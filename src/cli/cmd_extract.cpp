@@ -68,6 +68,8 @@ Status ParseExtractChoices(const ParsedArgs &parsed, OriginalKind kind, ExtractO
     options.naming = parsed.Has("--by-position") ? PictureNaming::Position
                      : parsed.Has("--hex")       ? PictureNaming::HexNumber
                                                  : PictureNaming::Number;
+    if (parsed.Has("--gif") && kind != OriginalKind::Anim) return Fail("--gif is for anim only");
+    options.animGif = parsed.Has("--gif");
     if (parsed.Has("--bodies")) {
         if (kind != OriginalKind::Anim) return Fail("--bodies is for anim only");
         auto bodies = ParseBodies(parsed.Option("--bodies"));
@@ -79,8 +81,8 @@ Status ParseExtractChoices(const ParsedArgs &parsed, OriginalKind kind, ExtractO
 
 int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    auto parsed =
-        ParseArgs(args, {"--originals", "--out", "--png-level", "--bodies"}, {"--force", "--hex", "--by-position"});
+    auto parsed = ParseArgs(args, {"--originals", "--out", "--png-level", "--bodies"},
+                            {"--force", "--hex", "--by-position", "--gif"});
     if (!parsed) return UsageFailure(err, "extract", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "extract", "one kind of file is needed");
     if (!parsed->Has("--originals") || !parsed->Has("--out"))
@@ -122,7 +124,7 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
 int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     constexpr const char *kName = "anim-export";
-    auto parsed = ParseArgs(args, {"--body", "--out", "--png-level"}, {"--force"});
+    auto parsed = ParseArgs(args, {"--body", "--out", "--png-level"}, {"--force", "--gif"});
     if (!parsed) return UsageFailure(err, kName, parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, kName, "one source is needed");
     if (!parsed->Has("--body") || !parsed->Has("--out"))
@@ -132,8 +134,9 @@ int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::
     if (!entries)
         return UsageFailure(err, kName,
                             Format("--body takes a number from 0 to %d", std::numeric_limits<std::int32_t>::max()));
-    const auto options = ParseExtractOptions(*parsed);
+    auto options = ParseExtractOptions(*parsed);
     if (!options) return UsageFailure(err, kName, options.error());
+    options->animGif = parsed->Has("--gif");
     const std::filesystem::path source = parsed->positional[0];
 
     // Frames of an earlier export of this body are replaced only when asked to.
@@ -170,7 +173,7 @@ int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::
 
 } // namespace
 
-QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--png-level 0-12] [--force]",
+QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--gif] [--png-level 0-12] [--force]",
                      "write the frames of body N from a client folder, patch file or .uop file as PNG files",
                      RunAnimExport,
                      "SOURCE is a client folder (Anim.mul and Anim.idx, or else AnimationFrame1.uop ...), an\n"
@@ -182,37 +185,41 @@ QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--pn
                      "and gear (body 400 is 00000) and C followed by the body number for creatures.\n"
                      "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12 (smallest,\n"
                      "                   slowest); default 7. The pictures are the same at every level.\n"
+                     "--gif              one animated GIF per entry, DIR/Anim/BODY/A_ENTRY.gif, for\n"
+                     "                   looking at (played in a loop, 1/10 s a frame)\n"
                      "--force            replace the body's picture files DIR already holds (without\n"
                      "                   it a body folder holding any picture file is refused)\n"});
 
-QUARNEL_CLI_COMMAND({"extract",
-                     "extract art|gump|anim|verdata --originals DIR --out DIR [--hex|--by-position] [--bodies N-M] "
-                     "[--png-level 0-12] [--force]",
-                     "write the pictures of a client file as image files under DIR", RunExtract,
-                     "Pictures are PNG files, decoded from the entries' runs: a small entry that\n"
-                     "declares a huge picture gives a small file.\n"
-                     "  art, gump  DIR/Art/NNNNN.png, DIR/GumpArt/NNNNN.png: N is the entry's\n"
-                     "             number as ls prints it (art from the first item, 0), in five\n"
-                     "             digits at least; entries that share their bytes give one file\n"
-                     "             each\n"
-                     "  anim       DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, as anim-export\n"
-                     "             writes them, for every body\n"
-                     "  verdata    DIR/Gump/G_NNNNN-HHHHH.png and DIR/Art/S_NNNNN-HHHHH.png, the\n"
-                     "             entry's number in decimal and hexadecimal (a number given\n"
-                     "             again adds _ and the entry's place in the file); animation\n"
-                     "             frames DIR/Anim/A_NNNNN-HHHHH/NNN.bmp, which hold GIF data\n"
-                     "--hex              art and gump: name files by the number in hexadecimal,\n"
-                     "                   0xHHHH.png (Art/0x0700.png for entry 1792)\n"
-                     "--by-position      art and gump: name files NNNNNN.png by the entry's place\n"
-                     "                   in the index, from 0, as earlier versions did\n"
-                     "--bodies N-M       anim: only bodies N to M (or N alone), numbered as\n"
-                     "                   anim-export --body numbers them\n"
-                     "--force            replace picture files --out already holds (without it an\n"
-                     "                   --out folder holding any picture file is refused)\n"
-                     "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12\n"
-                     "                   (smallest, slowest); default 7. Level 6 takes about a\n"
-                     "                   tenth less time for files 3% larger, level 1 a quarter\n"
-                     "                   less for files a fifth larger. The pictures are the same\n"
-                     "                   at every level.\n"});
+QUARNEL_CLI_COMMAND(
+    {"extract",
+     "extract art|gump|anim|verdata --originals DIR --out DIR [--hex|--by-position] [--bodies N-M] [--gif] "
+     "[--png-level 0-12] [--force]",
+     "write the pictures of a client file as image files under DIR", RunExtract,
+     "Pictures are PNG files, decoded from the entries' runs: a small entry that\n"
+     "declares a huge picture gives a small file.\n"
+     "  art, gump  DIR/Art/NNNNN.png, DIR/GumpArt/NNNNN.png: N is the entry's\n"
+     "             number as ls prints it (art from the first item, 0), in five\n"
+     "             digits at least; entries that share their bytes give one file\n"
+     "             each\n"
+     "  anim       DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, as anim-export\n"
+     "             writes them, for every body\n"
+     "  verdata    DIR/Gump/G_NNNNN-HHHHH.png and DIR/Art/S_NNNNN-HHHHH.png, the\n"
+     "             entry's number in decimal and hexadecimal (a number given\n"
+     "             again adds _ and the entry's place in the file); animation\n"
+     "             frames DIR/Anim/A_NNNNN-HHHHH/NNN.bmp, which hold GIF data\n"
+     "--hex              art and gump: name files by the number in hexadecimal,\n"
+     "                   0xHHHH.png (Art/0x0700.png for entry 1792)\n"
+     "--by-position      art and gump: name files NNNNNN.png by the entry's place\n"
+     "                   in the index, from 0, as earlier versions did\n"
+     "--bodies N-M       anim: only bodies N to M (or N alone), numbered as\n"
+     "                   anim-export --body numbers them\n"
+     "--gif              anim: one animated GIF per entry, DIR/Anim/BODY/A_ENTRY.gif\n"
+     "--force            replace picture files --out already holds (without it an\n"
+     "                   --out folder holding any picture file is refused)\n"
+     "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12\n"
+     "                   (smallest, slowest); default 7. Level 6 takes about a\n"
+     "                   tenth less time for files 3% larger, level 1 a quarter\n"
+     "                   less for files a fifth larger. The pictures are the same\n"
+     "                   at every level.\n"});
 
 } // namespace quarnel::cli

@@ -313,13 +313,11 @@ Result<ExtractReport> AnimImporter::ExportSelected(std::span<const int> selected
                 if (!source_->LastError().empty()) firstError += " " + source_->LastError();
             }
         } else {
-            const auto entryFolder = report.folder / AnimExportEntryFolder(row.entry);
-            if (auto created = CreateFolders(entryFolder); !created) return Fail(created.error());
             // A thumbnail may have decoded it already.
-            const int frames = block->EnsureLocked() ? block->FrameCount() : 0;
-            for (int k = 0; k < frames; ++k) {
-                if (auto saved = SaveAnimFrame(*block, k, entryFolder, options); !saved) return Fail(saved.error());
-                ++report.written;
+            if (block->EnsureLocked()) {
+                auto written = SaveAnimEntryPictures(*block, report.folder / AnimExportEntryFolder(row.entry), options);
+                if (!written) return Fail(written.error());
+                report.written += *written;
             }
         }
         if (progress && !progress(done + 1, total)) break;

@@ -1,7 +1,9 @@
 #include "gamefiles/original_anim.h"
 
+#include "base/file_io.h"
 #include "base/temporary_files.h"
 #include "base/text.h"
+#include "imaging/gif_file.h"
 #include "imaging/image_file.h"
 
 #include <array>
@@ -309,14 +311,35 @@ Status COriginalAnim::LoadFromUopBytes(std::span<const std::uint8_t> bytes)
     return AddUopRecords(ReadUopAnimationBytes(bytes));
 }
 
-Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path &entryFolder,
-                     const ExtractOptions &options)
+Result<int> SaveAnimEntryPictures(const CBlockAnim &block, const std::filesystem::path &entryFolder,
+                                  const ExtractOptions &options)
 {
-    // One canvas at a time: an entry may hold many frames.
-    const Picture canvas =
-        block.RenderFrame(static_cast<std::size_t>(k), COriginalAnim::kExtractCanvas, COriginalAnim::kExtractCanvas);
-    return SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png, FileSync::Deferred,
-                       options.pngLevel);
+    constexpr int kCanvas = COriginalAnim::kExtractCanvas;
+    if (options.animGif) {
+        std::vector<Picture> frames;
+        block.RenderFrames(frames, kCanvas, kCanvas);
+        if (frames.empty()) return 0;
+        auto gif = EncodeGifFrames(frames, kAnimGifFrameDelay);
+        if (!gif) return Fail(gif.error());
+        if (auto created = CreateFolders(entryFolder.parent_path()); !created) return Fail(created.error());
+        auto file = entryFolder;
+        file += ".gif";
+        if (auto written = WriteFileAtomic(file, *gif, FileSync::Deferred); !written) return Fail(written.error());
+        return 1;
+    }
+    std::error_code ec;
+    const bool made = std::filesystem::create_directories(entryFolder, ec);
+    if (ec) return Fail(FileErrorMessage(entryFolder, ec.value()));
+    if (!made) CleanStaleTemporaries(entryFolder); // a run before may have been killed here
+    for (int k = 0; k < block.FrameCount(); ++k) {
+        // One canvas at a time: an entry may hold many frames.
+        const Picture canvas = block.RenderFrame(static_cast<std::size_t>(k), kCanvas, kCanvas);
+        if (auto saved = SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png, FileSync::Deferred,
+                                     options.pngLevel);
+            !saved)
+            return Fail(saved.error());
+    }
+    return block.FrameCount();
 }
 
 ExtractCounts COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base,
@@ -337,23 +360,12 @@ ExtractCounts COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &
         block->CopyFrom(**read);
     }
 
-    std::error_code ec;
-    const auto entryFolder = base / AnimExportEntryFolder(index);
-    const bool made = std::filesystem::create_directories(entryFolder, ec);
-    if (ec) {
-        counts.error = FileErrorMessage(entryFolder, ec.value());
-        return counts;
-    }
-    if (!made) CleanStaleTemporaries(entryFolder); // a run before may have been killed here
-
     if (!block->Lock()) return counts;
-    for (int k = 0; k < block->FrameCount(); ++k) {
-        if (auto saved = SaveAnimFrame(*block, k, entryFolder, options); !saved) {
-            counts.error = saved.error();
-            return counts;
-        }
-        ++counts.written;
-    }
+    auto written = SaveAnimEntryPictures(*block, base / AnimExportEntryFolder(index), options);
+    if (!written)
+        counts.error = written.error();
+    else
+        counts.written += *written;
     return counts;
 }
 

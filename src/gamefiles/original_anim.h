@@ -98,10 +98,15 @@ struct AnimRangeBounds {
 };
 AnimRangeBounds BoundsOf(AnimRange range);
 
-// Writes frame k of a locked block as a 128 x 128 canvas to
-// entryFolder/"%03d.png" (through a temporary file); the error names the file.
-Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path &entryFolder,
-                     const ExtractOptions &options);
+// Delay between the frames of an exported animated GIF (1/100 s).
+inline constexpr int kAnimGifFrameDelay = 10;
+
+// Writes the frames of a locked block as 128 x 128 canvases: each to
+// entryFolder/"%03d.png", or with options.animGif all of them to one animated
+// "entryFolder.gif" (each through a temporary file). Creates the folder the
+// files go in; returns how many files were written. The error names the file.
+Result<int> SaveAnimEntryPictures(const CBlockAnim &block, const std::filesystem::path &entryFolder,
+                                  const ExtractOptions &options);
 
 class COriginalAnim : public COriginalIndexed {
     QUARNEL_DECLARE_CLASS(COriginalAnim)
