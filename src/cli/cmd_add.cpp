@@ -75,9 +75,9 @@ std::string Summary(const CComplete &item, ItemKind kind)
 
 int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    std::set<std::string> valueOptions, flagOptions;
-    AddItemOptionNames(ItemOptionsFor::Add, valueOptions, flagOptions);
-    auto parsed = ParseArgs(args, valueOptions, flagOptions);
+    std::set<std::string> valueOptions, flagOptions, repeatable;
+    AddItemOptionNames(ItemOptionsFor::Add, valueOptions, flagOptions, repeatable);
+    auto parsed = ParseArgs(args, valueOptions, flagOptions, repeatable);
     if (!parsed) return UsageFailure(err, kCommand, parsed.error());
     if (parsed->positional.size() != 2) return UsageFailure(err, kCommand, "a kind and a project file are needed");
 
@@ -95,6 +95,7 @@ int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream
     auto item = AddNewItem(project.ItemList(*kind), *kind, *options);
     if (!item) return Failure(err, item.error());
     for (const std::string &shared : SharedNumberWarnings(project, {*item})) Warning(err, Cp1252ToUtf8(shared));
+    WarnTileData(**item, err);
 
     if (auto saved = WriteProject(path, project); !saved) return Failure(err, saved.error());
     // The number as it was typed, then the name.

@@ -5,7 +5,9 @@
 #include "base/text.h"
 #include "blocks/block.h"
 #include "blocks/block_tiledata.h"
+#include "blocks/tiledata_fields.h"
 #include "cli/command.h"
+#include "cli/item_options.h"
 #include "gamefiles/verdata.h"
 #include "gamefiles/verdata_lists.h"
 #include "items/batch_import.h"
@@ -155,13 +157,14 @@ Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
 int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     const char *name = "import-tiles";
-    auto parsed =
-        ParseArgs(args, {"--start", "--script", "--radar", "--color", "--name", "--flags", "--preset"}, {"--dupelist"});
+    std::set<std::string> valueOptions{"--start", "--script", "--radar", "--color", "--name"}, repeatable;
+    AddTileDataOptionNames(TileDataOptionsFor::LandTiles, valueOptions, repeatable);
+    auto parsed = ParseArgs(args, valueOptions, {"--dupelist"}, repeatable);
     if (!parsed) return UsageFailure(err, name, parsed.error());
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
     if (!parsed->Has("--start")) return UsageFailure(err, name, "--start N is needed");
-    if (auto exclusive = ExclusiveOptions(*parsed, {"--flags", "--preset"}); !exclusive)
-        return UsageFailure(err, name, exclusive.error());
+    auto fields = ReadTileDataOptions(*parsed, TileDataOptionsFor::LandTiles);
+    if (!fields) return UsageFailure(err, name, fields.error());
 
     LandTileBatch batch;
     auto start = ParseNumber(parsed->Option("--start"));
@@ -180,16 +183,8 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
             batch.radarColor = *colour;
         }
     if (parsed->Has("--name")) batch.SetCommonName(Utf8ToCp1252(parsed->Option("--name")));
-    if (parsed->Has("--flags")) {
-        auto flags = ParseHexWord(parsed->Option("--flags"), 8);
-        if (!flags) return UsageFailure(err, name, "--flags takes a hexadecimal number");
-        batch.SetCommonFlags(static_cast<std::uint32_t>(*flags));
-    }
-    if (parsed->Has("--preset")) {
-        auto flags = PresetFlags(parsed->Option("--preset"));
-        if (!flags) return UsageFailure(err, name, "--preset is one of wall, floor, tree, stainglass");
-        batch.SetCommonFlags(*flags);
-    }
+    if (fields->Any())
+        if (auto set = SetTileDataFields(*batch.commonTileData, *fields); !set) return Failure(err, set.error());
 
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
@@ -276,9 +271,13 @@ int RunImportGumps(const std::vector<std::string> &args, std::ostream &out, std:
 int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     const char *name = "import-gear";
-    auto parsed = ParseArgs(args, {}, {});
+    std::set<std::string> valueOptions, repeatable;
+    AddTileDataOptionNames(TileDataOptionsFor::Items, valueOptions, repeatable);
+    auto parsed = ParseArgs(args, valueOptions, {}, repeatable);
     if (!parsed) return UsageFailure(err, name, parsed.error());
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
+    auto fields = ReadTileDataOptions(*parsed, TileDataOptionsFor::Items);
+    if (!fields) return UsageFailure(err, name, fields.error());
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
     auto &[path, files, list, project, lock] = *input;
@@ -289,7 +288,15 @@ int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::
     std::vector<BatchProblem> problems;
     const int created = ImportGearPictures(target, paths, &problems);
     if (auto refused = PictureProblems(problems, files.size())) return Failure(err, *refused);
+    // A record nothing was given for stays empty: the compile leaves the
+    // client's as it is.
+    for (const CFlashObj *object : LastOf(target, fields->Any() ? created : 0)) {
+        const auto &gear = *static_cast<const CCompleteGear *>(object);
+        if (auto set = SetTileDataFields(*gear.tileData, *fields); !set) return Failure(err, set.error());
+    }
     WarnSharedNumbers(*project, LastOf(target, created), err);
+    for (const CFlashObj *object : LastOf(target, created))
+        WarnTileData(*static_cast<const CCompleteGear *>(object), err);
     if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
     std::vector<std::pair<std::int64_t, std::string>> named;
     for (const CFlashObj *gear : LastOf(target, created))
@@ -303,16 +310,16 @@ int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::
 
 QUARNEL_CLI_COMMAND({"import-tiles",
                      "import-tiles PROJECT.qnl --start N [--dupelist] [--script TEXT] [--radar RRGGBB] "
-                     "[--name NAME] [--flags HEX | --preset wall|floor|tree|stainglass] FILES...",
+                     "[--name NAME] [--flags HEX | --preset NAME] [--flag NAME]... FILES...",
                      "create one land tile per picture, numbered from N, sharing one tiledata record", RunImportTiles,
-                     kPictureDetails});
+                     std::string(kPictureDetails) + TileDataOptionDetails(TileDataOptionsFor::LandTiles)});
 QUARNEL_CLI_COMMAND({"import-art", "import-art PROJECT.qnl (--start N | --numbers decimal|hex) FILES...",
                      "create art patch entries from pictures, numbered from N or by their file names", RunImportArt,
                      kNamedDetails});
 QUARNEL_CLI_COMMAND({"import-gumps", "import-gumps PROJECT.qnl (--start N | --numbers decimal|hex) FILES...",
                      "create gump patch entries from pictures, numbered from N or by their file names", RunImportGumps,
                      kNamedDetails});
-QUARNEL_CLI_COMMAND({"import-gear", "import-gear PROJECT.qnl FILES...",
+QUARNEL_CLI_COMMAND({"import-gear", "import-gear PROJECT.qnl [TILEDATA OPTIONS] FILES...",
                      "create one gear item per picture, numbered by the five digits before the extension",
                      RunImportGear,
                      "robe01234.png gives item 1234; a name without five digits before its\n"
@@ -320,6 +327,8 @@ QUARNEL_CLI_COMMAND({"import-gear", "import-gear PROJECT.qnl FILES...",
                      "Pictures are BMP, GIF, JPEG or PNG files, read by their extension (any other\n"
                      "as BMP); black is see-through in item art. A picture that cannot be read\n"
                      "refuses the whole import. A number another object of the project already\n"
-                     "writes is a warning. The numbers used are printed.\n"});
+                     "writes is a warning, and so is wearable gear without a layer. The numbers\n"
+                     "used are printed. Every item's tiledata record takes the options below.\n" +
+                         TileDataOptionDetails(TileDataOptionsFor::Items)});
 
 } // namespace quarnel::cli

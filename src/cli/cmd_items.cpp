@@ -129,9 +129,9 @@ int RunShow(const std::vector<std::string> &args, std::ostream &out, std::ostrea
 
 int RunSet(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    std::set<std::string> valueOptions{"--id"}, flagOptions;
-    AddItemOptionNames(ItemOptionsFor::Set, valueOptions, flagOptions);
-    auto parsed = ParseArgs(args, valueOptions, flagOptions);
+    std::set<std::string> valueOptions{"--id"}, flagOptions, repeatable;
+    AddItemOptionNames(ItemOptionsFor::Set, valueOptions, flagOptions, repeatable);
+    auto parsed = ParseArgs(args, valueOptions, flagOptions, repeatable);
     if (!parsed) return UsageFailure(err, "set", parsed.error());
     if (parsed->positional.empty()) return UsageFailure(err, "set", "a project file and an ITEM are needed");
     const std::size_t changes = parsed->options.size() + parsed->flags.size() - (parsed->Has("--id") ? 1 : 0);
@@ -156,6 +156,7 @@ int RunSet(const std::vector<std::string> &args, std::ostream &out, std::ostream
         return 0;
     }
     for (const std::string &shared : SharedNumberWarnings(project, {complete})) Warning(err, Cp1252ToUtf8(shared));
+    WarnTileData(*complete, err);
     if (auto saved = (*session)->Save(); !saved) return Failure(err, saved.error());
     PrintLine(out, "changed " + ItemLabel(item));
     return 0;
