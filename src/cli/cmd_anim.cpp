@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "edit/anim_frame_edits.h"
 #include "edit/project_session.h"
+#include "gamefiles/anim_sheet.h"
 #include "items/complete.h"
 #include "project/project_items.h"
 
@@ -38,22 +39,28 @@ std::string Counted(std::size_t count, const char *one, const char *many)
 
 int RunAnimImport(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    auto parsed = ParseArgs(args, {"--id", "--action", "--direction", "--folder", "--centre"}, {});
+    auto parsed = ParseArgs(args, {"--id", "--action", "--direction", "--folder", "--sheet", "--centre"}, {});
     if (!parsed) return UsageFailure(err, kName, parsed.error());
     const bool byId = parsed->Has("--id");
     const std::size_t firstFrame = byId ? 1 : 2;
     if (parsed->positional.size() < firstFrame)
         return UsageFailure(err, kName, "a project file and an ITEM (a position or --id N) are needed");
     const bool folder = parsed->Has("--folder");
-    const bool frames = parsed->Has("--action") || parsed->Has("--direction");
-    if (folder == frames)
-        return UsageFailure(err, kName, "give --action A --direction D and frame pictures, or --folder DIR");
-    if (frames && (!parsed->Has("--action") || !parsed->Has("--direction")))
+    const bool sheet = parsed->Has("--sheet");
+    const bool oneSlot = parsed->Has("--action") || parsed->Has("--direction");
+    if (folder && (sheet || oneSlot))
+        return UsageFailure(err, kName,
+                            "--folder takes every slot it holds: not with --sheet, --action or --direction");
+    if (!folder && !sheet && !oneSlot)
+        return UsageFailure(err, kName,
+                            "give --action A --direction D and frame pictures, --folder DIR or --sheet FILE.json");
+    if (oneSlot && (!parsed->Has("--action") || !parsed->Has("--direction")))
         return UsageFailure(err, kName, "--action and --direction go together");
     const std::vector<std::filesystem::path> files(parsed->positional.begin() + static_cast<std::ptrdiff_t>(firstFrame),
                                                    parsed->positional.end());
-    if (frames && files.empty()) return UsageFailure(err, kName, "give the frame pictures, in order");
-    if (folder && !files.empty()) return UsageFailure(err, kName, "--folder takes no frame pictures beside it");
+    if (oneSlot && !sheet && files.empty()) return UsageFailure(err, kName, "give the frame pictures, in order");
+    if ((folder || sheet) && !files.empty())
+        return UsageFailure(err, kName, "--folder and --sheet take no frame pictures beside them");
     AnimEncodeOptions options;
     if (parsed->Has("--centre"))
         if (auto centre = ParseCentre(parsed->Option("--centre"), options); !centre)
@@ -77,24 +84,43 @@ int RunAnimImport(const std::vector<std::string> &args, std::ostream &out, std::
     if (!slots) return Failure(err, item->Position() + " is not a creature or an animated gear item.");
 
     std::vector<AnimFrameSet> sets;
+    std::optional<int> action, direction;
+    if (oneSlot) {
+        auto parsedAction = ParseAnimAction(parsed->Option("--action"), slots->group);
+        if (!parsedAction) return UsageFailure(err, kName, "--action: " + parsedAction.error());
+        auto parsedDirection = ParseAnimDirection(parsed->Option("--direction"));
+        if (!parsedDirection) return UsageFailure(err, kName, "--direction: " + parsedDirection.error());
+        if (*parsedDirection >= AnimNumbering::kDirections)
+            return UsageFailure(err, kName,
+                                "--direction: the client draws directions 5-7 as mirror images of 1-3; give 0-4");
+        action = *parsedAction;
+        direction = *parsedDirection;
+    }
     if (folder) {
         auto found = LoadFrameFolder(parsed->Option("--folder"), slots->group);
         if (!found) return Failure(err, found.error());
         for (const std::string &note : found->notes) PrintLine(err, "note: " + note);
         sets = std::move(found->sets);
+    } else if (sheet) {
+        // With --action and --direction every frame of the sheet goes to that
+        // slot; without, its tags say where.
+        auto read = LoadAnimSheet(parsed->Option("--sheet"),
+                                  oneSlot ? std::nullopt : std::optional<AnimBodyGroup>(slots->group));
+        if (!read) return Failure(err, read.error());
+        for (const std::string &note : read->notes) PrintLine(err, "note: " + note);
+        if (!options.centreX && read->centreX) {
+            options.centreX = read->centreX;
+            options.centreY = read->centreY;
+        }
+        sets = std::move(read->sets);
     } else {
-        auto action = ParseAnimAction(parsed->Option("--action"), slots->group);
-        if (!action) return UsageFailure(err, kName, "--action: " + action.error());
-        auto direction = ParseAnimDirection(parsed->Option("--direction"));
-        if (!direction) return UsageFailure(err, kName, "--direction: " + direction.error());
-        if (*direction >= AnimNumbering::kDirections)
-            return UsageFailure(err, kName,
-                                "--direction: the client draws directions 5-7 as mirror images of 1-3; give 0-4");
         auto set = LoadFramePictures(files);
         if (!set) return Failure(err, set.error());
-        set->action = *action;
-        set->direction = *direction;
         sets.push_back(std::move(*set));
+    }
+    if (oneSlot) {
+        sets.front().action = *action;
+        sets.front().direction = *direction;
     }
 
     auto imported = ImportFramesEdit(*complete, sets, options);
@@ -122,7 +148,8 @@ int RunAnimImport(const std::vector<std::string> &args, std::ostream &out, std::
 } // namespace
 
 QUARNEL_CLI_COMMAND({"anim-import",
-                     "anim-import PROJECT.qnl ITEM (--action A --direction D FRAME...|--folder DIR) [--centre X,Y]",
+                     "anim-import PROJECT.qnl ITEM (--action A --direction D FRAME...|--folder DIR|--sheet FILE.json)\n"
+                     "      [--centre X,Y]",
                      "build animations of a creature or animated gear item from pictures", RunAnimImport,
                      "ITEM is a position as items prints it, or --id N. The frames of one action\n"
                      "seen from one direction become one animation entry with one palette of at\n"
@@ -139,6 +166,12 @@ QUARNEL_CLI_COMMAND({"anim-import",
                      "  --folder DIR    every DIR/ACTION/DIRECTION/ folder of pictures at once\n"
                      "                  (ACTION and DIRECTION by number or name); the directions\n"
                      "                  the client mirrors (5-7) are noted and left out\n"
+                     "  --sheet FILE    a sprite sheet's JSON description as drawing programs\n"
+                     "                  write it (\"array\" or \"hash\" frames, trimmed frames):\n"
+                     "                  its frame tags ACTION_DIRECTION (\"Walk_South\") say which\n"
+                     "                  slot each range fills, or with --action and --direction\n"
+                     "                  all its frames go to that slot; a slice's pivot gives the\n"
+                     "                  reference point, as anim-export --sheet writes it\n"
                      "  --centre X,Y    the reference point in the frame pictures' pixels\n"});
 
 } // namespace quarnel::cli

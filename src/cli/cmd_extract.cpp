@@ -68,8 +68,11 @@ Status ParseExtractChoices(const ParsedArgs &parsed, OriginalKind kind, ExtractO
     options.naming = parsed.Has("--by-position") ? PictureNaming::Position
                      : parsed.Has("--hex")       ? PictureNaming::HexNumber
                                                  : PictureNaming::Number;
-    if (parsed.Has("--gif") && kind != OriginalKind::Anim) return Fail("--gif is for anim only");
+    for (const char *flag : {"--gif", "--sheet"})
+        if (parsed.Has(flag) && kind != OriginalKind::Anim) return Fail(Format("%s is for anim only", flag));
+    if (parsed.Has("--gif") && parsed.Has("--sheet")) return Fail("--gif and --sheet exclude each other");
     options.animGif = parsed.Has("--gif");
+    options.animSheet = parsed.Has("--sheet");
     if (parsed.Has("--bodies")) {
         if (kind != OriginalKind::Anim) return Fail("--bodies is for anim only");
         auto bodies = ParseBodies(parsed.Option("--bodies"));
@@ -82,7 +85,7 @@ Status ParseExtractChoices(const ParsedArgs &parsed, OriginalKind kind, ExtractO
 int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     auto parsed = ParseArgs(args, {"--originals", "--out", "--png-level", "--bodies"},
-                            {"--force", "--hex", "--by-position", "--gif"});
+                            {"--force", "--hex", "--by-position", "--gif", "--sheet"});
     if (!parsed) return UsageFailure(err, "extract", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "extract", "one kind of file is needed");
     if (!parsed->Has("--originals") || !parsed->Has("--out"))
@@ -124,7 +127,7 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
 int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     constexpr const char *kName = "anim-export";
-    auto parsed = ParseArgs(args, {"--body", "--out", "--png-level"}, {"--force", "--gif"});
+    auto parsed = ParseArgs(args, {"--body", "--out", "--png-level"}, {"--force", "--gif", "--sheet"});
     if (!parsed) return UsageFailure(err, kName, parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, kName, "one source is needed");
     if (!parsed->Has("--body") || !parsed->Has("--out"))
@@ -136,13 +139,22 @@ int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::
                             Format("--body takes a number from 0 to %d", std::numeric_limits<std::int32_t>::max()));
     auto options = ParseExtractOptions(*parsed);
     if (!options) return UsageFailure(err, kName, options.error());
+    if (auto exclusive = ExclusiveOptions(*parsed, {"--gif", "--sheet"}); !exclusive)
+        return UsageFailure(err, kName, exclusive.error());
     options->animGif = parsed->Has("--gif");
+    options->animSheet = parsed->Has("--sheet");
     const std::filesystem::path source = parsed->positional[0];
 
     // Frames of an earlier export of this body are replaced only when asked to.
     const auto bodyFolder =
         std::filesystem::path(parsed->Option("--out")) / "Anim" / AnimExportEntryFolder(entries->begin).parent_path();
     if (!parsed->Has("--force")) {
+        std::error_code sheetError;
+        auto sheetFile = bodyFolder;
+        sheetFile += ".png";
+        if (std::filesystem::exists(sheetFile, sheetError))
+            return Failure(err, Format("%s already exists; give --force to replace it, or another --out folder.",
+                                       sheetFile.string().c_str()));
         auto existing = CountPictureFiles(bodyFolder);
         if (!existing) return Failure(err, existing.error());
         if (*existing > 0)
@@ -173,7 +185,8 @@ int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::
 
 } // namespace
 
-QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--gif] [--png-level 0-12] [--force]",
+QUARNEL_CLI_COMMAND({"anim-export",
+                     "anim-export SOURCE --body N --out DIR [--gif|--sheet] [--png-level 0-12] [--force]",
                      "write the frames of body N from a client folder, patch file or .uop file as PNG files",
                      RunAnimExport,
                      "SOURCE is a client folder (Anim.mul and Anim.idx, or else AnimationFrame1.uop ...), an\n"
@@ -187,12 +200,17 @@ QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--gi
                      "                   slowest); default 7. The pictures are the same at every level.\n"
                      "--gif              one animated GIF per entry, DIR/Anim/BODY/A_ENTRY.gif, for\n"
                      "                   looking at (played in a loop, 1/10 s a frame)\n"
+                     "--sheet            one sprite sheet for the body, DIR/Anim/BODY.png, with its\n"
+                     "                   JSON description DIR/Anim/BODY.json as drawing programs\n"
+                     "                   write it: trimmed frames, a tag ACTION_DIRECTION per\n"
+                     "                   entry and the reference point as a slice's pivot, so that\n"
+                     "                   anim-import --sheet reads it back\n"
                      "--force            replace the body's picture files DIR already holds (without\n"
                      "                   it a body folder holding any picture file is refused)\n"});
 
 QUARNEL_CLI_COMMAND(
     {"extract",
-     "extract art|gump|anim|verdata --originals DIR --out DIR [--hex|--by-position] [--bodies N-M] [--gif] "
+     "extract art|gump|anim|verdata --originals DIR --out DIR [--hex|--by-position] [--bodies N-M] [--gif|--sheet] "
      "[--png-level 0-12] [--force]",
      "write the pictures of a client file as image files under DIR", RunExtract,
      "Pictures are PNG files, decoded from the entries' runs: a small entry that\n"

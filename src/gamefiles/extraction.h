@@ -43,6 +43,9 @@ struct ExtractOptions {
     // Animation extractions: one animated GIF per entry instead of a PNG
     // file per frame.
     bool animGif = false;
+    // Animation exports: one sprite sheet with its JSON description per
+    // body instead.
+    bool animSheet = false;
 };
 
 // Called on the calling thread with the number of entries done and the total;

@@ -163,6 +163,48 @@ TEST_F(AnimImportTest, FramesFillASlotThatTheCompileWrites)
                   std::tuple(b.CenterX, b.CenterY, b.Width, b.Height));
     }
 
+    // As a sprite sheet, tagged by slot and with the reference point as a
+    // slice's pivot, the body comes back byte for byte (its palette holds
+    // the colours in the same order).
+    auto sheet = Cli({"anim-export", (dir / "out" / "Verdata.mul").string(), "--body", "5", "--out",
+                      (dir / "sheet").string(), "--sheet"});
+    ASSERT_EQ(sheet.status, 0) << sheet.err;
+    ASSERT_TRUE(fs::exists(dir / "sheet/Anim/C00005.png"));
+    ASSERT_EQ(Cli({"add", "critterhigh", Project(), "--id", "0x2102", "--critter", "7", "--name", "Third"}).status, 0);
+    auto fromSheet =
+        Cli({"anim-import", Project(), "--id", "0x2102", "--sheet", (dir / "sheet/Anim/C00005.json").string()});
+    ASSERT_EQ(fromSheet.status, 0) << fromSheet.err;
+    EXPECT_NE(fromSheet.out.find("slot 2 (Walk, East): 4 frames"), std::string::npos) << fromSheet.out;
+    ASSERT_EQ(Cli({"compile", Project(), "--originals", (dir / "tables").string(), "--out", (dir / "out3").string(),
+                   "--empty-verdata"})
+                  .status,
+              0);
+    const auto third = AnimEntries(dir / "out3" / "Verdata.mul");
+    ASSERT_EQ(third.count(7 * 110 + 2), 1u);
+    EXPECT_EQ(third.at(7 * 110 + 2), entries.at(552));
+    // extract anim --sheet of a client pair holding the entry writes the same
+    // sheet per body.
+    Bytes index(553 * 12, 0xFF), data = entries.at(552);
+    ByteWriter record(index);
+    record.Buffer().resize(552 * 12);
+    record.U32(0);
+    record.U32(static_cast<std::uint32_t>(data.size()));
+    record.U32(0);
+    fs::create_directories(dir / "client");
+    test::WriteFileBytes(dir / "client/Anim.idx", index);
+    test::WriteFileBytes(dir / "client/Anim.mul", data);
+    auto extracted =
+        Cli({"extract", "anim", "--originals", (dir / "client").string(), "--out", (dir / "x").string(), "--sheet"});
+    ASSERT_EQ(extracted.status, 0) << extracted.err;
+    EXPECT_EQ(test::ReadFileBytes(dir / "x/Anim/C00005.json"), test::ReadFileBytes(dir / "sheet/Anim/C00005.json"));
+    EXPECT_EQ(test::ReadFileBytes(dir / "x/Anim/C00005.png"), test::ReadFileBytes(dir / "sheet/Anim/C00005.png"));
+
+    // Exported again over the same folder: refused without --force.
+    EXPECT_EQ(Cli({"anim-export", (dir / "out" / "Verdata.mul").string(), "--body", "5", "--out",
+                   (dir / "sheet").string(), "--sheet"})
+                  .status,
+              1);
+
     auto gif = Cli({"anim-export", (dir / "out" / "Verdata.mul").string(), "--body", "5", "--out",
                     (dir / "gifs").string(), "--gif"});
     ASSERT_EQ(gif.status, 0) << gif.err;
