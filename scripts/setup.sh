@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  libpng-dev libjpeg-dev libgif-dev zlib1g-dev libdeflate-dev
+  libpng-dev libjpeg-dev libgif-dev zlib1g-dev libdeflate-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   imagemagick xvfb xauth x11-utils strace
