@@ -60,6 +60,11 @@ public:
         }
         pending_.push_back('\n');
     }
+    // A listing that failed keeps the lines made before (the document of one
+    // stays open).
+    ~Listing() { Flush(); }
+    Listing(const Listing &) = delete;
+    Listing &operator=(const Listing &) = delete;
 
     Listing &Number(std::int64_t value)
     {
@@ -175,11 +180,16 @@ void ListIndexed(const COriginalIndexed &original, bool sized, const Options &op
     if (sized) columns.push_back("size");
     if (pictures) columns.insert(columns.end(), {"width", "height"});
     Listing list(out, options, columns, head);
+    // The pictures' sizes are read a run of entries at a time.
+    constexpr int kRun = 16384;
+    std::vector<std::optional<DeclaredSize>> sizes;
     for (int pos = 0; pos < original.EntryCount(); ++pos) {
+        const auto inRun = static_cast<std::size_t>(pos % kRun);
+        if (pictures && inRun == 0) sizes = pictures->EntrySizes(pos, std::min(kRun, original.EntryCount() - pos));
         list.Number(original.EntryNumber(pos));
         if (sized) list.Maybe(sizeKnown ? std::optional<std::int64_t>(original.EntryRecord(pos).length) : std::nullopt);
         if (pictures) {
-            const auto size = pictures->EntrySize(pos);
+            const auto &size = sizes[inRun];
             list.Maybe(size ? std::optional<std::int64_t>(size->width) : std::nullopt);
             list.Maybe(size ? std::optional<std::int64_t>(size->height) : std::nullopt);
         }
@@ -311,8 +321,8 @@ int ListVerdata(const std::filesystem::path &folder, const Options &options, std
         auto status = ForEachVerdataHeader(path, [&list](const VerdataHeader &h) {
             list->Number(h.fileId).Number(h.blockId).Number(h.position).Number(h.size).Number(h.extra).EndRow();
         });
-        list->Finish();
         if (!status) return Failure(err, status.error());
+        list->Finish();
         return 0;
     }
     // Straight from the header table, so that the lines keep the file's

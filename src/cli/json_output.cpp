@@ -19,7 +19,10 @@ JsonListWriter::JsonListWriter(std::ostream &out, const Json &head, std::string_
     pending_ = text + JsonText(Json(std::string(listKey))) + ":[";
 }
 
-JsonListWriter::~JsonListWriter() { Finish(); }
+JsonListWriter::~JsonListWriter()
+{
+    if (!finished_ && !first_) out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+}
 
 void JsonListWriter::Add(const Json &element)
 {

@@ -21,6 +21,9 @@ std::string JsonText(const Json &document);
 void PrintJson(std::ostream &out, const Json &document);
 
 // Writes {head's members..., "listKey": [element, ...]}, one element a line.
+// A writer that is not finished (a listing that failed) leaves the document
+// open, so that no script takes what it wrote for a whole listing; one that
+// had no element writes nothing.
 class JsonListWriter {
 public:
     JsonListWriter(std::ostream &out, const Json &head, std::string_view listKey);
@@ -29,7 +32,7 @@ public:
     JsonListWriter &operator=(const JsonListWriter &) = delete;
 
     void Add(const Json &element);
-    // Closes the list and the document; the destructor does it otherwise.
+    // Closes the list and the document.
     void Finish();
 
 private:

@@ -235,6 +235,16 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
 
 Result<RunPicture> COriginalArt::DecodeBlock(const CBlock &block) const { return DecodeArtRuns(block.Data()); }
 
+std::vector<std::optional<DeclaredSize>> COriginalPictures::EntrySizes(int first, int count, unsigned threads) const
+{
+    std::vector<std::optional<DeclaredSize>> sizes(static_cast<std::size_t>(std::max(count, 0)));
+    (void)RunExtraction(count, threads, {}, [&](int i) {
+        sizes[static_cast<std::size_t>(i)] = EntrySize(first + i);
+        return ExtractCounts{};
+    });
+    return sizes;
+}
+
 std::optional<DeclaredSize> COriginalArt::EntrySize(int pos) const
 {
     auto start = ReadEntryStart(pos, ItemArt::kHeaderSize);

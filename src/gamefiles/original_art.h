@@ -41,6 +41,10 @@ public:
     // header or its record without decoding it; null when they cannot be
     // told (an entry outside its file, one too short for a header).
     virtual std::optional<DeclaredSize> EntrySize(int pos) const = 0;
+    // EntrySize of count entries from position first, on up to `threads`
+    // threads: a read per entry costs less when the reads overlap.
+    std::vector<std::optional<DeclaredSize>> EntrySizes(int first, int count,
+                                                        unsigned threads = DefaultExtractThreads()) const;
     virtual const char *NodeLabel() const = 0;
     virtual const char *SubFolder() const = 0;
 

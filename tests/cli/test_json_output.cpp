@@ -151,6 +151,36 @@ TEST_F(ListedClient, OptionsAreCheckedBeforeAnythingIsRead)
     }
 }
 
+// A listing that fails half way leaves its document open, so that no script
+// takes it for a whole one; plain, the lines before the failure stay.
+TEST(LsMulti, AFailedListingIsNoDocument)
+{
+    test::TempDir dir;
+    Bytes row;
+    ByteWriter w(row);
+    w.U16(0x100);
+    w.U16(1);
+    w.U16(2);
+    w.U16(3);
+    w.U32(0);
+    test::WriteSparsePair(dir / "multi.mul", dir / "multi.idx", 1, {{0, row, 0}});
+    Bytes index = test::ReadFileBytes(dir / "multi.idx");
+    ByteWriter more(index);
+    PutIndexRecord(more, {4096, 12, 0});
+    test::WriteFileBytes(dir / "multi.idx", index);
+
+    auto plain = Cli({"ls", "multi", "--originals", dir.Path().string(), "--full"});
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(plain.out, "0\t256\t1\t2\t3\t0\n");
+    auto json = Cli({"ls", "multi", "--originals", dir.Path().string(), "--full", "--json"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("{\"multi\":0,\"item\":256,"), std::string::npos) << json.out;
+    EXPECT_TRUE(Json::parse(json.out, nullptr, false).is_discarded()) << json.out;
+    EXPECT_NE(json.err.find("outside the file"), std::string::npos) << json.err;
+    // The sizes come from the index alone.
+    EXPECT_EQ(Cli({"ls", "multi", "--originals", dir.Path().string()}).out, "0\t12\n1\t12\n");
+}
+
 // A classic and a wide table made here: every field of an item record, and
 // the land records, the first of which the wide layout keeps before its
 // first group's header.
