@@ -131,9 +131,10 @@ int RunDiff(const std::vector<std::string> &args, std::ostream &out, std::ostrea
 QUARNEL_CLI_COMMAND({"diff", "diff A.qnl B.qnl [--json]", "list what differs between two projects", RunDiff,
                      "A line per item or patch entry added or removed (\"added gear 0x1F03 robe\"),\n"
                      "and per field of one changed (\"changed gear 0x1F03 robe: weight 3 -> 5\"; a\n"
-                     "script only by its name), matched by list and number; then the hues of the\n"
-                     "hue table and the project's version where they differ. Items of one list\n"
-                     "with the same number are matched in their order.\n"
+                     "script only by its name; \"art data changed\" when a picture's bytes differ),\n"
+                     "matched by list and number; then the hues of the hue table and the\n"
+                     "project's version where they differ. Items of one list with the same\n"
+                     "number are matched in their order.\n"
                      "Exit status: 0 when the projects are equal, 2 when they differ, 1 on error.\n"
                      "  --json  prints one JSON document instead: \"equal\", \"items\" (each with\n"
                      "          its change, list_name, number, name, and the fields changed\n"

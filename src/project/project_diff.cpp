@@ -1,12 +1,20 @@
 #include "project/project_diff.h"
 
 #include "base/text.h"
+#include "blocks/array_block_anim.h"
+#include "blocks/block.h"
 #include "blocks/block_hue.h"
+#include "blocks/block_multi.h"
+#include "blocks/block_tiledata.h"
 #include "gamefiles/verdata.h"
 #include "items/complete.h"
+#include "items/complete_critter.h"
+#include "items/complete_gear.h"
 #include "items/generators.h"
 #include "project/library_doc.h"
 #include "project/project_items.h"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <deque>
@@ -19,11 +27,51 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// "male gump data" -> "male_gump_data".
+std::string SnakeName(std::string name)
+{
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
 std::string NameOf(const CFlashObj &object)
 {
     if (const auto *entry = dynamic_cast<const CVerdata *>(&object)) return entry->name;
     if (const auto *item = dynamic_cast<const CComplete *>(&object)) return item->name;
     return {};
+}
+
+// The raw bytes an object holds whose fields do not say all of them:
+// pictures, animations, a patch entry's content other than a tiledata record
+// or multi (whose every field is compared). A changed pixel leaves the
+// picture's size as it was, so the bytes themselves are compared.
+std::vector<ItemField> HeldBytes(CFlashObj &object)
+{
+    std::vector<std::pair<std::string, const CBlock *>> blocks;
+    if (auto *entry = dynamic_cast<CVerdata *>(&object)) blocks.push_back({"content", entry->content.get()});
+    if (auto *item = dynamic_cast<CCompleteArtItem *>(&object)) blocks.push_back({"art", item->art.get()});
+    if (auto *gear = dynamic_cast<CCompleteGearBase *>(&object)) {
+        blocks.push_back({"male gump", gear->maleGump.get()});
+        blocks.push_back({"female gump", gear->femaleGump.get()});
+    }
+    const CArrayBlockAnim *anims = nullptr;
+    if (auto *gear = dynamic_cast<CCompleteGearAnim *>(&object)) anims = gear->anims.get();
+    if (auto *critter = dynamic_cast<CCompleteCritter *>(&object)) anims = critter->anims.get();
+    if (anims)
+        for (int k = 0; k < anims->size(); ++k)
+            blocks.push_back({Format("animation slot %d", k), dynamic_cast<const CBlock *>(anims->at(k))});
+    std::vector<ItemField> fields;
+    for (const auto &named : blocks) {
+        const CBlock *block = named.second;
+        if (!block || dynamic_cast<const CBlockTileData *>(block) || dynamic_cast<const CBlockMulti *>(block)) continue;
+        const Bytes &data = block->Data();
+        const auto crc = static_cast<std::uint32_t>(
+            crc32(0L, data.data(), static_cast<uInt>(std::min<std::size_t>(data.size(), 0xFFFFFFFFu))));
+        const std::string name = named.first + " data";
+        fields.push_back({name, Format("%zu bytes", data.size()),
+                          Json{{SnakeName(name), Json{{"bytes", data.size()}, {"crc32", crc}}}}});
+    }
+    return fields;
 }
 
 // The hue's fields as a hue page shows them.
@@ -135,6 +183,8 @@ ProjectDifference DiffProjects(const CLibraryDoc &before, const CLibraryDoc &aft
         candidates.pop_front();
         matched[j] = true;
         auto changes = ChangedFields(fields, DescribeItem(*b[j].object));
+        for (FieldChange &change : ChangedFields(HeldBytes(*item.object), HeldBytes(*b[j].object)))
+            changes.push_back(std::move(change));
         if (!changes.empty())
             byList[item.listName].push_back(
                 {DiffKind::Changed, item.listName, number, NameOf(*b[j].object), std::move(changes), {}});

@@ -1,8 +1,9 @@
 #pragma once
 // What differs between two projects: the items and patch entries added,
 // removed and changed (matched by list and number, changed ones field by
-// field, the fields being those that show prints), the hues of the hue
-// table and the project's version.
+// field, the fields being those that show prints, then the bytes of their
+// pictures, animations and patch entry content), the hues of the hue table
+// and the project's version.
 
 #include "items/item_description.h"
 

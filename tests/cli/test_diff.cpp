@@ -56,6 +56,7 @@ protected:
         auto entry = std::make_unique<CVerdata>(VerdataFile::Art);
         entry->blockId = 0x4100;
         entry->name = "sign";
+        entry->content->SetData({1, 2, 3});
         project->artEntries->Add(std::move(entry));
         for (const char *name : {"red", "blue"}) {
             auto hue = std::make_unique<CBlockHue>();
@@ -84,7 +85,10 @@ TEST_F(TwoProjects, ListsWhatWasAddedRemovedAndChangedByField)
     static_cast<CComplete *>(after->gears->at(0))->name = "robe2";
     (void)after->multis->TakeAt(0);
     AddItem(*after, ItemKind::LandTile, 0x10, "grass");
-    static_cast<CVerdata &>(*after->artEntries->at(0)).extra = 7;
+    auto &sign = static_cast<CVerdata &>(*after->artEntries->at(0));
+    sign.extra = 7;
+    // Bytes that differ in a picture of the same size.
+    sign.content->SetData({1, 2, 4});
     after->hueGenerator->hues[1]->start = 4;
     after->hueGenerator->hues.push_back(std::make_unique<CBlockHue>());
     after->maxVersion = 3;
@@ -99,6 +103,7 @@ TEST_F(TwoProjects, ListsWhatWasAddedRemovedAndChangedByField)
                      "changed gear 0x1F03 robe2: name robe -> robe2\n"
                      "changed gear 0x1F03 robe2: weight 3 -> 5\n"
                      "changed art-entry 0x4100 sign: extra 0 -> 7\n"
+                     "changed art-entry 0x4100 sign: content data changed\n"
                      "changed hue 1: start 0 -> 4\n"
                      "added hue 2\n"
                      "changed version: 2 -> 3\n");
@@ -119,6 +124,9 @@ TEST_F(TwoProjects, ListsWhatWasAddedRemovedAndChangedByField)
     EXPECT_EQ(items[2]["fields"], (Json::array({Json{{"field", "name"}, {"before", "robe"}, {"after", "robe2"}},
                                                 Json{{"field", "weight"}, {"before", 3}, {"after", 5}}})));
     EXPECT_EQ(items[3]["fields"][0], (Json{{"field", "extra"}, {"before", 0}, {"after", 7}}));
+    EXPECT_EQ(items[3]["fields"][1]["field"], "content data");
+    EXPECT_EQ(items[3]["fields"][1]["after"]["bytes"], 3);
+    EXPECT_NE(items[3]["fields"][1]["before"]["crc32"], items[3]["fields"][1]["after"]["crc32"]);
     EXPECT_EQ(document["hues"][0],
               (Json{{"change", "changed"},
                     {"number", 1},

@@ -9,6 +9,8 @@
 #include "cli/cli_output.h"
 #include "cli/client_pair.h"
 #include "gamefiles/original_tiledata.h"
+#include "gamefiles/verdata.h"
+#include "gamefiles/verdata_file.h"
 #include "imaging/image_file.h"
 #include "items/complete_gear.h"
 #include "items/complete_lists.h"
@@ -113,6 +115,13 @@ protected:
         test::WriteFileBytes(dir_ / "artidx.mul", index);
         test::WriteSparsePair(dir_ / "gumpart.mul", dir_ / "gumpidx.mul", 6, {{5, gump_.data, gump_.extra}});
         test::WriteSparsePair(dir_ / "anim.mul", dir_ / "anim.idx", 35001, {{35000, anim_, 0}});
+        test::WriteSparsePair(dir_ / "sound.mul", dir_ / "soundidx.mul", 4,
+                              {{0, Bytes(48, 1), 1}, {3, Bytes(64, 2), 4}});
+        CVerdata entry(VerdataFile::Art);
+        entry.blockId = 100;
+        entry.content->extra = 3;
+        entry.content->SetData(art_);
+        ASSERT_TRUE(WriteVerdataFile(dir_ / "verdata.mul", {&entry}));
     }
 
     std::string Dir() const { return dir_.Path().string(); }
@@ -127,10 +136,13 @@ TEST_F(ListedClient, PicturesListTheirSizeFromTheirHeaders)
     auto r = Cli({"ls", "art", "--originals", Dir(), "--header"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, Format("number\tsize\twidth\theight\n0\t%zu\t3\t2\n1\t2024\t44\t44\n3\t50\t\t\n", art_.size()));
-    for (const char *kind : {"art", "gump", "anim"}) {
+    for (const char *kind : {"art", "gump", "anim", "sound", "verdata"}) {
         SCOPED_TRACE(kind);
         ExpectDocumentMatchesLines({kind, "--originals", Dir()});
     }
+    const Json verdata = Parse(Cli({"ls", "verdata", "--originals", Dir(), "--json"}).out);
+    EXPECT_EQ(verdata["entries"],
+              Json::array({Json{{"file", 4}, {"block", 100}, {"position", 24}, {"size", art_.size()}, {"extra", 3}}}));
     const Json art = Parse(Cli({"ls", "art", "--originals", Dir(), "--json"}).out);
     EXPECT_EQ(art["entries"][0], (Json{{"number", 0}, {"size", art_.size()}, {"width", 3}, {"height", 2}}));
     EXPECT_TRUE(art["entries"][2]["width"].is_null());
