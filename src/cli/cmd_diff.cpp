@@ -33,13 +33,15 @@ std::string ShownValue(const std::string &value)
     return value.empty() ? std::string("(empty)") : Cp1252ToUtf8(value);
 }
 
-// "weight 3 -> 5"; a value of several lines (a script) only by its name.
+// "weight 3 -> 5"; a value of several lines (a script) or too long for a
+// line (a hue's colours) only by its name.
 std::string ChangeText(const FieldChange &change)
 {
+    constexpr std::size_t kLongest = 60;
     const std::string &a = change.before.value;
     const std::string &b = change.after.value;
-    if (a == b || a.find('\n') != std::string::npos || b.find('\n') != std::string::npos)
-        return change.name + " changed";
+    auto whole = [](const std::string &v) { return v.size() <= kLongest && v.find('\n') == std::string::npos; };
+    if (a == b || !whole(a) || !whole(b)) return change.name + " changed";
     return change.name + " " + ShownValue(a) + " -> " + ShownValue(b);
 }
 
@@ -131,7 +133,8 @@ int RunDiff(const std::vector<std::string> &args, std::ostream &out, std::ostrea
 QUARNEL_CLI_COMMAND({"diff", "diff A.qnl B.qnl [--json]", "list what differs between two projects", RunDiff,
                      "A line per item or patch entry added or removed (\"added gear 0x1F03 robe\"),\n"
                      "and per field of one changed (\"changed gear 0x1F03 robe: weight 3 -> 5\"; a\n"
-                     "script only by its name; \"art data changed\" when a picture's bytes differ),\n"
+                     "script or a long value only by its name, \"art data changed\" when a\n"
+                     "picture's bytes differ),\n"
                      "matched by list and number; then the hues of the hue table and the\n"
                      "project's version where they differ. Items of one list with the same\n"
                      "number are matched in their order.\n"

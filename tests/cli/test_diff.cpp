@@ -89,6 +89,7 @@ TEST_F(TwoProjects, ListsWhatWasAddedRemovedAndChangedByField)
     sign.extra = 7;
     // Bytes that differ in a picture of the same size.
     sign.content->SetData({1, 2, 4});
+    after->hueGenerator->hues[0]->colours[3] = Color16::FromWord(0x7FFF);
     after->hueGenerator->hues[1]->start = 4;
     after->hueGenerator->hues.push_back(std::make_unique<CBlockHue>());
     after->maxVersion = 3;
@@ -104,6 +105,7 @@ TEST_F(TwoProjects, ListsWhatWasAddedRemovedAndChangedByField)
                      "changed gear 0x1F03 robe2: weight 3 -> 5\n"
                      "changed art-entry 0x4100 sign: extra 0 -> 7\n"
                      "changed art-entry 0x4100 sign: content data changed\n"
+                     "changed hue 0: colours changed\n"
                      "changed hue 1: start 0 -> 4\n"
                      "added hue 2\n"
                      "changed version: 2 -> 3\n");
@@ -127,11 +129,12 @@ TEST_F(TwoProjects, ListsWhatWasAddedRemovedAndChangedByField)
     EXPECT_EQ(items[3]["fields"][1]["field"], "content data");
     EXPECT_EQ(items[3]["fields"][1]["after"]["bytes"], 3);
     EXPECT_NE(items[3]["fields"][1]["before"]["crc32"], items[3]["fields"][1]["after"]["crc32"]);
-    EXPECT_EQ(document["hues"][0],
+    EXPECT_EQ(document["hues"][0]["fields"][0]["after"][3], 0x7FFF);
+    EXPECT_EQ(document["hues"][1],
               (Json{{"change", "changed"},
                     {"number", 1},
                     {"fields", Json::array({Json{{"field", "start"}, {"before", 0}, {"after", 4}}})}}));
-    EXPECT_EQ(document["hues"][1], (Json{{"change", "added"}, {"number", 2}}));
+    EXPECT_EQ(document["hues"][2], (Json{{"change", "added"}, {"number", 2}}));
     EXPECT_EQ(document["version"], (Json{{"before", 2}, {"after", 3}}));
 }
 
