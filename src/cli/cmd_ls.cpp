@@ -168,7 +168,7 @@ using Options = Listing::Options;
 
 // Art and gumps: number, size in bytes (as the file read holds the entry),
 // and the width and height the entry's header (or its record) declares;
-// anim and multi: number and size.
+// anim and multi: number and size; sound: number.
 void ListIndexed(const COriginalIndexed &original, bool sized, const Options &options, const Json &head,
                  std::ostream &out)
 {
@@ -380,7 +380,8 @@ int RunLs(const std::vector<std::string> &args, std::ostream &out, std::ostream 
     if (!loaded) return Failure(err, loaded.error());
     PrintWarnings(err, loaded.warnings);
     // Which file was read goes to err, so that a pair and its container list
-    // the same lines.
+    // the same lines (but for a multi's size, which is that of the file's own
+    // rows).
     Json head{{"kind", kind->name}};
     if (const auto source = files.SourceOf(kind->kind); !source.empty()) {
         err << "source: " << source.string() << "\n";
