@@ -110,8 +110,14 @@ Result<Bytes> InflatedStart(std::span<const std::uint8_t> stored, std::size_t wa
 
 Result<Bytes> COriginalIndexed::ContainerEntryStart(const PackageContainer &container, std::uint32_t place) const
 {
+    return ContainerEntryStart(container, place, ContainerHeaderSize());
+}
+
+Result<Bytes> COriginalIndexed::ContainerEntryStart(const PackageContainer &container, std::uint32_t place,
+                                                    std::size_t count) const
+{
     const PackageEntry &entry = container.Entries()[place];
-    const std::size_t want = std::min<std::size_t>(ContainerHeaderSize(), entry.size);
+    const std::size_t want = std::min<std::size_t>(count, entry.size);
     // A stored entry gives its first bytes straight from the file, a zlib
     // one from the start of its stream; one of the second compression is not
     // read whole for them (a client folder may hold tens of thousands).
@@ -148,6 +154,27 @@ Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadContainerBlock(int pos) co
     block->position = record.offset;
     if (auto status = PrepareBlock(*block); !status) return Fail(status.error());
     return block;
+}
+
+Result<Bytes> COriginalIndexed::ReadEntryStart(int pos, std::size_t count) const
+{
+    if (pos < 0 || pos >= EntryCount()) return Fail(Format("no entry at position %d", pos));
+    // An appended entry's bytes are in its block.
+    if (const CBlock *kept = CachedBlock(pos); kept && kept->HasData()) {
+        const Bytes &data = kept->Data();
+        return Bytes(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(count, data.size())));
+    }
+    const IndexRecord &record = EntryRecord(pos);
+    if (container_) {
+        const auto entries = container_->Entries();
+        if (record.offset < 0 || static_cast<std::size_t>(record.offset) >= entries.size())
+            return Fail(Format("%s: entry %d is not in the container", container_->Name().c_str(), EntryNumber(pos)));
+        return ContainerEntryStart(*container_, static_cast<std::uint32_t>(record.offset), count);
+    }
+    if (!dataFile_.IsOpen()) return Fail("the data file is not open");
+    if (std::string problem = EntryProblem(pos); !problem.empty()) return Fail(problem);
+    return dataFile_.ReadAt(static_cast<std::uint64_t>(record.offset),
+                            std::min(count, static_cast<std::size_t>(record.length)));
 }
 
 std::string COriginalIndexed::SourceLabel(const char *pairLabel) const

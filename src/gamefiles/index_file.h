@@ -184,6 +184,10 @@ public:
     // A fresh block of that entry, not kept; safe to call from several
     // threads at once (for extraction).
     Result<std::unique_ptr<CBlock>> ReadBlock(int pos) const;
+    // The first count bytes of the entry at position pos (fewer when it is
+    // shorter), without reading the rest: what a listing needs of an entry's
+    // header. Not for entries whose bytes are elsewhere (frame containers).
+    Result<Bytes> ReadEntryStart(int pos, std::size_t count) const;
 
     // Rows "%5d" of index for every step-th entry whose index lies in
     // first..last; the item data is the entry's position.
@@ -262,6 +266,7 @@ private:
     Result<std::unique_ptr<CBlock>> ReadContainerBlock(int pos) const;
     // The first bytes of a container entry, for ContainerRecord.
     Result<Bytes> ContainerEntryStart(const PackageContainer &container, std::uint32_t entry) const;
+    Result<Bytes> ContainerEntryStart(const PackageContainer &container, std::uint32_t entry, std::size_t count) const;
 
     std::vector<IndexRecord> records_;
     std::vector<NumberRun> runs_;

@@ -235,6 +235,23 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
 
 Result<RunPicture> COriginalArt::DecodeBlock(const CBlock &block) const { return DecodeArtRuns(block.Data()); }
 
+std::vector<std::optional<DeclaredSize>> COriginalPictures::EntrySizes(int first, int count, unsigned threads) const
+{
+    std::vector<std::optional<DeclaredSize>> sizes(static_cast<std::size_t>(std::max(count, 0)));
+    (void)RunExtraction(count, threads, {}, [&](int i) {
+        sizes[static_cast<std::size_t>(i)] = EntrySize(first + i);
+        return ExtractCounts{};
+    });
+    return sizes;
+}
+
+std::optional<DeclaredSize> COriginalArt::EntrySize(int pos) const
+{
+    auto start = ReadEntryStart(pos, ItemArt::kHeaderSize);
+    if (!start) return std::nullopt;
+    return DeclaredArtSize(*start);
+}
+
 std::string COriginalArt::EntryLabel(int pos) const
 {
     return Format("0x%04X", static_cast<unsigned>(EntryNumber(pos)));
@@ -245,6 +262,15 @@ std::unique_ptr<CBlock> COriginalArt::CreateBlock(const IndexRecord &) const { r
 Result<RunPicture> COriginalGumpArt::DecodeBlock(const CBlock &block) const
 {
     return DecodeGumpRuns(block.Data(), block.extra);
+}
+
+std::optional<DeclaredSize> COriginalGumpArt::EntrySize(int pos) const
+{
+    if (pos < 0 || pos >= EntryCount()) return std::nullopt;
+    const std::int32_t extra = EntryRecord(pos).extra;
+    // A container entry listed without its start has no extra yet.
+    if (extra == 0) return std::nullopt;
+    return DeclaredSize{GumpExtraWidth(extra), GumpExtraHeight(extra)};
 }
 
 std::unique_ptr<CBlock> COriginalGumpArt::CreateBlock(const IndexRecord &record) const

@@ -49,6 +49,13 @@ std::string ListNamesText(const CLibraryDoc &project)
 
 } // namespace
 
+std::vector<std::string> ProjectListNames(const CLibraryDoc &project)
+{
+    std::vector<std::string> names;
+    for (const ListName &list : ListNames(project)) names.emplace_back(list.name);
+    return names;
+}
+
 std::string ProjectItem::Position() const { return Format("%s:%d", listName, index); }
 
 std::vector<ProjectItem> ProjectItems(const CLibraryDoc &project)

@@ -31,6 +31,8 @@ struct ProjectItem {
 
 // Every item, then every patch entry, in the order of the project tree.
 std::vector<ProjectItem> ProjectItems(const CLibraryDoc &project);
+// The names of the lists in positions, in the order of the project tree.
+std::vector<std::string> ProjectListNames(const CLibraryDoc &project);
 
 // The one line of the listing, as cells: position, list, kind, number in
 // hexadecimal and decimal, name (project text) and what a compile writes.
