@@ -1,6 +1,8 @@
 #pragma once
 // CxImageCtrl: one picture centred on a plain, checkered or picture
 // background; the picture area of the art, gump, item and creature pages.
+// Ctrl + wheel and Ctrl + plus / minus zoom it from 1x to 8x (Ctrl+0: 1x),
+// every pixel drawn as a square.
 
 #include "imaging/picture.h"
 #include "ui/controls/backdrop.h"
@@ -15,6 +17,7 @@ class CxImageCtrl : public BackdropWidget {
     Q_OBJECT
 public:
     enum DrawMode { Normal = 0, Transparent = 1 };
+    static constexpr int kMaxZoom = 8;
 
     explicit CxImageCtrl(QWidget *parent = nullptr);
 
@@ -22,10 +25,14 @@ public:
     void SetPicture(const Picture *picture);
     void SetDrawMode(int mode);
 
+    // Whole steps from 1 to kMaxZoom; others are brought into that range.
+    void SetZoom(int zoom);
+    int zoom() const { return zoom_; }
+
     bool hasPicture() const { return hasPicture_; }
     int drawMode() const { return drawMode_; }
-    // The rectangle the picture is drawn into: its natural size centred in
-    // the client area, clipped to it. Over a background picture (a paper-doll
+    // The rectangle the picture is drawn into: its natural size (times the
+    // zoom) centred in the client area, clipped to it. Over a background picture (a paper-doll
     // body) the picture shares the body's top-left corner, the two together
     // centred and, where they do not fit, reduced alike to fit.
     QRect pictureRect() const;
@@ -36,6 +43,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+signals:
+    void zoomChanged(int zoom);
 
 private:
     struct Placement {
@@ -50,6 +62,7 @@ private:
     QImage transparentImage_; // the same with black see-through
     bool hasPicture_ = false;
     int drawMode_ = Normal;
+    int zoom_ = 1;
 };
 
 } // namespace quarnel::ui

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "model/flash_obj.h"
+#include "ui/controls/status_info.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/object_window.h"
@@ -14,10 +15,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStatusBar>
 
 namespace quarnel {
 
@@ -62,11 +65,13 @@ MainWindow::MainWindow(AppContext &context) : context_(context)
     setDockOptions(QMainWindow::AnimatedDocks);
     setAcceptDrops(true);
     BuildMenus();
+    CreateStatusBar();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         // The caption follows the active window's own caption as it changes
         // (an item renamed and saved); UpdateTitle reads the active one only.
         if (window) connect(window, &QWidget::windowTitleChanged, this, &MainWindow::UpdateTitle, Qt::UniqueConnection);
         UpdateTitle();
+        FollowStatus(window);
         emit context_.activeProjectChanged();
         context_.UpdateActions();
     });
@@ -260,6 +265,31 @@ void MainWindow::CreateOriginalsBar()
     addDockWidget(Qt::RightDockWidgetArea, originalsBar_);
     originalsBar_->show();
     connect(originalsBar_, &QDockWidget::visibilityChanged, &context_, &AppContext::UpdateActions);
+}
+
+void MainWindow::CreateStatusBar()
+{
+    statusEntry_ = new QLabel(this);
+    statusEntry_->setObjectName(QStringLiteral("StatusEntry"));
+    statusCount_ = new QLabel(this);
+    statusCount_->setObjectName(QStringLiteral("StatusCount"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(statusEntry_, 1);
+    statusBar()->addPermanentWidget(statusCount_);
+}
+
+void MainWindow::FollowStatus(QMdiSubWindow *window)
+{
+    if (status_) status_->disconnect(this);
+    status_ = window ? window->findChild<ui::StatusInfo *>(QLatin1String(ui::StatusInfo::kObjectName)) : nullptr;
+    if (status_) connect(status_, &ui::StatusInfo::changed, this, &MainWindow::ShowStatus);
+    ShowStatus();
+}
+
+void MainWindow::ShowStatus()
+{
+    statusEntry_->setText(status_ ? status_->entry() : QString());
+    statusCount_->setText(status_ ? status_->count() : QString());
 }
 
 void MainWindow::UpdateTitle()

@@ -3,10 +3,12 @@
 // and the "Originals" bar.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -18,6 +20,10 @@ class CFlashObj;
 class OriginalsBar;
 class ProjectDocument;
 class ProjectWindow;
+
+namespace ui {
+class StatusInfo;
+}
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -48,6 +54,11 @@ public:
     // The recent-file entries of the File menu, newest first.
     void SetRecentFiles(const QStringList &files);
 
+    // The status bar: the entry under the pointer and the count of entries
+    // of the active window.
+    QLabel *StatusEntry() const { return statusEntry_; }
+    QLabel *StatusCount() const { return statusCount_; }
+
 signals:
     // Files dropped onto the window, each to be opened as a project.
     void filesDropped(const QStringList &files);
@@ -62,6 +73,10 @@ protected:
 private:
     void BuildMenus();
     void UpdateTitle();
+    void CreateStatusBar();
+    // The status bar shows what the active window tells it.
+    void FollowStatus(QMdiSubWindow *window);
+    void ShowStatus();
 
     AppContext &context_;
     QMdiArea *mdi_ = nullptr;
@@ -70,6 +85,9 @@ private:
     QAction *recentSeparator_ = nullptr;
     QList<QAction *> recentActions_;
     QList<QAction *> commands_;
+    QLabel *statusEntry_ = nullptr;
+    QLabel *statusCount_ = nullptr;
+    QPointer<ui::StatusInfo> status_;
 };
 
 } // namespace quarnel

@@ -1,6 +1,7 @@
 #include "ui/views/entry_viewer.h"
 
 #include "base/text.h"
+#include "gamefiles/entry_facts.h"
 #include "gamefiles/index_file.h"
 #include "ui/shell/prompts.h"
 
@@ -16,6 +17,7 @@ CFormViewOriginalEntries::CFormViewOriginalEntries(COriginalIndexed &original, b
     // The rows have no column title.
     reportList()->setHeaderHidden(true);
     reportList()->setModel(&entries_);
+    ConnectLists();
     thumbnailList()->SetSource(&thumbnailSource_);
     connect(&thumbnailSource_, &EntryThumbnails::cellReady, thumbnailList(), &CVorpObjListCtrl::RefreshCell);
     Refill();
@@ -27,8 +29,42 @@ CFormViewOriginalEntries::CFormViewOriginalEntries(COriginalIndexed &original, b
 void CFormViewOriginalEntries::Refill()
 {
     entries_.Fill(kFirstEntry, kLastEntry, 1);
+    all_ = entries_.positions();
+    ApplyFilter(currentFilter());
+    ShowCount();
+}
+
+void CFormViewOriginalEntries::ApplyFilter(const EntryFilter &filter)
+{
+    if (filter.KeepsAll()) {
+        entries_.SetPositions(all_);
+    } else {
+        std::vector<int> kept;
+        if (filter.GetKind() == EntryFilter::Kind::Text) {
+            for (int i = 0; i < all_.size(); ++i)
+                if (filter.MatchesName(original_.EntryLabel(all_[i]))) kept.push_back(all_[i]);
+        } else {
+            kept = filter.MatchingNumbers(all_.size(), [this](int i) { return original_.EntryNumber(all_[i]); });
+            for (int &row : kept) row = all_[row];
+        }
+        entries_.SetPositions(EntryPositionList(std::move(kept)));
+    }
     thumbnailSource_.SetPositions(entries_.positions());
     thumbnailList()->SetSource(&thumbnailSource_);
+}
+
+int CFormViewOriginalEntries::RowOfNumber(std::int64_t number) const
+{
+    const EntryPositionList &shown = entries_.positions();
+    for (int row = 0; row < shown.size(); ++row)
+        if (original_.EntryNumber(shown[row]) == number) return row;
+    return -1;
+}
+
+QString CFormViewOriginalEntries::EntryStatus(int row) const
+{
+    const auto facts = DescribeEntry(original_, entries_.PositionAt(row), true);
+    return facts ? QString::fromStdString(Cp1252ToUtf8(EntryFactsText(*facts))) : QString();
 }
 
 void CFormViewOriginalEntries::DefaultCellSize()

@@ -46,9 +46,16 @@ protected:
     void DefaultCellSize() override;
     void ReportDoubleClicked() override;
     void ThumbnailDoubleClicked() override;
+    void ApplyFilter(const EntryFilter &filter) override;
+    int RowOfNumber(std::int64_t number) const override;
+    int ShownCount() const override { return entries_.positions().size(); }
+    int TotalCount() const override { return all_.size(); }
+    QString EntryStatus(int row) const override;
 
 private:
     COriginalIndexed &original_;
+    // Every entry listed; the rows show those the filter keeps.
+    EntryPositionList all_;
     EntryListModel entries_;
     EntryThumbnails thumbnailSource_;
 };

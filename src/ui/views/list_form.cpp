@@ -1,10 +1,16 @@
 #include "ui/views/list_form.h"
 
+#include "base/text.h"
+#include "ui/controls/go_to_dialog.h"
+#include "ui/controls/status_info.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QTreeView>
 
 #include <algorithm>
@@ -52,6 +58,42 @@ ListFormBase::ListFormBase(QWidget *parent) : QWidget(parent)
     QPushButton *large = AddButton(QStringLiteral("64"), "1143");
     QPushButton *grow = AddButton(QStringLiteral("+32"), "1170");
     buttons_->addStretch(1);
+    filter_ = new QLineEdit(buttonBar_);
+    filter_->setObjectName(QStringLiteral("Filter"));
+    filter_->setAccessibleName(QStringLiteral("Filter"));
+    filter_->setPlaceholderText(QStringLiteral("Filter: 0x100-0x1FF, name"));
+    filter_->setClearButtonEnabled(true);
+    filter_->setMinimumWidth(110);
+    filter_->setMaximumWidth(200);
+    buttons_->addWidget(filter_, 2);
+    status_ = new StatusInfo(this);
+    report_->setMouseTracking(true);
+    connect(filter_, &QLineEdit::textChanged, this, [this](const QString &typed) {
+        EntryFilter filter = EntryFilter::Parse(typed.toStdString());
+        // Text that is not a filter yet leaves the lists as they are.
+        ShowFieldProblem(filter_, QString::fromStdString(filter.Problem()));
+        if (!filter.IsValid()) return;
+        currentFilter_ = std::move(filter);
+        ApplyFilter(currentFilter_);
+        ShowCount();
+    });
+    auto *goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    goTo->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(goTo, &QShortcut::activated, this, &ListFormBase::ShowGoToNumber);
+    connect(thumbnails_, &GridControl::hovered, this,
+            [this](int cell) { status_->SetEntry(cell >= 0 ? EntryStatus(cell) : QString()); });
+    connect(report_, &QTreeView::entered, this,
+            [this](const QModelIndex &index) { status_->SetEntry(EntryStatus(index.row())); });
+    connect(thumbnails_, &GridControl::selectionChanged, this, [this](int cell) {
+        if (following_ || cell < 0 || !report_->model() || cell >= report_->model()->rowCount()) return;
+        following_ = true;
+        const QModelIndex index = report_->model()->index(cell, 0);
+        report_->selectionModel()->setCurrentIndex(index,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        report_->scrollTo(index);
+        following_ = false;
+        status_->SetEntry(EntryStatus(cell));
+    });
     connect(def, &QPushButton::clicked, this, [this] { DefaultCellSize(); });
     connect(small, &QPushButton::clicked, this, [this] { thumbnails_->SetCellSize(32, 32); });
     connect(large, &QPushButton::clicked, this, [this] { thumbnails_->SetCellSize(64, 64); });
@@ -85,6 +127,69 @@ std::vector<int> ListFormBase::SelectedRows() const
     for (const QModelIndex &index : report_->selectionModel()->selectedRows()) rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void ListFormBase::ConnectLists()
+{
+    connect(report_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (following_ || !current.isValid()) return;
+                following_ = true;
+                const int row = current.row();
+                if (row < thumbnails_->itemCount()) {
+                    thumbnails_->setSelectedIndex(row);
+                    thumbnails_->ensureVisible(row);
+                }
+                following_ = false;
+                status_->SetEntry(EntryStatus(row));
+            });
+}
+
+void ListFormBase::SelectRow(int row)
+{
+    if (!report_->model() || row < 0 || row >= report_->model()->rowCount()) return;
+    const QModelIndex index = report_->model()->index(row, 0);
+    // The report list's notice moves the thumbnails.
+    report_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    report_->scrollTo(index);
+    if (row < thumbnails_->itemCount()) {
+        thumbnails_->setSelectedIndex(row);
+        thumbnails_->ensureVisible(row);
+    }
+}
+
+bool ListFormBase::GoToNumber(std::int64_t number)
+{
+    int row = RowOfNumber(number);
+    if (row < 0 && !currentFilter_.KeepsAll()) {
+        // The entry may be one the filter hides; without one, the filter
+        // stays as it was.
+        const QString typed = filter_->text();
+        filter_->clear();
+        row = RowOfNumber(number);
+        if (row < 0) filter_->setText(typed);
+    }
+    if (row < 0) return false;
+    SelectRow(row);
+    (report_->isVisible() ? static_cast<QWidget *>(report_) : thumbnails_)->setFocus();
+    return true;
+}
+
+void ListFormBase::ShowGoToNumber()
+{
+    // One dialog per window: a second Ctrl+G brings it back.
+    if (!goTo_) goTo_ = new GoToNumberDialog(this, [this](std::int64_t number) { return GoToNumber(number); });
+    goTo_->open();
+    goTo_->raise();
+    goTo_->activateWindow();
+}
+
+void ListFormBase::ShowCount()
+{
+    const int shown = ShownCount(), total = TotalCount();
+    const std::string text = shown == total ? CountText(total, "entry", "entries")
+                                            : GroupedNumber(shown) + " of " + CountText(total, "entry", "entries");
+    status_->SetCount(QString::fromStdString(text));
 }
 
 void ListFormBase::LayOut()

@@ -1,6 +1,8 @@
 #include "ui/views/list_window.h"
 
+#include "base/text.h"
 #include "edit/list_edits.h"
+#include "items/list_entry.h"
 #include "model/flash_obj.h"
 #include "model/update_hint.h"
 #include "ui/shell/icons.h"
@@ -34,6 +36,7 @@ CListFormView::CListFormView(CFlashObj &object, ProjectDocument *project, bool s
 
     rows_.SetIconProvider([](int image) { return QIcon(IconPixmap(image)); });
     reportList()->setModel(&rows_);
+    ConnectLists();
     if (project)
         connect(project, &ProjectDocument::updated, this, [this](QWidget *sender, const UpdateHint *hint) {
             if (sender != this) Update(hint);
@@ -47,6 +50,14 @@ CListFormView::CListFormView(CFlashObj &object, ProjectDocument *project, bool s
 
 void CListFormView::Refill()
 {
+    FillLists();
+    if (!currentFilter().KeepsAll()) ApplyFilter(currentFilter());
+    UpdateCaption();
+    ShowCount();
+}
+
+void CListFormView::FillLists()
+{
     rows_.BeginFill();
     rows_.Clear();
     object_.FillListView(rows_);
@@ -56,7 +67,59 @@ void CListFormView::Refill()
     // shown is touched.
     thumbnailList()->RemoveAll(false);
     object_.AddToThumbnailList(*thumbnailList());
-    UpdateCaption();
+    totalRows_ = rows_.RowCount();
+    narrowed_ = false;
+}
+
+std::optional<std::int64_t> CListFormView::RowNumber(int row) const
+{
+    return ListEntryNumber(rows_.ObjectAt(row), rows_.TextAt(row, 0));
+}
+
+void CListFormView::ApplyFilter(const EntryFilter &filter)
+{
+    // Narrowing starts again from every row: an earlier filter's rows are
+    // gone from the lists.
+    if (narrowed_) FillLists();
+    if (filter.KeepsAll()) return;
+    std::vector<bool> keep(static_cast<std::size_t>(rows_.RowCount()), false);
+    std::vector<const CFlashObj *> kept;
+    for (int row = 0; row < rows_.RowCount(); ++row) {
+        const CFlashObj *element = rows_.ObjectAt(row);
+        bool match = filter.Matches(RowNumber(row), ListEntryName(element));
+        for (int column = 0; !match && column < std::max(1, rows_.ColumnCount()); ++column)
+            match = filter.GetKind() == EntryFilter::Kind::Text && filter.MatchesName(rows_.TextAt(row, column));
+        keep[static_cast<std::size_t>(row)] = match;
+        if (match && element) kept.push_back(element);
+    }
+    // A thumbnail shows an element of a kept row, or stands beside its row.
+    const auto &items = thumbnailList()->items();
+    std::vector<bool> keepItems(items.size(), false);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keepItems[i] = items[i].object ? std::find(kept.begin(), kept.end(), items[i].object) != kept.end()
+                                       : i < keep.size() && keep[i];
+    rows_.KeepRows(keep);
+    thumbnailList()->KeepItems(keepItems);
+    narrowed_ = true;
+}
+
+int CListFormView::RowOfNumber(std::int64_t number) const
+{
+    for (int row = 0; row < rows_.RowCount(); ++row)
+        if (RowNumber(row) == number) return row;
+    return -1;
+}
+
+QString CListFormView::EntryStatus(int row) const
+{
+    if (row < 0 || row >= rows_.RowCount()) return {};
+    const auto number = RowNumber(row);
+    std::string text =
+        number ? Format("%lld (0x%llX)", static_cast<long long>(*number), static_cast<unsigned long long>(*number))
+               : rows_.TextAt(row, 0);
+    if (const std::string_view name = ListEntryName(rows_.ObjectAt(row)); !name.empty())
+        text += ", " + std::string(name);
+    return ToQString(text);
 }
 
 void CListFormView::UpdateCaption()
