@@ -1,7 +1,10 @@
 #pragma once
-// What the status bar says of a client file's entry: its number in decimal
-// and hexadecimal, the bytes it holds and, for a picture, its size.
+// What a viewer finds among a client file's entries (a filter's entries)
+// and what the status bar says of one: its number in decimal and
+// hexadecimal, the bytes it holds and, for a picture, its size.
 
+#include "base/entry_filter.h"
+#include "gamefiles/index_file.h"
 #include "model/flash_obj.h"
 
 #include <cstdint>
@@ -10,7 +13,12 @@
 
 namespace quarnel {
 
-class COriginalIndexed;
+// The positions of shown that filter keeps, in order: by number, or by the
+// label the original gives an entry (its number as the kind writes it).
+EntryPositionList FilterEntries(const COriginalIndexed &original, const EntryPositionList &shown,
+                                const EntryFilter &filter);
+// The row of shown whose entry has number; -1 for none.
+int RowOfEntryNumber(const COriginalIndexed &original, const EntryPositionList &shown, std::int64_t number);
 
 struct EntryFacts {
     std::int64_t number = 0;
@@ -24,8 +32,8 @@ struct EntryFacts {
 // original give nothing.
 std::optional<EntryFacts> DescribeEntry(const COriginalIndexed &original, int pos, bool readPicture);
 
-// "7939 (0x1F03), 1,204 bytes, 44 x 44 pixels" (the label follows the
-// numbers where it says more than they do).
+// "Entry 7939 (0x1F03), 1,204 bytes, 44 x 44 pixels" (the label follows
+// the numbers where it says more than they do).
 std::string EntryFactsText(const EntryFacts &facts);
 
 } // namespace quarnel

@@ -230,7 +230,7 @@ TEST_F(FindTest, KeysMoveBothListsInStep)
     // The status bar names the entry the keys reached.
     QTest::keyClick(view.reportList(), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(view.status()->entry(),
-              QStringLiteral("0 (0x0) 0x0000, %1 bytes, 44 x 44 pixels").arg(EntryBytes(folder)));
+              QStringLiteral("Entry 0 (0x0), %1 bytes, 44 x 44 pixels").arg(EntryBytes(folder)));
 }
 
 TEST(PictureZoom, StepsFromOneToEightAndDrawsSquarePixels)
@@ -305,7 +305,7 @@ TEST_F(FindShellTest, StatusBarShowsTheActiveWindowsEntryAndCount)
                      Qt::NoModifier);
     QCoreApplication::sendEvent(cells.viewport(), &move);
     EXPECT_EQ(main->StatusEntry()->text(),
-              QStringLiteral("7937 (0x1F01) 0x1F01, %1 bytes, 44 x 44 pixels").arg(EntryBytes(folder)));
+              QStringLiteral("Entry 7937 (0x1F01), %1 bytes, 44 x 44 pixels").arg(EntryBytes(folder)));
 
     // A window without entries leaves the bar empty.
     main->MdiArea()->closeAllSubWindows();
@@ -357,7 +357,7 @@ TEST_F(FindShellTest, ListWindowFiltersItsItemsByNumberAndName)
     EXPECT_TRUE(FilterOf(view)->text().isEmpty());
     EXPECT_EQ(CurrentRow(view), 3);
     EXPECT_EQ(view.thumbnailList()->selectedIndex(), 3);
-    EXPECT_EQ(view.status()->entry(), QStringLiteral("768 (0x300), Boat"));
+    EXPECT_EQ(view.status()->entry(), QStringLiteral("Entry 768 (0x300), Boat"));
 }
 
 } // namespace

@@ -124,6 +124,26 @@ void CxImageCtrl::paintEvent(QPaintEvent *)
         }
     }
     if (!hasPicture_ || target.isEmpty()) return;
+    DrawPicture(painter, placed);
+    if (zoom_ > 1) DrawZoomBadge(painter);
+}
+
+void CxImageCtrl::DrawZoomBadge(QPainter &painter) const
+{
+    // The zoom in the bottom right corner, so that a picture drawn large is
+    // not taken for a large picture.
+    const QString text = QStringLiteral("%1x").arg(zoom_);
+    const QFontMetrics metrics(font());
+    const QRect box(width() - metrics.horizontalAdvance(text) - 10, height() - metrics.height() - 6,
+                    metrics.horizontalAdvance(text) + 8, metrics.height() + 4);
+    painter.fillRect(box, QColor(0, 0, 0, 150));
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+void CxImageCtrl::DrawPicture(QPainter &painter, const Placement &placed) const
+{
+    const QRect target = placed.picture;
     const QImage &image = drawMode_ == Transparent ? transparentImage_ : image_;
     if (placed.scaled) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ == 1);

@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+class QPainter;
+
 #include <optional>
 
 namespace quarnel::ui {
@@ -56,6 +58,8 @@ private:
         bool scaled = false;
     };
     Placement Place() const;
+    void DrawPicture(QPainter &painter, const Placement &placed) const;
+    void DrawZoomBadge(QPainter &painter) const;
 
     std::optional<Picture> picture_;
     QImage image_;            // the picture as drawn in normal mode

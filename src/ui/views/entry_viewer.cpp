@@ -36,29 +36,14 @@ void CFormViewOriginalEntries::Refill()
 
 void CFormViewOriginalEntries::ApplyFilter(const EntryFilter &filter)
 {
-    if (filter.KeepsAll()) {
-        entries_.SetPositions(all_);
-    } else {
-        std::vector<int> kept;
-        if (filter.GetKind() == EntryFilter::Kind::Text) {
-            for (int i = 0; i < all_.size(); ++i)
-                if (filter.MatchesName(original_.EntryLabel(all_[i]))) kept.push_back(all_[i]);
-        } else {
-            kept = filter.MatchingNumbers(all_.size(), [this](int i) { return original_.EntryNumber(all_[i]); });
-            for (int &row : kept) row = all_[row];
-        }
-        entries_.SetPositions(EntryPositionList(std::move(kept)));
-    }
+    entries_.SetPositions(FilterEntries(original_, all_, filter));
     thumbnailSource_.SetPositions(entries_.positions());
     thumbnailList()->SetSource(&thumbnailSource_);
 }
 
 int CFormViewOriginalEntries::RowOfNumber(std::int64_t number) const
 {
-    const EntryPositionList &shown = entries_.positions();
-    for (int row = 0; row < shown.size(); ++row)
-        if (original_.EntryNumber(shown[row]) == number) return row;
-    return -1;
+    return RowOfEntryNumber(original_, entries_.positions(), number);
 }
 
 QString CFormViewOriginalEntries::EntryStatus(int row) const

@@ -114,9 +114,9 @@ QString CListFormView::EntryStatus(int row) const
 {
     if (row < 0 || row >= rows_.RowCount()) return {};
     const auto number = RowNumber(row);
-    std::string text =
-        number ? Format("%lld (0x%llX)", static_cast<long long>(*number), static_cast<unsigned long long>(*number))
-               : rows_.TextAt(row, 0);
+    std::string text = number ? Format("Entry %lld (0x%llX)", static_cast<long long>(*number),
+                                       static_cast<unsigned long long>(*number))
+                              : rows_.TextAt(row, 0);
     if (const std::string_view name = ListEntryName(rows_.ObjectAt(row)); !name.empty())
         text += ", " + std::string(name);
     return ToQString(text);
