@@ -11,7 +11,7 @@ namespace quarnel {
 class CFlashObj;
 
 // An item's number (the one its tree label shows), a patch entry's block
-// number; for other rows the number their first cell shows, if it is one
+// number, an item animation's entry number; for other rows the number their first cell shows, if it is one
 // (decimal digits alone); none otherwise.
 std::optional<std::int64_t> ListEntryNumber(const CFlashObj *element, std::string_view firstCell);
 // An item's or a patch entry's name; empty for others.

@@ -4,18 +4,25 @@
 #include "app/app_context.h"
 #include "base/text.h"
 #include "blocks/block_art.h"
+#include "blocks/block_artanim.h"
+#include "blocks/block_hue.h"
 #include "gamefiles/original_art.h"
+#include "gamefiles/original_artanim.h"
+#include "gamefiles/original_hue.h"
 #include "items/complete_lists.h"
 #include "items/complete_multi.h"
 #include "shell_fixture.h"
 #include "support/test_support.h"
 #include "ui/controls/go_to_dialog.h"
+#include "ui/controls/hue_list.h"
 #include "ui/controls/image_view.h"
 #include "ui/controls/status_info.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/object_window.h"
 #include "ui/views/entry_viewer.h"
 #include "ui/views/list_window.h"
+#include "ui/views/original_views.h"
+#include "ui/views/report_list_model.h"
 #include "ui_test_support.h"
 
 #include <QLabel>
@@ -358,6 +365,53 @@ TEST_F(FindShellTest, ListWindowFiltersItsItemsByNumberAndName)
     EXPECT_EQ(CurrentRow(view), 3);
     EXPECT_EQ(view.thumbnailList()->selectedIndex(), 3);
     EXPECT_EQ(view.status()->entry(), QStringLiteral("Entry 768 (0x300), Boat"));
+}
+
+TEST(FindInTables, HueWindowFiltersByNumberOrNameAndGoesToAHue)
+{
+    COriginalHue hues;
+    ASSERT_TRUE(hues.ReadFromBytes(Bytes(2 * HueLayout::kGroupSize, 0)));
+    ASSERT_EQ(hues.hues.size(), 16u);
+    hues.hues[3]->name = "Deep Red";
+    hues.hues[10]->name = "red dragon";
+    CFormViewOriginalHue view(hues);
+    CHueListCtrl &list = *view.hueList();
+    EXPECT_EQ(view.status()->count(), QStringLiteral("16 entries"));
+    FilterOf(view)->setText(QStringLiteral("RED"));
+    ASSERT_EQ(list.itemCount(), 2);
+    list.setSelectedIndex(1);
+    EXPECT_EQ(list.SelectedHue(), hues.hues[10].get());
+    FilterOf(view)->setText(QStringLiteral("8-0xF"));
+    EXPECT_EQ(list.itemCount(), 8);
+    EXPECT_EQ(view.status()->count(), QStringLiteral("8 of 16 entries"));
+    FilterOf(view)->setText(QStringLiteral("0x"));
+    EXPECT_EQ(list.itemCount(), 8) << "unfinished text changes nothing";
+
+    ASSERT_TRUE(view.GoToNumber(3));
+    EXPECT_TRUE(FilterOf(view)->text().isEmpty());
+    EXPECT_EQ(list.SelectedHue(), hues.hues[3].get());
+    EXPECT_EQ(view.status()->entry(), QStringLiteral("Entry 3 (0x3), Deep Red"));
+    EXPECT_FALSE(view.GoToNumber(16));
+}
+
+TEST(FindInTables, ArtAnimWindowHidesTheRowsTheFilterDoesNotKeep)
+{
+    Bytes file(COriginalArtAnim::kGroupSize, 0);
+    for (std::size_t entry : {2u, 5u})
+        file[COriginalArtAnim::kGroupHeaderSize + entry * CBlockArtAnim::kEntrySize + 65] = 4;
+    COriginalArtAnim anims;
+    ASSERT_TRUE(anims.ReadFromBytes(file));
+    CFormViewOriginalArtAnim view(anims);
+    ASSERT_EQ(view.model()->RowCount(), 2);
+    FilterOf(view)->setText(QStringLiteral("5"));
+    EXPECT_TRUE(view.list()->isRowHidden(0, {}));
+    EXPECT_FALSE(view.list()->isRowHidden(1, {}));
+    EXPECT_EQ(view.status()->count(), QStringLiteral("1 of 2 entries"));
+    ASSERT_TRUE(view.GoToNumber(2));
+    EXPECT_FALSE(view.list()->isRowHidden(0, {}));
+    EXPECT_EQ(view.list()->currentIndex().row(), 0);
+    EXPECT_EQ(view.status()->entry(), QStringLiteral("Entry 2 (0x2)"));
+    EXPECT_FALSE(view.GoToNumber(3)) << "an entry without frames has no row";
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "ui/views/list_form.h"
 
-#include "base/text.h"
-#include "ui/controls/go_to_dialog.h"
+#include "ui/controls/find_controls.h"
 #include "ui/controls/status_info.h"
 
 #include <QCheckBox>
@@ -10,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <QTreeView>
 
 #include <algorithm>
@@ -58,28 +56,17 @@ ListFormBase::ListFormBase(QWidget *parent) : QWidget(parent)
     QPushButton *large = AddButton(QStringLiteral("64"), "1143");
     QPushButton *grow = AddButton(QStringLiteral("+32"), "1170");
     buttons_->addStretch(1);
-    filter_ = new QLineEdit(buttonBar_);
-    filter_->setObjectName(QStringLiteral("Filter"));
-    filter_->setAccessibleName(QStringLiteral("Filter"));
-    filter_->setPlaceholderText(QStringLiteral("Filter: 0x100-0x1FF, name"));
-    filter_->setClearButtonEnabled(true);
+    filter_ = NewFilterField(buttonBar_, [this](const EntryFilter &filter) {
+        currentFilter_ = filter;
+        ApplyFilter(currentFilter_);
+        ShowCount();
+    });
     filter_->setMinimumWidth(110);
     filter_->setMaximumWidth(200);
     buttons_->addWidget(filter_, 2);
     status_ = new StatusInfo(this);
     report_->setMouseTracking(true);
-    connect(filter_, &QLineEdit::textChanged, this, [this](const QString &typed) {
-        EntryFilter filter = EntryFilter::Parse(typed.toStdString());
-        // Text that is not a filter yet leaves the lists as they are.
-        ShowFieldProblem(filter_, QString::fromStdString(filter.Problem()));
-        if (!filter.IsValid()) return;
-        currentFilter_ = std::move(filter);
-        ApplyFilter(currentFilter_);
-        ShowCount();
-    });
-    auto *goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
-    goTo->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(goTo, &QShortcut::activated, this, &ListFormBase::ShowGoToNumber);
+    InstallGoToNumber(this, [this](std::int64_t number) { return GoToNumber(number); });
     connect(thumbnails_, &GridControl::hovered, this,
             [this](int cell) { status_->SetEntry(cell >= 0 ? EntryStatus(cell) : QString()); });
     connect(report_, &QTreeView::entered, this,
@@ -160,15 +147,7 @@ void ListFormBase::SelectRow(int row)
 
 bool ListFormBase::GoToNumber(std::int64_t number)
 {
-    int row = RowOfNumber(number);
-    if (row < 0 && !currentFilter_.KeepsAll()) {
-        // The entry may be one the filter hides; without one, the filter
-        // stays as it was.
-        const QString typed = filter_->text();
-        filter_->clear();
-        row = RowOfNumber(number);
-        if (row < 0) filter_->setText(typed);
-    }
+    const int row = FindUnfiltered(filter_, [this, number] { return RowOfNumber(number); });
     if (row < 0) return false;
     SelectRow(row);
     (report_->isVisible() ? static_cast<QWidget *>(report_) : thumbnails_)->setFocus();
@@ -177,20 +156,10 @@ bool ListFormBase::GoToNumber(std::int64_t number)
 
 void ListFormBase::ShowGoToNumber()
 {
-    // One dialog per window: a second Ctrl+G brings it back.
-    if (!goTo_) goTo_ = new GoToNumberDialog(this, [this](std::int64_t number) { return GoToNumber(number); });
-    goTo_->open();
-    goTo_->raise();
-    goTo_->activateWindow();
+    ui::ShowGoToNumber(this, [this](std::int64_t number) { return GoToNumber(number); });
 }
 
-void ListFormBase::ShowCount()
-{
-    const int shown = ShownCount(), total = TotalCount();
-    const std::string text = shown == total ? CountText(total, "entry", "entries")
-                                            : GroupedNumber(shown) + " of " + CountText(total, "entry", "entries");
-    status_->SetCount(QString::fromStdString(text));
-}
+void ListFormBase::ShowCount() { status_->SetCount(EntryCountText(ShownCount(), TotalCount())); }
 
 void ListFormBase::LayOut()
 {

@@ -6,7 +6,6 @@
 #include "base/entry_filter.h"
 #include "ui/controls/object_list.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -19,7 +18,6 @@ class QTreeView;
 
 namespace quarnel::ui {
 
-class GoToNumberDialog;
 class StatusInfo;
 
 class ListFormBase : public QWidget {
@@ -91,7 +89,6 @@ private:
     QLineEdit *filter_;
     EntryFilter currentFilter_;
     StatusInfo *status_;
-    QPointer<GoToNumberDialog> goTo_;
     // Set while one list follows the other's selection.
     bool following_ = false;
 };

@@ -1,10 +1,10 @@
 #include "ui/views/list_window.h"
 
-#include "base/text.h"
 #include "edit/list_edits.h"
 #include "items/list_entry.h"
 #include "model/flash_obj.h"
 #include "model/update_hint.h"
+#include "ui/controls/find_controls.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/project_document.h"
 #include "ui/shell/prompts.h"
@@ -113,13 +113,9 @@ int CListFormView::RowOfNumber(std::int64_t number) const
 QString CListFormView::EntryStatus(int row) const
 {
     if (row < 0 || row >= rows_.RowCount()) return {};
-    const auto number = RowNumber(row);
-    std::string text = number ? Format("Entry %lld (0x%llX)", static_cast<long long>(*number),
-                                       static_cast<unsigned long long>(*number))
-                              : rows_.TextAt(row, 0);
-    if (const std::string_view name = ListEntryName(rows_.ObjectAt(row)); !name.empty())
-        text += ", " + std::string(name);
-    return ToQString(text);
+    const QString name = ToQString(ListEntryName(rows_.ObjectAt(row)));
+    if (const auto number = RowNumber(row)) return EntryNumberText(*number, name);
+    return ToQString(rows_.TextAt(row, 0));
 }
 
 void CListFormView::UpdateCaption()
