@@ -10,13 +10,21 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quarnel {
 
+class COriginalTileData;
+
 // The positions of shown that filter keeps, in order: by number, or by the
-// label the original gives an entry (its number as the kind writes it).
+// label the original gives an entry (its number as the kind writes it) or
+// its name in names (indexed by entry number; art takes its items' names
+// from the tiledata table).
 EntryPositionList FilterEntries(const COriginalIndexed &original, const EntryPositionList &shown,
-                                const EntryFilter &filter);
+                                const EntryFilter &filter, const std::vector<std::string> &names = {});
+// The item names of a tiledata table by item number (empty where an item
+// has none). Sections are decoded for the call only and left as they were.
+std::vector<std::string> ItemNames(COriginalTileData &table);
 // The row of shown whose entry has number; -1 for none.
 int RowOfEntryNumber(const COriginalIndexed &original, const EntryPositionList &shown, std::int64_t number);
 

@@ -2,11 +2,15 @@
 // says of one: numbers that part from positions, labels, a picture's size,
 // and entries that do not decode.
 #include "blocks/block_art.h"
+#include "blocks/block_tiledata.h"
 #include "gamefiles/entry_facts.h"
 #include "gamefiles/original_art.h"
+#include "gamefiles/original_tiledata.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quarnel {
 namespace {
@@ -90,6 +94,45 @@ TEST(EntryFacts, DescribesAnEntryAndWhatItsPictureMeasures)
     EXPECT_EQ(EntryFactsText(*broken), "Entry 19 (0x13), 3 bytes");
     EXPECT_FALSE(DescribeEntry(folder.art, -1, true));
     EXPECT_FALSE(DescribeEntry(folder.art, folder.art.EntryCount(), true));
+}
+
+// A classic tiledata table of two item groups; item k of group g is named
+// as given.
+Bytes TileDataWithNames(const std::vector<std::pair<int, std::string>> &names)
+{
+    Bytes table(TileDataLayout::kLandPartSize + 2 * TileDataLayout::kGroupSize, 0);
+    for (const auto &[id, name] : names) {
+        const std::size_t at =
+            TileDataLayout::kLandPartSize + static_cast<std::size_t>(id / 32) * TileDataLayout::kGroupSize +
+            TileDataLayout::kGroupHeaderSize + static_cast<std::size_t>(id % 32) * TileDataLayout::kEntrySize +
+            TileDataLayout::kNameOffset;
+        std::copy(name.begin(), name.end(), table.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return table;
+}
+
+TEST(EntryFacts, ArtIsFoundByItsItemsNamesAndTheTableStaysAsItWas)
+{
+    SparseArt folder;
+    COriginalTileData table;
+    ASSERT_TRUE(table.ReadFromBytes(TileDataWithNames({{4, "Long Sword"}, {33, "short sword"}, {36, "Shield"}})));
+    // A section the table had let go of is decoded for the call only; one
+    // held (by an open page) stays held.
+    table.sections[0]->Unlock();
+    const std::vector<std::string> names = ItemNames(table);
+    ASSERT_EQ(names.size(), 37u);
+    EXPECT_EQ(names[4], "Long Sword");
+    EXPECT_EQ(names[33], "short sword");
+    EXPECT_EQ(names[5], "");
+    EXPECT_FALSE(table.sections[0]->IsLocked());
+    EXPECT_TRUE(table.sections[1]->IsLocked());
+
+    const EntryPositionList all = folder.art.EntryPositions(0, 999999, 1);
+    EXPECT_EQ(folder.Numbers(FilterEntries(folder.art, all, EntryFilter::Parse("SWORD"), names)),
+              (std::vector<std::int32_t>{4, 33}));
+    // A name is not a number: the range keeps its own.
+    EXPECT_EQ(folder.Numbers(FilterEntries(folder.art, all, EntryFilter::Parse("36-37"), names)),
+              (std::vector<std::int32_t>{36, 37}));
 }
 
 } // namespace

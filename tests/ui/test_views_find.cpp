@@ -6,9 +6,11 @@
 #include "blocks/block_art.h"
 #include "blocks/block_artanim.h"
 #include "blocks/block_hue.h"
+#include "blocks/block_tiledata.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_artanim.h"
 #include "gamefiles/original_hue.h"
+#include "gamefiles/original_tiledata.h"
 #include "items/complete_lists.h"
 #include "items/complete_multi.h"
 #include "shell_fixture.h"
@@ -299,6 +301,18 @@ TEST_F(FindShellTest, StatusBarShowsTheActiveWindowsEntryAndCount)
     main->MdiArea()->setActiveSubWindow(window);
     QCoreApplication::processEvents();
     EXPECT_EQ(main->StatusCount()->text(), QStringLiteral("60,001 entries"));
+
+    // A name typed finds the art of the items the tiledata table names so.
+    Bytes table(TileDataLayout::kLandPartSize + (0x1F04 / 32 + 1) * TileDataLayout::kGroupSize, 0);
+    const std::string name = "Gilded Chair";
+    std::copy(name.begin(), name.end(),
+              table.end() - static_cast<std::ptrdiff_t>(TileDataLayout::kGroupSize - TileDataLayout::kGroupHeaderSize -
+                                                        4 * TileDataLayout::kEntrySize - TileDataLayout::kNameOffset));
+    ctx.Originals().tileData = std::make_unique<COriginalTileData>();
+    ASSERT_TRUE(ctx.Originals().tileData->ReadFromBytes(table));
+    FilterOf(*viewer)->setText(QStringLiteral("gilded"));
+    ASSERT_EQ(viewer->entryModel().rowCount(), 1);
+    EXPECT_EQ(NumberAtRow(*viewer, 0), 0x1F04);
 
     FilterOf(*viewer)->setText(QStringLiteral("0x1F00-0x1F0F"));
     EXPECT_EQ(main->StatusCount()->text(), QStringLiteral("%1 of 60,001 entries").arg(CountPresent(0x1F00, 0x1F0F)));

@@ -36,7 +36,8 @@ void CFormViewOriginalEntries::Refill()
 
 void CFormViewOriginalEntries::ApplyFilter(const EntryFilter &filter)
 {
-    entries_.SetPositions(FilterEntries(original_, all_, filter));
+    const bool named = names_ && filter.GetKind() == EntryFilter::Kind::Text;
+    entries_.SetPositions(FilterEntries(original_, all_, filter, named ? names_() : std::vector<std::string>()));
     thumbnailSource_.SetPositions(entries_.positions());
     thumbnailList()->SetSource(&thumbnailSource_);
 }
