@@ -2,6 +2,7 @@
 // both lists, "Go to number", the keys of both lists kept in step, the zoom
 // of the picture view, and what the status bar says.
 #include "app/app_context.h"
+#include "app/application.h"
 #include "base/text.h"
 #include "blocks/block_art.h"
 #include "blocks/block_artanim.h"
@@ -11,8 +12,10 @@
 #include "gamefiles/original_artanim.h"
 #include "gamefiles/original_hue.h"
 #include "gamefiles/original_tiledata.h"
+#include "items/complete_gear.h"
 #include "items/complete_lists.h"
 #include "items/complete_multi.h"
+#include "project/library_doc.h"
 #include "shell_fixture.h"
 #include "support/test_support.h"
 #include "ui/controls/go_to_dialog.h"
@@ -21,6 +24,8 @@
 #include "ui/controls/status_info.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/object_window.h"
+#include "ui/shell/project_document.h"
+#include "ui/shell/project_window.h"
 #include "ui/views/entry_viewer.h"
 #include "ui/views/list_window.h"
 #include "ui/views/original_views.h"
@@ -379,6 +384,32 @@ TEST_F(FindShellTest, ListWindowFiltersItsItemsByNumberAndName)
     EXPECT_EQ(CurrentRow(view), 3);
     EXPECT_EQ(view.thumbnailList()->selectedIndex(), 3);
     EXPECT_EQ(view.status()->entry(), QStringLiteral("Entry 768 (0x300), Boat"));
+}
+
+TEST_F(FindShellTest, AFilteredListWindowShowsWhatIsAddedAndCountsWhatGoes)
+{
+    Application &app = Start();
+    ProjectDocument &doc = app.NewProject()->Document();
+    CArrayCompleteGear &gears = *doc.Project().gears;
+    for (const char *name : {"Purple Robe", "Cloak", "Red Robe"})
+        static_cast<CCompleteGear *>(gears.AddNew())->name = name;
+    ObjectWindow *window = OpenObjectWindow(app.Context(), &gears, &doc);
+    ASSERT_NE(window, nullptr);
+    auto *view = qobject_cast<CListFormView *>(window->widget());
+    ASSERT_NE(view, nullptr);
+    FilterOf(*view)->setText(QStringLiteral("robe"));
+    ASSERT_EQ(view->rows().RowCount(), 2);
+    view->findChild<QPushButton *>(QStringLiteral("1059"))->click();
+    ASSERT_EQ(view->rows().RowCount(), 3) << "a new element shows whatever the filter";
+    EXPECT_EQ(view->thumbnailList()->items().size(), 3u);
+    EXPECT_EQ(view->status()->count(), QStringLiteral("3 of 4 entries"));
+    view->SelectRow(0);
+    view->findChild<QPushButton *>(QStringLiteral("1056"))->click();
+    EXPECT_EQ(view->rows().RowCount(), 2);
+    EXPECT_EQ(view->status()->count(), QStringLiteral("2 of 3 entries"));
+    FilterOf(*view)->clear();
+    EXPECT_EQ(view->rows().RowCount(), 3);
+    EXPECT_EQ(view->status()->count(), QStringLiteral("3 entries"));
 }
 
 TEST(FindInTables, HueWindowFiltersByNumberOrNameAndGoesToAHue)

@@ -172,7 +172,8 @@ void CListFormView::Update(const UpdateHint *hint)
     if (!hint->structural) {
         if (hint->removed) {
             // The object is destroyed: its thumbnail must not be drawn again.
-            RemoveElement(hint->object);
+            totalRows_ -= RemoveElement(hint->object);
+            ShowCount();
         } else if (hint->changed && rows_.RemoveRowsOf(hint->object) > 0) {
             hint->object->FillListView(rows_);
             hint->object->UnlockContent();
@@ -182,17 +183,23 @@ void CListFormView::Update(const UpdateHint *hint)
     }
     if (hint->object != &object_ || !hint->other) return;
     if (hint->added) {
+        // A new element shows whatever the filter: it is what the user made.
+        const int before = rows_.RowCount();
         hint->other->FillListView(rows_);
         hint->other->AddToThumbnailList(*thumbnailList());
+        totalRows_ += rows_.RowCount() - before;
         if (list_ && list_->size() == 1) DefaultCellSize();
         UpdateCaption();
     } else if (hint->removed) {
-        RemoveElement(hint->other);
+        // An element the filter hid had its row all the same.
+        const int removed = RemoveElement(hint->other);
+        totalRows_ -= narrowed_ ? std::max(1, removed) : removed;
         UpdateCaption();
     }
+    ShowCount();
 }
 
-void CListFormView::RemoveElement(const CFlashObj *element)
+int CListFormView::RemoveElement(const CFlashObj *element)
 {
     CVorpObjListCtrl &thumbnails = *thumbnailList();
     const auto &items = thumbnails.items();
@@ -204,9 +211,10 @@ void CListFormView::RemoveElement(const CFlashObj *element)
     rows_.RemoveRowsOf(element);
     if (ownThumbnail) {
         thumbnails.RemoveObject(element);
-        return;
+        return static_cast<int>(rows.size());
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) thumbnails.RemoveAt(*row);
+    return static_cast<int>(rows.size());
 }
 
 void CListFormView::DefaultCellSize()

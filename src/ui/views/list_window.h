@@ -66,8 +66,9 @@ private:
     // The number of a row's element (or of its first cell), if it has one.
     std::optional<std::int64_t> RowNumber(int row) const;
     // Drops the rows showing element and its thumbnail (the one at the same
-    // position when no thumbnail shows the element itself).
-    void RemoveElement(const CFlashObj *element);
+    // position when no thumbnail shows the element itself); returns how many
+    // rows went.
+    int RemoveElement(const CFlashObj *element);
     void UpdateCaption();
     void Send(const UpdateHint &hint);
     // Runs edit on the project; a failure is shown.
