@@ -13,6 +13,8 @@ namespace quarnel::ui {
 
 void ShowFieldProblem(QLineEdit *field, const QString &problem)
 {
+    // Called on every key: a style sheet is set only when the look changes.
+    if (field->property("invalid").toBool() == !problem.isEmpty() && field->toolTip() == problem) return;
     field->setProperty("invalid", !problem.isEmpty());
     field->setToolTip(problem);
     field->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("QLineEdit { background: #ffd6d6; }"));
