@@ -29,6 +29,7 @@
 #include "ui/controls/gradient_ctrl.h"
 #include "ui/controls/hue_list.h"
 #include "ui/controls/image_list.h"
+#include "ui/controls/image_view.h"
 #include "ui/pages/anim_importer_dialog.h"
 #include "ui/pages/batch_import_dialog.h"
 #include "ui/pages/generator_hue.h"
@@ -39,10 +40,12 @@
 #include "ui/shell/project_document.h"
 #include "ui/shell/project_window.h"
 #include "ui/shell/tree_widget.h"
+#include "ui/views/entry_viewer.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -358,6 +361,13 @@ int main(int argc, char *argv[])
                          showPage(robe, "Art");
                      }});
     steps.push_back({800, [&] { Shoot(out + "/page-art.png"); }});
+    // The same picture zoomed to 4x with Ctrl + plus.
+    steps.push_back({300, [&] {
+                         if (!pageWindow) return;
+                         for (auto *view : pageWindow->findChildren<ui::CxImageCtrl *>())
+                             if (view->isVisible()) view->SetZoom(4);
+                     }});
+    steps.push_back({800, [&] { Shoot(out + "/page-art-zoom.png"); }});
     steps.push_back({300, [&] {
                          showPage(robe, "Gump");
                          clickIn("1010");
@@ -463,6 +473,17 @@ int main(int argc, char *argv[])
                          CloseModal();
                      }});
     steps.push_back({2500, [&] { Shoot(out + "/art-viewer.png"); }});
+    // A range typed into the filter, an entry gone to, the pointer over
+    // another one: the status bar names it and counts what is shown.
+    steps.push_back({300, [&] {
+                         auto *viewer = window.findChild<ui::CFormViewOriginalArt *>();
+                         if (!viewer) return;
+                         viewer->filterField()->setText(QStringLiteral("0x10-0x2F"));
+                         (void)viewer->GoToNumber(0x14);
+                         ui::CVorpObjListCtrl &cells = *viewer->thumbnailList();
+                         QCursor::setPos(cells.viewport()->mapToGlobal(cells.cellRect(2).center()));
+                     }});
+    steps.push_back({1500, [&] { Shoot(out + "/art-viewer-filter.png"); }});
     steps.push_back({300, [&] { showObject(ctx.Originals().hue.get(), nullptr, {470, 600}); }});
     steps.push_back({800, [&] {
                          Shoot(out + "/hue-view.png");

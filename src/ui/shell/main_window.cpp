@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/window_settings.h"
 #include "model/flash_obj.h"
+#include "ui/controls/status_info.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/object_window.h"
@@ -16,11 +17,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -69,11 +72,13 @@ MainWindow::MainWindow(AppContext &context) : context_(context)
     setDockOptions(QMainWindow::AnimatedDocks);
     setAcceptDrops(true);
     BuildMenus();
+    CreateStatusBar();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         // The caption follows the active window's own caption as it changes
         // (an item renamed and saved); UpdateTitle reads the active one only.
         if (window) connect(window, &QWidget::windowTitleChanged, this, &MainWindow::UpdateTitle, Qt::UniqueConnection);
         UpdateTitle();
+        FollowStatus(window);
         emit context_.activeProjectChanged();
         context_.UpdateActions();
     });
@@ -384,6 +389,31 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             if (!window->isMinimized() && !window->isMaximized())
                 WriteWindowSize(window->property("quarnelWindowKind").toString(), window->size(), context_.Settings());
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::CreateStatusBar()
+{
+    statusEntry_ = new QLabel(this);
+    statusEntry_->setObjectName(QStringLiteral("StatusEntry"));
+    statusCount_ = new QLabel(this);
+    statusCount_->setObjectName(QStringLiteral("StatusCount"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(statusEntry_, 1);
+    statusBar()->addPermanentWidget(statusCount_);
+}
+
+void MainWindow::FollowStatus(QMdiSubWindow *window)
+{
+    if (status_) status_->disconnect(this);
+    status_ = window ? window->findChild<ui::StatusInfo *>(QLatin1String(ui::StatusInfo::kObjectName)) : nullptr;
+    if (status_) connect(status_, &ui::StatusInfo::changed, this, &MainWindow::ShowStatus);
+    ShowStatus();
+}
+
+void MainWindow::ShowStatus()
+{
+    statusEntry_->setText(status_ ? status_->entry() : QString());
+    statusCount_->setText(status_ ? status_->count() : QString());
 }
 
 void MainWindow::UpdateTitle()

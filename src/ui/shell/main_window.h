@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -19,6 +20,10 @@ class CFlashObj;
 class OriginalsBar;
 class ProjectDocument;
 class ProjectWindow;
+
+namespace ui {
+class StatusInfo;
+}
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -66,6 +71,10 @@ public:
     // and as this run leaves them (the window closes).
     void RestorePlace();
     void SavePlace();
+    // The status bar: the entry under the pointer and the count of entries
+    // of the active window.
+    QLabel *StatusEntry() const { return statusEntry_; }
+    QLabel *StatusCount() const { return statusCount_; }
 
 signals:
     // Files dropped onto the window, each to be opened as a project.
@@ -83,6 +92,10 @@ private:
     void BuildMenus();
     void UpdateTitle();
     void PlaceOriginalsBar();
+    void CreateStatusBar();
+    // The status bar shows what the active window tells it.
+    void FollowStatus(QMdiSubWindow *window);
+    void ShowStatus();
 
     AppContext &context_;
     QMdiArea *mdi_ = nullptr;
@@ -94,6 +107,9 @@ private:
     QMenu *windowsMenu_ = nullptr;
     QList<QAction *> windowEntries_;
     QPointer<QMdiSubWindow> lastPlaced_;
+    QLabel *statusEntry_ = nullptr;
+    QLabel *statusCount_ = nullptr;
+    QPointer<ui::StatusInfo> status_;
 };
 
 } // namespace quarnel
