@@ -122,6 +122,15 @@ Status ReplaceContent::Do(CLibraryDoc &)
 
 Status ReplaceContent::Undo(CLibraryDoc &) { return Move(object_, before_, after_); }
 
+Status TakeContent(CFlashObj &object, CFlashObj &workingCopy)
+{
+    auto edit = ReplaceContent::Of(object, workingCopy, {});
+    if (!edit->prepared_) return edit->prepared_;
+    auto before = StoreObject(object);
+    if (!before) return Fail(before.error());
+    return Move(object, edit->after_, *before);
+}
+
 std::string SaveEditName(const CFlashObj &workingCopy)
 {
     // An item's title is its bare name; its tree label adds the number the

@@ -25,6 +25,7 @@ public:
     bool ChangedNothing() const override { return before_ == after_; }
 
 private:
+    friend Status TakeContent(CFlashObj &object, CFlashObj &workingCopy);
     ReplaceContent(CFlashObj &object, std::string name) : Edit(std::move(name)), object_(object) {}
 
     CFlashObj &object_;
@@ -43,6 +44,11 @@ Result<Bytes> StoreObject(CFlashObj &object);
 // its class), keeping its address and those of the blocks it owns. Fails,
 // with object as it was, on bytes of another class or malformed bytes.
 Status RestoreObject(CFlashObj &object, const Bytes &bytes);
+
+// Gives an object that belongs to no project (a dialog's own) the content of
+// workingCopy as ReplaceContent's Do does, with no history: exactly, or not
+// at all.
+Status TakeContent(CFlashObj &object, CFlashObj &workingCopy);
 
 // The name the user sees for saving workingCopy into its object ("Save
 // 00600, Desert Sand"), named after what the copy is.

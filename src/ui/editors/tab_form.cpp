@@ -170,7 +170,7 @@ void CTabPopUpView::Save()
     if (!project_) {
         // A dialog's own object (the common tiledata of a batch import): it
         // is no part of a project and has no history.
-        object_->CopyFrom(copy);
+        if (Status status = TakeContent(*object_, copy); !status) ShowMessage(this, ToQString(status.error()));
         return;
     }
     if (Status status = project_->Apply(ReplaceContent::Of(*object_, copy, SaveEditName(copy))); !status)

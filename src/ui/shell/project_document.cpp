@@ -45,6 +45,16 @@ QString ProjectDocument::UndoName() { return ToQString(session_->GetHistory().Un
 
 QString ProjectDocument::RedoName() { return ToQString(session_->GetHistory().RedoName()); }
 
+Status ProjectDocument::ApplyTakenBack(Result<std::unique_ptr<Edit>> edit, QWidget *sender)
+{
+    if (!edit) {
+        SendUpdate(sender);
+        return Fail(edit.error());
+    }
+    if (!*edit) return {};
+    return Apply(std::move(*edit));
+}
+
 void ProjectDocument::SendUpdate(QWidget *sender, const UpdateHint *hint)
 {
     session_->NoteChangedOutside();

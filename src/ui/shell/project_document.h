@@ -50,6 +50,10 @@ public:
     // Runs and records an edit; every window of the project, the one that
     // made it included, hears what it changed.
     Status Apply(std::unique_ptr<Edit> edit) { return session_->Apply(std::move(edit)); }
+    // Records a change taken back (edit/change_taken_back.h) by applying its
+    // edit (none: nothing changed). One that could not be taken back stays
+    // made, outside the history, and every window refreshes (SendUpdate).
+    Status ApplyTakenBack(Result<std::unique_ptr<Edit>> edit, QWidget *sender = nullptr);
     Status Undo() { return session_->Undo(); }
     Status Redo() { return session_->Redo(); }
     bool CanUndo() { return session_->GetHistory().CanUndo(); }

@@ -1,5 +1,6 @@
 #include "ui/views/list_window.h"
 
+#include "edit/change_taken_back.h"
 #include "edit/list_edits.h"
 #include "model/flash_obj.h"
 #include "model/update_hint.h"
@@ -92,9 +93,16 @@ void CListFormView::Apply(std::unique_ptr<Edit> edit)
 void CListFormView::BatchImport()
 {
     if (!project_ || !list_) return;
+    // The dialogs fill the list themselves: most only append, the animation
+    // importer also fills and empties slots, which the list's own content
+    // then gives back.
+    ListsBefore appended({list_});
+    ContentBefore content(*list_);
     list_->BatchImport();
-    Refill();
-    Send(UpdateHint::Refresh(list_));
+    auto edit = appended.TakeBack("Batch Import");
+    if (!edit) edit = content.TakeBack("Batch Import");
+    if (Status status = project_->ApplyTakenBack(std::move(edit)); !status)
+        ShowMessage(this, ToQString(status.error()));
 }
 
 void CListFormView::Update(const UpdateHint *hint)
@@ -111,6 +119,11 @@ void CListFormView::Update(const UpdateHint *hint)
         return;
     }
     if (!hint->structural) {
+        if (hint->changed && hint->object == &object_) {
+            // The list took other content (an undone batch import).
+            Refill();
+            return;
+        }
         if (hint->removed) {
             // The object is destroyed: its thumbnail must not be drawn again.
             RemoveElement(hint->object);
@@ -119,6 +132,10 @@ void CListFormView::Update(const UpdateHint *hint)
             hint->object->UnlockContent();
         }
         thumbnailList()->viewport()->update();
+        return;
+    }
+    if (hint->object == &object_ && hint->refresh) {
+        Refill();
         return;
     }
     if (hint->object != &object_ || !hint->other) return;
@@ -166,11 +183,6 @@ void CListFormView::ReportDoubleClicked()
 void CListFormView::ThumbnailDoubleClicked()
 {
     if (CFlashObj *element = thumbnailList()->selectedObject()) emit openObject(element);
-}
-
-void CListFormView::Send(const UpdateHint &hint)
-{
-    if (project_) project_->SendUpdate(this, &hint);
 }
 
 } // namespace quarnel::ui

@@ -59,7 +59,6 @@ private:
     // position when no thumbnail shows the element itself).
     void RemoveElement(const CFlashObj *element);
     void UpdateCaption();
-    void Send(const UpdateHint &hint);
     // Runs edit on the project; a failure is shown.
     void Apply(std::unique_ptr<Edit> edit);
 
