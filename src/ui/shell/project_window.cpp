@@ -41,6 +41,7 @@ ProjectWindow::ProjectWindow(std::unique_ptr<ProjectDocument> document, AppConte
     setObjectName(QStringLiteral("CTreeChildWnd"));
     setAttribute(Qt::WA_DeleteOnClose);
     tree_ = new ProjectTreeView(context, *document_, this);
+    tree_->setAccessibleName(QStringLiteral("Project"));
     setWidget(tree_);
     ShowTitle();
     setWindowIcon(IconPixmap(kProjectIcon));
