@@ -41,12 +41,18 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
     const std::string &path = parsed->positional[0];
     const bool listing = parsed->Has("--list") || (!parsed->Has("--all") && !parsed->Has("--rows"));
     // Only a merge locks the project; a listing just reads it.
-    auto opened =
-        listing ? Result<std::unique_ptr<ProjectSession>>(ProjectSession::CreateNew()) : OpenProjectToEdit(path);
-    if (!opened) return Failure(err, opened.error());
-    auto read = listing ? ReadProjectNamed(path) : Result<std::unique_ptr<CLibraryDoc>>(nullptr);
-    if (!read) return Failure(err, read.error());
-    CLibraryDoc *project = listing ? read->get() : &(*opened)->Project();
+    std::unique_ptr<ProjectSession> edited;
+    std::unique_ptr<CLibraryDoc> read;
+    if (listing) {
+        auto project = ReadProjectNamed(path);
+        if (!project) return Failure(err, project.error());
+        read = std::move(*project);
+    } else {
+        auto opened = OpenProjectToEdit(path);
+        if (!opened) return Failure(err, opened.error());
+        edited = std::move(*opened);
+    }
+    CLibraryDoc *project = edited ? &edited->Project() : read.get();
     ImportSession session;
     if (auto loaded = session.Load(parsed->positional[1]); !loaded) return Failure(err, loaded.error());
 
@@ -75,7 +81,7 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
     for (const CFlashObj *object : ProjectObjects(*project))
         if (!old.count(object)) imported.push_back(object);
     for (const std::string &shared : SharedNumberWarnings(*project, imported)) Warning(err, Cp1252ToUtf8(shared));
-    if (auto saved = SaveChange(**opened, lists.TakeBack("Merge")); !saved) return Failure(err, saved.error());
+    if (auto saved = SaveChange(*edited, lists.TakeBack("Merge")); !saved) return Failure(err, saved.error());
     PrintLine(out, "imported " + std::to_string(added) + " objects into " + path);
     return 0;
 }

@@ -15,17 +15,18 @@ Result<std::unique_ptr<Edit>> ContentBefore::TakeBack(std::string name)
     auto after = StoreObject(object_);
     if (!after) return Fail(after.error());
     if (*after == *before_) return std::unique_ptr<Edit>();
-    // The changed content moves to a working copy, from which the edit takes
-    // it again.
-    auto copy = object_.GetRuntimeClass()->Create();
-    if (Status status = RestoreObject(*copy, *after); !status) return Fail(status.error());
+    // The changed content moves to a working copy read from its bytes (not
+    // copied: a copy may leave out what the object keeps, such as a slot
+    // list's layout), from which the edit takes it again.
+    auto copy = LoadObject(*after, object_);
+    if (!copy) return Fail(copy.error());
     if (Status status = RestoreObject(object_, *before_); !status) return Fail(status.error());
     auto back = StoreObject(object_);
     if (!back || *back != *before_) {
         (void)RestoreObject(object_, *after);
         return Fail("The change to " + object_.GetWindowTitle() + " cannot be undone.");
     }
-    std::unique_ptr<Edit> edit = ReplaceContent::Of(object_, *copy, std::move(name));
+    std::unique_ptr<Edit> edit = ReplaceContent::Of(object_, **copy, std::move(name));
     return edit;
 }
 

@@ -40,6 +40,9 @@ private:
 // The object as its stored bytes (a class record and its fields), or the
 // reason it cannot be stored (its data cannot be read).
 Result<Bytes> StoreObject(CFlashObj &object);
+// A new object of like's class read from bytes (stored by StoreObject from
+// an object of that class); malformed bytes or another class are the failure.
+Result<std::unique_ptr<CFlashObj>> LoadObject(const Bytes &bytes, const CFlashObj &like);
 // Gives object the content of bytes (stored by StoreObject from an object of
 // its class), keeping its address and those of the blocks it owns. Fails,
 // with object as it was, on bytes of another class or malformed bytes.

@@ -5,6 +5,7 @@
 #include "edit/replace_content.h"
 #include "edit/version_edits.h"
 #include "edit_test_support.h"
+#include "items/complete_critter.h"
 #include "items/generators.h"
 
 #include <gtest/gtest.h>
@@ -77,23 +78,33 @@ TEST(ContentBefore, AKindThatCannotTakeItsContentBackFailsAndStaysChanged)
     EXPECT_EQ(Saved(*project), changed);
 }
 
-TEST(ContentBefore, AnAnimationListTakesItsSlotsBack)
+TEST(ContentBefore, AnAnimationListTakesItsSlotsBackAndAgain)
 {
-    CArrayBlockAnim anims;
-    anims.layoutType = CArrayBlockAnim::kLowCreature;
+    test::TempDir dir;
+    auto project = test::SmallProject(dir);
+    auto &critter = static_cast<CCompleteCritter &>(*project->critterLows->at(0));
+    CArrayBlockAnim &anims = *critter.anims;
     anims.Add(std::make_unique<CBlockAnim>());
     anims.Add(nullptr);
     CFlashObj *first = anims.at(0);
-    auto before = StoreObject(anims).value();
+    const Bytes before = Saved(*project);
     ContentBefore content(anims);
     anims.TakeAt(1);
     anims.Add(std::make_unique<CBlockAnim>());
     anims.Add(nullptr);
+    const Bytes changed = Saved(*project);
     auto edit = content.TakeBack("Import");
     ASSERT_TRUE(edit.ok()) << edit.error();
     ASSERT_NE(*edit, nullptr);
-    EXPECT_EQ(StoreObject(anims).value(), before);
+    EXPECT_EQ(Saved(*project), before);
     EXPECT_EQ(anims.at(0), first);
+    // The slot list keeps its layout through the edit.
+    History history(*project);
+    ASSERT_TRUE(history.Apply(std::move(*edit)));
+    EXPECT_EQ(Saved(*project), changed);
+    EXPECT_EQ(anims.at(0), first);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(Saved(*project), before);
 }
 
 TEST(ListsBefore, AppendedElementsComeBackAsOneBatch)

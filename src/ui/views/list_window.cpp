@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <optional>
 
 namespace quarnel::ui {
 
@@ -93,14 +94,16 @@ void CListFormView::Apply(std::unique_ptr<Edit> edit)
 void CListFormView::BatchImport()
 {
     if (!project_ || !list_) return;
-    // The dialogs fill the list themselves: most only append, the animation
-    // importer also fills and empties slots, which the list's own content
-    // then gives back.
+    // The dialogs fill the list themselves: most only append; the animation
+    // importer also fills and empties the slots of its list, which takes its
+    // whole content back (kept only for such a list: a list of patch entries
+    // may hold thousands of blocks).
     ListsBefore appended({list_});
-    ContentBefore content(*list_);
+    std::optional<ContentBefore> content;
+    if (list_->AcceptsNullElements()) content.emplace(*list_);
     list_->BatchImport();
     auto edit = appended.TakeBack("Batch Import");
-    if (!edit) edit = content.TakeBack("Batch Import");
+    if (!edit && content) edit = content->TakeBack("Batch Import");
     if (Status status = project_->ApplyTakenBack(std::move(edit)); !status)
         ShowMessage(this, ToQString(status.error()));
 }
