@@ -10,7 +10,9 @@ ProjectDocument::ProjectDocument(std::unique_ptr<ProjectSession> session, QStrin
     session_->GetHistory().SetListener([this](const HistoryEvent &event) {
         for (const EditChange &change : event.changes) {
             const UpdateHint hint = change.Hint();
+            tellingEdit_ = true;
             emit updated(nullptr, &hint);
+            tellingEdit_ = false;
             emit edited(change);
         }
         emit historyChanged();

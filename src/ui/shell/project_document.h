@@ -67,6 +67,9 @@ public:
     // change (it is not told). Such a change cannot be undone, so the
     // history forgets its edits.
     void SendUpdate(QWidget *sender, const UpdateHint *hint = nullptr);
+    // Whether the updated signal being sent is the notice of an edit (edited
+    // follows it with the typed change).
+    bool IsTellingEdit() const { return tellingEdit_; }
 
 signals:
     void updated(QWidget *sender, const quarnel::UpdateHint *hint);
@@ -83,6 +86,7 @@ private:
 
     std::unique_ptr<ProjectSession> session_;
     QString title_;
+    bool tellingEdit_ = false;
 };
 
 } // namespace quarnel
