@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   imagemagick xvfb xauth x11-utils strace
+  # scripts/accessibility.sh: the accessibility bus and its Python binding
+  at-spi2-core dbus python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

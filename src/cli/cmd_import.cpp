@@ -8,6 +8,7 @@
 #include "blocks/tiledata_fields.h"
 #include "cli/command.h"
 #include "cli/item_options.h"
+#include "edit/change_taken_back.h"
 #include "gamefiles/verdata.h"
 #include "gamefiles/verdata_lists.h"
 #include "items/batch_import.h"
@@ -135,8 +136,8 @@ struct BatchInput {
     std::string projectPath;
     std::vector<std::string> files;
     BatchFileList list;
-    std::unique_ptr<CLibraryDoc> project;
-    ProjectLock lock; // held from the read to the save
+    CLibraryDoc *project = nullptr;
+    std::unique_ptr<ProjectSession> session; // its lock held from the read to the save
 };
 
 Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
@@ -149,8 +150,8 @@ Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
     input.list = std::move(*list);
     auto opened = OpenProjectToEdit(input.projectPath);
     if (!opened) return Fail(opened.error());
-    input.lock = std::move(opened->lock);
-    input.project = std::move(opened->project);
+    input.session = std::move(*opened);
+    input.project = &input.session->Project();
     return input;
 }
 
@@ -188,14 +189,15 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
 
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
-    auto &[path, files, list, project, lock] = *input;
+    auto &[path, files, list, project, session] = *input;
     if (auto checked = batch.CheckNumbers(list); !checked) return Failure(err, NumbersProblem(checked, files));
 
     CArrayCompleteLandTile &target = *project->landTiles;
+    ListsBefore before({&target});
     const int created = batch.CreateAndRemove(list, target);
     if (auto problems = PictureProblems(batch.problems, files.size())) return Failure(err, *problems);
     WarnSharedNumbers(*project, LastOf(target, created), err);
-    if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
+    if (auto saved = SaveChange(*session, before.TakeBack(name)); !saved) return Failure(err, saved.error());
     const std::string typed = parsed->Option("--start");
     PrintLine(out, NumberRun(created, "land tiles", *start, typed) + "; the next start number is " +
                        NumberAsTyped(*start + created, typed));
@@ -226,13 +228,14 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
 
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
-    auto &[path, files, list, project, lock] = *input;
+    auto &[path, files, list, project, session] = *input;
     const Status checked =
         parsed->Has("--start") ? batch.CheckStart(list) : batch.CheckNamesGiveNumbers(list, numbers == "hex");
     if (!checked) return Failure(err, NumbersProblem(checked, files));
 
     CArrayVerdata &target = kind == PictureBatch::Kind::Art ? static_cast<CArrayVerdata &>(*project->artEntries)
                                                             : static_cast<CArrayVerdata &>(*project->gumpEntries);
+    ListsBefore before({&target});
     std::vector<std::pair<std::int64_t, std::string>> named;
     for (const BatchFile &file : list.files)
         named.push_back({NumberFromFileName(file.path, numbers == "hex"), file.path.filename().string()});
@@ -245,7 +248,7 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
         created = batch.CreateFromHexNames(list, target);
     if (auto problems = PictureProblems(batch.problems, files.size())) return Failure(err, *problems);
     WarnSharedNumbers(*project, LastOf(target, created), err);
-    if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
+    if (auto saved = SaveChange(*session, before.TakeBack(name)); !saved) return Failure(err, saved.error());
     const char *what = kind == PictureBatch::Kind::Art ? "art entries" : "gump entries";
     if (parsed->Has("--start")) {
         const std::string typed = parsed->Option("--start");
@@ -280,11 +283,12 @@ int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::
     if (!fields) return UsageFailure(err, name, fields.error());
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
-    auto &[path, files, list, project, lock] = *input;
+    auto &[path, files, list, project, session] = *input;
     std::vector<std::filesystem::path> paths;
     for (const BatchFile &file : list.files) paths.push_back(file.path);
     if (auto checked = CheckGearPictureNames(paths); !checked) return Failure(err, NumbersProblem(checked, files));
     CArrayCompleteGear &target = *project->gears;
+    ListsBefore before({&target});
     std::vector<BatchProblem> problems;
     const int created = ImportGearPictures(target, paths, &problems);
     if (auto refused = PictureProblems(problems, files.size())) return Failure(err, *refused);
@@ -297,7 +301,7 @@ int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::
     WarnSharedNumbers(*project, LastOf(target, created), err);
     for (const CFlashObj *object : LastOf(target, created))
         WarnTileData(*static_cast<const CCompleteGear *>(object), err);
-    if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
+    if (auto saved = SaveChange(*session, before.TakeBack(name)); !saved) return Failure(err, saved.error());
     std::vector<std::pair<std::int64_t, std::string>> named;
     for (const CFlashObj *gear : LastOf(target, created))
         named.push_back({static_cast<const CCompleteGear *>(gear)->itemId, ""});

@@ -227,13 +227,19 @@ Result<std::unique_ptr<CLibraryDoc>> ReadProjectNamed(const std::filesystem::pat
     return project;
 }
 
-Result<ProjectToEdit> OpenProjectToEdit(const std::filesystem::path &path)
+Result<std::unique_ptr<ProjectSession>> OpenProjectToEdit(const std::filesystem::path &path)
 {
-    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
-    if (!lock) return Fail(lock.error());
-    auto project = ReadProjectNamed(path);
-    if (!project) return Fail(project.error());
-    return ProjectToEdit{std::move(*lock), std::move(*project)};
+    auto session = ProjectSession::Open(path, nullptr, kProjectLockWait);
+    if (!session) return Fail(ProjectReadProblem(path, session.error()));
+    return session;
+}
+
+Status SaveChange(ProjectSession &session, Result<std::unique_ptr<Edit>> edit)
+{
+    if (!edit) return Fail(edit.error());
+    if (*edit)
+        if (Status applied = session.Apply(std::move(*edit)); !applied) return applied;
+    return session.Save();
 }
 
 } // namespace quarnel::cli

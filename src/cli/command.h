@@ -4,6 +4,7 @@
 // with QUARNEL_CLI_COMMAND.
 
 #include "base/result.h"
+#include "edit/project_session.h"
 #include "project/library_doc.h"
 #include "project/project_lock.h"
 
@@ -118,11 +119,10 @@ Result<std::unique_ptr<CLibraryDoc>> ReadProjectNamed(const std::filesystem::pat
 
 // A project read to be changed and saved, with its lock held until the
 // command ends (waiting kProjectLockWait for another holder).
-struct ProjectToEdit {
-    ProjectLock lock;
-    std::unique_ptr<CLibraryDoc> project;
-};
-Result<ProjectToEdit> OpenProjectToEdit(const std::filesystem::path &path);
+Result<std::unique_ptr<ProjectSession>> OpenProjectToEdit(const std::filesystem::path &path);
+// Records a change the command made in place (edit/change_taken_back.h) as
+// an edit of session, then saves the project.
+Status SaveChange(ProjectSession &session, Result<std::unique_ptr<Edit>> edit);
 
 } // namespace quarnel::cli
 

@@ -46,4 +46,10 @@ Result<ProjectItem> FindProjectItem(const CLibraryDoc &project, std::string_view
 // UTF-8, names converted).
 Result<ProjectItem> FindProjectItemNumbered(const CLibraryDoc &project, std::int64_t number);
 
+// The caption of an object's editor. A block of an item or of a patch entry
+// is named by its kind and the entry it becomes in the client's file, as the
+// editors of the client's own entries name theirs ("Art 0x4046", "Animation
+// 555 - body 5, Stand, South", "Gump 50123"); any other object by its title.
+std::string ObjectWindowTitle(const CLibraryDoc &project, const CFlashObj &object);
+
 } // namespace quarnel

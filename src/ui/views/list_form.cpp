@@ -40,6 +40,7 @@ ListFormBase::ListFormBase(QWidget *parent) : QWidget(parent)
 
     report_ = new QTreeView(this);
     report_->setObjectName(QStringLiteral("1058"));
+    report_->setAccessibleName(QStringLiteral("Elements"));
     report_->setRootIsDecorated(false);
     report_->setUniformRowHeights(true);
     report_->setItemsExpandable(false);
@@ -50,6 +51,7 @@ ListFormBase::ListFormBase(QWidget *parent) : QWidget(parent)
 
     thumbnails_ = new CVorpObjListCtrl(this);
     thumbnails_->setObjectName(QStringLiteral("1154"));
+    thumbnails_->setAccessibleName(QStringLiteral("Thumbnails"));
 
     QPushButton *def = AddButton(QStringLiteral("def"), "1060");
     QPushButton *small = AddButton(QStringLiteral("32"), "1144");

@@ -1,5 +1,6 @@
 #include "ui/views/list_window.h"
 
+#include "edit/change_taken_back.h"
 #include "edit/list_edits.h"
 #include "items/list_entry.h"
 #include "model/flash_obj.h"
@@ -15,6 +16,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <optional>
 
 namespace quarnel::ui {
 
@@ -168,9 +170,18 @@ void CListFormView::Apply(std::unique_ptr<Edit> edit)
 void CListFormView::BatchImport()
 {
     if (!project_ || !list_) return;
+    // The dialogs fill the list themselves: most only append; the animation
+    // importer also fills and empties the slots of its list, which takes its
+    // whole content back (kept only for such a list: a list of patch entries
+    // may hold thousands of blocks).
+    ListsBefore appended({list_});
+    std::optional<ContentBefore> content;
+    if (list_->AcceptsNullElements()) content.emplace(*list_);
     list_->BatchImport();
-    Refill();
-    Send(UpdateHint::Refresh(list_));
+    auto edit = appended.TakeBack("Batch Import");
+    if (!edit && content) edit = content->TakeBack("Batch Import");
+    if (Status status = project_->ApplyTakenBack(std::move(edit)); !status)
+        ShowMessage(this, ToQString(status.error()));
 }
 
 void CListFormView::Update(const UpdateHint *hint)
@@ -187,6 +198,11 @@ void CListFormView::Update(const UpdateHint *hint)
         return;
     }
     if (!hint->structural) {
+        if (hint->changed && hint->object == &object_) {
+            // The list took other content (an undone batch import).
+            Refill();
+            return;
+        }
         if (hint->removed) {
             // The object is destroyed: its thumbnail must not be drawn again.
             totalRows_ -= RemoveElement(hint->object);
@@ -196,6 +212,10 @@ void CListFormView::Update(const UpdateHint *hint)
             hint->object->UnlockContent();
         }
         thumbnailList()->viewport()->update();
+        return;
+    }
+    if (hint->object == &object_ && hint->refresh) {
+        Refill();
         return;
     }
     if (hint->object != &object_ || !hint->other) return;
@@ -250,11 +270,6 @@ void CListFormView::ReportDoubleClicked()
 void CListFormView::ThumbnailDoubleClicked()
 {
     if (CFlashObj *element = thumbnailList()->selectedObject()) emit openObject(element);
-}
-
-void CListFormView::Send(const UpdateHint &hint)
-{
-    if (project_) project_->SendUpdate(this, &hint);
 }
 
 } // namespace quarnel::ui

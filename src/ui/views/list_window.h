@@ -82,7 +82,6 @@ private:
     // The elements of the report list's selected rows, each once.
     std::vector<CFlashObj *> SelectedRowElements() const;
     void UpdateCaption();
-    void Send(const UpdateHint &hint);
     // Runs edit on the project; a failure is shown.
     void Apply(std::unique_ptr<Edit> edit);
 
