@@ -577,22 +577,52 @@ Status PackageContainer::ReadTables()
 {
     std::vector<TableStart> tables;
     Status read = ReadChain(tables);
-    SortByHash();
     // An entry that repeats a hash is refused. The one reported is the first
     // such in table order, whatever fault the chain shows later: reading
     // stops there.
-    const HashPlace *repeat = nullptr;
-    for (std::size_t i = 1; i < byHash_.size(); ++i)
-        if (byHash_[i].hash == byHash_[i - 1].hash && (!repeat || byHash_[i].place < repeat[1].place))
-            repeat = &byHash_[i - 1];
+    std::optional<std::pair<std::size_t, std::size_t>> repeat = SlotByHash();
+    if (slots_.empty()) {
+        SortByHash();
+        const HashPlace *first = nullptr;
+        for (std::size_t i = 1; i < byHash_.size(); ++i)
+            if (byHash_[i].hash == byHash_[i - 1].hash && (!first || byHash_[i].place < first[1].place))
+                first = &byHash_[i - 1];
+        if (first) repeat = std::pair<std::size_t, std::size_t>(first->place, first[1].place);
+    }
     if (repeat) {
-        const PackageEntry &entry = entries_[repeat[1].place];
+        const PackageEntry &entry = entries_[repeat->second];
         return Fail(Format("%s: offset %llu: entry %s repeats the name hash of the entry listed at offset %llu.",
-                           name_.c_str(), static_cast<ull>(RecordOffset(tables, repeat[1].place, entry)),
+                           name_.c_str(), static_cast<ull>(RecordOffset(tables, repeat->second, entry)),
                            HashText(entry.hash).c_str(),
-                           static_cast<ull>(RecordOffset(tables, repeat->place, entries_[repeat->place]))));
+                           static_cast<ull>(RecordOffset(tables, repeat->first, entries_[repeat->first]))));
     }
     return read;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> PackageContainer::SlotByHash()
+{
+    const std::size_t count = entries_.size();
+    if (count >= std::numeric_limits<std::uint32_t>::max() / 4) return std::nullopt;
+    int bits = 4;
+    while ((std::size_t{1} << bits) < 2 * count) ++bits;
+    slots_.assign(std::size_t{1} << bits, 0);
+    slotShift_ = 64 - bits;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t place = 0; place < count; ++place) {
+        const std::uint64_t hash = entries_[place].hash;
+        std::size_t at = static_cast<std::size_t>(hash >> slotShift_);
+        for (int probe = 0; slots_[at] != 0; ++probe, at = (at + 1) & mask) {
+            const std::size_t other = slots_[at] - 1;
+            if (entries_[other].hash == hash) return std::pair(other, place);
+            if (probe == kMaxProbe) {
+                // Hashes chosen to crowd together: sorted instead.
+                slots_ = {};
+                return std::nullopt;
+            }
+        }
+        slots_[at] = static_cast<std::uint32_t>(place + 1);
+    }
+    return std::nullopt;
 }
 
 void PackageContainer::SortByHash()
@@ -794,6 +824,14 @@ Status PackageContainer::ReadChain(std::vector<TableStart> &tableStarts)
 
 const PackageEntry *PackageContainer::Find(std::uint64_t hash) const
 {
+    if (!slots_.empty()) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = static_cast<std::size_t>(hash >> slotShift_);
+        // Every entry lies at most kMaxProbe slots after its first choice.
+        for (int probe = 0; probe <= kMaxProbe && slots_[at] != 0; ++probe, at = (at + 1) & mask)
+            if (entries_[slots_[at] - 1].hash == hash) return &entries_[slots_[at] - 1];
+        return nullptr;
+    }
     auto from = byHash_.begin();
     auto to = byHash_.end();
     if (!bucketStart_.empty()) {

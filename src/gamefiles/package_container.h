@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quarnel {
@@ -154,6 +155,16 @@ private:
         std::uint32_t place;
     };
     void SortByHash();
+    // The entries' places by hash in open slots (1 + place, 0 for none),
+    // twice as many as entries, an entry's first choice given by the top
+    // bits of its hash. The first entry that repeats an earlier one's hash
+    // is returned (the earlier, the later) and stops the filling; hashes
+    // that crowd an entry further than kMaxProbe from its first choice
+    // leave the slots empty, for byHash_ instead.
+    std::optional<std::pair<std::size_t, std::size_t>> SlotByHash();
+    static constexpr int kMaxProbe = 64;
+    std::vector<std::uint32_t> slots_;
+    int slotShift_ = 64;
     // A table of the chain: where it starts, and the place in entries_ of
     // its first present entry.
     struct TableStart {

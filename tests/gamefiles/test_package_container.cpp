@@ -580,56 +580,63 @@ TEST(PackageContainer, DamagedContainersAreRefused)
 
 TEST(PackageContainer, FindsAmongThousandsOfEntries)
 {
-    // Enough entries for the look-ups by the top bits of the hash, in tables
-    // of 500 with empty slots.
-    std::vector<PackageWriteEntry> entries(3000);
-    for (std::size_t i = 0; i < entries.size(); ++i) entries[i].hash = ArtEntryHash(static_cast<std::uint32_t>(i * 2));
-    auto bytes = PackageContainerBytes(entries, 500);
-    ASSERT_TRUE(bytes) << bytes.error();
-    PackageContainer container;
-    ASSERT_TRUE(container.OpenBytes(*bytes, "many.uop"));
-    ASSERT_EQ(container.Entries().size(), entries.size());
-
-    // Every number below 6000, backwards, in order, and again: present ones
-    // are found, the odd ones are not.
-    std::vector<std::uint64_t> hashes(6000);
-    ArtEntryHashes(0, hashes);
-    std::vector<std::uint64_t> asked(hashes.rbegin(), hashes.rend());
-    asked.insert(asked.end(), hashes.begin(), hashes.end());
-    asked.insert(asked.end(), hashes.begin(), hashes.begin() + 100);
-    const auto found = container.FindAll(asked);
-    ASSERT_EQ(found.size(), asked.size());
-    for (std::size_t i = 0; i < asked.size(); ++i) {
-        const PackageEntry *entry = container.Find(asked[i]);
-        ASSERT_EQ(found[i], entry) << i;
-        const std::size_t n = i < 6000 ? 5999 - i : (i - 6000) % 6000;
-        if (n % 2 == 1) {
-            EXPECT_EQ(entry, nullptr) << n;
+    // Thousands of entries in tables of 500, by the hashes of names (spread
+    // evenly) and by hashes that crowd together (small numbers, as a hostile
+    // file may hold): every number below 6000, backwards, in order and
+    // again; present ones (the even ones) are found, the others are not.
+    for (const bool crowded : {false, true}) {
+        SCOPED_TRACE(crowded ? "crowded" : "spread");
+        std::vector<std::uint64_t> hashes(6000);
+        if (crowded) {
+            for (std::size_t n = 0; n < hashes.size(); ++n) hashes[n] = n;
         } else {
-            ASSERT_NE(entry, nullptr) << n;
-            EXPECT_EQ(entry - container.Entries().data(), static_cast<std::ptrdiff_t>(n / 2));
+            ArtEntryHashes(0, hashes);
         }
-    }
+        std::vector<PackageWriteEntry> entries(3000);
+        for (std::size_t i = 0; i < entries.size(); ++i) entries[i].hash = hashes[2 * i];
+        auto bytes = PackageContainerBytes(entries, 500);
+        ASSERT_TRUE(bytes) << bytes.error();
+        PackageContainer container;
+        ASSERT_TRUE(container.OpenBytes(*bytes, "many.uop"));
+        ASSERT_EQ(container.Entries().size(), entries.size());
 
-    // A repeat far from the entry it repeats, after an empty slot, is
-    // reported at both records' offsets.
-    Bytes damaged = *bytes;
-    const std::uint64_t table1 = Le64(damaged, 12);
-    const std::uint64_t table2 = Le64(damaged, static_cast<std::size_t>(table1 + 4));
-    const std::uint64_t table3 = Le64(damaged, static_cast<std::size_t>(table2 + 4));
-    Put64(damaged, static_cast<std::size_t>(table2 + 12), 0);                             // table 2, slot 0: empty
-    Put64(damaged, static_cast<std::size_t>(table3 + 12 + 7 * 34 + 20), entries[3].hash); // table 3, slot 7: entry 3
-    Status status = container.OpenBytes(damaged, "repeat.uop");
-    ASSERT_FALSE(status);
-    EXPECT_NE(
-        status.error().find(Format("offset %llu: entry %s", static_cast<unsigned long long>(table3 + 12 + 7 * 34),
-                                   Format("0x%016llX", static_cast<unsigned long long>(entries[3].hash)).c_str())),
-        std::string::npos)
-        << status.error();
-    EXPECT_NE(
-        status.error().find(Format("listed at offset %llu", static_cast<unsigned long long>(table1 + 12 + 3 * 34))),
-        std::string::npos)
-        << status.error();
+        std::vector<std::uint64_t> asked(hashes.rbegin(), hashes.rend());
+        asked.insert(asked.end(), hashes.begin(), hashes.end());
+        asked.insert(asked.end(), hashes.begin(), hashes.begin() + 100);
+        const auto found = container.FindAll(asked);
+        ASSERT_EQ(found.size(), asked.size());
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            const PackageEntry *entry = container.Find(asked[i]);
+            ASSERT_EQ(found[i], entry) << i;
+            const std::size_t n = i < 6000 ? 5999 - i : (i - 6000) % 6000;
+            if (n % 2 == 1) {
+                EXPECT_EQ(entry, nullptr) << n;
+            } else {
+                ASSERT_NE(entry, nullptr) << n;
+                EXPECT_EQ(entry - container.Entries().data(), static_cast<std::ptrdiff_t>(n / 2));
+            }
+        }
+
+        // A repeat far from the entry it repeats, after an empty slot, is
+        // reported at both records' offsets.
+        Bytes damaged = *bytes;
+        const std::uint64_t table1 = Le64(damaged, 12);
+        const std::uint64_t table2 = Le64(damaged, static_cast<std::size_t>(table1 + 4));
+        const std::uint64_t table3 = Le64(damaged, static_cast<std::size_t>(table2 + 4));
+        Put64(damaged, static_cast<std::size_t>(table2 + 12), 0);                             // table 2, slot 0: empty
+        Put64(damaged, static_cast<std::size_t>(table3 + 12 + 7 * 34 + 20), entries[3].hash); // table 3, slot 7
+        Status status = container.OpenBytes(damaged, "repeat.uop");
+        ASSERT_FALSE(status);
+        EXPECT_NE(status.error().find(Format("offset %llu: entry 0x%016llX repeats",
+                                             static_cast<unsigned long long>(table3 + 12 + 7 * 34),
+                                             static_cast<unsigned long long>(entries[3].hash))),
+                  std::string::npos)
+            << status.error();
+        EXPECT_NE(
+            status.error().find(Format("listed at offset %llu", static_cast<unsigned long long>(table1 + 12 + 3 * 34))),
+            std::string::npos)
+            << status.error();
+    }
 }
 
 TEST(PackageContainer, DamagedEntriesFailWhenRead)
