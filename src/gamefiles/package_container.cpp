@@ -56,7 +56,8 @@ std::string EntryName(std::string_view prefix, std::uint32_t n, int digits, std:
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// lookup3's rotation, mix and final steps (Bob Jenkins, public domain).
+// lookup3's rotation and mix steps, and its final step below (Bob Jenkins,
+// public domain).
 constexpr std::uint32_t Rot(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 void Mix(std::uint32_t &a, std::uint32_t &b, std::uint32_t &c)
@@ -69,15 +70,24 @@ void Mix(std::uint32_t &a, std::uint32_t &b, std::uint32_t &c)
     c -= b, c ^= Rot(b, 4), b += a;
 }
 
-void Final(std::uint32_t &a, std::uint32_t &b, std::uint32_t &c)
+// lookup3's final step of count hashes at once (only b and c, the hash, are
+// kept): the same steps lane by lane, with nothing between the lanes, so
+// that they run as vector code.
+void FinalLanes(std::uint32_t *__restrict a, std::uint32_t *__restrict b, std::uint32_t *__restrict c,
+                std::size_t count)
 {
-    c ^= b, c -= Rot(b, 14);
-    a ^= c, a -= Rot(c, 11);
-    b ^= a, b -= Rot(a, 25);
-    c ^= b, c -= Rot(b, 16);
-    a ^= c, a -= Rot(c, 4);
-    b ^= a, b -= Rot(a, 14);
-    c ^= b, c -= Rot(b, 24);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint32_t x = a[k], y = b[k], z = c[k];
+        z ^= y, z -= Rot(y, 14);
+        x ^= z, x -= Rot(z, 11);
+        y ^= x, y -= Rot(x, 25);
+        z ^= y, z -= Rot(y, 16);
+        x ^= z, x -= Rot(z, 4);
+        y ^= x, y -= Rot(x, 14);
+        z ^= y, z -= Rot(y, 24);
+        b[k] = y;
+        c[k] = z;
+    }
 }
 
 std::uint32_t Word(const std::uint8_t *p)
@@ -392,7 +402,7 @@ std::uint64_t HashLast(HashState s, const std::uint8_t *p)
     s.a += Word(p);
     s.b += Word(p + 4);
     s.c += Word(p + 8);
-    Final(s.a, s.b, s.c);
+    FinalLanes(&s.a, &s.b, &s.c, 1);
     return (std::uint64_t{s.b} << 32) | s.c;
 }
 
@@ -451,6 +461,10 @@ void NumberedEntryHashes(std::string_view prefix, int digits, std::string_view s
     std::size_t valid = 0; // states[0..valid] hold for the name's bytes
     std::size_t stateLength = 0;
     std::size_t digitCount = 0;
+    // The last blocks are finished a batch at a time, lane by lane, which
+    // the compiler turns into vector code.
+    constexpr std::size_t kBatch = 64;
+    std::array<std::uint32_t, kBatch> lastA, lastB, lastC;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const std::uint32_t n = first + static_cast<std::uint32_t>(i);
         // The last number's digits plus one, in place, while the width holds.
@@ -486,7 +500,15 @@ void NumberedEntryHashes(std::string_view prefix, int digits, std::string_view s
             states[valid + 1] = states[valid];
             HashBlock(states[valid + 1], bytes + 12 * valid);
         }
-        out[i] = HashLast(states[blocks], bytes + 12 * blocks);
+        const std::uint8_t *last = bytes + 12 * blocks;
+        const std::size_t lane = i % kBatch;
+        lastA[lane] = states[blocks].a + Word(last);
+        lastB[lane] = states[blocks].b + Word(last + 4);
+        lastC[lane] = states[blocks].c + Word(last + 8);
+        if (lane + 1 == kBatch || i + 1 == out.size()) {
+            FinalLanes(lastA.data(), lastB.data(), lastC.data(), lane + 1);
+            for (std::size_t k = 0; k <= lane; ++k) out[i - lane + k] = (std::uint64_t{lastB[k]} << 32) | lastC[k];
+        }
     }
 }
 
@@ -782,39 +804,44 @@ Status PackageContainer::ReadChain(std::vector<TableStart> &tableStarts)
             const auto headerLength = static_cast<std::int32_t>(Word(record + 8));
             const auto storedSize = static_cast<std::int32_t>(Word(record + 12));
             const auto size = static_cast<std::int32_t>(Word(record + 16));
-            PackageEntry entry;
-            entry.hash = Word64(record + 20);
-            entry.dataHash = Word(record + 28);
-            entry.compression = static_cast<PackageCompression>(record[32] | (record[33] << 8));
-            entry.slot = static_cast<std::uint32_t>(i);
+            const std::uint64_t hash = Word64(record + 20);
+            const auto compression = static_cast<PackageCompression>(record[32] | (record[33] << 8));
             if (offset == 0) continue; // an empty slot
             if (offset < 0 || static_cast<std::uint64_t>(offset) < PackageLayout::kHeaderSize)
                 return Fail(Format("%s: offset %llu: entry %s has the data offset %lld, inside the header.", name,
-                                   static_cast<ull>(at), HashText(entry.hash).c_str(), static_cast<long long>(offset)));
+                                   static_cast<ull>(at), HashText(hash).c_str(), static_cast<long long>(offset)));
             if (headerLength < 0 || storedSize < 0 || size < 0)
                 return Fail(Format("%s: offset %llu: entry %s has a negative size (header %d, stored %d, size %d).",
-                                   name, static_cast<ull>(at), HashText(entry.hash).c_str(), headerLength, storedSize,
-                                   size));
-            entry.offset = static_cast<std::uint64_t>(offset);
-            entry.headerLength = static_cast<std::uint32_t>(headerLength);
-            entry.storedSize = static_cast<std::uint32_t>(storedSize);
-            entry.size = static_cast<std::uint32_t>(size);
-            if (entry.offset > fileSize || entry.headerLength > fileSize - entry.offset)
+                                   name, static_cast<ull>(at), HashText(hash).c_str(), headerLength, storedSize, size));
+            const auto entryOffset = static_cast<std::uint64_t>(offset);
+            const auto entryHeader = static_cast<std::uint32_t>(headerLength);
+            const auto entryStored = static_cast<std::uint32_t>(storedSize);
+            const auto entrySize = static_cast<std::uint32_t>(size);
+            if (entryOffset > fileSize || entryHeader > fileSize - entryOffset)
                 return Fail(Format("%s: offset %llu: the header of entry %s (%u bytes at offset %llu) runs past the "
                                    "end of the file (%llu bytes).",
-                                   name, static_cast<ull>(at), HashText(entry.hash).c_str(), entry.headerLength,
-                                   static_cast<ull>(entry.offset), static_cast<ull>(fileSize)));
-            if (entry.storedSize > fileSize - entry.DataOffset())
+                                   name, static_cast<ull>(at), HashText(hash).c_str(), entryHeader,
+                                   static_cast<ull>(entryOffset), static_cast<ull>(fileSize)));
+            if (entryStored > fileSize - entryOffset - entryHeader)
                 return Fail(Format("%s: offset %llu: entry %s (%u bytes at offset %llu) runs past the end of the file "
                                    "(%llu bytes).",
-                                   name, static_cast<ull>(at), HashText(entry.hash).c_str(), entry.storedSize,
-                                   static_cast<ull>(entry.DataOffset()), static_cast<ull>(fileSize)));
-            if (entry.compression == PackageCompression::None && entry.storedSize != entry.size)
+                                   name, static_cast<ull>(at), HashText(hash).c_str(), entryStored,
+                                   static_cast<ull>(entryOffset + entryHeader), static_cast<ull>(fileSize)));
+            if (compression == PackageCompression::None && entryStored != entrySize)
                 return Fail(Format("%s: offset %llu: entry %s is not compressed, yet its sizes differ (%u bytes "
                                    "stored, %u stated).",
-                                   name, static_cast<ull>(at), HashText(entry.hash).c_str(), entry.storedSize,
-                                   entry.size));
-            entries_.push_back(entry);
+                                   name, static_cast<ull>(at), HashText(hash).c_str(), entryStored, entrySize));
+            // Filled in place: a copy through the stack costs more than the
+            // checks.
+            PackageEntry &entry = entries_.emplace_back();
+            entry.offset = entryOffset;
+            entry.hash = hash;
+            entry.headerLength = entryHeader;
+            entry.storedSize = entryStored;
+            entry.size = entrySize;
+            entry.dataHash = Word(record + 28);
+            entry.compression = compression;
+            entry.slot = static_cast<std::uint32_t>(i);
         }
         pointedFrom = tableOffset + 4;
         tableOffset = next;
