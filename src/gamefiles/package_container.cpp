@@ -649,39 +649,11 @@ std::optional<std::pair<std::size_t, std::size_t>> PackageContainer::SlotByHash(
 
 void PackageContainer::SortByHash()
 {
-    const auto before = [](const HashPlace &x, const HashPlace &y) {
+    byHash_.resize(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) byHash_[i] = {entries_[i].hash, static_cast<std::uint32_t>(i)};
+    std::sort(byHash_.begin(), byHash_.end(), [](const HashPlace &x, const HashPlace &y) {
         return x.hash != y.hash ? x.hash < y.hash : x.place < y.place;
-    };
-    const std::size_t count = entries_.size();
-    byHash_.resize(count);
-    bucketStart_.clear();
-    if (count < 256) {
-        for (std::size_t i = 0; i < count; ++i) byHash_[i] = {entries_[i].hash, static_cast<std::uint32_t>(i)};
-        std::sort(byHash_.begin(), byHash_.end(), before);
-        return;
-    }
-    // Spread by the top bits into buckets of a few (two passes over memory
-    // in order), then sort each bucket.
-    int bits = 1;
-    while (bits < 24 && (std::size_t{4} << bits) <= count) ++bits;
-    bucketShift_ = 64 - bits;
-    bucketStart_.assign((std::size_t{1} << bits) + 1, 0);
-    for (const PackageEntry &entry : entries_) ++bucketStart_[(entry.hash >> bucketShift_) + 1];
-    for (std::size_t b = 1; b < bucketStart_.size(); ++b) bucketStart_[b] += bucketStart_[b - 1];
-    std::vector<std::uint32_t> next(bucketStart_.begin(), bucketStart_.end() - 1);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t hash = entries_[i].hash;
-        byHash_[next[hash >> bucketShift_]++] = {hash, static_cast<std::uint32_t>(i)};
-    }
-    for (std::size_t b = 0; b + 1 < bucketStart_.size(); ++b) {
-        HashPlace *from = byHash_.data() + bucketStart_[b], *to = byHash_.data() + bucketStart_[b + 1];
-        if (to - from > 16) {
-            std::sort(from, to, before);
-            continue;
-        }
-        for (HashPlace *i = from + 1; i < to; ++i)
-            for (HashPlace *j = i; j > from && before(*j, j[-1]); --j) std::swap(*j, j[-1]);
-    }
+    });
 }
 
 std::uint64_t PackageContainer::RecordOffset(std::span<const TableStart> tables, std::size_t place,
@@ -859,16 +831,9 @@ const PackageEntry *PackageContainer::Find(std::uint64_t hash) const
             if (entries_[slots_[at] - 1].hash == hash) return &entries_[slots_[at] - 1];
         return nullptr;
     }
-    auto from = byHash_.begin();
-    auto to = byHash_.end();
-    if (!bucketStart_.empty()) {
-        const auto bucket = static_cast<std::size_t>(hash >> bucketShift_);
-        to = byHash_.begin() + bucketStart_[bucket + 1];
-        from = byHash_.begin() + bucketStart_[bucket];
-    }
-    const auto it = std::lower_bound(from, to, hash,
+    const auto it = std::lower_bound(byHash_.begin(), byHash_.end(), hash,
                                      [](const HashPlace &item, std::uint64_t wanted) { return item.hash < wanted; });
-    return it != to && it->hash == hash ? &entries_[it->place] : nullptr;
+    return it != byHash_.end() && it->hash == hash ? &entries_[it->place] : nullptr;
 }
 
 std::vector<const PackageEntry *> PackageContainer::FindAll(std::span<const std::uint64_t> hashes) const

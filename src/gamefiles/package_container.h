@@ -147,9 +147,8 @@ private:
     std::uint32_t statedFileCount_ = 0;
     std::uint64_t firstTable_ = 0;
     std::vector<PackageEntry> entries_;
-    // The entries' places sorted by name hash, then place; name hashes
-    // spread evenly, so the top bits of a hash tell where among them to
-    // search (a few places, the bucket of those bits).
+    // The entries' places sorted by name hash, then place, where the slots
+    // are not used.
     struct HashPlace {
         std::uint64_t hash;
         std::uint32_t place;
@@ -175,10 +174,6 @@ private:
     // Where the record of the entry at place lies in the file.
     static std::uint64_t RecordOffset(std::span<const TableStart> tables, std::size_t place, const PackageEntry &entry);
     std::vector<HashPlace> byHash_;
-    // Where in byHash_ each bucket starts (and one past the last), when
-    // there are enough entries to bucket.
-    std::vector<std::uint32_t> bucketStart_;
-    int bucketShift_ = 64;
 };
 
 // One entry to write into a container.
