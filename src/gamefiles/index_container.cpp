@@ -44,7 +44,11 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
     // the 34 of each entry the container's table already holds.
     records_.reserve(std::min<std::uint64_t>(entries.size(), slots));
     std::int64_t last = -2;
-    for (std::uint64_t chunk = first; chunk < slots; chunk += kChunk) {
+    // Once every entry is some number's, the numbers after find nothing (a
+    // container of one kind, or one of no entries, ends early).
+    std::vector<bool> matched(entries.size());
+    std::size_t unmatched = entries.size();
+    for (std::uint64_t chunk = first; chunk < slots && unmatched > 0; chunk += kChunk) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, slots - chunk));
         hashes.resize(count);
         layout->entryHashes(static_cast<std::uint32_t>(chunk), hashes);
@@ -65,8 +69,13 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
         for (std::size_t k = 0; k < count; ++k) {
             const PackageEntry *entry = found[k];
             const auto number = static_cast<std::int32_t>(chunk + k - first);
-            if (!entry || !KeepsRecord(number)) continue;
+            if (!entry) continue;
             const auto place = static_cast<std::uint32_t>(entry - entries.data());
+            if (!matched[place]) {
+                matched[place] = true;
+                --unmatched;
+            }
+            if (!KeepsRecord(number)) continue;
             Bytes start;
             if (ContainerHeaderSize() > 0) {
                 // An entry whose start cannot be read is kept all the same:
