@@ -639,6 +639,25 @@ TEST(PackageContainer, FindsAmongThousandsOfEntries)
     }
 }
 
+TEST(PackageContainer, ReadsATableLargerThanAWriterTakes)
+{
+    // A table of more records than kMaxCapacity: those past it are read
+    // apart from the table's first part.
+    std::vector<HandEntry> entries;
+    for (std::uint32_t i = 0; i < PackageLayout::kMaxCapacity + 3; ++i)
+        entries.push_back({0x1000 + std::uint64_t{i}, {}, Bytes{static_cast<std::uint8_t>(i)}, 1});
+    const Bytes file = HandContainer(entries, PackageLayout::kMaxCapacity + 8);
+    PackageContainer container;
+    ASSERT_TRUE(container.OpenBytes(file, "large.uop"));
+    ASSERT_EQ(container.Entries().size(), entries.size());
+    for (std::uint32_t i : {0u, PackageLayout::kMaxCapacity - 1, PackageLayout::kMaxCapacity + 2}) {
+        const PackageEntry *entry = container.Find(0x1000 + std::uint64_t{i});
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_EQ(entry - container.Entries().data(), static_cast<std::ptrdiff_t>(i));
+        EXPECT_EQ(*container.Read(*entry), Bytes{static_cast<std::uint8_t>(i)});
+    }
+}
+
 TEST(PackageContainer, DamagedEntriesFailWhenRead)
 {
     const Bytes data = Pattern(300, 2);
