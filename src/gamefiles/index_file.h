@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,13 +93,14 @@ private:
 
 // How the entries of a kind of original lie in the package container that
 // newer clients ship in place of its index and data files: the container's
-// file name, the hash of the name of the entry of record N (and of an older
-// spelling of it, looked up when the first is missing), and how many record
-// numbers a client looks up (more when the container holds more entries).
+// file name, the hashes of the names of the entries of records first,
+// first + 1, ... (and of an older spelling of them, looked up when the first
+// is missing), and how many record numbers a client looks up (more when the
+// container holds more entries).
 struct ContainerLayout {
     const char *fileName;
-    std::uint64_t (*entryHash)(std::uint32_t record);
-    std::uint64_t (*olderEntryHash)(std::uint32_t record);
+    void (*entryHashes)(std::uint32_t first, std::span<std::uint64_t> out);
+    void (*olderEntryHashes)(std::uint32_t first, std::span<std::uint64_t> out);
     std::uint32_t numberCount;
 };
 

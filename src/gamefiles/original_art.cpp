@@ -26,15 +26,15 @@ QUARNEL_IMPLEMENT_CLASS(COriginalGumpArt, CFlashObj, 0);
 namespace {
 
 // The spelling of a gump entry's name that some containers use.
-std::uint64_t SevenDigitGumpEntryHash(std::uint32_t number)
+void SevenDigitGumpEntryHashes(std::uint32_t first, std::span<std::uint64_t> out)
 {
-    return NumberedEntryHash("build/gumpartlegacymul/", number, 7, ".tga");
+    NumberedEntryHashes("build/gumpartlegacymul/", 7, ".tga", first, out);
 }
 
 } // namespace
 
-const ContainerLayout COriginalArt::kContainer{"artLegacyMUL.uop", &ArtEntryHash, nullptr, 0x14000};
-const ContainerLayout COriginalGumpArt::kContainer{"gumpartLegacyMUL.uop", &GumpEntryHash, &SevenDigitGumpEntryHash,
+const ContainerLayout COriginalArt::kContainer{"artLegacyMUL.uop", &ArtEntryHashes, nullptr, 0x14000};
+const ContainerLayout COriginalGumpArt::kContainer{"gumpartLegacyMUL.uop", &GumpEntryHashes, &SevenDigitGumpEntryHashes,
                                                    0x10000};
 
 void COriginalPictures::InsertTreeItem(TreeControl &tree, TreeItem parent)
