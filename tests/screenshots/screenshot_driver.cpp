@@ -650,6 +650,12 @@ int main(int argc, char *argv[])
                          Shoot(out + "/close-prompt.png");
                          if (QAbstractButton *cancel = box->button(QMessageBox::Cancel)) cancel->click();
                      }});
+    // Quitting asks about the unsaved project: its changes are dropped.
+    steps.push_back({300, [&] { QTimer::singleShot(0, [&window] { window.close(); }); }});
+    steps.push_back({500, [&] {
+                         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                             if (QAbstractButton *discard = box->button(QMessageBox::Discard)) discard->click();
+                     }});
     steps.push_back({300, [&] { QApplication::quit(); }});
 
     return RunSteps(steps);

@@ -3,6 +3,7 @@
 #include "items/complete_critter.h"
 #include "ui/controls/image_view.h"
 #include "ui/pages/item_controls.h"
+#include "ui/pages/number_pair.h"
 #include "ui/pages/page_support.h"
 #include "ui/shell/text_convert.h"
 
@@ -49,9 +50,8 @@ void CritterPageBase::CreateControls()
     // row's label, the others by what they hold.
     auto row = [&](int at, const QString &label, QLineEdit *decimal, QLineEdit *hex) {
         grid->addWidget(NewLabel(this, label, decimal), at, 0);
-        grid->addWidget(decimal, at, 1);
         hex->setAccessibleName(label + QStringLiteral(" hex"));
-        grid->addWidget(hex, at, 2);
+        PlaceTwinFields(grid, at, 1, decimal, hex);
     };
     QLineEdit *name = edit(CritterField::Name, "1052");
     grid->addWidget(NewLabel(this, QStringLiteral("Name:"), name), 0, 0);
@@ -65,8 +65,7 @@ void CritterPageBase::CreateControls()
     QLineEdit *lastHex = edit(CritterField::LastBlockHex, "1064", true);
     last->setAccessibleName(QStringLiteral("Last block ID"));
     lastHex->setAccessibleName(QStringLiteral("Last block ID hex"));
-    grid->addWidget(last, 4, 1);
-    grid->addWidget(lastHex, 4, 2);
+    PlaceTwinFields(grid, 4, 1, last, lastHex);
 
     QGroupBox *art = NewGroup(this, QStringLiteral("Art"));
     auto *artLayout = new QGridLayout(art);

@@ -58,20 +58,22 @@ void GearPageBase::CreateControls()
         return field;
     };
     grid->addWidget(NewLabel(this, animated_ ? QStringLiteral("F") : QStringLiteral("Female")), row, 1);
-    grid->addWidget(named("1057", "Female gump ID"), row, 2);
-    grid->addWidget(named("1058", "Female gump ID hex"), row++, 3);
+    // Each pair made in order, so that Tab goes from decimal to hexadecimal.
+    auto twin = [&](const char *id, const char *name, const char *hexId, const char *hexName) {
+        QLineEdit *decimal = named(id, name);
+        QLineEdit *hex = named(hexId, hexName);
+        PlaceTwinFields(grid, row++, 2, decimal, hex);
+    };
+    twin("1057", "Female gump ID", "1058", "Female gump ID hex");
     if (animated_) {
         grid->addWidget(NewLabel(this, QStringLiteral("Remp ID:")), row, 0);
         replacementId_ = new NumberPair(this, guard_, "1065", "1066");
         replacementId_->PlaceIn(grid, row++, 2);
         grid->addWidget(NewLabel(this, QStringLiteral("Anim ID:")), row, 0);
-        grid->addWidget(named("1059", "Anim ID"), row, 2);
-        grid->addWidget(named("1060", "Anim ID hex"), row++, 3);
+        twin("1059", "Anim ID", "1060", "Anim ID hex");
         grid->addWidget(NewLabel(this, QStringLiteral("Block ID:")), row, 0);
-        grid->addWidget(named("1061", "First block ID"), row, 2);
-        grid->addWidget(named("1062", "First block ID hex"), row++, 3);
-        grid->addWidget(named("1063", "Last block ID"), row, 2);
-        grid->addWidget(named("1064", "Last block ID hex"), row++, 3);
+        twin("1061", "First block ID", "1062", "First block ID hex");
+        twin("1063", "Last block ID", "1064", "Last block ID hex");
     }
     script_ = NewScriptEdit(this, "1055");
     if (animated_) {

@@ -47,10 +47,15 @@ QHBoxLayout *WithBaseLabel(QLineEdit *field, const QString &base)
 
 } // namespace
 
+void PlaceTwinFields(QGridLayout *grid, int row, int column, QLineEdit *decimal, QLineEdit *hex)
+{
+    grid->addLayout(WithBaseLabel(decimal, QStringLiteral("dec")), row, column);
+    grid->addLayout(WithBaseLabel(hex, QStringLiteral("hex")), row, column + 1);
+}
+
 void NumberPair::PlaceIn(QGridLayout *grid, int row, int column) const
 {
-    grid->addLayout(WithBaseLabel(decimal_, QStringLiteral("dec")), row, column);
-    grid->addLayout(WithBaseLabel(hex_, QStringLiteral("hex")), row, column + 1);
+    PlaceTwinFields(grid, row, column, decimal_, hex_);
 }
 
 void NumberPair::SetDecimal(const QString &text)

@@ -18,6 +18,10 @@ class NumberPairGuard;
 
 namespace quarnel::ui {
 
+// A decimal field at column of row and its hexadecimal partner beside it,
+// each with a small "dec" or "hex" label tied to it.
+void PlaceTwinFields(QGridLayout *grid, int row, int column, QLineEdit *decimal, QLineEdit *hex);
+
 class NumberPair : public QObject {
     Q_OBJECT
 public:
