@@ -67,6 +67,8 @@ CTabFormView::CTabFormView(CFlashObj &object, ProjectDocument *project, QWidget 
 
 CTabFormView::~CTabFormView() = default;
 
+ProjectDocument *CTabFormView::project() const { return project_; }
+
 void CTabFormView::ShowVersion() { version_->setText(QString::number(object_.version)); }
 
 void CTabFormView::Save()
