@@ -209,10 +209,15 @@ void CDialogFramesImport::BuildControls()
     layout->addLayout(targets);
 
     auto *previews = new QHBoxLayout;
-    auto column = [this](const QString &title, QWidget *view) {
+    auto column = [this](const QString &title, QWidget *view, const QString &hint) {
         auto *box = new QVBoxLayout;
         box->addWidget(new QLabel(title, this));
         box->addWidget(view);
+        auto *below = new QLabel(hint, this);
+        below->setWordWrap(true);
+        below->setFixedWidth(kPreviewSize);
+        box->addWidget(below);
+        box->addStretch(1);
         return box;
     };
     source_ = new FramesSourceView(this);
@@ -223,11 +228,13 @@ void CDialogFramesImport::BuildControls()
     result_->setObjectName(QStringLiteral("framesResult"));
     result_->setFixedSize(kPreviewSize, kPreviewSize);
     result_->SetBackgroundMode(static_cast<int>(BackgroundMode::Checkered));
-    previews->addLayout(column(QStringLiteral("Source (drag the cross: reference point)"), source_));
-    previews->addLayout(column(QStringLiteral("As the client draws it"), result_));
+    previews->addLayout(
+        column(QStringLiteral("Source:"), source_, QStringLiteral("Drag the cross to move the reference point.")));
+    previews->addLayout(column(QStringLiteral("Result:"), result_,
+                               QStringLiteral("The entry as the client draws it, standing on its reference point.")));
 
     auto *encoding = new QVBoxLayout;
-    encoding->addWidget(new QLabel(QStringLiteral("Palette:"), this));
+    encoding->addWidget(new QLabel(QStringLiteral("Palette of the result:"), this));
     palette_ = new PaletteStrip(this);
     palette_->setObjectName(QStringLiteral("framesPalette"));
     encoding->addWidget(palette_);
