@@ -4,6 +4,7 @@
 #include "blocks/array_block_anim.h"
 #include "blocks/block_anim.h"
 #include "edit/anim_frame_edits.h"
+#include "imaging/gif_file.h"
 #include "imaging/image_file.h"
 #include "items/complete_critter.h"
 #include "items/new_item.h"
@@ -178,6 +179,22 @@ TEST_F(FramesPageTest, ThreeFramesFillTheChosenSlotAsOneUndoableEdit)
     EXPECT_EQ(FramesIn(kSlot), 3);
     EXPECT_TRUE(PageShowsFilled(kSlot));
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+TEST_F(FramesPageTest, TheFilesButtonTakesEveryFrameOfAGif)
+{
+    auto gif = EncodeGifFrames({Figure(0), Figure(3), Figure(6), Figure(9)}, 10);
+    ASSERT_TRUE(gif.ok()) << gif.error();
+    WriteFileBytes(Temp("walk.gif"), *gif);
+    files = {TempQ("walk.gif")};
+    WithImportDialog([&](ui::CDialogFramesImport &dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton *>("framesFiles"), Qt::LeftButton);
+        ASSERT_TRUE(dialog.report().has_value()) << dialog.errorText().toStdString();
+        EXPECT_EQ(dialog.report()->frames, 4u);
+        EXPECT_EQ(dialog.findChild<QComboBox *>("framesFound")->currentText(), "4 frames");
+    });
+    EXPECT_TRUE(files.empty());
+    EXPECT_FALSE(document->CanUndo()) << "Cancel changes nothing";
 }
 
 TEST_F(FramesPageTest, DraggingTheCrossMovesTheReferencePoint)
