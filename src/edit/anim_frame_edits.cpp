@@ -8,6 +8,8 @@
 #include "items/complete_critter.h"
 #include "items/complete_gear.h"
 
+#include <algorithm>
+
 namespace quarnel {
 
 std::optional<ItemAnimSlots> AnimSlotsOf(CComplete &item)
@@ -27,11 +29,11 @@ Result<FramesImport> ImportFramesEdit(CComplete &item, const std::vector<AnimFra
     auto copy = WorkingCopy(item);
     auto *working = dynamic_cast<CComplete *>(copy.get());
     const auto slots = working ? AnimSlotsOf(*working) : std::nullopt;
-    if (!slots || !slots->slots) return Fail(item.GetWindowTitle() + " has no animation slots.");
+    if (!slots || !slots->list) return Fail(item.GetWindowTitle() + " has no animation slots.");
     const int actions = AnimActionsPerBody(slots->group);
     // A new item's list holds no slots yet; filling one lays out all of them.
     const int slotCount = AnimEntriesPerBody(slots->group);
-    while (slots->slots->size() < slotCount) slots->slots->Add(nullptr);
+    while (slots->list->size() < slotCount) slots->list->Add(nullptr);
 
     FramesImport out;
     for (const AnimFrameSet &set : sets) {
@@ -39,9 +41,9 @@ Result<FramesImport> ImportFramesEdit(CComplete &item, const std::vector<AnimFra
             return Fail(Format("action %d, direction %d is not a slot of %s (actions 0 to %d, directions 0 to 4)",
                                set.action, set.direction, item.GetWindowTitle().c_str(), actions - 1));
         const int slot = set.action * AnimNumbering::kDirections + set.direction;
-        if (slot >= slots->slots->size())
+        if (slot >= slots->list->size())
             return Fail(Format("%s has %d animation slots; action %d, direction %d needs slot %d",
-                               item.GetWindowTitle().c_str(), slots->slots->size(), set.action, set.direction, slot));
+                               item.GetWindowTitle().c_str(), slots->list->size(), set.action, set.direction, slot));
         std::vector<AnimFrameInput> frames;
         for (std::size_t k = 0; k < set.pictures.size(); ++k) frames.push_back({&set.pictures[k], set.names[k]});
         FilledSlot filled{slot, set.action, set.direction, {}};
@@ -49,12 +51,60 @@ Result<FramesImport> ImportFramesEdit(CComplete &item, const std::vector<AnimFra
         if (!entry) return Fail(entry.error());
         auto block = std::make_unique<CBlockAnim>();
         block->SetData(std::move(*entry));
-        slots->slots->TakeAt(slot);
-        slots->slots->InsertAt(slot, std::move(block));
+        slots->list->TakeAt(slot);
+        slots->list->InsertAt(slot, std::move(block));
         out.filled.push_back(filled);
     }
     out.edit = ReplaceContent::Of(item, *working, "Import frames into " + item.GetWindowTitle());
     return out;
+}
+
+std::vector<Picture> FrameSetCanvases(const AnimFrameSet &set)
+{
+    int width = 0;
+    int height = 0;
+    for (const Picture &picture : set.pictures) {
+        width = std::max(width, picture.width());
+        height = std::max(height, picture.height());
+    }
+    std::vector<Picture> canvases;
+    for (const Picture &picture : set.pictures) {
+        Picture canvas(width, height);
+        canvas.CreateAlpha();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                if (!IsDrawnPixel(picture, x, y)) continue;
+                canvas.SetPixel(x, y, picture.GetPixel(x, y));
+                canvas.SetAlpha(x, y, 255);
+            }
+        canvases.push_back(std::move(canvas));
+    }
+    return canvases;
+}
+
+Result<EncodedFrames> EncodeFrameSet(const AnimFrameSet &set, const AnimEncodeOptions &options)
+{
+    std::vector<AnimFrameInput> frames;
+    for (std::size_t k = 0; k < set.pictures.size(); ++k)
+        frames.push_back({&set.pictures[k], k < set.names.size() ? set.names[k] : Format("frame %zu", k + 1)});
+    EncodedFrames out;
+    auto bytes = EncodeAnimEntry(frames, options, &out.report);
+    if (!bytes) return Fail(bytes.error());
+    out.entry = std::make_unique<CBlockAnim>();
+    out.entry->SetData(std::move(*bytes));
+    if (Status locked = out.entry->Lock(); !locked) return Fail(locked.error());
+    return out;
+}
+
+std::vector<AnimFrameSet> FrameSetsToImport(const std::vector<AnimFrameSet> &found, bool allFound, std::size_t chosen,
+                                            int action, int direction)
+{
+    if (allFound) return found;
+    if (chosen >= found.size()) return {};
+    AnimFrameSet set = found[chosen];
+    set.action = action;
+    set.direction = direction;
+    return {std::move(set)};
 }
 
 } // namespace quarnel

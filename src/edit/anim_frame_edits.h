@@ -13,12 +13,13 @@
 namespace quarnel {
 
 class CArrayBlockAnim;
+class CBlockAnim;
 class CComplete;
 
 // The animation slots of an item and the body group they are numbered in;
 // none for an item without animations.
 struct ItemAnimSlots {
-    CArrayBlockAnim *slots = nullptr;
+    CArrayBlockAnim *list = nullptr;
     AnimBodyGroup group = AnimBodyGroup::People;
 };
 std::optional<ItemAnimSlots> AnimSlotsOf(CComplete &item);
@@ -41,5 +42,23 @@ struct FramesImport {
 // lies beyond the item's actions.
 Result<FramesImport> ImportFramesEdit(CComplete &item, const std::vector<AnimFrameSet> &sets,
                                       const AnimEncodeOptions &options);
+
+// The set's pictures on one canvas as large as the largest, top left, with
+// every pixel that is not drawn see-through: the frames as drawn.
+std::vector<Picture> FrameSetCanvases(const AnimFrameSet &set);
+
+// The entry the frames of a set become, decoded for display, and the report
+// of their encoding.
+struct EncodedFrames {
+    std::unique_ptr<CBlockAnim> entry; // locked
+    AnimEncodeReport report;
+};
+Result<EncodedFrames> EncodeFrameSet(const AnimFrameSet &set, const AnimEncodeOptions &options);
+
+// The sets an import fills: with allFound every set in its own slot, else
+// the chosen one alone in the slot of action and direction (none when chosen
+// is not a set).
+std::vector<AnimFrameSet> FrameSetsToImport(const std::vector<AnimFrameSet> &found, bool allFound, std::size_t chosen,
+                                            int action, int direction);
 
 } // namespace quarnel

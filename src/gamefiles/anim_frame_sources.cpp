@@ -2,6 +2,8 @@
 
 #include "base/file_io.h"
 #include "base/text.h"
+#include "blocks/array_block_anim.h"
+#include "blocks/block_anim.h"
 #include "imaging/gif_file.h"
 #include "imaging/image_file.h"
 
@@ -154,6 +156,31 @@ Result<AnimFrameFolder> LoadFrameFolder(const std::filesystem::path &folder, Ani
             return Fail(Format("%s holds action %d, direction %d twice (by number and by name)",
                                folder.string().c_str(), out.sets[k].action, out.sets[k].direction));
     if (out.sets.empty()) return Fail(folder.string() + " holds no ACTION/DIRECTION folder with pictures.");
+    return out;
+}
+
+std::filesystem::path AnimSlotFolder(int slot)
+{
+    const int action = slot / AnimNumbering::kDirections;
+    const int direction = slot % AnimNumbering::kDirections;
+    return std::filesystem::path(Format("%d", action)) / AnimDirectionName(direction);
+}
+
+Result<AnimSlotsExport> ExportAnimSlots(CArrayBlockAnim &slots, const std::filesystem::path &folder,
+                                        const ExtractOptions &options)
+{
+    AnimSlotsExport out;
+    for (int slot = 0; slot < slots.size(); ++slot) {
+        CBlockAnim *block = slots.blockAt(slot);
+        if (!block || !block->HasData() || block->DataIsEmpty()) continue;
+        if (Status locked = block->Lock(); !locked)
+            return Fail(Format("slot %d (%s): ", slot, slots.ElementLabel(slot).c_str()) + locked.error());
+        if (block->FrameCount() == 0) continue;
+        auto written = SaveAnimEntryPictures(*block, folder / AnimSlotFolder(slot), options);
+        if (!written) return Fail(written.error());
+        ++out.filled;
+        out.files += *written;
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 // sub-folders for a whole body.
 
 #include "base/result.h"
+#include "gamefiles/extraction.h"
 #include "gamefiles/original_anim.h"
 #include "imaging/picture.h"
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace quarnel {
+
+class CArrayBlockAnim;
 
 // The frames of one action seen from one direction.
 struct AnimFrameSet {
@@ -40,5 +43,22 @@ struct AnimFrameFolder {
 // three mirrored directions are noted and left out; a sub-folder that names
 // no action or direction is an error naming it.
 Result<AnimFrameFolder> LoadFrameFolder(const std::filesystem::path &folder, AnimBodyGroup group);
+
+// Where ExportAnimSlots writes the frames of a slot under its folder:
+// "ACTION/DIRECTION" by action number and direction name ("2/South"), the
+// layout LoadFrameFolder reads back.
+std::filesystem::path AnimSlotFolder(int slot);
+
+struct AnimSlotsExport {
+    int filled = 0; // slots written
+    int files = 0;
+};
+
+// Every filled slot of the list through SaveAnimEntryPictures: PNG frames in
+// folder/AnimSlotFolder(slot), or with options.animGif one GIF beside it.
+// Empty slots are left out; a slot that cannot be decoded is an error
+// naming it.
+Result<AnimSlotsExport> ExportAnimSlots(CArrayBlockAnim &slots, const std::filesystem::path &folder,
+                                        const ExtractOptions &options);
 
 } // namespace quarnel

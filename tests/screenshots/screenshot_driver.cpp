@@ -2,7 +2,7 @@
 // opens the demo project, loads the demo client's files, opens a menu, the
 // configuration dialog, a list window, a tabbed editor, a patch entry form,
 // the art viewer, the hue view, the hue generator, the animation importer,
-// the compile, and a change not saved with the question closing asks, and
+// the frames import, the compile, and a change not saved with the question closing asks, and
 // saves a picture of the whole screen at each step. Settings go to a temporary folder. The demo
 // client has no item art and no hues: small ones are made for the viewers.
 // With --containers OUT_FOLDER it shows instead a client folder of newer
@@ -20,6 +20,7 @@
 #include "gamefiles/original_multi.h"
 #include "gamefiles/package_container.h"
 #include "gamefiles/verdata_lists.h"
+#include "imaging/image_file.h"
 #include "items/complete_critter.h"
 #include "items/complete_lists.h"
 #include "items/generators.h"
@@ -32,6 +33,7 @@
 #include "ui/controls/image_view.h"
 #include "ui/pages/anim_importer_dialog.h"
 #include "ui/pages/batch_import_dialog.h"
+#include "ui/pages/frames_import_dialog.h"
 #include "ui/pages/generator_hue.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/main_window.h"
@@ -127,6 +129,33 @@ bool WriteHues(const std::filesystem::path &path)
     }
     generator.groupHeaders.assign(generator.hues.size() / 8, 0);
     return static_cast<bool>(generator.WriteFile(path));
+}
+
+// Frame k of a shaded ball bouncing on a shadow: a few hundred colours.
+Picture BouncingBall(int k)
+{
+    Picture picture(120, 110);
+    picture.CreateAlpha();
+    const int radius = 28;
+    const int cx = 60;
+    const int cy = 100 - radius - static_cast<int>(std::abs(std::sin(k * 0.52)) * 50);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const double dx = x - cx, dy = y - cy;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d <= radius) {
+                const double light = 1.0 - std::sqrt((dx + 10) * (dx + 10) + (dy + 10) * (dy + 10)) / (2.2 * radius);
+                const auto channel = [light](double base) {
+                    return static_cast<std::uint8_t>(std::clamp(base * (0.35 + light), 0.0, 255.0));
+                };
+                picture.SetPixel(x, y, {channel(230), channel(120 + x), channel(60 + 2 * y)});
+                picture.SetAlpha(x, y, 255);
+            } else if (std::abs(y - 101) <= 3 && std::abs(x - cx) <= 24 + 3 - std::abs(y - 101)) {
+                picture.SetPixel(x, y, {40, 40, 48});
+                picture.SetAlpha(x, y, 255);
+            }
+        }
+    return picture;
 }
 
 // Closes the object windows (not the project windows).
@@ -534,6 +563,31 @@ int main(int argc, char *argv[])
     steps.push_back({1200, [&] {
                          Shoot(out + "/animation-importer.png");
                          importer.reset();
+                     }});
+
+    // "Import frames" on the dragon: six frames of a shaded ball that
+    // bounces, more colours than a palette holds, the reference point moved.
+    QTemporaryDir framesDir;
+    std::unique_ptr<ui::CDialogFramesImport> framesImport;
+    steps.push_back({300, [&] {
+                         auto *dragon = document && !document->Project().critterHighs->empty()
+                                            ? dynamic_cast<CCompleteCritter *>(document->Project().critterHighs->at(0))
+                                            : nullptr;
+                         if (!dragon) return;
+                         std::vector<std::filesystem::path> frames;
+                         for (int k = 0; k < 6; ++k) {
+                             frames.push_back(framesDir.filePath(QString("ball%1.png").arg(k)).toStdString());
+                             if (!SavePicture(BouncingBall(k), frames.back(), ImageFormat::Png)) return;
+                         }
+                         framesImport = std::make_unique<ui::CDialogFramesImport>(*dragon, *document, &window);
+                         framesImport->move(160, 110);
+                         framesImport->show();
+                         framesImport->LoadFiles(frames);
+                         framesImport->SetCentre(60, 100);
+                     }});
+    steps.push_back({1200, [&] {
+                         if (framesImport) Shoot(out + "/frames-import.png");
+                         framesImport.reset();
                      }});
 
     // The item pages: the first item of each kind of the demo project in its

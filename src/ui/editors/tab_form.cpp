@@ -73,6 +73,8 @@ QString CTabFormView::Caption() const
     return ToQString(project_ ? ObjectWindowTitle(project_->Project(), object_) : object_.GetWindowTitle());
 }
 
+ProjectDocument *CTabFormView::project() const { return project_; }
+
 void CTabFormView::ShowVersion() { version_->setText(QString::number(object_.version)); }
 
 void CTabFormView::Save()

@@ -32,6 +32,8 @@ public:
 
     TabPages &pages() const { return *pages_; }
     CFlashObj &object() const { return object_; }
+    // Null for a client file's block.
+    ProjectDocument *project() const;
 
     void Save();
     void Revert();

@@ -2,18 +2,30 @@
 
 #include "blocks/array_block_anim.h"
 #include "blocks/block_anim.h"
+#include "edit/anim_frame_edits.h"
+#include "gamefiles/anim_frame_sources.h"
+#include "imaging/image_file.h"
 #include "items/block_pages.h"
+#include "items/complete.h"
 #include "ui/controls/anim_ctrl.h"
 #include "ui/controls/image_view.h"
+#include "ui/editors/tab_form.h"
+#include "ui/pages/frames_import_dialog.h"
 #include "ui/pages/item_controls.h"
+#include "ui/pages/page_support.h"
+#include "ui/shell/folder_dialog.h"
+#include "ui/shell/project_document.h"
+#include "ui/shell/prompts.h"
 #include "ui/shell/text_convert.h"
 #include "ui/views/report_list_model.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -31,6 +43,14 @@ CXAnimCtrl *MakeAnimArea(QWidget *parent)
     control->setObjectName(QStringLiteral("1094"));
     control->setFixedSize(kAnimAreaWidth, kAnimAreaHeight);
     return control;
+}
+
+// The editor window around a page, which knows the project's own item.
+CTabFormView *EditorOf(const QWidget *page)
+{
+    for (QWidget *w = page->parentWidget(); w; w = w->parentWidget())
+        if (auto *form = qobject_cast<CTabFormView *>(w)) return form;
+    return nullptr;
 }
 
 } // namespace
@@ -141,10 +161,19 @@ void CDialogBlockList::CreateControls()
     create->setEnabled(false);
     QHBoxLayout *buttons = NewRow({import, create});
     buttons->addStretch(1);
+    importFrames_ = MakeButton(this, QStringLiteral("Import frames..."), "framesImport");
+    importFrames_->setToolTip(QStringLiteral("Build a slot's animation from picture files or a folder"));
+    QPushButton *exportFrames = MakeButton(this, QStringLiteral("Export frames..."), "framesExport");
+    exportFormat_ = new QComboBox(this);
+    exportFormat_->setObjectName(QStringLiteral("framesExportFormat"));
+    exportFormat_->addItems({QStringLiteral("PNG frames"), QStringLiteral("Animated GIF")});
+    QHBoxLayout *frames = NewRow({importFrames_, exportFrames, exportFormat_});
+    frames->addStretch(1);
     model_ = new ReportListModel(this);
     list_ = MakeReportList(this, model_, "1058");
     list_->setAccessibleName(QStringLiteral("Animations"));
     left->addLayout(buttons);
+    left->addLayout(frames);
     left->addWidget(list_, 1);
     animation_ = MakeAnimArea(this);
     auto *right = new QVBoxLayout;
@@ -154,6 +183,8 @@ void CDialogBlockList::CreateControls()
     layout->addLayout(right);
 
     connect(import, &QPushButton::clicked, this, &CDialogBlockList::ImportClicked);
+    connect(importFrames_, &QPushButton::clicked, this, &CDialogBlockList::ImportFramesClicked);
+    connect(exportFrames, &QPushButton::clicked, this, &CDialogBlockList::ExportFramesClicked);
     connect(list_, &QTreeView::doubleClicked, this, &CDialogBlockList::PreviewSelected);
 }
 
@@ -166,6 +197,59 @@ void CDialogBlockList::LoadFromObject()
     anims->FillListView(*model_);
     model_->EndFill();
     model_->ApplyTo(*list_);
+    // Frames go into the project's own item, which only its editor knows.
+    const CTabFormView *form = EditorOf(this);
+    auto *item = form && form->project() ? dynamic_cast<CComplete *>(&form->object()) : nullptr;
+    importFrames_->setEnabled(item && AnimSlotsOf(*item));
+}
+
+void CDialogBlockList::ImportFramesClicked()
+{
+    CTabFormView *form = EditorOf(this);
+    ProjectDocument *project = form ? form->project() : nullptr;
+    auto *item = project ? dynamic_cast<CComplete *>(&form->object()) : nullptr;
+    if (!item || !AnimSlotsOf(*item)) return;
+    // The edit makes the editor reload its pages, this one among them: the
+    // dialog belongs to the main window.
+    CDialogFramesImport dialog(*item, *project, window());
+    dialog.exec();
+}
+
+void CDialogBlockList::ExportFramesClicked()
+{
+    auto *anims = EditedPart();
+    if (!anims) return;
+    const std::optional<QString> chosen = AskFolder(this, LastImageFolder());
+    if (!chosen) return;
+    const std::filesystem::path folder = QStringToPath(*chosen);
+    auto existing = CountPictureFiles(folder);
+    if (!existing) {
+        Report(this, Fail(existing.error()));
+        return;
+    }
+    if (*existing > 0 &&
+        ShowMessage(this,
+                    QStringLiteral("%1 already holds %2 picture files, which this export may replace. Replace them?")
+                        .arg(*chosen)
+                        .arg(*existing),
+                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    ExtractOptions options;
+    options.animGif = exportFormat_->currentIndex() == 1;
+    auto written = ExportAnimSlots(*anims, folder, options);
+    if (!written) {
+        Report(this, Fail(written.error()));
+        return;
+    }
+    ShowMessage(this,
+                written->filled == 0 ? QStringLiteral("No slot holds an animation: nothing was written.")
+                                     : QStringLiteral("%1 %2 written from %3 %4 into %5.")
+                                           .arg(written->files)
+                                           .arg(written->files == 1 ? "file" : "files")
+                                           .arg(written->filled)
+                                           .arg(written->filled == 1 ? "slot" : "slots")
+                                           .arg(*chosen),
+                QMessageBox::Information);
 }
 
 void CDialogBlockList::ImportClicked()

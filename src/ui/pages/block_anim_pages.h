@@ -2,14 +2,17 @@
 // The animation page (CDialogBlockAnim): one animation block played in an
 // animation control and stepped through frame by frame; and the block list
 // page (CDialogBlockList): the animation slots of an item, previewed on
-// double-click, with the "Import animation dialog".
+// double-click, with the "Import animation dialog" and the import and export
+// of an artist's frames.
 
 #include "imaging/picture.h"
 #include "ui/pages/block_page.h"
 
 #include <vector>
 
+class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QTreeView;
 
 namespace quarnel {
@@ -61,9 +64,13 @@ protected:
 
 private:
     void ImportClicked();
+    void ImportFramesClicked();
+    void ExportFramesClicked();
     void PreviewSelected();
 
     ReportListModel *model_ = nullptr;
+    QPushButton *importFrames_ = nullptr;
+    QComboBox *exportFormat_ = nullptr;
     QTreeView *list_ = nullptr;
     CXAnimCtrl *animation_ = nullptr;
 };
