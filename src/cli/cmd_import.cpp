@@ -159,7 +159,7 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
 {
     const char *name = "import-tiles";
     std::set<std::string> valueOptions{"--start", "--script", "--radar", "--color", "--name"}, repeatable;
-    AddTileDataOptionNames(TileDataOptionsFor::LandTiles, valueOptions, repeatable);
+    AddTileDataOptionNames(valueOptions, repeatable);
     auto parsed = ParseArgs(args, valueOptions, {"--dupelist"}, repeatable);
     if (!parsed) return UsageFailure(err, name, parsed.error());
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
@@ -275,7 +275,7 @@ int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::
 {
     const char *name = "import-gear";
     std::set<std::string> valueOptions, repeatable;
-    AddTileDataOptionNames(TileDataOptionsFor::Items, valueOptions, repeatable);
+    AddTileDataOptionNames(valueOptions, repeatable);
     auto parsed = ParseArgs(args, valueOptions, {}, repeatable);
     if (!parsed) return UsageFailure(err, name, parsed.error());
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");

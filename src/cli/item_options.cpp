@@ -30,8 +30,10 @@ constexpr unsigned kGears = kGear | kGearAnim;
 constexpr unsigned kCritters = kCritterHigh | kCritterLow;
 constexpr unsigned kWithArt = kLandTile | kGears | kCritters;
 constexpr unsigned kWithAnims = kGearAnim | kCritters;
-// Land tiles take their record's name and flags only.
+// Every item with a tiledata record takes its fields; the client's record
+// is a start for gear and creatures.
 constexpr unsigned kWithRecord = kGears | kCritters;
+constexpr unsigned kWithFields = kLandTile | kWithRecord;
 
 KindBit BitOf(ItemKind kind)
 {
@@ -67,14 +69,14 @@ constexpr ItemOption kOptions[] = {
     {"--flags", false, kWithArt},
     {"--flag", false, kWithArt},
     {"--preset", false, kWithArt},
-    {"--weight", false, kWithRecord},
-    {"--layer", false, kWithRecord},
-    {"--quality", false, kWithRecord},
-    {"--quantity", false, kWithRecord},
-    {"--anim", false, kWithRecord},
-    {"--hue", false, kWithRecord},
-    {"--value", false, kWithRecord},
-    {"--height", false, kWithRecord},
+    {"--weight", false, kWithFields},
+    {"--layer", false, kWithFields},
+    {"--quality", false, kWithFields},
+    {"--quantity", false, kWithFields},
+    {"--anim", false, kWithFields},
+    {"--hue", false, kWithFields},
+    {"--value", false, kWithFields},
+    {"--height", false, kWithFields},
     {"--tile-from-client", true, kWithRecord},
     {"--originals", false, kWithRecord},
     {"--radar", false, kLandTile},
@@ -299,12 +301,10 @@ std::string ItemOptionDetails(ItemOptionsFor purpose)
            TileDataOptionDetails(TileDataOptionsFor::Items) + "\n" + kComponentText;
 }
 
-void AddTileDataOptionNames(TileDataOptionsFor purpose, std::set<std::string> &valueOptions,
-                            std::set<std::string> &repeatable)
+void AddTileDataOptionNames(std::set<std::string> &valueOptions, std::set<std::string> &repeatable)
 {
     valueOptions.insert({"--flags", "--flag", "--preset"});
     repeatable.insert("--flag");
-    if (purpose == TileDataOptionsFor::LandTiles) return;
     for (const ByteField &field : kByteFields) valueOptions.insert(field.option);
     valueOptions.insert({"--layer", "--anim"});
 }
@@ -312,7 +312,7 @@ void AddTileDataOptionNames(TileDataOptionsFor purpose, std::set<std::string> &v
 Result<TileDataFieldValues> ReadTileDataOptions(const ParsedArgs &parsed, TileDataOptionsFor purpose)
 {
     TileDataFieldValues values;
-    if (purpose == TileDataOptionsFor::Items) {
+    {
         if (auto exclusive = ExclusiveOptions(parsed, {"--layer", "--quality"}); !exclusive)
             return Fail(exclusive.error());
         for (const ByteField &field : kByteFields) {
@@ -374,7 +374,6 @@ std::string TileDataOptionDetails(TileDataOptionsFor purpose)
     text += "  --flag NAME     sets one flag more, by the name the tiledata page shows\n"
             "                  (\"No Shoot\", Wearable; case and spaces do not matter);\n"
             "                  repeated or NAME,NAME for several\n";
-    if (purpose == TileDataOptionsFor::LandTiles) return text;
     return text + "Tiledata fields (decimal or 0x hexadecimal, each within its field):\n"
                   "  --weight N      0 to 255 (255: cannot be lifted)\n"
                   "  --layer LAYER   the layer a wearable goes to: 1 to 29, or its name in the\n"

@@ -31,11 +31,10 @@ void WarnTileData(const CComplete &item, std::ostream &err);
 std::string ItemOptionDetails(ItemOptionsFor purpose);
 
 // The tiledata options of the imports: --flags HEX, --flag NAME (repeated),
-// --preset NAME and, unless only land tiles are made, the fields --weight,
+// --preset NAME (wearable not for land tiles) and the fields --weight,
 // --layer, --quality, --quantity, --anim, --hue, --value, --height.
 enum class TileDataOptionsFor { LandTiles, Items };
-void AddTileDataOptionNames(TileDataOptionsFor purpose, std::set<std::string> &valueOptions,
-                            std::set<std::string> &repeatable);
+void AddTileDataOptionNames(std::set<std::string> &valueOptions, std::set<std::string> &repeatable);
 Result<TileDataFieldValues> ReadTileDataOptions(const ParsedArgs &parsed, TileDataOptionsFor purpose);
 // Their help, one option a line.
 std::string TileDataOptionDetails(TileDataOptionsFor purpose);

@@ -156,13 +156,14 @@ TEST_F(TileFields, KindsTakeTheFieldsTheirRecordHas)
         std::vector<std::string> args;
         const char *error;
     } cases[] = {
-        {{"add", "landtile", project_, "--id", "5", "--weight", "1"}, "--weight does not apply to landtile"},
+        {{"add", "landtile", project_, "--id", "5", "--tile-from-client", "--originals", "."},
+         "--tile-from-client does not apply to landtile"},
         {{"add", "landtile", project_, "--id", "5", "--preset", "wearable"},
          "--preset is one of wall, floor, tree, stainglass"},
         {{"add", "critterhigh", project_, "--id", "9", "--critter", "5", "--preset", "wearable"},
          "--preset wearable is for gear and gearanim"},
         {{"add", "multi", project_, "--id", "1", "--flag", "Wall"}, "--flag does not apply to multi"},
-        {{"import-tiles", project_, "--start", "1", "--layer", "1", "x.png"}, "unknown option --layer"},
+        {{"import-tiles", project_, "--start", "1", "--height", "256", "x.png"}, "--height 256 does not fit"},
     };
     for (const Case &c : cases) {
         auto r = Cli(c.args);
@@ -170,9 +171,13 @@ TEST_F(TileFields, KindsTakeTheFieldsTheirRecordHas)
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
         EXPECT_EQ(test::ReadFileBytes(project_), before) << c.error;
     }
-    auto tile = Cli({"add", "landtile", project_, "--id", "5", "--flag", "Surface", "--preset", "floor"});
+    // A land tile's record is an item record: it takes the same fields.
+    auto tile = Cli({"add", "landtile", project_, "--id", "5", "--flag", "Surface", "--preset", "floor", "--height",
+                     "2", "--weight", "255"});
     ASSERT_EQ(tile.status, 0) << tile.err;
     EXPECT_EQ(ShownField(Show("5"), "flags"), "00006201 (Backgound,Surface,No Shoot,Article A)");
+    EXPECT_EQ(ShownField(Show("5"), "height"), "2");
+    EXPECT_EQ(ShownField(Show("5"), "weight"), "255");
 }
 
 // A robe made with its fields, compiled, and its record read back from the
