@@ -15,6 +15,10 @@
 //   uop-100/ and uop-300/    client folders whose artLegacyMUL.uop holds 100
 //                            and 300 MB, and client-files.qnl, 1,000 art
 //                            entries to compile into them (scale 1)
+//   anim/action/             25 frames of 120 x 120 of a shaded figure of some
+//                            thousand colours (scale 1)
+//   anim/body/A/D/           a whole body's frames, 35 actions x 5 directions
+//                            x 10 frames of 100 x 100 (scale 1)
 //   make_bench_inputs FOLDER SCALE
 // A patch file's positions are 32-bit: it holds at most 2 GiB. The compile
 // writes one about as large as its project, so both stay under that.
@@ -23,6 +27,7 @@
 #include "gamefiles/package_container.h"
 #include "gamefiles/verdata.h"
 #include "gamefiles/verdata_lists.h"
+#include "imaging/image_file.h"
 #include "project/classes.h"
 
 #include "synthetic_art.h"
@@ -127,6 +132,58 @@ bool WriteClientFilesProject(const fs::path &path)
     return Check(WriteProject(path, *project));
 }
 
+// A frame of a walking figure: a shaded body and head that sway with the
+// frame, in enough colours that an entry's 256 need choosing.
+Picture ShadedFigure(int size, int frame, int tint)
+{
+    Picture picture(size, size);
+    picture.CreateAlpha();
+    const double sway = 6.0 * ((frame % 10) - 4.5) / 4.5;
+    const double cx = size / 2.0 + sway, bodyY = size * 0.6, headY = size * 0.25;
+    const double bodyRx = size * 0.22, bodyRy = size * 0.3, headR = size * 0.12;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double bx = (x - cx) / bodyRx, by = (y - bodyY) / bodyRy;
+            const double hx = (x - cx - sway * 0.3) / headR, hy = (y - headY) / headR;
+            const double body = bx * bx + by * by, head = hx * hx + hy * hy;
+            if (body > 1.0 && head > 1.0) continue;
+            // Lit from the upper left.
+            const double light = body <= 1.0 ? 1.0 - 0.5 * (bx + by + 2.0) / 4.0 - 0.3 * body
+                                             : 1.0 - 0.4 * (hx + hy + 2.0) / 4.0 - 0.3 * head;
+            const double shade = std::clamp(light, 0.05, 1.0);
+            const int r = body <= 1.0 ? 90 + (tint * 37) % 120 : 230;
+            const int g = body <= 1.0 ? 60 + (x * 3 + frame) % 90 : 180;
+            const int b = body <= 1.0 ? 40 + (y * 2 + tint * 11) % 150 : 140;
+            picture.SetPixel(x, y,
+                             {static_cast<std::uint8_t>(r * shade), static_cast<std::uint8_t>(g * shade),
+                              static_cast<std::uint8_t>(b * shade)});
+            picture.SetAlpha(x, y, 255);
+        }
+    return picture;
+}
+
+bool WriteFrames(const fs::path &folder, int count, int size, int tint)
+{
+    fs::create_directories(folder);
+    for (int k = 0; k < count; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.png", k);
+        if (!Check(SavePicture(ShadedFigure(size, k, tint), folder / name, ImageFormat::Png, FileSync::Deferred))) return false;
+    }
+    return true;
+}
+
+bool WriteAnimFrames(const fs::path &folder)
+{
+    if (!WriteFrames(folder / "action", 25, 120, 1)) return false;
+    for (int action = 0; action < 35; ++action)
+        for (int direction = 0; direction < 5; ++direction)
+            if (!WriteFrames(folder / "body" / std::to_string(action) / std::to_string(direction), 10, 100,
+                             action * 5 + direction))
+                return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -183,6 +240,7 @@ int main(int argc, char **argv)
         if (!WriteContainerClient(folder / "uop-100", 100) || !WriteContainerClient(folder / "uop-300", 300) ||
             !WriteClientFilesProject(folder / "client-files.qnl"))
             return 1;
+        if (!WriteAnimFrames(folder / "anim")) return 1;
     }
     return 0;
 }
