@@ -242,8 +242,8 @@ TEST_F(AnimImportTest, ImportedFramesReachANewerClientsFrameContainers)
     const fs::path client = dir / "tables";
     ASSERT_TRUE(WritePackageContainer(client / "AnimationFrame1.uop", stored));
 
-    std::vector<std::string> args = {"anim-import", Project(), "critterhigh:0", "--action", "Walk", "--direction",
-                                     "east"};
+    std::vector<std::string> args = {"anim-import", Project(),     "critterhigh:0", "--action",
+                                     "Walk",        "--direction", "east"};
     args.insert(args.end(), files.begin(), files.end());
     ASSERT_EQ(Cli(args).status, 0);
     // The gear's frames from a folder: body 500, action 0, south and north.
