@@ -271,15 +271,7 @@ for scale in $scales; do
     "$cli" new "$base" > /dev/null
     "$cli" add critterhigh "$base" --id 0x2100 --critter 5 --name Imp > /dev/null
     "$cli" add gearanim "$base" --id 0x1F10 --gump 50500 --name Cloak > /dev/null
-    # The whole body's sheet, written by the program from the body imported
-    # and compiled, and its frames as PNG files for the reference.
-    cp "$base" "$project"
-    "$cli" anim-import "$project" --id 0x1F10 --folder "$frames/body" > /dev/null
-    "$cli" compile "$project" --originals "$in/client" --out "$work/anim-out" > /dev/null
-    "$cli" anim-export "$work/anim-out/Verdata.mul" --body 500 --out "$work/anim-sheet" --sheet > /dev/null
-    "$cli" anim-export "$work/anim-out/Verdata.mul" --body 500 --out "$work/anim-frames" > /dev/null
-    sheet=$(find "$work/anim-sheet" -name '*.json' | head -n 1)
-
+    # Each import fills the slots of a project that has none yet.
     setup="cp '$base' '$project'"
     setup_b=":"
     pair "anim-import 25 frames" "$(dir_size "$frames/action")" -- \
@@ -288,10 +280,9 @@ for scale in $scales; do
     setup="cp '$base' '$project'"
     setup_b=":"
     target="< 2.00"
-    pair "anim-import body (sheet)" "$(($(size_of "$sheet") + $(size_of "${sheet%.json}.png")))" -- \
-      "$cli" anim-import "$project" --id 0x1F10 --sheet "$sheet" -- \
-      "$png_roundtrip" "$work/anim-frames"
-    echo "  $(find "$work/anim-frames" -name '*.png' | wc -l) frames exported from the sheet's body"
+    pair "anim-import body (sheet)" "$(($(size_of "$frames/sheet/body.json") + $(size_of "$frames/sheet/body.png")))" -- \
+      "$cli" anim-import "$project" --id 0x1F10 --sheet "$frames/sheet/body.json" -- \
+      "$png_roundtrip" "$frames/body"
     setup="cp '$base' '$project'"
     setup_b=":"
     pair "anim-import body (folder)" "$(dir_size "$frames/body")" -- \

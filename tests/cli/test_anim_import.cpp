@@ -296,6 +296,12 @@ TEST_F(AnimImportTest, RefusedImportsLeaveTheProjectAsItWas)
     huge.SetAlpha(1199, 0, 255);
     ASSERT_TRUE(SavePicture(huge, dir / "huge.png", ImageFormat::Png).ok());
     test::WriteFileText(dir / "notes.txt", "not a picture");
+    // A body whose slots are encoded together: the first set in slot order
+    // that does not fit is the one named.
+    for (const char *sub : {"0/0", "0/3", "2/1"}) fs::create_directories(dir / "mixed" / sub);
+    fs::copy_file(files[0], dir / "mixed/0/0/a.png");
+    fs::copy_file(dir / "huge.png", dir / "mixed/0/3/first.png");
+    fs::copy_file(dir / "huge.png", dir / "mixed/2/1/second.png");
     const Bytes before = test::ReadFileBytes(Project());
     const std::string frame = files[0];
     struct Case {
@@ -313,6 +319,7 @@ TEST_F(AnimImportTest, RefusedImportsLeaveTheProjectAsItWas)
          "does not fit an animation frame"},
         {{"landtile:0", "--action", "0", "--direction", "0", frame}, "is not a creature or an animated gear item"},
         {{"critterhigh:0", "--folder", (dir / "nothing").string()}, "is not a folder"},
+        {{"critterhigh:0", "--folder", (dir / "mixed").string()}, "first.png does not fit"},
         {{"critterhigh:0", "--action", "0", "--direction", "0", "--centre", "12", frame}, "--centre takes X,Y"},
     };
     for (const Case &c : cases) {
