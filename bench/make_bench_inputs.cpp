@@ -15,20 +15,29 @@
 //   uop-100/ and uop-300/    client folders whose artLegacyMUL.uop holds 100
 //                            and 300 MB, and client-files.qnl, 1,000 art
 //                            entries to compile into them (scale 1)
+//   anim/action/             25 frames of 120 x 120 of a shaded figure of some
+//                            thousand colours (scale 1)
+//   anim/body/A/D/           a whole body's frames, 35 actions x 5 directions
+//                            x 10 frames of 100 x 100, and the same frames
+//                            as one sprite sheet, anim/sheet/body.png and
+//                            body.json (scale 1)
 //   make_bench_inputs FOLDER SCALE
 // A patch file's positions are 32-bit: it holds at most 2 GiB. The compile
 // writes one about as large as its project, so both stay under that.
 #include "base/file_io.h"
+#include "base/text.h"
 #include "gamefiles/classic_package.h"
 #include "gamefiles/package_container.h"
 #include "gamefiles/verdata.h"
 #include "gamefiles/verdata_lists.h"
+#include "imaging/image_file.h"
 #include "project/classes.h"
 
 #include "synthetic_art.h"
 #include "synthetic_project.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -127,6 +136,147 @@ bool WriteClientFilesProject(const fs::path &path)
     return Check(WriteProject(path, *project));
 }
 
+// A frame of a walking figure: a shaded body and head that sway with the
+// frame, in enough colours that an entry's 256 need choosing.
+Picture ShadedFigure(int size, int frame, int tint)
+{
+    Picture picture(size, size);
+    picture.CreateAlpha();
+    const double sway = 6.0 * ((frame % 10) - 4.5) / 4.5;
+    const double cx = size / 2.0 + sway, bodyY = size * 0.6, headY = size * 0.25;
+    const double bodyRx = size * 0.22, bodyRy = size * 0.3, headR = size * 0.12;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double bx = (x - cx) / bodyRx, by = (y - bodyY) / bodyRy;
+            const double hx = (x - cx - sway * 0.3) / headR, hy = (y - headY) / headR;
+            const double body = bx * bx + by * by, head = hx * hx + hy * hy;
+            if (body > 1.0 && head > 1.0) continue;
+            // Lit from the upper left.
+            const double light = body <= 1.0 ? 1.0 - 0.5 * (bx + by + 2.0) / 4.0 - 0.3 * body
+                                             : 1.0 - 0.4 * (hx + hy + 2.0) / 4.0 - 0.3 * head;
+            const double shade = std::clamp(light, 0.05, 1.0);
+            // Cloth woven of many colours, skin shaded smoothly.
+            const unsigned weave = (static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
+                                    static_cast<unsigned>(frame) * 83492791u) %
+                                   997u;
+            const int r = body <= 1.0 ? 60 + (x * 130) / size + (tint * 7) % 30 + static_cast<int>(weave % 40) : 230;
+            const int g =
+                body <= 1.0 ? 40 + (y * 150) / size + static_cast<int>(weave / 40 % 40) : 180 - (x * 40) / size;
+            const int b = body <= 1.0 ? 30 + static_cast<int>(weave * 7 + static_cast<unsigned>(tint) * 3) % 200 : 140;
+            picture.SetPixel(x, y,
+                             {static_cast<std::uint8_t>(r * shade), static_cast<std::uint8_t>(g * shade),
+                              static_cast<std::uint8_t>(b * shade)});
+            picture.SetAlpha(x, y, 255);
+        }
+    return picture;
+}
+
+bool WriteFrames(const fs::path &folder, int count, int size, int tint)
+{
+    fs::create_directories(folder);
+    for (int k = 0; k < count; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.png", k);
+        if (!Check(SavePicture(ShadedFigure(size, k, tint), folder / name, ImageFormat::Png, FileSync::Deferred)))
+            return false;
+    }
+    return true;
+}
+
+constexpr int kBodyActions = 35;
+constexpr int kBodyFrames = 10;
+constexpr int kBodyFrameSize = 100;
+
+// The box of a frame's drawn pixels: x, y, width, height.
+std::array<int, 4> DrawnBox(const Picture &picture)
+{
+    int left = picture.width(), top = picture.height(), right = 0, bottom = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.GetAlpha(x, y) != 0) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    return {left, top, right - left, bottom - top};
+}
+
+// The whole body as one sprite sheet as drawing programs write it: frames
+// trimmed to their pixels, packed in rows, a tag ACTION_DIRECTION per slot
+// and the reference point as a slice's pivot.
+bool WriteBodySheet(const fs::path &folder)
+{
+    constexpr int kSheetWidth = 4000;
+    struct Placed {
+        Picture picture;
+        std::array<int, 4> box;
+        int x, y;
+    };
+    std::vector<Placed> frames;
+    int x = 0, y = 0, rowHeight = 0;
+    for (int slot = 0; slot < kBodyActions * 5; ++slot)
+        for (int k = 0; k < kBodyFrames; ++k) {
+            Picture picture = ShadedFigure(kBodyFrameSize, k, slot);
+            const auto box = DrawnBox(picture);
+            if (x + box[2] > kSheetWidth) {
+                x = 0;
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            frames.push_back({std::move(picture), box, x, y});
+            x += box[2];
+            rowHeight = std::max(rowHeight, box[3]);
+        }
+    Picture sheet(kSheetWidth, y + rowHeight);
+    sheet.CreateAlpha();
+    std::string json = "{\"frames\": [\n";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Placed &f = frames[i];
+        for (int dy = 0; dy < f.box[3]; ++dy)
+            for (int dx = 0; dx < f.box[2]; ++dx) {
+                sheet.SetPixel(f.x + dx, f.y + dy, f.picture.GetPixel(f.box[0] + dx, f.box[1] + dy));
+                sheet.SetAlpha(f.x + dx, f.y + dy, f.picture.GetAlpha(f.box[0] + dx, f.box[1] + dy));
+            }
+        char line[400];
+        std::snprintf(line, sizeof line,
+                      " {\"filename\": \"body %zu\", \"frame\": {\"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d}, "
+                      "\"rotated\": false, \"trimmed\": true, \"spriteSourceSize\": {\"x\": %d, \"y\": %d, \"w\": %d, "
+                      "\"h\": %d}, \"sourceSize\": {\"w\": %d, \"h\": %d}, \"duration\": 100}%s\n",
+                      i, f.x, f.y, f.box[2], f.box[3], f.box[0], f.box[1], f.box[2], f.box[3], kBodyFrameSize,
+                      kBodyFrameSize, i + 1 < frames.size() ? "," : "");
+        json += line;
+    }
+    json += "], \"meta\": {\"image\": \"body.png\", \"frameTags\": [\n";
+    for (int slot = 0; slot < kBodyActions * 5; ++slot) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      " {\"name\": \"%d_%d\", \"from\": %d, \"to\": %d, \"direction\": \"forward\"}%s\n", slot / 5,
+                      slot % 5, slot * kBodyFrames, slot * kBodyFrames + kBodyFrames - 1,
+                      slot + 1 < kBodyActions * 5 ? "," : "");
+        json += line;
+    }
+    json += Format("], \"slices\": [{\"name\": \"reference point\", \"keys\": [{\"frame\": 0, \"bounds\": {\"x\": 0, "
+                   "\"y\": 0, \"w\": %d, \"h\": %d}, \"pivot\": {\"x\": %d, \"y\": %d}}]}]}}\n",
+                   kBodyFrameSize, kBodyFrameSize, kBodyFrameSize / 2, kBodyFrameSize * 9 / 10);
+    fs::create_directories(folder);
+    return Check(SavePicture(sheet, folder / "body.png", ImageFormat::Png, FileSync::Deferred)) &&
+           Check(WriteFileAtomic(folder / "body.json",
+                                 Bytes(reinterpret_cast<const std::uint8_t *>(json.data()),
+                                       reinterpret_cast<const std::uint8_t *>(json.data()) + json.size()),
+                                 FileSync::Deferred));
+}
+
+bool WriteAnimFrames(const fs::path &folder)
+{
+    if (!WriteFrames(folder / "action", 25, 120, 1)) return false;
+    for (int slot = 0; slot < kBodyActions * 5; ++slot)
+        if (!WriteFrames(folder / "body" / std::to_string(slot / 5) / std::to_string(slot % 5), kBodyFrames,
+                         kBodyFrameSize, slot))
+            return false;
+    return WriteBodySheet(folder / "sheet");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -183,6 +333,7 @@ int main(int argc, char **argv)
         if (!WriteContainerClient(folder / "uop-100", 100) || !WriteContainerClient(folder / "uop-300", 300) ||
             !WriteClientFilesProject(folder / "client-files.qnl"))
             return 1;
+        if (!WriteAnimFrames(folder / "anim")) return 1;
     }
     return 0;
 }

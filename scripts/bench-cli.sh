@@ -19,13 +19,17 @@
 # 280,716 entries (about 2 GiB, reached at scale 9); the lines name the sizes
 # measured. At scale 1 also compile --client-files into 100 and 300 MB
 # containers against cp + sync of its outputs, and ls/extract of 60,000
-# pictures from a container against the same from a pair.
+# pictures from a container against the same from a pair, and anim-import of
+# an action's 25 frames (120 x 120) and of a whole body (35 actions x 5
+# directions x 10 frames) from its sprite sheet and from a folder, against
+# decoding and encoding again the same PNG frames (bench/png_roundtrip).
 # Inputs go under a temporary folder ($TMPDIR, default /tmp), removed at exit.
 # QUARNEL_BENCH_SKIP_BUILD=1 uses build-rel/ as it stands; QUARNEL_BENCH_ONLY
-# (some of "compile save tree ls extract") measures only those commands.
+# (some of "compile save tree ls extract anim") measures only those commands.
 # Targets: the compile at most 1.10x cp + sync of its outputs, and its peak
 # memory at most 1.30x from 25,000 to 100,000 items; tree at most 1.50x dd of
-# the project at every scale, under 40 MB.
+# the project at every scale, under 40 MB; a whole body's import from its
+# sheet under 2x decoding and encoding its frames.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
@@ -41,10 +45,11 @@ if [ ! -f "$build/build.ninja" ]; then
     -DQUARNEL_BUILD_GUI=OFF -DQUARNEL_BUILD_TESTS=OFF "${launcher[@]}" > /dev/null
 fi
 if [ "${QUARNEL_BENCH_SKIP_BUILD:-0}" != 1 ]; then
-  cmake --build "$build" --target quarnel-cli make_bench_inputs > /dev/null
+  cmake --build "$build" --target quarnel-cli make_bench_inputs png_roundtrip > /dev/null
 fi
 cli="$build/src/quarnel-cli"
 make_inputs="$build/bench/make_bench_inputs"
+png_roundtrip="$build/bench/png_roundtrip"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/qn-bench-cli.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -258,6 +263,32 @@ for scale in $scales; do
     else
       echo "ls art 60k (uop vs pair): skipped, this quarnel-cli does not read art from a container"
     fi
+  fi
+  if [ "$scale" = 1 ] && wanted anim; then
+    frames="$in/anim"
+    base="$work/anim-base.qnl"
+    project="$work/anim.qnl"
+    "$cli" new "$base" > /dev/null
+    "$cli" add critterhigh "$base" --id 0x2100 --critter 5 --name Imp > /dev/null
+    "$cli" add gearanim "$base" --id 0x1F10 --gump 50500 --name Cloak > /dev/null
+    # Each import fills the slots of a project that has none yet.
+    setup="cp '$base' '$project'"
+    setup_b=":"
+    pair "anim-import 25 frames" "$(dir_size "$frames/action")" -- \
+      "$cli" anim-import "$project" --id 0x2100 --action Walk --direction East "$frames"/action/*.png -- \
+      "$png_roundtrip" "$frames/action"
+    setup="cp '$base' '$project'"
+    setup_b=":"
+    target="< 2.00"
+    pair "anim-import body (sheet)" "$(($(size_of "$frames/sheet/body.json") + $(size_of "$frames/sheet/body.png")))" -- \
+      "$cli" anim-import "$project" --id 0x1F10 --sheet "$frames/sheet/body.json" -- \
+      "$png_roundtrip" "$frames/body"
+    setup="cp '$base' '$project'"
+    setup_b=":"
+    pair "anim-import body (folder)" "$(dir_size "$frames/body")" -- \
+      "$cli" anim-import "$project" --id 0x1F10 --folder "$frames/body" -- \
+      "$png_roundtrip" "$frames/body"
+    rm -rf "$work"/anim*
   fi
   rm -rf "$in" "$out" "$copy" "$work"/png* "$work/saved.qnl" "$work/copied.qnl"
 done

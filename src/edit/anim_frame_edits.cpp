@@ -9,6 +9,8 @@
 #include "items/complete_gear.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace quarnel {
 
@@ -23,6 +25,41 @@ std::optional<ItemAnimSlots> AnimSlotsOf(CComplete &item)
     return std::nullopt;
 }
 
+namespace {
+
+struct EncodedSet {
+    Result<Bytes> entry = Bytes{};
+    AnimEncodeReport report;
+};
+
+// The entries of the sets that have a slot, each set on its own and several
+// at once: a whole body's 175 entries are independent of one another.
+std::vector<EncodedSet> EncodeSets(const std::vector<AnimFrameSet> &sets, const std::vector<Result<int>> &slotOf,
+                                   const AnimEncodeOptions &options)
+{
+    std::vector<EncodedSet> encoded(sets.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < sets.size(); i = next++) {
+            if (!slotOf[i]) continue;
+            const AnimFrameSet &set = sets[i];
+            std::vector<AnimFrameInput> frames;
+            for (std::size_t k = 0; k < set.pictures.size(); ++k) frames.push_back({&set.pictures[k], set.names[k]});
+            encoded[i].entry = EncodeAnimEntry(frames, options, &encoded[i].report);
+        }
+    };
+    const unsigned helpers =
+        static_cast<unsigned>(std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), sets.size())) -
+        (sets.empty() ? 0 : 1);
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread &thread : threads) thread.join();
+    return encoded;
+}
+
+} // namespace
+
 Result<FramesImport> ImportFramesEdit(CComplete &item, const std::vector<AnimFrameSet> &sets,
                                       const AnimEncodeOptions &options)
 {
@@ -35,19 +72,29 @@ Result<FramesImport> ImportFramesEdit(CComplete &item, const std::vector<AnimFra
     const int slotCount = AnimEntriesPerBody(slots->group);
     while (slots->list->size() < slotCount) slots->list->Add(nullptr);
 
-    FramesImport out;
+    // Every set's slot, or why it has none.
+    std::vector<Result<int>> slotOf;
     for (const AnimFrameSet &set : sets) {
         if (set.action < 0 || set.action >= actions || set.direction < 0 || set.direction >= AnimNumbering::kDirections)
-            return Fail(Format("action %d, direction %d is not a slot of %s (actions 0 to %d, directions 0 to 4)",
-                               set.action, set.direction, item.GetWindowTitle().c_str(), actions - 1));
-        const int slot = set.action * AnimNumbering::kDirections + set.direction;
-        if (slot >= slots->list->size())
-            return Fail(Format("%s has %d animation slots; action %d, direction %d needs slot %d",
-                               item.GetWindowTitle().c_str(), slots->list->size(), set.action, set.direction, slot));
-        std::vector<AnimFrameInput> frames;
-        for (std::size_t k = 0; k < set.pictures.size(); ++k) frames.push_back({&set.pictures[k], set.names[k]});
-        FilledSlot filled{slot, set.action, set.direction, {}};
-        auto entry = EncodeAnimEntry(frames, options, &filled.report);
+            slotOf.push_back(
+                Fail(Format("action %d, direction %d is not a slot of %s (actions 0 to %d, directions 0 to 4)",
+                            set.action, set.direction, item.GetWindowTitle().c_str(), actions - 1)));
+        else if (const int slot = set.action * AnimNumbering::kDirections + set.direction; slot >= slots->list->size())
+            slotOf.push_back(
+                Fail(Format("%s has %d animation slots; action %d, direction %d needs slot %d",
+                            item.GetWindowTitle().c_str(), slots->list->size(), set.action, set.direction, slot)));
+        else
+            slotOf.push_back(slot);
+    }
+    const auto encoded = EncodeSets(sets, slotOf, options);
+
+    FramesImport out;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        if (!slotOf[i]) return Fail(slotOf[i].error());
+        const AnimFrameSet &set = sets[i];
+        const int slot = *slotOf[i];
+        FilledSlot filled{slot, set.action, set.direction, encoded[i].report};
+        Result<Bytes> entry = std::move(encoded[i].entry);
         if (!entry) return Fail(entry.error());
         auto block = std::make_unique<CBlockAnim>();
         block->SetData(std::move(*entry));

@@ -156,25 +156,67 @@ std::vector<std::array<double, 3>> MedianCut(std::vector<Weighted> &colours, std
     return means;
 }
 
+// The centre nearest to a colour, the first of equally near ones. The
+// centres are searched outwards from the colour's red value in byRed (their
+// places ordered by red), and a side stops where red alone puts the centres
+// further than the nearest found: the full distance is never below that of
+// one channel.
+std::size_t NearestCentre(const std::array<double, 3> &rgb, const std::vector<std::array<double, 3>> &centres,
+                          const std::vector<std::size_t> &byRed)
+{
+    std::size_t best = 0;
+    double bestDistance = std::numeric_limits<double>::max();
+    auto visit = [&](std::size_t k) {
+        const double d = SquaredDistance(rgb, centres[k]);
+        if (d < bestDistance || (d == bestDistance && k < best)) {
+            bestDistance = d;
+            best = k;
+        }
+    };
+    const auto start = std::lower_bound(byRed.begin(), byRed.end(), rgb[0],
+                                        [&](std::size_t k, double red) { return centres[k][0] < red; });
+    auto up = start;
+    auto down = start;
+    bool upOpen = up != byRed.end();
+    bool downOpen = down != byRed.begin();
+    while (upOpen || downOpen) {
+        if (upOpen) {
+            const double dr = centres[*up][0] - rgb[0];
+            if (dr * dr > bestDistance) {
+                upOpen = false;
+            } else {
+                visit(*up);
+                upOpen = ++up != byRed.end();
+            }
+        }
+        if (downOpen) {
+            const double dr = rgb[0] - centres[*(down - 1)][0];
+            if (dr * dr > bestDistance) {
+                downOpen = false;
+            } else {
+                visit(*--down);
+                downOpen = down != byRed.begin();
+            }
+        }
+    }
+    return best;
+}
+
 // Lloyd's steps on the weighted colours, until no centre moves much.
 void RefineCentres(const std::vector<Weighted> &colours, std::vector<std::array<double, 3>> &centres)
 {
     constexpr int kMaxSteps = 16;
     std::vector<std::array<double, 3>> sums(centres.size());
     std::vector<double> weights(centres.size());
+    std::vector<std::size_t> byRed(centres.size());
     for (int step = 0; step < kMaxSteps; ++step) {
         std::fill(sums.begin(), sums.end(), std::array<double, 3>{});
         std::fill(weights.begin(), weights.end(), 0.0);
+        std::iota(byRed.begin(), byRed.end(), std::size_t{0});
+        std::sort(byRed.begin(), byRed.end(),
+                  [&](std::size_t a, std::size_t b) { return centres[a][0] < centres[b][0]; });
         for (const Weighted &colour : colours) {
-            std::size_t best = 0;
-            double bestDistance = std::numeric_limits<double>::max();
-            for (std::size_t k = 0; k < centres.size(); ++k) {
-                const double d = SquaredDistance(colour.rgb, centres[k]);
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    best = k;
-                }
-            }
+            const std::size_t best = NearestCentre(colour.rgb, centres, byRed);
             for (int c = 0; c < 3; ++c) sums[best][c] += colour.rgb[c] * colour.weight;
             weights[best] += colour.weight;
         }

@@ -3,8 +3,11 @@
 
 #include "base/byte_io.h"
 #include "base/text.h"
+#include "blocks/anim_test_data.h"
 #include "blocks/block_anim.h"
 #include "cli/cli_output.h"
+#include "gamefiles/anim_frame_container.h"
+#include "gamefiles/package_container.h"
 #include "imaging/gif_file.h"
 #include "imaging/image_file.h"
 #include "support/anim_entry_reader.h"
@@ -51,6 +54,19 @@ std::map<std::uint32_t, Bytes> AnimEntries(const fs::path &verdata)
                 Bytes(file.begin() + position, file.begin() + position + static_cast<std::ptrdiff_t>(size));
     }
     return entries;
+}
+
+// Every drawn pixel of every frame, in its own colour, around the reference
+// point centreX, centreY of the frames.
+test::AnimEntryPixels DrawnPixels(const std::vector<Picture> &frames, int centreX, int centreY)
+{
+    test::AnimEntryPixels pixels;
+    for (std::size_t f = 0; f < frames.size(); ++f)
+        for (int y = 0; y < frames[f].height(); ++y)
+            for (int x = 0; x < frames[f].width(); ++x)
+                if (frames[f].GetAlpha(x, y) != 0)
+                    pixels[{f, x - centreX, y - centreY}] = Color16::FromRgb(frames[f].GetPixel(x, y)).bits15();
+    return pixels;
 }
 
 class AnimImportTest : public ::testing::Test {
@@ -114,17 +130,7 @@ TEST_F(AnimImportTest, FramesFillASlotThatTheCompileWrites)
     // Every drawn pixel of every frame, in its own colour, around the shared
     // reference point (bottom centre of the frames' common box).
     const auto pixels = test::ReadAnimEntryPixels(entries.at(552));
-    std::size_t drawn = 0;
-    for (std::size_t f = 0; f < frames.size(); ++f)
-        for (int y = 0; y < frames[f].height(); ++y)
-            for (int x = 0; x < frames[f].width(); ++x) {
-                if (frames[f].GetAlpha(x, y) == 0) continue;
-                ++drawn;
-                const auto it = pixels.find({f, x - 26, y - 70});
-                ASSERT_NE(it, pixels.end());
-                EXPECT_EQ(it->second, Color16::FromRgb(frames[f].GetPixel(x, y)).bits15());
-            }
-    EXPECT_EQ(pixels.size(), drawn);
+    ASSERT_EQ(pixels, DrawnPixels(frames, 26, 70));
 
     // Exported as PNG frames and imported back into another creature at the
     // canvas's reference point, the entry decodes to the same frames; as a GIF,
@@ -214,6 +220,73 @@ TEST_F(AnimImportTest, FramesFillASlotThatTheCompileWrites)
     EXPECT_EQ(played->size(), 4u);
 }
 
+// A newer client has frame containers and no Anim.mul: the imported
+// directions go into the container entry of their body and action, beside
+// the client's own, and read back as the pictures imported.
+TEST_F(AnimImportTest, ImportedFramesReachANewerClientsFrameContainers)
+{
+    // The client's container holds body 7's walk and body 5's run (action 1).
+    auto action = [](int shade) {
+        std::vector<Bytes> directions;
+        for (int d = 0; d < 5; ++d)
+            directions.push_back(test::BuildAnimEntry({test::SolidFrame(3, 4, static_cast<std::uint8_t>(shade + d))}));
+        return directions;
+    };
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> theirs = {{7, 0}, {5, 1}};
+    std::vector<PackageWriteEntry> stored;
+    for (const auto &[body, act] : theirs) {
+        auto entry = AnimFramesFromClassicEntries(static_cast<std::uint16_t>(act), action(static_cast<int>(body)));
+        ASSERT_TRUE(entry) << entry.error();
+        stored.push_back({PackageNameHash(AnimFrameEntryName(body, act)), *entry, PackageCompression::Zlib});
+    }
+    const fs::path client = dir / "tables";
+    ASSERT_TRUE(WritePackageContainer(client / "AnimationFrame1.uop", stored));
+
+    std::vector<std::string> args = {"anim-import", Project(),     "critterhigh:0", "--action",
+                                     "Walk",        "--direction", "east"};
+    args.insert(args.end(), files.begin(), files.end());
+    ASSERT_EQ(Cli(args).status, 0);
+    // The gear's frames from a folder: body 500, action 0, south and north.
+    for (const char *direction : {"0", "4"}) {
+        const fs::path sub = dir / "body" / "0" / direction;
+        fs::create_directories(sub);
+        for (std::size_t k = 0; k < files.size(); ++k)
+            fs::copy_file(files[k], sub / ("f" + std::to_string(k) + ".png"));
+    }
+    auto folder = Cli({"anim-import", Project(), "--id", "0x1F10", "--folder", (dir / "body").string()});
+    ASSERT_EQ(folder.status, 0) << folder.err;
+
+    const fs::path out = dir / "out";
+    auto compile = Cli({"compile", Project(), "--originals", client.string(), "--out", out.string(), "--empty-verdata",
+                        "--client-files"});
+    ASSERT_EQ(compile.status, 0) << compile.err;
+    EXPECT_FALSE(fs::exists(out / "Anim.mul"));
+    ASSERT_TRUE(fs::exists(out / "AnimationFrame1.uop")) << compile.out;
+
+    AnimFrameContainers containers;
+    ASSERT_TRUE(containers.Open(FindAnimFrameFiles(out)));
+    auto read = [&](std::uint32_t body, std::uint32_t act) {
+        const auto *located = containers.Find(body, act);
+        EXPECT_NE(located, nullptr) << body << " " << act;
+        std::array<Bytes, 5> directions;
+        if (!located) return directions;
+        auto entries = containers.ReadDirections(*located);
+        EXPECT_TRUE(entries) << entries.error();
+        if (entries) directions = *entries;
+        return directions;
+    };
+    const auto walk = read(5, 0);
+    EXPECT_EQ(test::ReadAnimEntryPixels(walk[2]), DrawnPixels(frames, 26, 70));
+    const auto gear = read(500, 0);
+    for (std::size_t d : {0u, 4u}) EXPECT_EQ(test::ReadAnimEntryPixels(gear[d]), DrawnPixels(frames, 26, 70)) << d;
+    // The client's entries are kept as they were.
+    for (const auto &[body, act] : theirs) {
+        const auto kept = read(body, act);
+        const auto expected = action(static_cast<int>(body));
+        for (std::size_t d = 0; d < 5; ++d) EXPECT_EQ(kept[d], expected[d]) << body << " " << act << " " << d;
+    }
+}
+
 TEST_F(AnimImportTest, RefusedImportsLeaveTheProjectAsItWas)
 {
     ASSERT_EQ(Cli({"add", "landtile", Project(), "--id", "0x10", "--name", "Floor"}).status, 0);
@@ -223,6 +296,12 @@ TEST_F(AnimImportTest, RefusedImportsLeaveTheProjectAsItWas)
     huge.SetAlpha(1199, 0, 255);
     ASSERT_TRUE(SavePicture(huge, dir / "huge.png", ImageFormat::Png).ok());
     test::WriteFileText(dir / "notes.txt", "not a picture");
+    // A body whose slots are encoded together: the first set in slot order
+    // that does not fit is the one named.
+    for (const char *sub : {"0/0", "0/3", "2/1"}) fs::create_directories(dir / "mixed" / sub);
+    fs::copy_file(files[0], dir / "mixed/0/0/a.png");
+    fs::copy_file(dir / "huge.png", dir / "mixed/0/3/first.png");
+    fs::copy_file(dir / "huge.png", dir / "mixed/2/1/second.png");
     const Bytes before = test::ReadFileBytes(Project());
     const std::string frame = files[0];
     struct Case {
@@ -240,6 +319,7 @@ TEST_F(AnimImportTest, RefusedImportsLeaveTheProjectAsItWas)
          "does not fit an animation frame"},
         {{"landtile:0", "--action", "0", "--direction", "0", frame}, "is not a creature or an animated gear item"},
         {{"critterhigh:0", "--folder", (dir / "nothing").string()}, "is not a folder"},
+        {{"critterhigh:0", "--folder", (dir / "mixed").string()}, "first.png does not fit"},
         {{"critterhigh:0", "--action", "0", "--direction", "0", "--centre", "12", frame}, "--centre takes X,Y"},
     };
     for (const Case &c : cases) {
