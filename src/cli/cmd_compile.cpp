@@ -30,8 +30,10 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
         version = *given;
     }
 
-    auto project = ReadProjectNamed(parsed->positional[0]);
-    if (!project) return Failure(err, project.error());
+    // The land tiles are read one at a time by the compile, not all at once.
+    const std::filesystem::path projectFile = parsed->positional[0];
+    auto project = ReadProjectStreamed(projectFile);
+    if (!project) return Failure(err, ProjectReadProblem(projectFile, project.error()));
 
     COriginalFiles originals;
     const std::filesystem::path folder = parsed->Option("--originals");
@@ -46,8 +48,9 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
     options.clientFiles = parsed->Has("--client-files");
     options.clientVersion = version;
     options.withVerdata = parsed->Has("--with-verdata");
+    options.landTiles = project->landTiles.get();
     auto summary = Compile(
-        **project, *originals.verdata, *originals.tileData, *originals.radarCol, parsed->Option("--out"),
+        *project->project, *originals.verdata, *originals.tileData, *originals.radarCol, parsed->Option("--out"),
         [&](int step) { err << "step " << step << "\n"; }, options);
     if (!summary) return Failure(err, summary.error());
     for (const auto &note : summary->notes) PrintLine(err, "note: " + note);

@@ -27,10 +27,12 @@
 #include "items/complete_multi.h"
 #include "items/sphere.h"
 #include "items/sphere_critter_multi.h"
+#include "model/list_reader.h"
 #include "project/library_doc.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <limits>
 #include <map>
 #include <memory>
@@ -97,6 +99,9 @@ struct ClientCopyPlan {
 // holding the 37-byte entry (null for none).
 struct TileRecord {
     std::int32_t itemId = 0;
+    // Or, for an item read one at a time, its record's bytes kept by the run
+    // (see CompileRun::KeptRecord); -1 for none.
+    std::int32_t kept = -1;
     const CBlock *content = nullptr;
 };
 
@@ -148,14 +153,21 @@ private:
     {
         (void)random_.NextWord();
         (void)random_.NextWord();
-        return {itemId, record};
+        return {itemId, -1, record};
     }
     static bool HasData(const CBlock *block) { return block && block->size != 0; }
-    void Output(const PatchRecord &record, const Owner &owner, bool fromProject)
+    void Output(const PatchRecord &record, const Owner &owner)
     {
         output_.push_back(record);
-        origins_.push_back({owner, fromProject});
+        origins_.push_back(owner);
     }
+    // The loaded patch file's entries come first in the output; the project
+    // made the rest (the loaded ones go into the client's files only when
+    // asked).
+    bool FromProject(std::size_t i) const { return i >= loadedEntries_; }
+    // Reserves the working lists for every entry and record the project
+    // gives: they are the compile's largest.
+    void ReserveLists();
     Status OutputMulti(PatchRecord record, const Owner &owner);
     // The multi rows of the client copies: the given client version's, else
     // those of the client's own multi file (0 lets the copy judge them).
@@ -167,6 +179,17 @@ private:
     }
 
     void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, const Owner &owner);
+    // A land tile's entries, record, radar colour and script text. A tile read
+    // one at a time (streamed) goes once this returns: what the run needs of
+    // it later is kept.
+    void AddLandTile(CCompleteLandTile &tile, bool streamed);
+    Status AddLandTiles();
+    // The block a record merges from: its own, or one made in scratch from
+    // the bytes kept of it.
+    const CBlock &RecordContent(const TileRecord &record, CBlockTileData &scratch) const;
+    Status StartScript(const std::filesystem::path &path);
+    void ScriptPiece(bool force = false);
+    Status FinishScript();
     void AddArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner);
     void WarnSharedEntries(CompileSummary &summary) const;
     void AddAnims(std::int64_t base, const CArrayBlockAnim *anims, const Owner &owner);
@@ -181,7 +204,6 @@ private:
     Status MergeRecords(CompileSummary &summary);
     Status MergeInto(CVerdata &group, const std::vector<const TileRecord *> &records);
     void ApplyGroups(CompileSummary &summary);
-    Status WriteScript(const std::filesystem::path &path) const;
 
     CLibraryDoc &project_;
     COriginalVerdata &verdata_;
@@ -191,18 +213,13 @@ private:
     const CompileOptions &options_;
     CompileRandom random_;
 
-    // What each output entry came from: its owner for warnings, and whether
-    // the project made it (the loaded patch file's entries go into the
-    // client's files only when asked).
-    struct Origin {
-        Owner owner;
-        bool fromProject = false;
-        // The block with this program's 12-byte multi rows, when the entry
-        // writes a copy widened for newer clients.
-        const CBlock *ownRows = nullptr;
-    };
+    // What each output entry came from, for warnings.
     std::vector<PatchRecord> output_;
-    std::vector<Origin> origins_;
+    std::vector<Owner> origins_;
+    std::size_t loadedEntries_ = 0;
+    // By output entry, in order: the block with this program's 12-byte multi
+    // rows, where the entry writes a copy widened for newer clients.
+    std::vector<std::pair<std::size_t, const CBlock *>> ownRows_;
     std::vector<Owner> recordOwners_;
     std::vector<ClientCopyPlan> copies_;
     std::vector<std::string> clientNames_;
@@ -213,13 +230,30 @@ private:
     // The groups by item number / 32, so that a record finds its groups
     // without a scan of them all.
     std::unordered_map<std::uint32_t, std::vector<CVerdata *>> groupIndex_;
-    // Each item number merged, with the groups that received its record.
-    std::unordered_map<std::uint32_t, std::vector<const CVerdata *>> merged_;
+    // Each item number merged with a group that received its record (null
+    // for none), a pair per record and group: a large project merges a
+    // record for every item.
+    std::vector<std::pair<std::uint32_t, const CVerdata *>> merged_;
     COriginalTileData working_;
     // Bytes per multi component row the client reads, and the widened copies
     // of the project's multis the patch file takes for 16.
     std::size_t multiRowSize_ = MultiComponent::kSize;
     std::vector<std::unique_ptr<CBlock>> widened_;
+    // What is kept of land tiles read one at a time: names for warnings, the
+    // bytes of their records, blocks not left in the file, the colours.
+    struct KeptRecord {
+        std::uint32_t at = 0;
+        std::int32_t size = 0;
+    };
+    std::deque<std::string> keptNames_;
+    std::vector<KeptRecord> keptRecords_;
+    Bytes keptBytes_;
+    std::vector<std::unique_ptr<CBlock>> keptBlocks_;
+    std::vector<std::pair<std::int32_t, std::int32_t>> radarColours_;
+    // Verdata.scp, written in pieces as it is made.
+    AtomicFileWriter script_;
+    std::string scriptText_;
+    Status scriptWritten_;
 };
 
 // Multis of the project hold this program's 12-byte component rows; a
@@ -228,7 +262,6 @@ private:
 Status CompileRun::OutputMulti(PatchRecord record, const Owner &owner)
 {
     const CBlock *own = record.block;
-    const CBlock *ownRows = nullptr;
     if (multiRowSize_ != MultiComponent::kSize && own && own->size > 0) {
         auto bytes = PatchRecordBytes(record);
         if (!bytes) return Fail(bytes.error());
@@ -236,11 +269,10 @@ Status CompileRun::OutputMulti(PatchRecord record, const Owner &owner)
         widened->SetData(EncodeMultiComponents(DecodeMultiComponents(*bytes), multiRowSize_));
         widened->extra = own->extra;
         record.block = widened.get();
-        ownRows = own;
+        ownRows_.emplace_back(output_.size(), own);
         widened_.push_back(std::move(widened));
     }
-    output_.push_back(record);
-    origins_.push_back({owner, true, ownRows});
+    Output(record, owner);
     return {};
 }
 
@@ -248,8 +280,10 @@ Status CompileRun::OutputMulti(PatchRecord record, const Owner &owner)
 void CompileRun::CountHighFlagsDropped(CompileSummary &summary) const
 {
     if (working_.format != TileDataFormat::Classic) return;
+    CBlockTileData scratch;
     for (const TileRecord &record : records_)
-        if (record.content && static_cast<const CBlockTileData &>(*record.content).HighFlagsInData())
+        if ((record.content || record.kept >= 0) &&
+            static_cast<const CBlockTileData &>(RecordContent(record, scratch)).HighFlagsInData())
             ++summary.highFlagsDropped;
 }
 
@@ -258,7 +292,7 @@ void CompileRun::CountHighFlagsDropped(CompileSummary &summary) const
 void CompileRun::AddArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner)
 {
     if (HasData(art)) {
-        Output(ItemRecord(VerdataFile::Art, itemId, art, 1), owner, true);
+        Output(ItemRecord(VerdataFile::Art, itemId, art, 1), owner);
         return;
     }
     ++artLeftOut_;
@@ -271,6 +305,100 @@ void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, cons
     Record(ItemTileRecord(itemId, record), owner);
 }
 
+void CompileRun::ReserveLists()
+{
+    std::size_t entries = verdata_.LendEntries().size(), records = 0;
+    for (const CArrayFlashObj *list : std::initializer_list<const CArrayFlashObj *>{
+             project_.gumpEntries.get(), project_.multiEntries.get(), project_.artEntries.get(),
+             project_.otherEntries.get(), project_.multis.get()})
+        entries += static_cast<std::size_t>(list->size());
+    const std::size_t tiles = options_.landTiles ? static_cast<std::size_t>(std::max(options_.landTiles->Count(), 0))
+                                                 : static_cast<std::size_t>(project_.landTiles->size());
+    const auto gears = static_cast<std::size_t>(project_.gears->size());
+    entries += tiles + 3 * gears;
+    records += tiles + gears + static_cast<std::size_t>(project_.tileDataEntries->size());
+    for (const auto *gear : Elements<CCompleteGearAnim>(*project_.gearAnims))
+        entries += 3 + (gear->anims ? static_cast<std::size_t>(gear->anims->size()) : 0);
+    records += static_cast<std::size_t>(project_.gearAnims->size());
+    for (const CArrayFlashObj *list :
+         std::initializer_list<const CArrayFlashObj *>{project_.critterHighs.get(), project_.critterLows.get()})
+        for (const auto *critter : Elements<CCompleteCritter>(*list)) {
+            entries += 1 + (critter->anims ? static_cast<std::size_t>(critter->anims->size()) : 0);
+            ++records;
+        }
+    output_.reserve(entries);
+    origins_.reserve(entries);
+    records_.reserve(records);
+    recordOwners_.reserve(records);
+}
+
+const CBlock &CompileRun::RecordContent(const TileRecord &record, CBlockTileData &scratch) const
+{
+    if (record.content) return *record.content;
+    const KeptRecord &kept = keptRecords_[static_cast<std::size_t>(record.kept)];
+    const auto begin = keptBytes_.begin() + static_cast<std::ptrdiff_t>(kept.at);
+    scratch.SetData(Bytes(begin, begin + kept.size));
+    return scratch;
+}
+
+void CompileRun::AddLandTile(CCompleteLandTile &tile, bool streamed)
+{
+    if (!streamed) {
+        AddArtAndRecord(tile.itemId, tile.art.get(), tile.tileData.get(), Owner{"land tile", &tile.name});
+    } else {
+        const Owner owner{"land tile", &keptNames_.emplace_back(std::move(tile.name))};
+        const CBlockArt *art = tile.art.get();
+        if (!HasData(art)) {
+            ++artLeftOut_;
+        } else if (auto at = art->StoredAt(); at && at->length == static_cast<std::size_t>(art->size)) {
+            // The picture stays in the project file until Verdata.mul is
+            // written.
+            PatchRecord record{VerdataFile::Art, tile.itemId, 1, nullptr, nullptr, at->source, at->offset, art->size};
+            Output(record, owner);
+        } else {
+            keptBlocks_.push_back(std::move(tile.art));
+            Output(ItemRecord(VerdataFile::Art, tile.itemId, art, 1), owner);
+        }
+        TileRecord record = ItemTileRecord(tile.itemId, nullptr);
+        if (tile.tileData) {
+            // Unreadable bytes count as none, as for a record held in memory.
+            auto bytes = tile.tileData->ReadBytes();
+            if (bytes && !bytes->empty()) {
+                record.kept = static_cast<std::int32_t>(keptRecords_.size());
+                keptRecords_.push_back(
+                    {static_cast<std::uint32_t>(keptBytes_.size()), static_cast<std::int32_t>(bytes->size())});
+                keptBytes_.insert(keptBytes_.end(), bytes->begin(), bytes->end());
+            }
+        }
+        Record(record, owner);
+    }
+    radarColours_.emplace_back(tile.itemId, tile.radarColor);
+    AppendSphereText(scriptText_, tile);
+    ScriptPiece();
+}
+
+Status CompileRun::AddLandTiles()
+{
+    ListReader *reader = options_.landTiles;
+    if (!reader) {
+        radarColours_.reserve(static_cast<std::size_t>(project_.landTiles->size()));
+        for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles)) AddLandTile(*tile, false);
+        return {};
+    }
+    // Reserved once, these hold no room to spare.
+    const auto count = static_cast<std::size_t>(std::max(reader->Count(), 0));
+    keptRecords_.reserve(count);
+    keptBytes_.reserve(count * TileDataLayout::kWideEntrySize);
+    radarColours_.reserve(count);
+    reader->Rewind();
+    while (!reader->AtEnd()) {
+        auto element = reader->Next();
+        if (!element) return Fail(element.error());
+        if (auto *tile = dynamic_cast<CCompleteLandTile *>(element->get())) AddLandTile(*tile, true);
+    }
+    return {};
+}
+
 // Slot k of the list is the animation entry base + k; an empty slot leaves
 // the client's entry as it is.
 void CompileRun::AddAnims(std::int64_t base, const CArrayBlockAnim *anims, const Owner &owner)
@@ -279,7 +407,7 @@ void CompileRun::AddAnims(std::int64_t base, const CArrayBlockAnim *anims, const
     for (int k = 0; k < anims->size(); ++k) {
         CBlockAnim *slot = anims->blockAt(k);
         if (!slot) continue;
-        Output(ItemRecord(VerdataFile::Anim, static_cast<std::int32_t>(base + k), slot, RandomExtra()), owner, true);
+        Output(ItemRecord(VerdataFile::Anim, static_cast<std::int32_t>(base + k), slot, RandomExtra()), owner);
     }
 }
 
@@ -321,10 +449,11 @@ Status CompileRun::MergeInto(CVerdata &group, const std::vector<const TileRecord
     // the records reach.
     auto &section = static_cast<CBlockTileDataSection &>(*group.content);
     if (auto status = section.Lock(); !status) return status;
+    CBlockTileData scratch;
     for (const TileRecord *record : records) {
         const auto n = static_cast<std::uint32_t>(record->itemId);
         if (CBlockTileData *tile = section.Tile(static_cast<int>(n - static_cast<std::uint32_t>(section.firstId)))) {
-            tile->CopyFrom(*record->content);
+            tile->CopyFrom(RecordContent(*record, scratch));
             if (auto status = tile->Lock(); !status) return status;
         }
     }
@@ -343,7 +472,10 @@ bool Covers(const CVerdata &group, std::uint32_t n) { return FirstItem(group) <=
 
 // A record merges only when it holds bytes: a record never edited (or saved
 // with size 0) leaves the client's record as it is.
-bool HasRecord(const TileRecord &record) { return record.content && !record.content->DataIsEmpty(); }
+bool HasRecord(const TileRecord &record)
+{
+    return record.kept >= 0 || (record.content && !record.content->DataIsEmpty());
+}
 
 } // namespace
 
@@ -391,7 +523,7 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
         if (covering.empty()) {
             CBlockTileDataSection *source = record->itemId >= 0 ? working_.GetSection(record->itemId) : nullptr;
             if (!source) {
-                merged_.try_emplace(n);
+                merged_.emplace_back(n, nullptr);
                 summary.warnings.push_back(
                     Format("%s: tiledata item %d (0x%X) is beyond the client's Tiledata.mul, which holds %d items; its "
                            "record is left out",
@@ -412,7 +544,7 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
             auto &records = taken[group];
             if (records.empty()) takers.push_back(group);
             records.push_back(record);
-            merged_[n].push_back(group);
+            merged_.emplace_back(n, group);
         }
     }
     for (CVerdata *group : takers)
@@ -435,67 +567,104 @@ void CompileRun::ApplyGroups(CompileSummary &summary)
         applied.insert(group);
         ++summary.groupsWritten;
     }
-    for (const auto &[n, groups] : merged_) {
-        const bool written =
-            std::any_of(groups.begin(), groups.end(), [&](const CVerdata *g) { return applied.count(g) != 0; });
+    // Each item number counts once: merged when a group applied took it.
+    std::sort(merged_.begin(), merged_.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < merged_.size();) {
+        bool written = false;
+        std::size_t k = i;
+        for (; k < merged_.size() && merged_[k].first == merged_[i].first; ++k)
+            written = written || (merged_[k].second && applied.count(merged_[k].second) != 0);
         ++(written ? summary.recordsMerged : summary.recordsSkipped);
+        i = k;
     }
-    merged_.clear();
+    merged_ = {};
     groupIndex_.clear();
 }
+
+namespace {
+
+// Each position of at paired with the one before it of the same key, in the
+// order of the later one: what a walk keeping the last position of every key
+// finds, without a node per position.
+template <class KeyOf>
+std::vector<std::pair<std::uint32_t, std::uint32_t>> SameKeyPairs(std::vector<std::uint32_t> at, const KeyOf &keyOf)
+{
+    std::stable_sort(at.begin(), at.end(), [&](std::uint32_t a, std::uint32_t b) { return keyOf(a) < keyOf(b); });
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    for (std::size_t k = 1; k < at.size(); ++k)
+        if (keyOf(at[k - 1]) == keyOf(at[k])) pairs.emplace_back(at[k - 1], at[k]);
+    std::sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    return pairs;
+}
+
+} // namespace
 
 // Two objects of the project writing the same entry: the later one wins,
 // and both are named. Art and tiledata of one item number shared by the
 // same two objects make one line.
 void CompileRun::WarnSharedEntries(CompileSummary &summary) const
 {
+    // A line's texts are spelled out only at the end: a large project may
+    // share thousands of numbers.
     struct Shared {
-        std::string first, later, number, kinds;
+        Owner first, later;
+        const char *what;
+        std::int32_t n;
+        std::string kinds;
     };
     std::vector<Shared> shared;
-    auto note = [&](const Owner &first, const Owner &later, const std::string &number, const char *kind) {
-        const std::string a = first.Text(), b = later.Text();
-        for (Shared &line : shared)
-            if (line.first == a && line.later == b && line.number == number) {
+    // The lines by a hash of their texts; equal hashes are told apart by the
+    // texts themselves.
+    std::unordered_multimap<std::size_t, std::size_t> lines;
+    auto textOf = [](const Owner &first, const Owner &later, const char *what, std::int32_t n) {
+        return first.Text() + '\n' + later.Text() + '\n' + what + ' ' + std::to_string(n);
+    };
+    auto note = [&](const Owner &first, const Owner &later, const char *what, std::int32_t n, const char *kind) {
+        const std::string text = textOf(first, later, what, n);
+        const std::size_t hash = std::hash<std::string>{}(text);
+        for (auto [at, end] = lines.equal_range(hash); at != end; ++at) {
+            Shared &line = shared[at->second];
+            if (textOf(line.first, line.later, line.what, line.n) == text) {
                 line.kinds += std::string(", ") + kind;
                 return;
             }
-        shared.push_back({a, b, number, kind});
+        }
+        lines.emplace(hash, shared.size());
+        shared.push_back({first, later, what, n, kind});
     };
-    auto number = [](const char *what, std::int32_t n) {
-        return Format("%s %d (0x%X)", what, n, static_cast<unsigned>(n));
-    };
-    std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> entries;
-    for (std::size_t i = 0; i < output_.size(); ++i) {
-        if (!origins_[i].fromProject) continue;
-        const PatchRecord &entry = output_[i];
-        auto [at, inserted] = entries.try_emplace({entry.fileId, entry.blockId}, i);
-        if (inserted) continue;
+    std::vector<std::uint32_t> fromProject;
+    for (std::size_t i = 0; i < output_.size(); ++i)
+        if (FromProject(i)) fromProject.push_back(static_cast<std::uint32_t>(i));
+    const auto entryPairs = SameKeyPairs(std::move(fromProject), [&](std::uint32_t i) {
+        return std::pair{output_[i].fileId, output_[i].blockId};
+    });
+    for (const auto &[earlier, later] : entryPairs) {
+        const PatchRecord &entry = output_[later];
         const ClientPair *pair = ClientPairOf(entry.fileId);
         const bool item = entry.fileId == VerdataFile::Art;
-        note(origins_[at->second].owner, origins_[i].owner,
-             number(item   ? "item"
-                    : pair ? pair->label
-                           : "entry",
-                    entry.blockId),
-             pair ? pair->label : "patch entry");
-        at->second = i;
+        note(origins_[earlier], origins_[later],
+             item   ? "item"
+             : pair ? pair->label
+                    : "entry",
+             entry.blockId, pair ? pair->label : "patch entry");
     }
-    std::map<std::int32_t, std::size_t> records;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (!HasRecord(records_[i])) continue;
-        auto [at, inserted] = records.try_emplace(records_[i].itemId, i);
-        if (inserted) continue;
-        note(recordOwners_[at->second], recordOwners_[i], number("item", records_[i].itemId), "tiledata");
-        at->second = i;
+    std::vector<std::uint32_t> withData;
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (HasRecord(records_[i])) withData.push_back(static_cast<std::uint32_t>(i));
+    const auto recordPairs = SameKeyPairs(std::move(withData), [&](std::uint32_t i) { return records_[i].itemId; });
+    for (const auto &[earlier, later] : recordPairs)
+        note(recordOwners_[earlier], recordOwners_[later], "item", records_[later].itemId, "tiledata");
+    lines.clear();
+    summary.warnings.reserve(summary.warnings.size() + shared.size());
+    for (const Shared &line : shared) {
+        const std::string first = line.first.Text(), later = line.later.Text();
+        const std::string number = Format("%s %d (0x%X)", line.what, line.n, static_cast<unsigned>(line.n));
+        summary.warnings.push_back(first == later
+                                       ? Format("%s and another %s both write %s (%s); the later one wins",
+                                                first.c_str(), later.c_str(), number.c_str(), line.kinds.c_str())
+                                       : Format("%s and %s both write %s (%s); the later, %s, wins", first.c_str(),
+                                                later.c_str(), number.c_str(), line.kinds.c_str(), later.c_str()));
     }
-    for (const Shared &line : shared)
-        summary.warnings.push_back(
-            line.first == line.later
-                ? Format("%s and another %s both write %s (%s); the later one wins", line.first.c_str(),
-                         line.later.c_str(), line.number.c_str(), line.kinds.c_str())
-                : Format("%s and %s both write %s (%s); the later, %s, wins", line.first.c_str(), line.later.c_str(),
-                         line.number.c_str(), line.kinds.c_str(), line.later.c_str()));
 }
 
 void CompileRun::CheckAgainstClient(CompileSummary &summary) const
@@ -514,7 +683,7 @@ void CompileRun::CheckAgainstClient(CompileSummary &summary) const
         if (record >= first && record < index->records) continue;
         const bool gump = pair->kind == OriginalKind::GumpArt;
         summary.warnings.push_back(Format(
-            "%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s", origins_[i].owner.Text().c_str(),
+            "%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s", origins_[i].Text().c_str(),
             pair->label, entry.blockId, static_cast<unsigned>(entry.blockId), index->path.filename().string().c_str(),
             static_cast<long long>(std::max<std::int64_t>(0, index->records - first)),
             first > 0 ? "item entries" : "entries",
@@ -531,21 +700,22 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
         std::vector<ClientCopyEntry> entries;
         for (std::size_t i = 0; i < output_.size(); ++i) {
             const PatchRecord &entry = output_[i];
-            if (entry.fileId != pair.fileId || !(origins_[i].fromProject || options_.withVerdata)) continue;
+            if (entry.fileId != pair.fileId || !(FromProject(i) || options_.withVerdata)) continue;
             // An empty entry keeps the client's (a creature's art is written
             // even when it has none).
-            if (!entry.block || entry.block->size <= 0) continue;
+            if (PatchRecordSize(entry) <= 0) continue;
             const std::int64_t record = ClientRecordNumber(entry.fileId, entry.blockId);
             if (record < 0 || record >= kMaxClientRecords) {
                 summary.warnings.push_back(Format("%s: %s %d (0x%X) cannot be placed in a copy of the client's "
                                                   "files and is left out of it",
-                                                  origins_[i].owner.Text().c_str(), pair.label, entry.blockId,
+                                                  origins_[i].Text().c_str(), pair.label, entry.blockId,
                                                   static_cast<unsigned>(entry.blockId)));
                 continue;
             }
             PatchRecord patch = entry;
             // The copies widen the program's rows themselves.
-            if (origins_[i].ownRows) patch.block = origins_[i].ownRows;
+            const auto own = std::lower_bound(ownRows_.begin(), ownRows_.end(), std::pair{i, (const CBlock *)nullptr});
+            if (own != ownRows_.end() && own->first == i) patch.block = own->second;
             entries.push_back({record, patch});
         }
         if (entries.empty()) continue;
@@ -632,41 +802,45 @@ Status CompileRun::WriteClientCopies(const std::filesystem::path &staging, Compi
     return {};
 }
 
-Status CompileRun::WriteScript(const std::filesystem::path &path) const
+// Verdata.scp is written in pieces as it is made: a large project's text is
+// not held whole beside the project.
+Status CompileRun::StartScript(const std::filesystem::path &path)
 {
-    // Written in pieces as it is made: a large project's text is not held
-    // whole beside the project.
+    if (auto status = script_.Open(path); !status) return status;
+    scriptText_ += kRule;
+    scriptText_ += "//Sphere Script File\r\n";
+    scriptText_ += "//Generated with Quarnel\r\n";
+    scriptText_ += std::string(kRule) + "\r\n\r\n";
+    scriptText_ += SectionHead("LAND TILES");
+    return {};
+}
+
+void CompileRun::ScriptPiece(bool force)
+{
     constexpr std::size_t kPiece = std::size_t{64} << 10;
-    AtomicFileWriter writer;
-    if (auto status = writer.Open(path); !status) return status;
-    Status written;
-    std::string text;
-    auto write = [&](std::string &piece) {
-        if (written) written = writer.Write({reinterpret_cast<const std::uint8_t *>(piece.data()), piece.size()});
-        piece.clear();
-    };
-    const SphereTextFlush flush = [&](std::string &piece) {
-        if (piece.size() >= kPiece) write(piece);
-    };
-    text += kRule;
-    text += "//Sphere Script File\r\n";
-    text += "//Generated with Quarnel\r\n";
-    text += std::string(kRule) + "\r\n\r\n";
-    text += SectionHead("LAND TILES");
-    AppendSphereTexts(text, *project_.landTiles, flush);
-    text += SectionHead("GEAR");
-    AppendSphereTexts(text, *project_.gears, flush);
-    text += SectionHead("GEAR ANIM");
-    AppendSphereTexts(text, *project_.gearAnims, flush);
-    text += SectionHead("CRITTER");
-    AppendSphereTexts(text, *project_.critterHighs, flush);
-    AppendSphereTexts(text, *project_.critterLows, flush);
-    text += SectionHead("MULTI");
-    AppendSphereTexts(text, *project_.multis, flush);
-    text += "[EOF]";
-    write(text);
-    if (!written) return written;
-    return writer.Commit(FileSync::Durable);
+    if (!force && scriptText_.size() < kPiece) return;
+    if (scriptWritten_)
+        scriptWritten_ =
+            script_.Write({reinterpret_cast<const std::uint8_t *>(scriptText_.data()), scriptText_.size()});
+    scriptText_.clear();
+}
+
+Status CompileRun::FinishScript()
+{
+    const SphereTextFlush flush = [&](std::string &) { ScriptPiece(); };
+    scriptText_ += SectionHead("GEAR");
+    AppendSphereTexts(scriptText_, *project_.gears, flush);
+    scriptText_ += SectionHead("GEAR ANIM");
+    AppendSphereTexts(scriptText_, *project_.gearAnims, flush);
+    scriptText_ += SectionHead("CRITTER");
+    AppendSphereTexts(scriptText_, *project_.critterHighs, flush);
+    AppendSphereTexts(scriptText_, *project_.critterLows, flush);
+    scriptText_ += SectionHead("MULTI");
+    AppendSphereTexts(scriptText_, *project_.multis, flush);
+    scriptText_ += "[EOF]";
+    ScriptPiece(true);
+    if (!scriptWritten_) return scriptWritten_;
+    return script_.Commit(FileSync::Durable);
 }
 
 std::vector<std::string> CompileRun::OutputNames() const
@@ -687,9 +861,11 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     multiRowSize_ = newerClient ? MultiComponent::kWideSize : MultiComponent::kSize;
     summary.multiRowSize = static_cast<int>(multiRowSize_);
     summary.wideTileData = tileData_.format == TileDataFormat::Wide;
-    for (CVerdata *e : verdata_.LendEntries()) Output(RecordOf(*e), Owner{kLoadedPatchFile}, false);
+    ReserveLists();
+    for (CVerdata *e : verdata_.LendEntries()) Output(RecordOf(*e), Owner{kLoadedPatchFile});
+    loadedEntries_ = output_.size();
     auto addEntries = [&](CArrayFlashObj &list) {
-        for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner{"patch entry", &e->name}, true);
+        for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner{"patch entry", &e->name});
     };
     Step(1);
     addEntries(*project_.gumpEntries);
@@ -705,8 +881,8 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     addEntries(*project_.otherEntries);
 
     Step(5);
-    for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles))
-        AddArtAndRecord(tile->itemId, tile->art.get(), tile->tileData.get(), Owner{"land tile", &tile->name});
+    if (auto status = StartScript(staging / kCompileScript); !status) return status;
+    if (auto status = AddLandTiles(); !status) return status;
 
     auto addGear = [&](auto &gear, const char *kind) {
         const Owner owner{kind, &gear.name};
@@ -716,7 +892,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
         for (auto [gump, number] :
              {std::pair{gear.maleGump.get(), std::int64_t{gear.gumpId}}, std::pair{gear.femaleGump.get(), female}}) {
             if (!HasData(gump) || number > std::numeric_limits<std::int32_t>::max()) continue;
-            Output(ItemRecord(VerdataFile::GumpArt, static_cast<std::int32_t>(number), gump, gump->extra), owner, true);
+            Output(ItemRecord(VerdataFile::GumpArt, static_cast<std::int32_t>(number), gump, gump->extra), owner);
         }
     };
     Step(6);
@@ -761,7 +937,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
 
     Step(9);
     for (auto *e : Elements<CVerdata>(*project_.tileDataEntries))
-        Record({e->blockId, e->content.get()}, Owner{"patch entry", &e->name});
+        Record({e->blockId, -1, e->content.get()}, Owner{"patch entry", &e->name});
     Step(10);
     working_.CopyFrom(tileData_);
     CountHighFlagsDropped(summary);
@@ -797,10 +973,10 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     owned_.clear();
     Step(17);
     Step(18);
-    if (auto status = WriteScript(staging / kCompileScript); !status) return status;
+    if (auto status = FinishScript(); !status) return status;
     Step(19);
-    for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles)) {
-        if (radarCol_.SetItemColour(tile->itemId, static_cast<std::uint32_t>(tile->radarColor)))
+    for (const auto &[itemId, colour] : radarColours_) {
+        if (radarCol_.SetItemColour(itemId, static_cast<std::uint32_t>(colour)))
             ++summary.radarColoursSet;
         else
             ++summary.radarColoursSkipped;

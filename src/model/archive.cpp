@@ -65,6 +65,20 @@ Archive::Archive(std::shared_ptr<const BlockSource> source, std::size_t window)
       total_(source_->size())
 {}
 
+Archive::Archive(const Archive &loaded, const ListStart &start)
+    : storing_(false), source_(loaded.source_), data_(loaded.source_ ? std::span<const std::uint8_t>{} : loaded.data_),
+      windowSize_(loaded.windowSize_), total_(loaded.total_), nextIndex_(start.nextIndex)
+{
+    loaded.RequireLoading();
+    // Without a source the whole input is the window.
+    if (source_)
+        windowStart_ = start.offset;
+    else
+        pos_ = static_cast<std::size_t>(start.offset);
+    for (const LoadedClass &cls : loaded.loadedClasses_)
+        if (cls.index < start.nextIndex) loadedClasses_.push_back(cls);
+}
+
 void Archive::Fail(const std::string &what) const
 {
     if (storing_) throw ArchiveError(what);
