@@ -32,7 +32,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <deque>
 #include <limits>
 #include <map>
 #include <memory>
@@ -62,12 +61,38 @@ template <class T> std::vector<T *> Elements(const CArrayFlashObj &list)
 // entries of a large project cost no text.
 struct Owner {
     const char *kind = "";
-    const std::string *name = nullptr;
+    // The name's text; null for an empty name.
+    const char *name = nullptr;
 
-    std::string Text() const
+    static Owner Named(const char *kind, const std::string &name)
     {
-        return !name || name->empty() ? std::string(kind) : Format("%s \"%s\"", kind, name->c_str());
+        return {kind, name.empty() ? nullptr : name.c_str()};
     }
+    std::string Text() const { return !name ? std::string(kind) : Format("%s \"%s\"", kind, name); }
+};
+
+// Names of items that are let go of while the compile runs, one after the
+// other in blocks: a name costs its characters.
+class NameStore {
+public:
+    const char *Keep(const std::string &name)
+    {
+        const std::size_t need = name.size() + 1;
+        if (blocks_.empty() || kBlock - used_ < need) {
+            blocks_.push_back(std::make_unique<char[]>(std::max(kBlock, need)));
+            used_ = 0;
+        }
+        char *at = blocks_.back().get() + used_;
+        std::copy(name.begin(), name.end(), at);
+        at[name.size()] = '\0';
+        used_ = need >= kBlock ? kBlock : used_ + need;
+        return at;
+    }
+
+private:
+    static constexpr std::size_t kBlock = std::size_t{64} << 10;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0;
 };
 
 constexpr const char *kLoadedPatchFile = "the loaded Verdata.mul";
@@ -104,6 +129,9 @@ struct TileRecord {
     std::int32_t kept = -1;
     const CBlock *content = nullptr;
 };
+
+// Empties a list and gives its memory back (clear keeps it).
+template <class T> void Release(std::vector<T> &list) { std::vector<T>().swap(list); }
 
 // One run: its working lists and random generator.
 class CompileRun {
@@ -245,7 +273,7 @@ private:
         std::uint32_t at = 0;
         std::int32_t size = 0;
     };
-    std::deque<std::string> keptNames_;
+    NameStore keptNames_;
     std::vector<KeptRecord> keptRecords_;
     Bytes keptBytes_;
     std::vector<std::unique_ptr<CBlock>> keptBlocks_;
@@ -344,9 +372,9 @@ const CBlock &CompileRun::RecordContent(const TileRecord &record, CBlockTileData
 void CompileRun::AddLandTile(CCompleteLandTile &tile, bool streamed)
 {
     if (!streamed) {
-        AddArtAndRecord(tile.itemId, tile.art.get(), tile.tileData.get(), Owner{"land tile", &tile.name});
+        AddArtAndRecord(tile.itemId, tile.art.get(), tile.tileData.get(), Owner::Named("land tile", tile.name));
     } else {
-        const Owner owner{"land tile", &keptNames_.emplace_back(std::move(tile.name))};
+        const Owner owner{"land tile", tile.name.empty() ? nullptr : keptNames_.Keep(tile.name)};
         const CBlockArt *art = tile.art.get();
         if (!HasData(art)) {
             ++artLeftOut_;
@@ -388,7 +416,7 @@ Status CompileRun::AddLandTiles()
     // Reserved once, these hold no room to spare.
     const auto count = static_cast<std::size_t>(std::max(reader->Count(), 0));
     keptRecords_.reserve(count);
-    keptBytes_.reserve(count * TileDataLayout::kWideEntrySize);
+    keptBytes_.reserve(count * TileDataLayout::kEntrySize);
     radarColours_.reserve(count);
     reader->Rewind();
     while (!reader->AtEnd()) {
@@ -434,7 +462,7 @@ void CompileRun::AddGearAnims(const CCompleteGearAnim &gear, const Owner &owner,
 void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
 {
     for (CCompleteCritter *critter : critters) {
-        const Owner owner{"creature", &critter->name};
+        const Owner owner = Owner::Named("creature", critter->name);
         const TileRecord record = ItemTileRecord(critter->itemId, critter->tileData.get());
         AddAnims(critter->AnimBase(), critter->anims.get(), owner);
         AddArt(critter->itemId, critter->art.get(), owner);
@@ -577,7 +605,7 @@ void CompileRun::ApplyGroups(CompileSummary &summary)
         ++(written ? summary.recordsMerged : summary.recordsSkipped);
         i = k;
     }
-    merged_ = {};
+    Release(merged_);
     groupIndex_.clear();
 }
 
@@ -604,37 +632,40 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> SameKeyPairs(std::vector<st
 // same two objects make one line.
 void CompileRun::WarnSharedEntries(CompileSummary &summary) const
 {
-    // A line's texts are spelled out only at the end: a large project may
-    // share thousands of numbers.
-    struct Shared {
-        Owner first, later;
-        const char *what;
-        std::int32_t n;
-        std::string kinds;
+    // Each line is written when it is found; a later kind of the same two
+    // objects and number joins its line. The lines by a hash of their text
+    // up to the kinds, told apart by that text and the lengths of the names
+    // in it.
+    struct Line {
+        std::size_t at;
+        std::size_t firstLength, laterLength;
     };
-    std::vector<Shared> shared;
-    // The lines by a hash of their texts; equal hashes are told apart by the
-    // texts themselves.
-    std::unordered_multimap<std::size_t, std::size_t> lines;
-    auto textOf = [](const Owner &first, const Owner &later, const char *what, std::int32_t n) {
-        return first.Text() + '\n' + later.Text() + '\n' + what + ' ' + std::to_string(n);
-    };
+    std::unordered_multimap<std::size_t, Line> lines;
     auto note = [&](const Owner &first, const Owner &later, const char *what, std::int32_t n, const char *kind) {
-        const std::string text = textOf(first, later, what, n);
-        const std::size_t hash = std::hash<std::string>{}(text);
+        const std::string a = first.Text(), b = later.Text();
+        const std::string number = Format("%s %d (0x%X)", what, n, static_cast<unsigned>(n));
+        const std::string head = a == b
+                                     ? Format("%s and another %s both write %s (", a.c_str(), b.c_str(), number.c_str())
+                                     : Format("%s and %s both write %s (", a.c_str(), b.c_str(), number.c_str());
+        const std::size_t hash = std::hash<std::string>{}(head);
         for (auto [at, end] = lines.equal_range(hash); at != end; ++at) {
-            Shared &line = shared[at->second];
-            if (textOf(line.first, line.later, line.what, line.n) == text) {
-                line.kinds += std::string(", ") + kind;
+            const Line &line = at->second;
+            std::string &text = summary.warnings[line.at];
+            if (line.firstLength == a.size() && line.laterLength == b.size() &&
+                text.compare(0, head.size(), head) == 0) {
+                // The kinds end at the first parenthesis after the head.
+                text.insert(text.find(')', head.size()), std::string(", ") + kind);
+                // Thousands of lines may be kept: each holds its length only.
+                text.shrink_to_fit();
                 return;
             }
         }
-        lines.emplace(hash, shared.size());
-        shared.push_back({first, later, what, n, kind});
+        lines.emplace(hash, Line{summary.warnings.size(), a.size(), b.size()});
+        summary.warnings.push_back(a == b ? Format("%s%s); the later one wins", head.c_str(), kind)
+                                          : Format("%s%s); the later, %s, wins", head.c_str(), kind, b.c_str()));
     };
     std::vector<std::uint32_t> fromProject;
-    for (std::size_t i = 0; i < output_.size(); ++i)
-        if (FromProject(i)) fromProject.push_back(static_cast<std::uint32_t>(i));
+    for (std::size_t i = loadedEntries_; i < output_.size(); ++i) fromProject.push_back(static_cast<std::uint32_t>(i));
     const auto entryPairs = SameKeyPairs(std::move(fromProject), [&](std::uint32_t i) {
         return std::pair{output_[i].fileId, output_[i].blockId};
     });
@@ -654,17 +685,6 @@ void CompileRun::WarnSharedEntries(CompileSummary &summary) const
     const auto recordPairs = SameKeyPairs(std::move(withData), [&](std::uint32_t i) { return records_[i].itemId; });
     for (const auto &[earlier, later] : recordPairs)
         note(recordOwners_[earlier], recordOwners_[later], "item", records_[later].itemId, "tiledata");
-    lines.clear();
-    summary.warnings.reserve(summary.warnings.size() + shared.size());
-    for (const Shared &line : shared) {
-        const std::string first = line.first.Text(), later = line.later.Text();
-        const std::string number = Format("%s %d (0x%X)", line.what, line.n, static_cast<unsigned>(line.n));
-        summary.warnings.push_back(first == later
-                                       ? Format("%s and another %s both write %s (%s); the later one wins",
-                                                first.c_str(), later.c_str(), number.c_str(), line.kinds.c_str())
-                                       : Format("%s and %s both write %s (%s); the later, %s, wins", first.c_str(),
-                                                later.c_str(), number.c_str(), line.kinds.c_str(), later.c_str()));
-    }
 }
 
 void CompileRun::CheckAgainstClient(CompileSummary &summary) const
@@ -865,12 +885,12 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     for (CVerdata *e : verdata_.LendEntries()) Output(RecordOf(*e), Owner{kLoadedPatchFile});
     loadedEntries_ = output_.size();
     auto addEntries = [&](CArrayFlashObj &list) {
-        for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner{"patch entry", &e->name});
+        for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner::Named("patch entry", e->name));
     };
     Step(1);
     addEntries(*project_.gumpEntries);
     for (auto *e : Elements<CVerdata>(*project_.multiEntries))
-        if (auto status = OutputMulti(RecordOf(*e), Owner{"patch entry", &e->name}); !status) return status;
+        if (auto status = OutputMulti(RecordOf(*e), Owner::Named("patch entry", e->name)); !status) return status;
     Step(2);
     for (auto *e : Elements<CVerdata>(*project_.artEntries)) {
         e->extra = 1;
@@ -885,7 +905,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     if (auto status = AddLandTiles(); !status) return status;
 
     auto addGear = [&](auto &gear, const char *kind) {
-        const Owner owner{kind, &gear.name};
+        const Owner owner = Owner::Named(kind, gear.name);
         AddArtAndRecord(gear.itemId, gear.art.get(), gear.tileData.get(), owner);
         // The female gump is 10000 further on, where that is still a number.
         const std::int64_t female = std::int64_t{gear.gumpId} + 10000;
@@ -900,7 +920,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     Step(7);
     for (auto *gear : Elements<CCompleteGearAnim>(*project_.gearAnims)) {
         addGear(*gear, "animated gear");
-        AddGearAnims(*gear, Owner{"animated gear", &gear->name}, summary);
+        AddGearAnims(*gear, Owner::Named("animated gear", gear->name), summary);
     }
 
     Step(8);
@@ -917,7 +937,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
             continue;
         }
         if (auto status = OutputMulti(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra),
-                                      Owner{"multi", &multi->name});
+                                      Owner::Named("multi", multi->name));
             !status)
             return status;
     }
@@ -937,12 +957,15 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
 
     Step(9);
     for (auto *e : Elements<CVerdata>(*project_.tileDataEntries))
-        Record({e->blockId, -1, e->content.get()}, Owner{"patch entry", &e->name});
+        Record({e->blockId, -1, e->content.get()}, Owner::Named("patch entry", e->name));
     Step(10);
     working_.CopyFrom(tileData_);
     CountHighFlagsDropped(summary);
     Step(11);
     if (auto status = MergeRecords(summary); !status) return status;
+    // The records' bytes are in the groups now.
+    Release(keptRecords_);
+    Release(keptBytes_);
     Step(12);
     ApplyGroups(summary);
     CheckAgainstClient(summary);
@@ -955,9 +978,13 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     }
     // Not a reason for --strict to stop: the client's tables hold these.
     WarnSharedEntries(summary);
+    Release(records_);
+    Release(recordOwners_);
     summary.artLeftOut = artLeftOut_;
     if (options_.clientFiles)
         if (auto status = PlanClientCopies(outputFolder, summary); !status) return status;
+    // Only warnings name the owners, and they are all made.
+    Release(origins_);
     // The new files replace the old ones only at the end, but the old ones'
     // memory is let go of now, for the new ones to be written into.
     for (const std::string &name : OutputNames()) ReleaseCachedPages(FindFileNoCase(outputFolder, name));

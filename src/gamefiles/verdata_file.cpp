@@ -203,6 +203,8 @@ Result<Bytes> LayOutHeaders(const std::vector<PatchRecord> &records, const std::
 {
     std::int64_t running = DataStart(static_cast<std::int64_t>(records.size()));
     Bytes head;
+    // The count of a large patch file makes the headers megabytes long.
+    head.reserve(static_cast<std::size_t>(running));
     ByteWriter writer(head);
     writer.I32(static_cast<std::int32_t>(records.size()));
     for (const PatchRecord &record : records) {
