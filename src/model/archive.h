@@ -233,6 +233,8 @@ private:
     std::span<const std::uint8_t> data_;
     Bytes window_;
     std::size_t windowSize_ = 0;
+    // How much the next move of the window reads: less after skipped data.
+    std::size_t refill_ = 0;
     std::uint64_t windowStart_ = 0;
     std::size_t pos_ = 0;
     std::uint64_t total_ = 0;
