@@ -30,8 +30,10 @@ constexpr std::size_t kMaxClassNameLength = 64;
 constexpr int kMaxDepth = 64;
 // Indices must fit the big-tag form, which keeps the top bit for classes.
 constexpr std::uint32_t kMaxIndex = 0x7FFFFFFEu;
-// What the window reads first after skipped data: a few objects' fields.
+// What the window reads first after skipped data of at least kLargeSkip
+// bytes: a few objects' fields.
 constexpr std::size_t kRefillAfterSkip = 512;
+constexpr std::size_t kLargeSkip = std::size_t{32} << 10;
 // A run of a file shorter than this is read rather than copied: a copy costs
 // a system call or two of its own.
 constexpr std::uint64_t kMinCopiedRun = std::uint64_t{64} << 10;
@@ -345,13 +347,14 @@ void Archive::SkipBytes(std::size_t count)
     if (count <= data_.size() - pos_) {
         pos_ += count;
     } else {
-        // Past the window: the bytes are not read at all. What follows
-        // skipped data (the next object's few fields, then more data) is read
-        // a little at a time, so that the data after it is not read either.
+        // Past the window: the bytes are not read at all. What follows large
+        // skipped data (the next object's few fields, then more such data) is
+        // read a little at a time, so that the data after it is not read
+        // either; after small data the window stays as it is.
         windowStart_ = Offset() + count;
         data_ = {};
         pos_ = 0;
-        refill_ = std::min(kRefillAfterSkip, windowSize_);
+        if (count >= kLargeSkip) refill_ = std::min(kRefillAfterSkip, windowSize_);
     }
 }
 
