@@ -1,6 +1,8 @@
 // The art viewer over a synthetic Art.mul: the time from opening the viewer
 // to its first painted page, the time to scroll to the last page and show
-// it, and the process's peak memory, for 6,000 and 60,000 entries (each size
+// it, the time the filter field takes to narrow both lists to a range and to
+// paint the first page of what it kept, and the process's peak memory, for
+// 6,000 and 60,000 entries (each size
 // in a process of its own, so that the peaks do not mix). Prints one line of
 // figures per size and the ratio of the two.
 //   bench_art_viewer            both sizes
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 
 #include <cstdio>
@@ -68,10 +71,16 @@ int MeasureOne(int entries)
     view.thumbnailList()->scrollToRow(view.thumbnailList()->rows());
     const double lastPageMs = UntilPagePainted(view, timer);
 
+    timer.restart();
+    view.filterField()->setText(QStringLiteral("0x100-0x1FF"));
+    const double filterMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const double filteredPageMs = UntilPagePainted(view, timer);
+    const int kept = view.entryModel().rowCount();
+
     std::printf("entries=%d index_load_ms=%.1f viewer_built_ms=%.1f first_page_ms=%.1f last_page_ms=%.1f "
-                "peak_rss_MB=%.1f (at start %.1f) cells_cached=%d\n",
-                entries, loadMs, builtMs, firstPageMs, lastPageMs, bench::PeakRssMb(), baseline,
-                view.thumbnailSource().CachedCount());
+                "filter_ms=%.1f (kept %d) filtered_page_ms=%.1f peak_rss_MB=%.1f (at start %.1f) cells_cached=%d\n",
+                entries, loadMs, builtMs, firstPageMs, lastPageMs, filterMs, kept, filteredPageMs, bench::PeakRssMb(),
+                baseline, view.thumbnailSource().CachedCount());
     std::filesystem::remove_all(folder.dir);
     return 0;
 }

@@ -248,9 +248,11 @@ q="$demo/demo.qnl"
 "$cli" add landtile "$q" --id 0x0400 --name "Green Grass" --art "$p/tile.bmp" --radar 3CA03C --preset floor \
   --script $'[ITEMDEF 00400]\nTYPE=t_normal'
 "$cli" add gear "$q" --id 0x0500 --gump 50100 --name "Purple Robe" --art "$p/robe.bmp" --male "$p/robe_male.bmp" \
-  --female "$p/robe_female.bmp" --flags 00400000 --script $'[ITEMDEF 00500]\nTYPE=t_clothing\nLAYER=22'
+  --female "$p/robe_female.bmp" --preset wearable --layer torso --weight 3 \
+  --script $'[ITEMDEF 00500]\nTYPE=t_clothing\nLAYER=22'
 "$cli" add gearanim "$q" --id 0x0501 --gump 50400 --name "Winter Cloak" --art "$p/cloak.bmp" \
-  --male "$p/robe_male.bmp" --anims-from "$demo/client" --script $'[ITEMDEF 00501]\nTYPE=t_clothing\nLAYER=20'
+  --male "$p/robe_male.bmp" --anims-from "$demo/client" --preset wearable --layer back --weight 4 \
+  --script $'[ITEMDEF 00501]\nTYPE=t_clothing\nLAYER=20'
 "$cli" add critterhigh "$q" --id 0x0600 --critter 5 --name "Red Dragon" --art "$p/dragon.bmp" \
   --npc-script $'[CHARDEF 05]\nNAME=Red Dragon' --anims-from "$demo/client"
 "$cli" add critterlow "$q" --id 0x0601 --critter 210 --name "Giant Rat" --art "$p/rat.bmp" \
@@ -264,12 +266,17 @@ q="$demo/demo.qnl"
 "$cli" tree "$q"
 
 echo
+echo "== Check the project against the client (writes nothing; status 2: warnings)"
+checked=0
+"$cli" check "$q" --originals "$demo/client" --client-files || checked=$?
+[ "$checked" -le 2 ] || exit 1
+
+echo
 echo "== Compile, with copies of the client's own files (--client-files)"
-"$cli" compile "$q" --originals "$demo/client" --out "$demo/out" --client-files 2> "$demo/steps.txt" ||
-  { cat "$demo/steps.txt" >&2; exit 1; }
-echo "(progress: $(grep '^step' "$demo/steps.txt" | tr '\n' ' '))"
-# Warnings, if any: none, for the client's indexes hold every entry.
-grep -v '^step' "$demo/steps.txt" || true
+# The step line shows only on a terminal; a file gets the warnings alone.
+"$cli" compile "$q" --originals "$demo/client" --out "$demo/out" --client-files 2> "$demo/warnings.txt" ||
+  { cat "$demo/warnings.txt" >&2; exit 1; }
+cat "$demo/warnings.txt"
 echo
 ls -l "$demo/out"
 echo

@@ -6,10 +6,12 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  libpng-dev libjpeg-dev libgif-dev zlib1g-dev libdeflate-dev
+  libpng-dev libjpeg-dev libgif-dev zlib1g-dev libdeflate-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   imagemagick xvfb xauth x11-utils strace
+  # scripts/accessibility.sh: the accessibility bus and its Python binding
+  at-spi2-core dbus python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QUrl>
 
 #include <filesystem>
@@ -42,7 +43,7 @@ bool Application::Start(const QString &projectFile)
 {
     recent_.Load();
     window_ = std::make_unique<MainWindow>(*context_);
-    window_->resize(1024, 768);
+    window_->RestorePlace();
     InstallCommands();
     context_->SetMainWindow(window_.get());
     ShowRecentFiles();
@@ -70,8 +71,13 @@ void Application::InstallCommands()
         ctx.RegisterCommand(QString::fromLatin1(cmd::kRecentFile) + QString::number(i + 1),
                             [this, i] { OpenRecent(i); });
     ctx.RegisterCommand(cmd::kExit, [this] { window_->close(); });
+    auto hasWindow = [this] { return window_->HasChildWindows(); };
     ctx.RegisterCommand(
-        cmd::kCloseAll, [this] { window_->CloseAll(); }, [this] { return window_->HasChildWindows(); });
+        cmd::kCloseAll, [this] { window_->CloseAll(); }, hasWindow);
+    ctx.RegisterCommand(
+        cmd::kCascade, [this] { window_->CascadeChildren(); }, hasWindow);
+    ctx.RegisterCommand(
+        cmd::kTile, [this] { window_->MdiArea()->tileSubWindows(); }, hasWindow);
     ctx.SetProjectSaver([this](ProjectDocument &document) { return SaveProject(document); });
     ctx.RegisterCommand(
         cmd::kViewFiles,

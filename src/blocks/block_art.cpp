@@ -39,6 +39,18 @@ RunPicture DecodeLandTileRuns(std::span<const std::uint8_t> data)
 
 Picture DecodeLandTile(std::span<const std::uint8_t> data) { return DecodeLandTileRuns(data).ToPicture(); }
 
+std::optional<DeclaredSize> DeclaredArtSize(std::span<const std::uint8_t> start)
+{
+    ByteReader reader(start);
+    const std::uint32_t header = reader.U32();
+    if (reader.Failed()) return std::nullopt;
+    if (header == 0 || header > ItemArt::kMaxHeader) return DeclaredSize{LandTile::kSide, LandTile::kSide};
+    const int width = reader.U16();
+    const int height = reader.U16();
+    if (reader.Failed()) return std::nullopt;
+    return DeclaredSize{width, height};
+}
+
 Result<RunPicture> DecodeArtRuns(std::span<const std::uint8_t> data)
 {
     ByteReader reader(data);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -39,6 +40,14 @@ inline constexpr std::size_t kDataSize = 2024;
 Result<Picture> DecodeArt(std::span<const std::uint8_t> data);
 // The same picture as runs, at a cost in proportion to the data.
 Result<RunPicture> DecodeArtRuns(std::span<const std::uint8_t> data);
+// The width and height art data starting with these bytes declares, read
+// from its header alone (kHeaderSize bytes are enough): a land tile is 44 x
+// 44. Null when the start is too short to tell.
+struct DeclaredSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<DeclaredSize> DeclaredArtSize(std::span<const std::uint8_t> start);
 // Encodes a picture as item art; black pixels are left out.
 Result<Bytes> EncodeItemArt(const Picture &picture);
 // A 44 x 44 land tile filled with the data's words as far as they go:

@@ -36,6 +36,20 @@ const char *TileDataFlagName(int bit)
     return "";
 }
 
+std::vector<std::string> TileDataFlagNameList(std::uint64_t flags)
+{
+    std::vector<std::string> names;
+    for (int bit = 0; bit < TileFlag::Count + TileFlag::HighCount; ++bit)
+        if (flags >> bit & 1) names.emplace_back(TileDataFlagName(bit));
+    return names;
+}
+
+const char *TileDataLayerName(int quality)
+{
+    if (quality < 1 || quality > static_cast<int>(kTileDataLayerNames.size())) return nullptr;
+    return kTileDataLayerNames[static_cast<std::size_t>(quality - 1)];
+}
+
 std::string TileDataFlagNames(const CBlockTileData &tile)
 {
     std::string names;

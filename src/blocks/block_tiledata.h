@@ -119,6 +119,10 @@ extern const std::array<TileDataPreset, 4> kTileDataPresets;
 
 // Layer numbers offered for the quality field: entry i is layer i + 1.
 extern const std::array<const char *, 29> kTileDataLayerNames;
+// The name of layer quality ("3-Shoes"); null for a number that names none.
+const char *TileDataLayerName(int quality);
+// The names of the flags set in a flags word, bit 0 first.
+std::vector<std::string> TileDataFlagNameList(std::uint64_t flags);
 
 class CBlockTileData;
 // The names of the record's flags set (from its decoded members), classic

@@ -7,6 +7,7 @@
 #include "blocks/array_block_anim.h"
 #include "cli/command.h"
 #include "cli/item_options.h"
+#include "edit/change_taken_back.h"
 #include "gamefiles/anim_importer.h"
 #include "items/complete_critter.h"
 #include "items/complete_gear.h"
@@ -75,9 +76,9 @@ std::string Summary(const CComplete &item, ItemKind kind)
 
 int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    std::set<std::string> valueOptions, flagOptions;
-    AddItemOptionNames(ItemOptionsFor::Add, valueOptions, flagOptions);
-    auto parsed = ParseArgs(args, valueOptions, flagOptions);
+    std::set<std::string> valueOptions, flagOptions, repeatable;
+    AddItemOptionNames(ItemOptionsFor::Add, valueOptions, flagOptions, repeatable);
+    auto parsed = ParseArgs(args, valueOptions, flagOptions, repeatable);
     if (!parsed) return UsageFailure(err, kCommand, parsed.error());
     if (parsed->positional.size() != 2) return UsageFailure(err, kCommand, "a kind and a project file are needed");
 
@@ -90,13 +91,15 @@ int RunAdd(const std::vector<std::string> &args, std::ostream &out, std::ostream
     const std::string &path = parsed->positional[1];
     auto opened = OpenProjectToEdit(path);
     if (!opened) return Failure(err, opened.error());
-    CLibraryDoc &project = *opened->project;
+    CLibraryDoc &project = (*opened)->Project();
 
+    ListsBefore before({&project.ItemList(*kind)});
     auto item = AddNewItem(project.ItemList(*kind), *kind, *options);
     if (!item) return Failure(err, item.error());
     for (const std::string &shared : SharedNumberWarnings(project, {*item})) Warning(err, Cp1252ToUtf8(shared));
+    WarnTileData(**item, err);
 
-    if (auto saved = WriteProject(path, project); !saved) return Failure(err, saved.error());
+    if (auto saved = SaveChange(**opened, before.TakeBack("Add")); !saved) return Failure(err, saved.error());
     // The number as it was typed, then the name.
     std::string line = "added " + std::string(ItemKindName(*kind)) + " " + parsed->Option("--id");
     if (!(*item)->name.empty()) line += ", " + Cp1252ToUtf8((*item)->name);

@@ -68,6 +68,11 @@ Status ParseExtractChoices(const ParsedArgs &parsed, OriginalKind kind, ExtractO
     options.naming = parsed.Has("--by-position") ? PictureNaming::Position
                      : parsed.Has("--hex")       ? PictureNaming::HexNumber
                                                  : PictureNaming::Number;
+    for (const char *flag : {"--gif", "--sheet"})
+        if (parsed.Has(flag) && kind != OriginalKind::Anim) return Fail(Format("%s is for anim only", flag));
+    if (parsed.Has("--gif") && parsed.Has("--sheet")) return Fail("--gif and --sheet exclude each other");
+    options.animGif = parsed.Has("--gif");
+    options.animSheet = parsed.Has("--sheet");
     if (parsed.Has("--bodies")) {
         if (kind != OriginalKind::Anim) return Fail("--bodies is for anim only");
         auto bodies = ParseBodies(parsed.Option("--bodies"));
@@ -79,8 +84,8 @@ Status ParseExtractChoices(const ParsedArgs &parsed, OriginalKind kind, ExtractO
 
 int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    auto parsed =
-        ParseArgs(args, {"--originals", "--out", "--png-level", "--bodies"}, {"--force", "--hex", "--by-position"});
+    auto parsed = ParseArgs(args, {"--originals", "--out", "--png-level", "--bodies"},
+                            {"--force", "--hex", "--by-position", "--gif", "--sheet"});
     if (!parsed) return UsageFailure(err, "extract", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "extract", "one kind of file is needed");
     if (!parsed->Has("--originals") || !parsed->Has("--out"))
@@ -122,7 +127,7 @@ int RunExtract(const std::vector<std::string> &args, std::ostream &out, std::ost
 int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     constexpr const char *kName = "anim-export";
-    auto parsed = ParseArgs(args, {"--body", "--out", "--png-level"}, {});
+    auto parsed = ParseArgs(args, {"--body", "--out", "--png-level"}, {"--force", "--gif", "--sheet"});
     if (!parsed) return UsageFailure(err, kName, parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, kName, "one source is needed");
     if (!parsed->Has("--body") || !parsed->Has("--out"))
@@ -132,9 +137,31 @@ int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::
     if (!entries)
         return UsageFailure(err, kName,
                             Format("--body takes a number from 0 to %d", std::numeric_limits<std::int32_t>::max()));
-    const auto options = ParseExtractOptions(*parsed);
+    auto options = ParseExtractOptions(*parsed);
     if (!options) return UsageFailure(err, kName, options.error());
+    if (auto exclusive = ExclusiveOptions(*parsed, {"--gif", "--sheet"}); !exclusive)
+        return UsageFailure(err, kName, exclusive.error());
+    options->animGif = parsed->Has("--gif");
+    options->animSheet = parsed->Has("--sheet");
     const std::filesystem::path source = parsed->positional[0];
+
+    // Frames of an earlier export of this body are replaced only when asked to.
+    const auto bodyFolder =
+        std::filesystem::path(parsed->Option("--out")) / "Anim" / AnimExportEntryFolder(entries->begin).parent_path();
+    if (!parsed->Has("--force")) {
+        std::error_code sheetError;
+        auto sheetFile = bodyFolder;
+        sheetFile += ".png";
+        if (std::filesystem::exists(sheetFile, sheetError))
+            return Failure(err, Format("%s already exists; give --force to replace it, or another --out folder.",
+                                       sheetFile.string().c_str()));
+        auto existing = CountPictureFiles(bodyFolder);
+        if (!existing) return Failure(err, existing.error());
+        if (*existing > 0)
+            return Failure(err, Format("%s already holds %zu picture files, which this export may replace; give "
+                                       "--force to replace them, or another --out folder.",
+                                       bodyFolder.string().c_str(), *existing));
+    }
 
     // The importer's "To bmp" on the body's rows, as a window would select them.
     CArrayBlockAnim unused;
@@ -158,7 +185,8 @@ int RunAnimExport(const std::vector<std::string> &args, std::ostream &out, std::
 
 } // namespace
 
-QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--png-level 0-12]",
+QUARNEL_CLI_COMMAND({"anim-export",
+                     "anim-export SOURCE --body N --out DIR [--gif|--sheet] [--png-level 0-12] [--force]",
                      "write the frames of body N from a client folder, patch file or .uop file as PNG files",
                      RunAnimExport,
                      "SOURCE is a client folder (Anim.mul and Anim.idx, or else AnimationFrame1.uop ...), an\n"
@@ -169,36 +197,47 @@ QUARNEL_CLI_COMMAND({"anim-export", "anim-export SOURCE --body N --out DIR [--pn
                      "DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, where BODY is (entry - 35000) / 175 for people\n"
                      "and gear (body 400 is 00000) and C followed by the body number for creatures.\n"
                      "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12 (smallest,\n"
-                     "                   slowest); default 7. The pictures are the same at every level.\n"});
+                     "                   slowest); default 7. The pictures are the same at every level.\n"
+                     "--gif              one animated GIF per entry, DIR/Anim/BODY/A_ENTRY.gif, for\n"
+                     "                   looking at (played in a loop, 1/10 s a frame)\n"
+                     "--sheet            one sprite sheet for the body, DIR/Anim/BODY.png, with its\n"
+                     "                   JSON description DIR/Anim/BODY.json as drawing programs\n"
+                     "                   write it: trimmed frames, a tag ACTION_DIRECTION per\n"
+                     "                   entry and the reference point as a slice's pivot, so that\n"
+                     "                   anim-import --sheet reads it back\n"
+                     "--force            replace the body's picture files DIR already holds (without\n"
+                     "                   it a body folder holding any picture file is refused)\n"});
 
-QUARNEL_CLI_COMMAND({"extract",
-                     "extract art|gump|anim|verdata --originals DIR --out DIR [--hex|--by-position] [--bodies N-M] "
-                     "[--png-level 0-12] [--force]",
-                     "write the pictures of a client file as image files under DIR", RunExtract,
-                     "Pictures are PNG files, decoded from the entries' runs: a small entry that\n"
-                     "declares a huge picture gives a small file.\n"
-                     "  art, gump  DIR/Art/NNNNN.png, DIR/GumpArt/NNNNN.png: N is the entry's\n"
-                     "             number as ls prints it (art from the first item, 0), in five\n"
-                     "             digits at least; entries that share their bytes give one file\n"
-                     "             each\n"
-                     "  anim       DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, as anim-export\n"
-                     "             writes them, for every body\n"
-                     "  verdata    DIR/Gump/G_NNNNN-HHHHH.png and DIR/Art/S_NNNNN-HHHHH.png, the\n"
-                     "             entry's number in decimal and hexadecimal (a number given\n"
-                     "             again adds _ and the entry's place in the file); animation\n"
-                     "             frames DIR/Anim/A_NNNNN-HHHHH/NNN.bmp, which hold GIF data\n"
-                     "--hex              art and gump: name files by the number in hexadecimal,\n"
-                     "                   0xHHHH.png (Art/0x0700.png for entry 1792)\n"
-                     "--by-position      art and gump: name files NNNNNN.png by the entry's place\n"
-                     "                   in the index, from 0, as earlier versions did\n"
-                     "--bodies N-M       anim: only bodies N to M (or N alone), numbered as\n"
-                     "                   anim-export --body numbers them\n"
-                     "--force            replace picture files --out already holds (without it an\n"
-                     "                   --out folder holding any picture file is refused)\n"
-                     "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12\n"
-                     "                   (smallest, slowest); default 7. Level 6 takes about a\n"
-                     "                   tenth less time for files 3% larger, level 1 a quarter\n"
-                     "                   less for files a fifth larger. The pictures are the same\n"
-                     "                   at every level.\n"});
+QUARNEL_CLI_COMMAND(
+    {"extract",
+     "extract art|gump|anim|verdata --originals DIR --out DIR [--hex|--by-position] [--bodies N-M] [--gif|--sheet] "
+     "[--png-level 0-12] [--force]",
+     "write the pictures of a client file as image files under DIR", RunExtract,
+     "Pictures are PNG files, decoded from the entries' runs: a small entry that\n"
+     "declares a huge picture gives a small file.\n"
+     "  art, gump  DIR/Art/NNNNN.png, DIR/GumpArt/NNNNN.png: N is the entry's\n"
+     "             number as ls prints it (art from the first item, 0), in five\n"
+     "             digits at least; entries that share their bytes give one file\n"
+     "             each\n"
+     "  anim       DIR/Anim/BODY/A_ENTRY/NNN.png, 128 x 128, as anim-export\n"
+     "             writes them, for every body\n"
+     "  verdata    DIR/Gump/G_NNNNN-HHHHH.png and DIR/Art/S_NNNNN-HHHHH.png, the\n"
+     "             entry's number in decimal and hexadecimal (a number given\n"
+     "             again adds _ and the entry's place in the file); animation\n"
+     "             frames DIR/Anim/A_NNNNN-HHHHH/NNN.bmp, which hold GIF data\n"
+     "--hex              art and gump: name files by the number in hexadecimal,\n"
+     "                   0xHHHH.png (Art/0x0700.png for entry 1792)\n"
+     "--by-position      art and gump: name files NNNNNN.png by the entry's place\n"
+     "                   in the index, from 0, as earlier versions did\n"
+     "--bodies N-M       anim: only bodies N to M (or N alone), numbered as\n"
+     "                   anim-export --body numbers them\n"
+     "--gif              anim: one animated GIF per entry, DIR/Anim/BODY/A_ENTRY.gif\n"
+     "--force            replace picture files --out already holds (without it an\n"
+     "                   --out folder holding any picture file is refused)\n"
+     "--png-level LEVEL  the PNG compression level, 0 (fastest, largest) to 12\n"
+     "                   (smallest, slowest); default 7. Level 6 takes about a\n"
+     "                   tenth less time for files 3% larger, level 1 a quarter\n"
+     "                   less for files a fifth larger. The pictures are the same\n"
+     "                   at every level.\n"});
 
 } // namespace quarnel::cli

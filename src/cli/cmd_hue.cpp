@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "blocks/block_hue.h"
 #include "cli/command.h"
+#include "edit/change_taken_back.h"
 #include "items/generators.h"
 #include "items/hue_page.h"
 #include "project/library_doc.h"
@@ -59,10 +60,11 @@ int RunHueLoad(const std::vector<std::string> &args, std::ostream &out, std::ost
     const std::string &path = parsed->positional[0];
     auto opened = OpenProjectToEdit(path);
     if (!opened) return Failure(err, opened.error());
-    CGeneratorHue &hues = *opened->project->hueGenerator;
+    CGeneratorHue &hues = *(*opened)->Project().hueGenerator;
     const std::size_t before = hues.hues.size();
+    ContentBefore content(hues);
     if (auto read = hues.ReadFile(parsed->positional[1]); !read) return Failure(err, read.error());
-    if (auto saved = WriteProject(path, *opened->project); !saved) return Failure(err, saved.error());
+    if (auto saved = SaveChange(**opened, content.TakeBack("Load hues")); !saved) return Failure(err, saved.error());
     out << "loaded " << hues.hues.size() - before << " hues; the generator holds " << hues.hues.size() << "\n";
     return 0;
 }
@@ -95,7 +97,8 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
     const std::string &path = parsed->positional[0];
     auto opened = OpenProjectToEdit(path);
     if (!opened) return Failure(err, opened.error());
-    CGeneratorHue &hues = *opened->project->hueGenerator;
+    CGeneratorHue &hues = *(*opened)->Project().hueGenerator;
+    ContentBefore content(hues);
     if (static_cast<std::size_t>(*index) >= hues.hues.size())
         return Failure(err, Format("hue %lld does not exist (the generator holds %zu hues)", *index, hues.hues.size()));
     CBlockHue &hue = *hues.hues[static_cast<std::size_t>(*index)];
@@ -133,7 +136,7 @@ int RunHueEdit(const std::vector<std::string> &args, std::ostream &out, std::ost
         HuePage::Save(hue, control.gradient, fields);
     else
         HuePage::SaveFields(hue, fields);
-    if (auto saved = WriteProject(path, *opened->project); !saved) return Failure(err, saved.error());
+    if (auto saved = SaveChange(**opened, content.TakeBack("Edit hue")); !saved) return Failure(err, saved.error());
     PrintLine(out, Format("changed hue %lld: name \"%s\", start %d, end %d", *index, Cp1252ToUtf8(hue.name).c_str(),
                           static_cast<int>(hue.start), static_cast<int>(hue.end)));
     return 0;

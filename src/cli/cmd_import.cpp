@@ -5,7 +5,10 @@
 #include "base/text.h"
 #include "blocks/block.h"
 #include "blocks/block_tiledata.h"
+#include "blocks/tiledata_fields.h"
 #include "cli/command.h"
+#include "cli/item_options.h"
+#include "edit/change_taken_back.h"
 #include "gamefiles/verdata.h"
 #include "gamefiles/verdata_lists.h"
 #include "items/batch_import.h"
@@ -133,8 +136,8 @@ struct BatchInput {
     std::string projectPath;
     std::vector<std::string> files;
     BatchFileList list;
-    std::unique_ptr<CLibraryDoc> project;
-    ProjectLock lock; // held from the read to the save
+    CLibraryDoc *project = nullptr;
+    std::unique_ptr<ProjectSession> session; // its lock held from the read to the save
 };
 
 Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
@@ -147,21 +150,22 @@ Result<BatchInput> OpenBatch(const ParsedArgs &parsed)
     input.list = std::move(*list);
     auto opened = OpenProjectToEdit(input.projectPath);
     if (!opened) return Fail(opened.error());
-    input.lock = std::move(opened->lock);
-    input.project = std::move(opened->project);
+    input.session = std::move(*opened);
+    input.project = &input.session->Project();
     return input;
 }
 
 int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     const char *name = "import-tiles";
-    auto parsed =
-        ParseArgs(args, {"--start", "--script", "--radar", "--color", "--name", "--flags", "--preset"}, {"--dupelist"});
+    std::set<std::string> valueOptions{"--start", "--script", "--radar", "--color", "--name"}, repeatable;
+    AddTileDataOptionNames(TileDataOptionsFor::LandTiles, valueOptions, repeatable);
+    auto parsed = ParseArgs(args, valueOptions, {"--dupelist"}, repeatable);
     if (!parsed) return UsageFailure(err, name, parsed.error());
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
     if (!parsed->Has("--start")) return UsageFailure(err, name, "--start N is needed");
-    if (auto exclusive = ExclusiveOptions(*parsed, {"--flags", "--preset"}); !exclusive)
-        return UsageFailure(err, name, exclusive.error());
+    auto fields = ReadTileDataOptions(*parsed, TileDataOptionsFor::LandTiles);
+    if (!fields) return UsageFailure(err, name, fields.error());
 
     LandTileBatch batch;
     auto start = ParseNumber(parsed->Option("--start"));
@@ -180,27 +184,20 @@ int RunImportTiles(const std::vector<std::string> &args, std::ostream &out, std:
             batch.radarColor = *colour;
         }
     if (parsed->Has("--name")) batch.SetCommonName(Utf8ToCp1252(parsed->Option("--name")));
-    if (parsed->Has("--flags")) {
-        auto flags = ParseHexWord(parsed->Option("--flags"), 8);
-        if (!flags) return UsageFailure(err, name, "--flags takes a hexadecimal number");
-        batch.SetCommonFlags(static_cast<std::uint32_t>(*flags));
-    }
-    if (parsed->Has("--preset")) {
-        auto flags = PresetFlags(parsed->Option("--preset"));
-        if (!flags) return UsageFailure(err, name, "--preset is one of wall, floor, tree, stainglass");
-        batch.SetCommonFlags(*flags);
-    }
+    if (fields->Any())
+        if (auto set = SetTileDataFields(*batch.commonTileData, *fields); !set) return Failure(err, set.error());
 
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
-    auto &[path, files, list, project, lock] = *input;
+    auto &[path, files, list, project, session] = *input;
     if (auto checked = batch.CheckNumbers(list); !checked) return Failure(err, NumbersProblem(checked, files));
 
     CArrayCompleteLandTile &target = *project->landTiles;
+    ListsBefore before({&target});
     const int created = batch.CreateAndRemove(list, target);
     if (auto problems = PictureProblems(batch.problems, files.size())) return Failure(err, *problems);
     WarnSharedNumbers(*project, LastOf(target, created), err);
-    if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
+    if (auto saved = SaveChange(*session, before.TakeBack(name)); !saved) return Failure(err, saved.error());
     const std::string typed = parsed->Option("--start");
     PrintLine(out, NumberRun(created, "land tiles", *start, typed) + "; the next start number is " +
                        NumberAsTyped(*start + created, typed));
@@ -231,13 +228,14 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
 
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
-    auto &[path, files, list, project, lock] = *input;
+    auto &[path, files, list, project, session] = *input;
     const Status checked =
         parsed->Has("--start") ? batch.CheckStart(list) : batch.CheckNamesGiveNumbers(list, numbers == "hex");
     if (!checked) return Failure(err, NumbersProblem(checked, files));
 
     CArrayVerdata &target = kind == PictureBatch::Kind::Art ? static_cast<CArrayVerdata &>(*project->artEntries)
                                                             : static_cast<CArrayVerdata &>(*project->gumpEntries);
+    ListsBefore before({&target});
     std::vector<std::pair<std::int64_t, std::string>> named;
     for (const BatchFile &file : list.files)
         named.push_back({NumberFromFileName(file.path, numbers == "hex"), file.path.filename().string()});
@@ -250,7 +248,7 @@ int RunPictureBatch(PictureBatch::Kind kind, const char *name, const std::vector
         created = batch.CreateFromHexNames(list, target);
     if (auto problems = PictureProblems(batch.problems, files.size())) return Failure(err, *problems);
     WarnSharedNumbers(*project, LastOf(target, created), err);
-    if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
+    if (auto saved = SaveChange(*session, before.TakeBack(name)); !saved) return Failure(err, saved.error());
     const char *what = kind == PictureBatch::Kind::Art ? "art entries" : "gump entries";
     if (parsed->Has("--start")) {
         const std::string typed = parsed->Option("--start");
@@ -276,21 +274,34 @@ int RunImportGumps(const std::vector<std::string> &args, std::ostream &out, std:
 int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     const char *name = "import-gear";
-    auto parsed = ParseArgs(args, {}, {});
+    std::set<std::string> valueOptions, repeatable;
+    AddTileDataOptionNames(TileDataOptionsFor::Items, valueOptions, repeatable);
+    auto parsed = ParseArgs(args, valueOptions, {}, repeatable);
     if (!parsed) return UsageFailure(err, name, parsed.error());
     if (parsed->positional.size() < 2) return UsageFailure(err, name, "a project and at least one picture are needed");
+    auto fields = ReadTileDataOptions(*parsed, TileDataOptionsFor::Items);
+    if (!fields) return UsageFailure(err, name, fields.error());
     auto input = OpenBatch(*parsed);
     if (!input) return Failure(err, input.error());
-    auto &[path, files, list, project, lock] = *input;
+    auto &[path, files, list, project, session] = *input;
     std::vector<std::filesystem::path> paths;
     for (const BatchFile &file : list.files) paths.push_back(file.path);
     if (auto checked = CheckGearPictureNames(paths); !checked) return Failure(err, NumbersProblem(checked, files));
     CArrayCompleteGear &target = *project->gears;
+    ListsBefore before({&target});
     std::vector<BatchProblem> problems;
     const int created = ImportGearPictures(target, paths, &problems);
     if (auto refused = PictureProblems(problems, files.size())) return Failure(err, *refused);
+    // A record nothing was given for stays empty: the compile leaves the
+    // client's as it is.
+    for (const CFlashObj *object : LastOf(target, fields->Any() ? created : 0)) {
+        const auto &gear = *static_cast<const CCompleteGear *>(object);
+        if (auto set = SetTileDataFields(*gear.tileData, *fields); !set) return Failure(err, set.error());
+    }
     WarnSharedNumbers(*project, LastOf(target, created), err);
-    if (auto saved = WriteProject(path, *project); !saved) return Failure(err, saved.error());
+    for (const CFlashObj *object : LastOf(target, created))
+        WarnTileData(*static_cast<const CCompleteGear *>(object), err);
+    if (auto saved = SaveChange(*session, before.TakeBack(name)); !saved) return Failure(err, saved.error());
     std::vector<std::pair<std::int64_t, std::string>> named;
     for (const CFlashObj *gear : LastOf(target, created))
         named.push_back({static_cast<const CCompleteGear *>(gear)->itemId, ""});
@@ -303,16 +314,16 @@ int RunImportGear(const std::vector<std::string> &args, std::ostream &out, std::
 
 QUARNEL_CLI_COMMAND({"import-tiles",
                      "import-tiles PROJECT.qnl --start N [--dupelist] [--script TEXT] [--radar RRGGBB] "
-                     "[--name NAME] [--flags HEX | --preset wall|floor|tree|stainglass] FILES...",
+                     "[--name NAME] [--flags HEX | --preset NAME] [--flag NAME]... FILES...",
                      "create one land tile per picture, numbered from N, sharing one tiledata record", RunImportTiles,
-                     kPictureDetails});
+                     std::string(kPictureDetails) + TileDataOptionDetails(TileDataOptionsFor::LandTiles)});
 QUARNEL_CLI_COMMAND({"import-art", "import-art PROJECT.qnl (--start N | --numbers decimal|hex) FILES...",
                      "create art patch entries from pictures, numbered from N or by their file names", RunImportArt,
                      kNamedDetails});
 QUARNEL_CLI_COMMAND({"import-gumps", "import-gumps PROJECT.qnl (--start N | --numbers decimal|hex) FILES...",
                      "create gump patch entries from pictures, numbered from N or by their file names", RunImportGumps,
                      kNamedDetails});
-QUARNEL_CLI_COMMAND({"import-gear", "import-gear PROJECT.qnl FILES...",
+QUARNEL_CLI_COMMAND({"import-gear", "import-gear PROJECT.qnl [TILEDATA OPTIONS] FILES...",
                      "create one gear item per picture, numbered by the five digits before the extension",
                      RunImportGear,
                      "robe01234.png gives item 1234; a name without five digits before its\n"
@@ -320,6 +331,8 @@ QUARNEL_CLI_COMMAND({"import-gear", "import-gear PROJECT.qnl FILES...",
                      "Pictures are BMP, GIF, JPEG or PNG files, read by their extension (any other\n"
                      "as BMP); black is see-through in item art. A picture that cannot be read\n"
                      "refuses the whole import. A number another object of the project already\n"
-                     "writes is a warning. The numbers used are printed.\n"});
+                     "writes is a warning, and so is wearable gear without a layer. The numbers\n"
+                     "used are printed. Every item's tiledata record takes the options below.\n" +
+                         TileDataOptionDetails(TileDataOptionsFor::Items)});
 
 } // namespace quarnel::cli

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "cli/command.h"
 #include "cli/item_options.h"
+#include "cli/json_output.h"
 #include "edit/item_edits.h"
 #include "edit/project_session.h"
 #include "items/complete.h"
@@ -62,11 +63,26 @@ Result<std::unique_ptr<ProjectSession>> OpenSession(const std::string &path)
 
 int RunItems(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    auto parsed = ParseArgs(args, {}, {});
+    auto parsed = ParseArgs(args, {}, {"--json"});
     if (!parsed) return UsageFailure(err, "items", parsed.error());
     if (parsed->positional.size() != 1) return UsageFailure(err, "items", "one project file name is needed");
     auto project = ReadProjectNamed(parsed->positional[0]);
     if (!project) return Failure(err, project.error());
+    if (parsed->Has("--json")) {
+        JsonListWriter list(out, Json{{"project", parsed->positional[0]}}, "items");
+        for (const ProjectItem &item : ProjectItems(**project)) {
+            const std::vector<std::string> row = ProjectItemRow(item);
+            const auto number = ItemNumberOf(*item.object);
+            list.Add(Json{{"position", row[0]},
+                          {"list", row[1]},
+                          {"kind", row[2]},
+                          {"number", number ? Json(*number) : Json(nullptr)},
+                          {"name", Cp1252ToUtf8(row[4])},
+                          {"writes", Cp1252ToUtf8(row[5])}});
+        }
+        list.Finish();
+        return 0;
+    }
     for (const ProjectItem &item : ProjectItems(**project)) {
         // Each cell escaped on its own, so that the tabs between stay.
         std::string line;
@@ -105,7 +121,7 @@ void PrintField(std::ostream &out, const ItemField &field)
 
 int RunShow(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    auto parsed = ParseArgs(args, {"--id", "--pictures"}, {"--force"});
+    auto parsed = ParseArgs(args, {"--id", "--pictures"}, {"--force", "--json"});
     if (!parsed) return UsageFailure(err, "show", parsed.error());
     if (parsed->positional.empty()) return UsageFailure(err, "show", "a project file and an ITEM are needed");
     if (parsed->Has("--force") && !parsed->Has("--pictures"))
@@ -115,23 +131,37 @@ int RunShow(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     auto items = ChosenItems(**project, *parsed, true);
     if (!items) return Failure(err, items.error());
     const ProjectItem &item = items->front();
-    PrintLine(out, "position: " + item.Position());
-    PrintLine(out, std::string("list: ") + item.listLabel);
-    for (const ItemField &field : DescribeItem(*item.object)) PrintField(out, field);
+    const std::vector<ItemField> fields = DescribeItem(*item.object);
+    const bool json = parsed->Has("--json");
+    if (!json) {
+        PrintLine(out, "position: " + item.Position());
+        PrintLine(out, std::string("list: ") + item.listLabel);
+        for (const ItemField &field : fields) PrintField(out, field);
+    }
+    Json written = Json::array();
     if (parsed->Has("--pictures")) {
         const FileReplace replace = parsed->Has("--force") ? FileReplace::Allow : FileReplace::Refuse;
-        auto written = WriteItemPictures(*item.object, parsed->Option("--pictures"), replace);
-        if (!written) return Failure(err, written.error());
-        for (const auto &path : *written) PrintLine(out, "wrote " + path.string());
+        auto files = WriteItemPictures(*item.object, parsed->Option("--pictures"), replace);
+        if (!files) return Failure(err, files.error());
+        for (const auto &path : *files) {
+            if (!json) PrintLine(out, "wrote " + path.string());
+            written.push_back(path.string());
+        }
+    }
+    if (json) {
+        Json document{{"position", item.Position()}, {"list", item.listLabel}};
+        document.update(ItemFieldsDocument(fields));
+        if (parsed->Has("--pictures")) document["pictures_written"] = std::move(written);
+        PrintJson(out, document);
     }
     return 0;
 }
 
 int RunSet(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    std::set<std::string> valueOptions{"--id"}, flagOptions;
-    AddItemOptionNames(ItemOptionsFor::Set, valueOptions, flagOptions);
-    auto parsed = ParseArgs(args, valueOptions, flagOptions);
+    std::set<std::string> valueOptions{"--id"}, flagOptions, repeatable;
+    AddItemOptionNames(ItemOptionsFor::Set, valueOptions, flagOptions, repeatable);
+    auto parsed = ParseArgs(args, valueOptions, flagOptions, repeatable);
     if (!parsed) return UsageFailure(err, "set", parsed.error());
     if (parsed->positional.empty()) return UsageFailure(err, "set", "a project file and an ITEM are needed");
     const std::size_t changes = parsed->options.size() + parsed->flags.size() - (parsed->Has("--id") ? 1 : 0);
@@ -156,6 +186,7 @@ int RunSet(const std::vector<std::string> &args, std::ostream &out, std::ostream
         return 0;
     }
     for (const std::string &shared : SharedNumberWarnings(project, {complete})) Warning(err, Cp1252ToUtf8(shared));
+    WarnTileData(*complete, err);
     if (auto saved = (*session)->Save(); !saved) return Failure(err, saved.error());
     PrintLine(out, "changed " + ItemLabel(item));
     return 0;
@@ -194,11 +225,16 @@ const std::string kShowDetails = std::string(kItemHelp) +
                                  "name, picture sizes and scripts.\n"
                                  "  --pictures DIR  also writes its art and paperdoll gumps as PNG files into\n"
                                  "                  DIR (art.png, male-gump.png, female-gump.png, gump.png)\n"
-                                 "  --force         replaces pictures DIR holds\n";
+                                 "  --force         replaces pictures DIR holds\n"
+                                 "  --json          prints one JSON document instead, a member per field:\n"
+                                 "                  numbers and flags as numbers, flag names as a list,\n"
+                                 "                  pictures as width and height (null when there is none)\n";
 
 const std::string kItemsDetails = "One line per item and patch entry, in the order of the project tree, with\n"
                                   "tabs between: position, list, kind, number (hexadecimal and decimal),\n"
-                                  "name, and what a compile writes for it.\n";
+                                  "name, and what a compile writes for it.\n"
+                                  "  --json  prints one JSON document instead: \"items\", an object per line\n"
+                                  "          (position, list, kind, number, name, writes)\n";
 
 const std::string kRemoveDetails = std::string(kItemHelp) +
                                    "Several ITEMs are removed in one step; the positions after a removed one\n"
@@ -213,9 +249,9 @@ const std::string kSetDetails = std::string(kItemHelp) +
 
 } // namespace
 
-QUARNEL_CLI_COMMAND({"items", "items PROJECT.qnl", "list every item and patch entry with its position", RunItems,
-                     kItemsDetails});
-QUARNEL_CLI_COMMAND({"show", "show PROJECT.qnl ITEM [--pictures DIR [--force]]",
+QUARNEL_CLI_COMMAND({"items", "items PROJECT.qnl [--json]", "list every item and patch entry with its position",
+                     RunItems, kItemsDetails});
+QUARNEL_CLI_COMMAND({"show", "show PROJECT.qnl ITEM [--pictures DIR [--force]] [--json]",
                      "print every field of one item or patch entry", RunShow, kShowDetails});
 QUARNEL_CLI_COMMAND({"set", "set PROJECT.qnl ITEM [OPTIONS]", "change an item's numbers, texts, pictures, flags",
                      RunSet, kSetDetails});

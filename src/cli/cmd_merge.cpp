@@ -3,6 +3,8 @@
 
 #include "base/text.h"
 #include "cli/command.h"
+#include "edit/change_taken_back.h"
+#include "edit/version_edits.h"
 #include "project/import_project.h"
 #include "project/number_use.h"
 #include "project/project_file.h"
@@ -38,11 +40,19 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
         return UsageFailure(err, "merge", exclusive.error());
     const std::string &path = parsed->positional[0];
     const bool listing = parsed->Has("--list") || (!parsed->Has("--all") && !parsed->Has("--rows"));
-    Result<ProjectLock> lock = ProjectLock{};
-    if (!listing) lock = ProjectLock::Acquire(path, kProjectLockWait);
-    if (!lock) return Failure(err, lock.error());
-    auto project = ReadProjectNamed(path);
-    if (!project) return Failure(err, project.error());
+    // Only a merge locks the project; a listing just reads it.
+    std::unique_ptr<ProjectSession> edited;
+    std::unique_ptr<CLibraryDoc> read;
+    if (listing) {
+        auto project = ReadProjectNamed(path);
+        if (!project) return Failure(err, project.error());
+        read = std::move(*project);
+    } else {
+        auto opened = OpenProjectToEdit(path);
+        if (!opened) return Failure(err, opened.error());
+        edited = std::move(*opened);
+    }
+    CLibraryDoc *project = edited ? &edited->Project() : read.get();
     ImportSession session;
     if (auto loaded = session.Load(parsed->positional[1]); !loaded) return Failure(err, loaded.error());
 
@@ -52,10 +62,11 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
                 << TerminalText(session.Rows()[i].type) << "\n";
         return 0;
     }
-    const std::vector<const CFlashObj *> before = ProjectObjects(**project);
+    const std::vector<const CFlashObj *> before = ProjectObjects(*project);
+    ListsBefore lists(project->Lists());
     int added = 0;
     if (parsed->Has("--all")) {
-        added = session.ImportAll(**project);
+        added = session.ImportAll(*project);
     } else {
         auto rows = ParseRows(parsed->Option("--rows"));
         if (!rows) return UsageFailure(err, "merge", rows.error());
@@ -63,14 +74,14 @@ int RunMerge(const std::vector<std::string> &args, std::ostream &out, std::ostre
             if (static_cast<std::size_t>(r) >= session.Rows().size())
                 return Failure(err, "row " + std::to_string(r) + " does not exist (the source offers " +
                                         std::to_string(session.Rows().size()) + " rows)");
-        added = session.Import(**project, *rows);
+        added = session.Import(*project, *rows);
     }
     const std::set<const CFlashObj *> old(before.begin(), before.end());
     std::vector<const CFlashObj *> imported;
-    for (const CFlashObj *object : ProjectObjects(**project))
+    for (const CFlashObj *object : ProjectObjects(*project))
         if (!old.count(object)) imported.push_back(object);
-    for (const std::string &shared : SharedNumberWarnings(**project, imported)) Warning(err, Cp1252ToUtf8(shared));
-    if (auto saved = WriteProject(path, **project); !saved) return Failure(err, saved.error());
+    for (const std::string &shared : SharedNumberWarnings(*project, imported)) Warning(err, Cp1252ToUtf8(shared));
+    if (auto saved = SaveChange(*edited, lists.TakeBack("Merge")); !saved) return Failure(err, saved.error());
     PrintLine(out, "imported " + std::to_string(added) + " objects into " + path);
     return 0;
 }
@@ -103,7 +114,7 @@ int RunVersion(const std::vector<std::string> &args, std::ostream &out, std::ost
     const std::string &path = parsed->positional[0];
     auto opened = OpenProjectToEdit(path);
     if (!opened) return Failure(err, opened.error());
-    CLibraryDoc &project = *opened->project;
+    CLibraryDoc &project = (*opened)->Project();
     // The maximum is the highest version the project's objects carry.
     const std::string given = parsed->Has("--assign") ? parsed->Option("--assign")
                               : change                ? parsed->positional[2]
@@ -113,19 +124,20 @@ int RunVersion(const std::vector<std::string> &args, std::ostream &out, std::ost
                                    "(version %s --max %s)",
                                    given.c_str(), project.maxVersion, path.c_str(), given.c_str()));
     std::string done;
+    std::unique_ptr<Edit> edit;
     if (parsed->Has("--assign")) {
-        VersionAddToUnassigned(project, parsed->Option("--assign"));
+        edit = AddVersionToUnassignedEdit(project, parsed->Option("--assign"));
         done = "gave the objects without a version version " + parsed->Option("--assign");
     }
     if (parsed->Has("--max")) {
-        VersionSetMax(project, parsed->Option("--max"));
+        edit = SetMaxVersionEdit(project, parsed->Option("--max"));
         done = "set the maximum version to " + parsed->Option("--max");
     }
     if (change) {
-        VersionChange(project, parsed->positional[1], parsed->positional[2]);
+        edit = ChangeVersionEdit(project, parsed->positional[1], parsed->positional[2]);
         done = "changed version " + parsed->positional[1] + " into " + parsed->positional[2];
     }
-    if (auto saved = WriteProject(path, project); !saved) return Failure(err, saved.error());
+    if (auto saved = SaveChange(**opened, std::move(edit)); !saved) return Failure(err, saved.error());
     PrintLine(out, done + Format(" (the maximum version is %d)", project.maxVersion));
     return 0;
 }

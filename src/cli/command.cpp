@@ -6,6 +6,7 @@
 #include "base/output_journal.h"
 #include "base/text.h"
 #include "blocks/block_tiledata.h"
+#include "blocks/tiledata_fields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +27,7 @@ std::vector<Command> &Registry()
 } // namespace
 
 Result<ParsedArgs> ParseArgs(const std::vector<std::string> &args, const std::set<std::string> &valueOptions,
-                             const std::set<std::string> &flagOptions)
+                             const std::set<std::string> &flagOptions, const std::set<std::string> &repeatable)
 {
     ParsedArgs parsed;
     bool onlyPositional = false;
@@ -48,7 +49,7 @@ Result<ParsedArgs> ParseArgs(const std::vector<std::string> &args, const std::se
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
-        if ((valueOptions.count(name) || flagOptions.count(name)) && parsed.Has(name))
+        if ((valueOptions.count(name) || flagOptions.count(name)) && parsed.Has(name) && !repeatable.count(name))
             return Fail(name + " is given twice");
         if (valueOptions.count(name)) {
             if (!inlineValue) {
@@ -57,6 +58,7 @@ Result<ParsedArgs> ParseArgs(const std::vector<std::string> &args, const std::se
             }
             if (value.empty() && !kTextOptions.count(name)) return Fail(name + " needs a value, not an empty text");
             parsed.options[name] = value;
+            if (repeatable.count(name)) parsed.repeated[name].push_back(value);
         } else if (flagOptions.count(name) && !inlineValue) {
             parsed.flags.insert(name);
         } else {
@@ -198,6 +200,7 @@ std::optional<std::uint32_t> ParseRgbColour(std::string text)
 
 std::optional<std::uint32_t> PresetFlags(const std::string &option)
 {
+    if (option == "wearable") return kWearablePreset.flags;
     const char *presetName = option == "wall"         ? "Wall"
                              : option == "floor"      ? "Floor"
                              : option == "tree"       ? "Tree or Pilar"
@@ -224,13 +227,19 @@ Result<std::unique_ptr<CLibraryDoc>> ReadProjectNamed(const std::filesystem::pat
     return project;
 }
 
-Result<ProjectToEdit> OpenProjectToEdit(const std::filesystem::path &path)
+Result<std::unique_ptr<ProjectSession>> OpenProjectToEdit(const std::filesystem::path &path)
 {
-    auto lock = ProjectLock::Acquire(path, kProjectLockWait);
-    if (!lock) return Fail(lock.error());
-    auto project = ReadProjectNamed(path);
-    if (!project) return Fail(project.error());
-    return ProjectToEdit{std::move(*lock), std::move(*project)};
+    auto session = ProjectSession::Open(path, nullptr, kProjectLockWait);
+    if (!session) return Fail(ProjectReadProblem(path, session.error()));
+    return session;
+}
+
+Status SaveChange(ProjectSession &session, Result<std::unique_ptr<Edit>> edit)
+{
+    if (!edit) return Fail(edit.error());
+    if (*edit)
+        if (Status applied = session.Apply(std::move(*edit)); !applied) return applied;
+    return session.Save();
 }
 
 } // namespace quarnel::cli

@@ -4,6 +4,7 @@
 // with QUARNEL_CLI_COMMAND.
 
 #include "base/result.h"
+#include "edit/project_session.h"
 #include "project/library_doc.h"
 #include "project/project_lock.h"
 
@@ -24,8 +25,16 @@ struct ParsedArgs {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options; // "--name" -> value
     std::set<std::string> flags;                // "--name"
+    // Every value of an option that may be repeated, in order; options
+    // holds the last.
+    std::map<std::string, std::vector<std::string>> repeated;
 
     bool Has(const std::string &name) const { return options.count(name) || flags.count(name); }
+    std::vector<std::string> Values(const std::string &name) const
+    {
+        auto it = repeated.find(name);
+        return it == repeated.end() ? std::vector<std::string>{} : it->second;
+    }
     std::string Option(const std::string &name, const std::string &fallback = {}) const
     {
         auto it = options.find(name);
@@ -36,9 +45,10 @@ struct ParsedArgs {
 // Splits args into positional arguments, options that take a value
 // ("--out DIR" or "--out=DIR") and flags. An unknown option, a missing value,
 // an option given twice and an empty value (other than for the free texts
-// of kTextOptions) are errors.
+// of kTextOptions) are errors; the value options of repeatable may be given
+// more than once.
 Result<ParsedArgs> ParseArgs(const std::vector<std::string> &args, const std::set<std::string> &valueOptions,
-                             const std::set<std::string> &flagOptions);
+                             const std::set<std::string> &flagOptions, const std::set<std::string> &repeatable = {});
 
 // Options whose value is free text and may be empty.
 inline const std::set<std::string> kTextOptions = {"--name",       "--script",           "--tile-name",
@@ -98,7 +108,7 @@ std::optional<std::uint64_t> ParseHexWord(std::string text, std::size_t maxDigit
 // low byte (0x00BBGGRR).
 std::optional<std::uint32_t> ParseRgbColour(std::string text);
 // The flags of a tiledata preset named on the command line: wall, floor,
-// tree or stainglass.
+// tree, stainglass or wearable.
 std::optional<std::uint32_t> PresetFlags(const std::string &option);
 
 // The failure of reading the project at path, naming the file: "robe.png
@@ -109,11 +119,10 @@ Result<std::unique_ptr<CLibraryDoc>> ReadProjectNamed(const std::filesystem::pat
 
 // A project read to be changed and saved, with its lock held until the
 // command ends (waiting kProjectLockWait for another holder).
-struct ProjectToEdit {
-    ProjectLock lock;
-    std::unique_ptr<CLibraryDoc> project;
-};
-Result<ProjectToEdit> OpenProjectToEdit(const std::filesystem::path &path);
+Result<std::unique_ptr<ProjectSession>> OpenProjectToEdit(const std::filesystem::path &path);
+// Records a change the command made in place (edit/change_taken_back.h) as
+// an edit of session, then saves the project.
+Status SaveChange(ProjectSession &session, Result<std::unique_ptr<Edit>> edit);
 
 } // namespace quarnel::cli
 

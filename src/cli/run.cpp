@@ -110,7 +110,8 @@ void PrintHelp(std::ostream &out)
         PutWrapped(out, command.summary, 6, 6);
     }
     out << "\nCOMMAND --help shows the options of one command. Each command prints its failure\n"
-           "on stderr and exits with status 1. quarnel-cli --version prints the version.\n";
+           "on stderr and exits with status 1; check, and compile --warnings-fail, exit with\n"
+           "status 2 when they give warnings. quarnel-cli --version prints the version.\n";
 }
 
 } // namespace

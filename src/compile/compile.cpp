@@ -69,6 +69,7 @@ struct Owner {
         return {kind, name.empty() ? nullptr : name.c_str()};
     }
     std::string Text() const { return !name ? std::string(kind) : Format("%s \"%s\"", kind, name); }
+    WarnedItem Item() const { return {kind, name ? std::string(name) : std::string()}; }
 };
 
 // Names of items that are let go of while the compile runs, one after the
@@ -136,10 +137,13 @@ template <class T> void Release(std::vector<T> &list) { std::vector<T>().swap(li
 // One run: its working lists and random generator.
 class CompileRun {
 public:
+    // A run that does not write (a check) stops before the first output,
+    // once every check is made.
     CompileRun(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
-               COriginalRadarCol &radarCol, const CompileProgress &progress, const CompileOptions &options)
+               COriginalRadarCol &radarCol, const CompileProgress &progress, const CompileOptions &options,
+               bool writing)
         : project_(project), verdata_(verdata), tileData_(tileData), radarCol_(radarCol), progress_(progress),
-          options_(options)
+          options_(options), writing_(writing)
     {}
 
     Status Run(const std::filesystem::path &staging, const std::filesystem::path &outputFolder,
@@ -219,6 +223,14 @@ private:
     void ScriptPiece(bool force = false);
     Status FinishScript();
     void AddArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner);
+    // Whether the item has a picture to write; the warnings of one without.
+    bool CheckArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner);
+    // A warning that --strict does not stop for, given after the entries
+    // beyond the client's tables.
+    void Later(std::string text, const Owner &owner) { later_.push_back({std::move(text), owner}); }
+    void CheckItemNumber(std::int32_t itemId, const Owner &owner);
+    void CheckGear(const CCompleteGearBase &gear, const Owner &owner);
+    void SetRadarColours(CompileSummary &summary);
     void WarnSharedEntries(CompileSummary &summary) const;
     void AddAnims(std::int64_t base, const CArrayBlockAnim *anims, const Owner &owner);
     void AddCritters(const std::vector<CCompleteCritter *> &critters);
@@ -239,6 +251,7 @@ private:
     COriginalRadarCol &radarCol_;
     const CompileProgress &progress_;
     const CompileOptions &options_;
+    const bool writing_;
     CompileRandom random_;
 
     // What each output entry came from, for warnings.
@@ -255,6 +268,11 @@ private:
     std::vector<CVerdata *> groups_;
     std::vector<TileRecord> records_;
     int artLeftOut_ = 0; // items without art
+    struct LaterWarning {
+        std::string text;
+        Owner owner;
+    };
+    std::vector<LaterWarning> later_;
     // The groups by item number / 32, so that a record finds its groups
     // without a scan of them all.
     std::unordered_map<std::uint32_t, std::vector<CVerdata *>> groupIndex_;
@@ -277,7 +295,12 @@ private:
     std::vector<KeptRecord> keptRecords_;
     Bytes keptBytes_;
     std::vector<std::unique_ptr<CBlock>> keptBlocks_;
-    std::vector<std::pair<std::int32_t, std::int32_t>> radarColours_;
+    struct RadarColour {
+        std::int32_t itemId = 0;
+        std::int32_t colour = 0;
+        Owner owner;
+    };
+    std::vector<RadarColour> radarColours_;
     // Verdata.scp, written in pieces as it is made.
     AtomicFileWriter script_;
     std::string scriptText_;
@@ -319,11 +342,47 @@ void CompileRun::CountHighFlagsDropped(CompileSummary &summary) const
 // the client's art of that number, which stays instead.
 void CompileRun::AddArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner)
 {
-    if (HasData(art)) {
-        Output(ItemRecord(VerdataFile::Art, itemId, art, 1), owner);
-        return;
-    }
+    if (CheckArt(itemId, art, owner)) Output(ItemRecord(VerdataFile::Art, itemId, art, 1), owner);
+}
+
+bool CompileRun::CheckArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner)
+{
+    CheckItemNumber(itemId, owner);
+    if (HasData(art)) return true;
     ++artLeftOut_;
+    Later(Format("%s has no picture: the client's art of item %d (0x%X) stays", owner.Text().c_str(), itemId,
+                 static_cast<unsigned>(itemId)),
+          owner);
+    return false;
+}
+
+// A new item starts at number 0 and keeps it until the author gives it one;
+// item 0 is the client's own.
+void CompileRun::CheckItemNumber(std::int32_t itemId, const Owner &owner)
+{
+    if (itemId == 0)
+        Later(Format("%s is at item number 0, which the client has already: it was likely never given a number",
+                     owner.Text().c_str()),
+              owner);
+}
+
+// Worn gear needs the gump the paperdoll shows and the layer (the quality of
+// its tiledata record) it is worn on; a record without data keeps the
+// client's.
+void CompileRun::CheckGear(const CCompleteGearBase &gear, const Owner &owner)
+{
+    if (!HasData(gear.maleGump.get()))
+        Later(Format(HasData(gear.femaleGump.get())
+                         ? "%s has no male gump: the paperdoll of men shows the client's gump %d (0x%X) for it"
+                         : "%s has no gump: the paperdoll shows the client's gump %d (0x%X) for it",
+                     owner.Text().c_str(), gear.gumpId, static_cast<unsigned>(gear.gumpId)),
+              owner);
+    if (!gear.tileData || gear.tileData->DataIsEmpty()) return;
+    BlockLock record(*gear.tileData);
+    if (record.ok() && gear.tileData->quality == 0)
+        Later(Format("%s has no layer (the quality of its tiledata record is 0): the client cannot wear it",
+                     owner.Text().c_str()),
+              owner);
 }
 
 void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record,
@@ -371,21 +430,23 @@ const CBlock &CompileRun::RecordContent(const TileRecord &record, CBlockTileData
 
 void CompileRun::AddLandTile(CCompleteLandTile &tile, bool streamed)
 {
+    // A streamed tile's name goes with the tile: the run keeps a copy.
+    const Owner owner = !streamed ? Owner::Named("land tile", tile.name)
+                                  : Owner{"land tile", tile.name.empty() ? nullptr : keptNames_.Keep(tile.name)};
     if (!streamed) {
-        AddArtAndRecord(tile.itemId, tile.art.get(), tile.tileData.get(), Owner::Named("land tile", tile.name));
+        AddArtAndRecord(tile.itemId, tile.art.get(), tile.tileData.get(), owner);
     } else {
-        const Owner owner{"land tile", tile.name.empty() ? nullptr : keptNames_.Keep(tile.name)};
-        const CBlockArt *art = tile.art.get();
-        if (!HasData(art)) {
-            ++artLeftOut_;
-        } else if (auto at = art->StoredAt(); at && at->length == static_cast<std::size_t>(art->size)) {
-            // The picture stays in the project file until Verdata.mul is
-            // written.
-            PatchRecord record{VerdataFile::Art, tile.itemId, 1, nullptr, nullptr, at->source, at->offset, art->size};
-            Output(record, owner);
-        } else {
-            keptBlocks_.push_back(std::move(tile.art));
-            Output(ItemRecord(VerdataFile::Art, tile.itemId, art, 1), owner);
+        if (const CBlockArt *art = tile.art.get(); CheckArt(tile.itemId, art, owner)) {
+            if (auto at = art->StoredAt(); at && at->length == static_cast<std::size_t>(art->size)) {
+                // The picture stays in the project file until Verdata.mul is
+                // written.
+                PatchRecord record{VerdataFile::Art, tile.itemId, 1,          nullptr,
+                                   nullptr,          at->source,  at->offset, art->size};
+                Output(record, owner);
+            } else {
+                keptBlocks_.push_back(std::move(tile.art));
+                Output(ItemRecord(VerdataFile::Art, tile.itemId, art, 1), owner);
+            }
         }
         TileRecord record = ItemTileRecord(tile.itemId, nullptr);
         if (tile.tileData) {
@@ -400,7 +461,9 @@ void CompileRun::AddLandTile(CCompleteLandTile &tile, bool streamed)
         }
         Record(record, owner);
     }
-    radarColours_.emplace_back(tile.itemId, tile.radarColor);
+    radarColours_.push_back({tile.itemId, tile.radarColor, owner});
+    // A check writes no script.
+    if (!writing_) return;
     AppendSphereText(scriptText_, tile);
     ScriptPiece();
 }
@@ -451,9 +514,10 @@ void CompileRun::AddGearAnims(const CCompleteGearAnim &gear, const Owner &owner,
     const std::int64_t body = std::int64_t{gear.gumpId} - 50000;
     const std::int64_t base = 175 * body - 35000;
     if (body < 400 || base + gear.anims->size() - 1 > std::numeric_limits<std::int32_t>::max()) {
-        summary.warnings.push_back(Format("%s: body %lld (gump %d) has no people animation entries, so its %d "
-                                          "animations are left out; people bodies are 400 and up (gump 50400 and up)",
-                                          owner.Text().c_str(), static_cast<long long>(body), gear.gumpId, filled));
+        summary.Warn(Format("%s: body %lld (gump %d) has no people animation entries, so its %d animations are left "
+                            "out; people bodies are 400 and up (gump 50400 and up)",
+                            owner.Text().c_str(), static_cast<long long>(body), gear.gumpId, filled),
+                     {owner.Item()});
         return;
     }
     AddAnims(base, gear.anims.get(), owner);
@@ -467,6 +531,24 @@ void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
         AddAnims(critter->AnimBase(), critter->anims.get(), owner);
         AddArt(critter->itemId, critter->art.get(), owner);
         Record(record, owner);
+    }
+}
+
+void CompileRun::SetRadarColours(CompileSummary &summary)
+{
+    for (const RadarColour &tile : radarColours_) {
+        if (radarCol_.SetItemColour(tile.itemId, static_cast<std::uint32_t>(tile.colour))) {
+            ++summary.radarColoursSet;
+            continue;
+        }
+        ++summary.radarColoursSkipped;
+        const auto items = std::max<std::int64_t>(0, static_cast<std::int64_t>(radarCol_.colours.size()) -
+                                                         COriginalRadarCol::kFirstItemWord);
+        summary.Warn(Format("%s: item %d (0x%X) is beyond the client's RadarCol.mul, which holds %lld item colours; "
+                            "its radar colour is left out",
+                            tile.owner.Text().c_str(), tile.itemId, static_cast<unsigned>(tile.itemId),
+                            static_cast<long long>(items)),
+                     {tile.owner.Item()});
     }
 }
 
@@ -552,11 +634,12 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
             CBlockTileDataSection *source = record->itemId >= 0 ? working_.GetSection(record->itemId) : nullptr;
             if (!source) {
                 merged_.emplace_back(n, nullptr);
-                summary.warnings.push_back(
+                summary.Warn(
                     Format("%s: tiledata item %d (0x%X) is beyond the client's Tiledata.mul, which holds %d items; its "
                            "record is left out",
                            recordOwners_[i].Text().c_str(), record->itemId, static_cast<unsigned>(record->itemId),
-                           working_.ItemCount()));
+                           working_.ItemCount()),
+                    {recordOwners_[i].Item()});
                 continue;
             }
             CVerdata *group = NewEntry(VerdataFile::TileDataSection, source->firstId);
@@ -661,8 +744,9 @@ void CompileRun::WarnSharedEntries(CompileSummary &summary) const
             }
         }
         lines.emplace(hash, Line{summary.warnings.size(), a.size(), b.size()});
-        summary.warnings.push_back(a == b ? Format("%s%s); the later one wins", head.c_str(), kind)
-                                          : Format("%s%s); the later, %s, wins", head.c_str(), kind, b.c_str()));
+        summary.Warn(a == b ? Format("%s%s); the later one wins", head.c_str(), kind)
+                            : Format("%s%s); the later, %s, wins", head.c_str(), kind, b.c_str()),
+                     {first.Item(), later.Item()});
     };
     std::vector<std::uint32_t> fromProject;
     for (std::size_t i = loadedEntries_; i < output_.size(); ++i) fromProject.push_back(static_cast<std::uint32_t>(i));
@@ -702,12 +786,13 @@ void CompileRun::CheckAgainstClient(CompileSummary &summary) const
         const std::int64_t record = ClientRecordNumber(entry.fileId, entry.blockId);
         if (record >= first && record < index->records) continue;
         const bool gump = pair->kind == OriginalKind::GumpArt;
-        summary.warnings.push_back(Format(
-            "%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s", origins_[i].Text().c_str(),
-            pair->label, entry.blockId, static_cast<unsigned>(entry.blockId), index->path.filename().string().c_str(),
-            static_cast<long long>(std::max<std::int64_t>(0, index->records - first)),
-            first > 0 ? "item entries" : "entries",
-            gump ? "common clients fail to start with it" : "common clients do not show it"));
+        summary.Warn(Format("%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s",
+                            origins_[i].Text().c_str(), pair->label, entry.blockId,
+                            static_cast<unsigned>(entry.blockId), index->path.filename().string().c_str(),
+                            static_cast<long long>(std::max<std::int64_t>(0, index->records - first)),
+                            first > 0 ? "item entries" : "entries",
+                            gump ? "common clients fail to start with it" : "common clients do not show it"),
+                     {origins_[i].Item()});
     }
 }
 
@@ -726,10 +811,11 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
             if (PatchRecordSize(entry) <= 0) continue;
             const std::int64_t record = ClientRecordNumber(entry.fileId, entry.blockId);
             if (record < 0 || record >= kMaxClientRecords) {
-                summary.warnings.push_back(Format("%s: %s %d (0x%X) cannot be placed in a copy of the client's "
-                                                  "files and is left out of it",
-                                                  origins_[i].Text().c_str(), pair.label, entry.blockId,
-                                                  static_cast<unsigned>(entry.blockId)));
+                summary.Warn(Format("%s: %s %d (0x%X) cannot be placed in a copy of the client's files and is left "
+                                    "out of it",
+                                    origins_[i].Text().c_str(), pair.label, entry.blockId,
+                                    static_cast<unsigned>(entry.blockId)),
+                             {origins_[i].Item()});
                 continue;
             }
             PatchRecord patch = entry;
@@ -755,7 +841,8 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
                 if (auto files = FindAnimFrameFiles(client); !files.frames.empty()) {
                     for (const auto &frame : files.frames) {
                         const std::string name = frame.filename().string();
-                        if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
+                        if (!outputFolder.empty() &&
+                            std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
                             return Fail(FileErrorMessage(outputFolder / name, EISDIR));
                     }
                     ClientCopyPlan plan{&pair, {}, {}, std::move(entries), std::move(files.frames)};
@@ -776,7 +863,7 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
             for (const auto &in : {plan.dataIn, plan.indexIn}) {
                 if (in.empty()) continue;
                 const std::string name = in.filename().string();
-                if (std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
+                if (!outputFolder.empty() && std::filesystem::is_directory(FindFileNoCase(outputFolder, name), ec))
                     return Fail(FileErrorMessage(outputFolder / name, EISDIR));
                 clientNames_.push_back(name);
             }
@@ -809,7 +896,7 @@ Status CompileRun::WriteClientCopies(const std::filesystem::path &staging, Compi
         // Some readers tell client generations apart by the art index's
         // record count (0xC000, 0x13FDC); a grown index stands out.
         if (!plan.IsContainer() && report->recordsAfter > report->recordsBefore)
-            summary.warnings.push_back(Format(
+            summary.Warn(Format(
                 "the copy of %s grows from %lld to %lld records to take the project's %s entries%s",
                 plan.indexIn.filename().string().c_str(), static_cast<long long>(report->recordsBefore),
                 static_cast<long long>(report->recordsAfter), plan.pair->label,
@@ -901,12 +988,14 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     addEntries(*project_.otherEntries);
 
     Step(5);
-    if (auto status = StartScript(staging / kCompileScript); !status) return status;
+    if (writing_)
+        if (auto status = StartScript(staging / kCompileScript); !status) return status;
     if (auto status = AddLandTiles(); !status) return status;
 
     auto addGear = [&](auto &gear, const char *kind) {
         const Owner owner = Owner::Named(kind, gear.name);
         AddArtAndRecord(gear.itemId, gear.art.get(), gear.tileData.get(), owner);
+        CheckGear(gear, owner);
         // The female gump is 10000 further on, where that is still a number.
         const std::int64_t female = std::int64_t{gear.gumpId} + 10000;
         for (auto [gump, number] :
@@ -929,15 +1018,18 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     AddCritters(Elements<CCompleteCritter>(*project_.critterLows));
     Step(8);
     for (auto *multi : Elements<CCompleteMulti>(*project_.multis)) {
-        // Without its block a multi has nothing to replace the client's with;
-        // an empty entry would blank the client's multi of that number.
+        // Without components a multi has nothing to replace the client's
+        // with; an empty entry would blank the client's multi of that number.
         const CBlock *blocks = multi->blocks.get();
-        if (!blocks) {
+        const Owner owner = Owner::Named("multi", multi->name);
+        if (!HasData(blocks)) {
             ++summary.multisSkipped;
+            Later(Format("%s has no components and is left out: the client's multi %d (0x%X) stays",
+                         owner.Text().c_str(), multi->multiId, static_cast<unsigned>(multi->multiId)),
+                  owner);
             continue;
         }
-        if (auto status = OutputMulti(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra),
-                                      Owner::Named("multi", multi->name));
+        if (auto status = OutputMulti(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra), owner);
             !status)
             return status;
     }
@@ -977,14 +1069,22 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
         return Fail(message);
     }
     // Not a reason for --strict to stop: the client's tables hold these.
+    for (LaterWarning &warning : later_) summary.Warn(std::move(warning.text), {warning.owner.Item()});
+    later_.clear();
     WarnSharedEntries(summary);
     Release(records_);
     Release(recordOwners_);
     summary.artLeftOut = artLeftOut_;
     if (options_.clientFiles)
         if (auto status = PlanClientCopies(outputFolder, summary); !status) return status;
-    // Only warnings name the owners, and they are all made.
+    // Only warnings name the owners, and they are all made but the radar
+    // colours', which keep their own.
     Release(origins_);
+    if (!writing_) {
+        summary.entriesWritten = static_cast<int>(output_.size());
+        SetRadarColours(summary);
+        return {};
+    }
     // The new files replace the old ones only at the end, but the old ones'
     // memory is let go of now, for the new ones to be written into.
     for (const std::string &name : OutputNames()) ReleaseCachedPages(FindFileNoCase(outputFolder, name));
@@ -1002,12 +1102,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     Step(18);
     if (auto status = FinishScript(); !status) return status;
     Step(19);
-    for (const auto &[itemId, colour] : radarColours_) {
-        if (radarCol_.SetItemColour(itemId, static_cast<std::uint32_t>(colour)))
-            ++summary.radarColoursSet;
-        else
-            ++summary.radarColoursSkipped;
-    }
+    SetRadarColours(summary);
     Step(20);
     if (auto status = radarCol_.WriteFile(staging / kCompileRadarCol); !status) return status;
     if (auto status = WriteClientCopies(staging, summary); !status) return status;
@@ -1134,7 +1229,7 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
 
     CompileSummary summary;
     summary.notes = std::move(*pending);
-    CompileRun run(project, verdata, tileData, radarCol, progress, options);
+    CompileRun run(project, verdata, tileData, radarCol, progress, options, true);
     Status status = run.Run(staging.Path(), outputFolder, summary);
     if (status) {
         // All outputs replace the old ones together (see output_journal.h).
@@ -1146,7 +1241,7 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
                 summary.files.push_back(target);
                 if (output.target != output.staged) summary.keptNames.push_back({output.staged, target});
             }
-            summary.warnings.insert(summary.warnings.end(), plan->warnings.begin(), plan->warnings.end());
+            for (std::string &warning : plan->warnings) summary.Warn(std::move(warning));
         }
     }
     staging.Remove();
@@ -1159,6 +1254,53 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     }
     if (progress) progress(22);
     return summary;
+}
+
+Result<CompileSummary> CheckCompile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
+                                    COriginalRadarCol &radarCol, const CompileProgress &progress,
+                                    const CompileOptions &options)
+{
+    CompileSummary summary;
+    CompileRun run(project, verdata, tileData, radarCol, progress, options, false);
+    if (auto status = run.Run({}, {}, summary); !status) return Fail(status.error());
+    return summary;
+}
+
+void CompileSummary::Warn(std::string text, std::vector<WarnedItem> items)
+{
+    warnings.push_back(std::move(text));
+    warningItems.push_back(std::move(items));
+}
+
+const char *CompileStepText(int step)
+{
+    // Each text says what the run does from its step until the next.
+    static constexpr const char *kTexts[kLastCompileStep + 1] = {
+        "taking the loaded Verdata.mul's entries",
+        "adding gump and multi entries",
+        "adding art entries",
+        "adding the other patch entries",
+        "adding the other patch entries",
+        "adding land tiles",
+        "adding gear",
+        "adding animated gear",
+        "adding creatures and multis",
+        "adding tiledata entries",
+        "copying Tiledata.mul",
+        "merging tiledata records",
+        "checking entries against the client's tables",
+        "writing Tiledata.mul",
+        "writing Verdata.mul",
+        "writing Verdata.mul",
+        "writing Verdata.scp",
+        "writing Verdata.scp",
+        "writing Verdata.scp",
+        "setting radar colours",
+        "writing RadarCol.Mul and the client copies",
+        "putting the files in place",
+        "done",
+    };
+    return step >= 0 && step <= kLastCompileStep ? kTexts[step] : "";
 }
 
 namespace {

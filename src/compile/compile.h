@@ -61,8 +61,16 @@ inline constexpr ClientVersion kWideMultiRowsVersion{7, 0, 9, 0};
 // else; anything else is refused with a message naming the text.
 Result<ClientVersion> ParseClientVersion(std::string_view text);
 
+// An item a warning names: its kind ("gear", "patch entry", ...) and its
+// name as the project holds it (Windows-1252, empty for none).
+struct WarnedItem {
+    std::string kind;
+    std::string name;
+    friend bool operator==(const WarnedItem &, const WarnedItem &) = default;
+};
+
 struct CompileSummary {
-    int entriesWritten = 0;                   // entries in Verdata.mul
+    int entriesWritten = 0;                   // entries in Verdata.mul (of a check: it would hold)
     int recordsMerged = 0;                    // item numbers whose project record is in Tiledata.mul
     int recordsSkipped = 0;                   // item numbers whose record no written group holds
     int recordsEmpty = 0;                     // records without data: the client's record is kept
@@ -80,12 +88,20 @@ struct CompileSummary {
     int multiRowSize = 12;                    // bytes per multi component written (16 for newer clients)
     std::vector<std::filesystem::path> files; // written, in order
     std::vector<KeptOutputName> keptNames;
-    // Entries the client's tables do not reach, each naming its item and
-    // number; other spellings of an output's name left beside it.
+    // What the author should look at, each naming its item and number:
+    // entries the client's tables do not reach, two items writing one entry,
+    // items without a picture, at number 0, gear without a gump or a layer,
+    // multis without components; other spellings of an output's name left
+    // beside it.
     std::vector<std::string> warnings;
+    // The items warnings[i] names (none for a warning about a file).
+    std::vector<std::vector<WarnedItem>> warningItems;
     // What was found and finished before the run began: the outputs a
     // stopped run had left half in place (see base/output_journal.h).
     std::vector<std::string> notes;
+
+    // Adds a warning and the items it names, keeping the two lists in step.
+    void Warn(std::string text, std::vector<WarnedItem> items = {});
 };
 
 struct CompileOptions {
@@ -116,6 +132,9 @@ struct CompileOptions {
 
 // Receives the step numbers 0 to 22 as the run reaches them.
 using CompileProgress = std::function<void(int step)>;
+inline constexpr int kLastCompileStep = 22;
+// What the run does from step on, for a person: "writing Verdata.mul".
+const char *CompileStepText(int step);
 
 inline constexpr const char *kCompileTileData = "Tiledata.mul";
 inline constexpr const char *kCompileVerdata = "Verdata.mul";
@@ -138,6 +157,18 @@ inline constexpr const char *kCompileRadarCol = "RadarCol.Mul";
 Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
                                COriginalRadarCol &radarCol, const std::filesystem::path &outputFolder,
                                const CompileProgress &progress = {}, const CompileOptions &options = {});
+
+// Runs every check of Compile on the same inputs without writing anything
+// (no output folder, no temporary file, no client copy): the warnings are
+// the compile's, but for a client copy's index that would grow, which is
+// known only as the copy is written; the counts are what it would write,
+// files stays empty. Progress goes up to step 12, where a compile starts
+// writing. The project and the loaded originals change as a
+// compile changes them (see Compile). Fails where Compile would fail before
+// writing (a patch file too large, strict with entries beyond the tables).
+Result<CompileSummary> CheckCompile(CLibraryDoc &project, COriginalVerdata &verdata, COriginalTileData &tileData,
+                                    COriginalRadarCol &radarCol, const CompileProgress &progress = {},
+                                    const CompileOptions &options = {});
 
 // What a run did, as phrases for a person ("12 patch entries"), in a fixed
 // order: the four counts of every run, then each thing left out or kept

@@ -47,6 +47,9 @@ struct EditChange {
 
     // The change that undoing this one makes.
     EditChange Inverse() const;
+    // Whether a tree of the project shows it: anything but a change of
+    // content or version that leaves every label as it was.
+    bool ChangesTree() const { return kind != Kind::Changed || (parts & EditPart::Label) != 0; }
     // The same notice in the form the windows read. A removed element is not
     // destroyed (its edit keeps it), but it is gone from the project.
     UpdateHint Hint() const;

@@ -26,14 +26,15 @@ std::unique_ptr<AddElement> AddNewElement(CArrayFlashObj &list)
     return std::make_unique<AddElement>(list, std::move(element), "New in " + list.GetWindowTitle(), at);
 }
 
-std::unique_ptr<RemoveElements> RemoveChosenElements(CArrayFlashObj &list, std::vector<CFlashObj *> elements)
+std::unique_ptr<RemoveElements> RemoveChosenElements(CArrayFlashObj &list, std::vector<CFlashObj *> elements,
+                                                     const std::string &verb)
 {
     std::erase(elements, nullptr);
     std::sort(elements.begin(), elements.end());
     elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
     if (elements.empty()) return nullptr;
-    std::string name = elements.size() == 1 ? "Delete " + elements.front()->GetWindowTitle()
-                                            : Format("Delete %d objects", static_cast<int>(elements.size()));
+    std::string name = elements.size() == 1 ? verb + " " + elements.front()->GetWindowTitle()
+                                            : Format("%s %d objects", verb.c_str(), static_cast<int>(elements.size()));
     return std::make_unique<RemoveElements>(list, std::move(elements), std::move(name));
 }
 

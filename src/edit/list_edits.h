@@ -57,9 +57,10 @@ private:
 // The edit of a list window's "New": an element as the list makes one, put
 // at its end; null when the list makes none.
 std::unique_ptr<AddElement> AddNewElement(CArrayFlashObj &list);
-// The edit of a list window's "Delete" for the elements chosen (null ones
-// and repeats ignored); null when none is left.
-std::unique_ptr<RemoveElements> RemoveChosenElements(CArrayFlashObj &list, std::vector<CFlashObj *> elements);
+// The edit of a list window's "Delete" (or of verb, "Cut") for the elements
+// chosen (null ones and repeats ignored); null when none is left.
+std::unique_ptr<RemoveElements> RemoveChosenElements(CArrayFlashObj &list, std::vector<CFlashObj *> elements,
+                                                     const std::string &verb = "Delete");
 
 // The position of element in list, or -1.
 int IndexIn(const CArrayFlashObj &list, const CFlashObj *element);

@@ -27,21 +27,29 @@ Result<Bytes> StoreObject(CFlashObj &object)
     }
 }
 
-Status RestoreObject(CFlashObj &object, const Bytes &bytes)
+Result<std::unique_ptr<CFlashObj>> LoadObject(const Bytes &bytes, const CFlashObj &like)
 {
     RegisterAllClasses();
     std::unique_ptr<CFlashObj> stored;
     try {
         Archive ar{std::span<const std::uint8_t>(bytes)};
-        stored = ar.ReadObject(object.GetRuntimeClass());
+        stored = ar.ReadObject(like.GetRuntimeClass());
         if (ar.Remaining() != 0) stored.reset();
     } catch (const ArchiveError &) {
         stored.reset();
     } catch (const std::bad_alloc &) {
         stored.reset();
     }
-    if (!stored || stored->GetRuntimeClass() != object.GetRuntimeClass())
-        return Fail(Format("The content kept for %s is damaged.", object.GetWindowTitle().c_str()));
+    if (!stored || stored->GetRuntimeClass() != like.GetRuntimeClass())
+        return Fail(Format("The content kept for %s is damaged.", like.GetWindowTitle().c_str()));
+    return stored;
+}
+
+Status RestoreObject(CFlashObj &object, const Bytes &bytes)
+{
+    auto loaded = LoadObject(bytes, object);
+    if (!loaded) return Fail(loaded.error());
+    std::unique_ptr<CFlashObj> stored = std::move(*loaded);
     // A working form decoded from the old raw data would be encoded over
     // the new one at the next commit.
     object.UnlockContent();
@@ -121,6 +129,15 @@ Status ReplaceContent::Do(CLibraryDoc &)
 }
 
 Status ReplaceContent::Undo(CLibraryDoc &) { return Move(object_, before_, after_); }
+
+Status TakeContent(CFlashObj &object, CFlashObj &workingCopy)
+{
+    auto edit = ReplaceContent::Of(object, workingCopy, {});
+    if (!edit->prepared_) return edit->prepared_;
+    auto before = StoreObject(object);
+    if (!before) return Fail(before.error());
+    return Move(object, edit->after_, *before);
+}
 
 std::string SaveEditName(const CFlashObj &workingCopy)
 {

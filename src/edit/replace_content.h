@@ -25,6 +25,7 @@ public:
     bool ChangedNothing() const override { return before_ == after_; }
 
 private:
+    friend Status TakeContent(CFlashObj &object, CFlashObj &workingCopy);
     ReplaceContent(CFlashObj &object, std::string name) : Edit(std::move(name)), object_(object) {}
 
     CFlashObj &object_;
@@ -39,10 +40,18 @@ private:
 // The object as its stored bytes (a class record and its fields), or the
 // reason it cannot be stored (its data cannot be read).
 Result<Bytes> StoreObject(CFlashObj &object);
+// A new object of like's class read from bytes (stored by StoreObject from
+// an object of that class); malformed bytes or another class are the failure.
+Result<std::unique_ptr<CFlashObj>> LoadObject(const Bytes &bytes, const CFlashObj &like);
 // Gives object the content of bytes (stored by StoreObject from an object of
 // its class), keeping its address and those of the blocks it owns. Fails,
 // with object as it was, on bytes of another class or malformed bytes.
 Status RestoreObject(CFlashObj &object, const Bytes &bytes);
+
+// Gives an object that belongs to no project (a dialog's own) the content of
+// workingCopy as ReplaceContent's Do does, with no history: exactly, or not
+// at all.
+Status TakeContent(CFlashObj &object, CFlashObj &workingCopy);
 
 // The name the user sees for saving workingCopy into its object ("Save
 // 00600, Desert Sand"), named after what the copy is.

@@ -2,9 +2,11 @@
 
 #include "base/file_io.h"
 #include "base/text.h"
+#include "gamefiles/anim_sheet.h"
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace quarnel {
 
@@ -301,6 +303,7 @@ Result<ExtractReport> AnimImporter::ExportSelected(std::span<const int> selected
     if (!source_) return report;
 
     const std::vector<int> rows = ValidRows(selectedRows, rows_.size());
+    if (options.animSheet) return ExportSheets(rows, report, options);
     const int total = static_cast<int>(rows.size());
     std::string firstError;
     for (int done = 0; done < total; ++done) {
@@ -313,18 +316,39 @@ Result<ExtractReport> AnimImporter::ExportSelected(std::span<const int> selected
                 if (!source_->LastError().empty()) firstError += " " + source_->LastError();
             }
         } else {
-            const auto entryFolder = report.folder / AnimExportEntryFolder(row.entry);
-            if (auto created = CreateFolders(entryFolder); !created) return Fail(created.error());
             // A thumbnail may have decoded it already.
-            const int frames = block->EnsureLocked() ? block->FrameCount() : 0;
-            for (int k = 0; k < frames; ++k) {
-                if (auto saved = SaveAnimFrame(*block, k, entryFolder, options); !saved) return Fail(saved.error());
-                ++report.written;
+            if (block->EnsureLocked()) {
+                auto written = SaveAnimEntryPictures(*block, report.folder / AnimExportEntryFolder(row.entry), options);
+                if (!written) return Fail(written.error());
+                report.written += *written;
             }
         }
         if (progress && !progress(done + 1, total)) break;
     }
     if (!firstError.empty()) return Fail(Format("%d files written; ", report.written) + firstError);
+    return report;
+}
+
+Result<ExtractReport> AnimImporter::ExportSheets(const std::vector<int> &rows, ExtractReport report,
+                                                 const ExtractOptions &options)
+{
+    // The rows by body, each body's entries in entry order.
+    std::map<std::filesystem::path, std::vector<AnimSheetEntry>> bodies;
+    for (int r : rows) {
+        const AnimSourceRow &row = rows_[static_cast<std::size_t>(r)];
+        const auto tag = AnimSlotTag(row.entry);
+        CBlockAnim *block = source_->GetBlock(row.position);
+        if (!block || !tag || !block->EnsureLocked()) {
+            ++report.skipped;
+            continue;
+        }
+        bodies[AnimExportEntryFolder(row.entry).parent_path()].push_back({block, *tag});
+    }
+    for (const auto &[body, entries] : bodies) {
+        auto written = SaveAnimSheet(entries, report.folder, body.string(), options.pngLevel);
+        if (!written) return Fail(written.error());
+        report.written += *written;
+    }
     return report;
 }
 

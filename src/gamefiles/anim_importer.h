@@ -143,6 +143,8 @@ private:
     Status OpenWith(std::unique_ptr<COriginalAnim> candidate, Status loaded);
 
     CArrayBlockAnim &target_;
+    Result<ExtractReport> ExportSheets(const std::vector<int> &rows, ExtractReport report,
+                                       const ExtractOptions &options);
     std::unique_ptr<COriginalAnim> source_;
     std::vector<AnimSourceRow> rows_;
 };

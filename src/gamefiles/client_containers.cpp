@@ -75,7 +75,7 @@ Result<PackageWriteEntry> ClientContainerEntry(std::int32_t fileId, std::int64_t
     if (!bytes) return Fail(bytes.error());
     const auto number = static_cast<std::uint32_t>(record);
     PackageWriteEntry entry;
-    entry.hash = layout->entryHash(number);
+    layout->entryHashes(number, {&entry.hash, 1});
     if (fileId == VerdataFile::GumpArt)
         entry.data = PackagedEntryBytes(PackagedKind::Gump, *bytes, patch.extra);
     else if (fileId == VerdataFile::Multi) {

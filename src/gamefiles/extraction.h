@@ -40,6 +40,12 @@ struct ExtractOptions {
     // The bodies an animation extraction writes, numbered as
     // AnimPlaceOfEntry numbers them; every entry when unset.
     std::optional<NumberRange> bodies;
+    // Animation extractions: one animated GIF per entry instead of a PNG
+    // file per frame.
+    bool animGif = false;
+    // Animation exports: one sprite sheet with its JSON description per
+    // body instead.
+    bool animSheet = false;
 };
 
 // Called on the calling thread with the number of entries done and the total;

@@ -33,45 +33,61 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
     // A client looks up every number below its own count, or below the
     // container's entry count when that is larger.
     const std::uint64_t slots = std::max<std::uint64_t>(layout->numberCount, entries.size());
-    // Every number's entry, looked up in bulk; the older spelling for the
-    // numbers the first misses.
+    // Every number's entry, looked up a chunk at a time; the older spelling
+    // for the numbers the first misses.
     const std::uint64_t first = std::min<std::uint64_t>(FirstRecord(), slots);
-    std::vector<std::uint64_t> hashes(static_cast<std::size_t>(slots - first));
-    for (std::size_t i = 0; i < hashes.size(); ++i)
-        hashes[i] = layout->entryHash(static_cast<std::uint32_t>(first + i));
-    std::vector<const PackageEntry *> found = container->FindAll(hashes);
-    if (layout->olderEntryHash) {
-        std::vector<std::uint32_t> missing;
-        hashes.clear();
-        for (std::size_t i = 0; i < found.size(); ++i)
-            if (!found[i]) {
-                missing.push_back(static_cast<std::uint32_t>(i));
-                hashes.push_back(layout->olderEntryHash(static_cast<std::uint32_t>(first + i)));
-            }
-        const std::vector<const PackageEntry *> older = container->FindAll(hashes);
-        for (std::size_t k = 0; k < missing.size(); ++k) found[missing[k]] = older[k];
-    }
-
+    constexpr std::size_t kChunk = 4096;
+    std::vector<std::uint64_t> hashes(kChunk);
+    std::vector<std::uint64_t> olderHashes;
+    std::vector<std::uint32_t> missing;
     // At most one record per entry of the container: 12 bytes each, against
     // the 34 of each entry the container's table already holds.
     records_.reserve(std::min<std::uint64_t>(entries.size(), slots));
     std::int64_t last = -2;
-    for (std::uint64_t record = first; record < slots; ++record) {
-        const PackageEntry *entry = found[static_cast<std::size_t>(record - first)];
-        const auto number = static_cast<std::int32_t>(record - first);
-        if (!entry || !KeepsRecord(number)) continue;
-        const auto place = static_cast<std::uint32_t>(entry - entries.data());
-        Bytes start;
-        if (ContainerHeaderSize() > 0) {
-            // An entry whose start cannot be read is kept all the same: its
-            // block reports why when it is read.
-            if (auto read = ContainerEntryStart(*container, place)) start = std::move(*read);
+    // Once every entry is some number's, the numbers after find nothing (a
+    // container of one kind, or one of no entries, ends early).
+    std::vector<bool> matched(entries.size());
+    std::size_t unmatched = entries.size();
+    for (std::uint64_t chunk = first; chunk < slots && unmatched > 0; chunk += kChunk) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, slots - chunk));
+        hashes.resize(count);
+        layout->entryHashes(static_cast<std::uint32_t>(chunk), hashes);
+        std::vector<const PackageEntry *> found = container->FindAll(hashes);
+        if (layout->olderEntryHashes) {
+            missing.clear();
+            for (std::size_t k = 0; k < count; ++k)
+                if (!found[k]) missing.push_back(static_cast<std::uint32_t>(k));
+            if (!missing.empty()) {
+                olderHashes.resize(count);
+                layout->olderEntryHashes(static_cast<std::uint32_t>(chunk), olderHashes);
+                hashes.clear();
+                for (const std::uint32_t k : missing) hashes.push_back(olderHashes[k]);
+                const std::vector<const PackageEntry *> older = container->FindAll(hashes);
+                for (std::size_t m = 0; m < missing.size(); ++m) found[missing[m]] = older[m];
+            }
         }
-        IndexRecord kept = ContainerRecord(number, entry->size, start);
-        kept.offset = static_cast<std::int32_t>(place);
-        if (number != last + 1) runs_.push_back({EntryCount(), number});
-        last = number;
-        records_.push_back(kept);
+        for (std::size_t k = 0; k < count; ++k) {
+            const PackageEntry *entry = found[k];
+            const auto number = static_cast<std::int32_t>(chunk + k - first);
+            if (!entry) continue;
+            const auto place = static_cast<std::uint32_t>(entry - entries.data());
+            if (!matched[place]) {
+                matched[place] = true;
+                --unmatched;
+            }
+            if (!KeepsRecord(number)) continue;
+            Bytes start;
+            if (ContainerHeaderSize() > 0) {
+                // An entry whose start cannot be read is kept all the same:
+                // its block reports why when it is read.
+                if (auto read = ContainerEntryStart(*container, place)) start = std::move(*read);
+            }
+            IndexRecord kept = ContainerRecord(number, entry->size, start);
+            kept.offset = static_cast<std::int32_t>(place);
+            if (number != last + 1) runs_.push_back({EntryCount(), number});
+            last = number;
+            records_.push_back(kept);
+        }
     }
     container_ = std::move(container);
     if (auto status = FinishLoad(); !status) {
@@ -110,8 +126,14 @@ Result<Bytes> InflatedStart(std::span<const std::uint8_t> stored, std::size_t wa
 
 Result<Bytes> COriginalIndexed::ContainerEntryStart(const PackageContainer &container, std::uint32_t place) const
 {
+    return ContainerEntryStart(container, place, ContainerHeaderSize());
+}
+
+Result<Bytes> COriginalIndexed::ContainerEntryStart(const PackageContainer &container, std::uint32_t place,
+                                                    std::size_t count) const
+{
     const PackageEntry &entry = container.Entries()[place];
-    const std::size_t want = std::min<std::size_t>(ContainerHeaderSize(), entry.size);
+    const std::size_t want = std::min<std::size_t>(count, entry.size);
     // A stored entry gives its first bytes straight from the file, a zlib
     // one from the start of its stream; one of the second compression is not
     // read whole for them (a client folder may hold tens of thousands).
@@ -148,6 +170,27 @@ Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadContainerBlock(int pos) co
     block->position = record.offset;
     if (auto status = PrepareBlock(*block); !status) return Fail(status.error());
     return block;
+}
+
+Result<Bytes> COriginalIndexed::ReadEntryStart(int pos, std::size_t count) const
+{
+    if (pos < 0 || pos >= EntryCount()) return Fail(Format("no entry at position %d", pos));
+    // An appended entry's bytes are in its block.
+    if (const CBlock *kept = CachedBlock(pos); kept && kept->HasData()) {
+        const Bytes &data = kept->Data();
+        return Bytes(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(count, data.size())));
+    }
+    const IndexRecord &record = EntryRecord(pos);
+    if (container_) {
+        const auto entries = container_->Entries();
+        if (record.offset < 0 || static_cast<std::size_t>(record.offset) >= entries.size())
+            return Fail(Format("%s: entry %d is not in the container", container_->Name().c_str(), EntryNumber(pos)));
+        return ContainerEntryStart(*container_, static_cast<std::uint32_t>(record.offset), count);
+    }
+    if (!dataFile_.IsOpen()) return Fail("the data file is not open");
+    if (std::string problem = EntryProblem(pos); !problem.empty()) return Fail(problem);
+    return dataFile_.ReadAt(static_cast<std::uint64_t>(record.offset),
+                            std::min(count, static_cast<std::size_t>(record.length)));
 }
 
 std::string COriginalIndexed::SourceLabel(const char *pairLabel) const

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,13 +93,14 @@ private:
 
 // How the entries of a kind of original lie in the package container that
 // newer clients ship in place of its index and data files: the container's
-// file name, the hash of the name of the entry of record N (and of an older
-// spelling of it, looked up when the first is missing), and how many record
-// numbers a client looks up (more when the container holds more entries).
+// file name, the hashes of the names of the entries of records first,
+// first + 1, ... (and of an older spelling of them, looked up when the first
+// is missing), and how many record numbers a client looks up (more when the
+// container holds more entries).
 struct ContainerLayout {
     const char *fileName;
-    std::uint64_t (*entryHash)(std::uint32_t record);
-    std::uint64_t (*olderEntryHash)(std::uint32_t record);
+    void (*entryHashes)(std::uint32_t first, std::span<std::uint64_t> out);
+    void (*olderEntryHashes)(std::uint32_t first, std::span<std::uint64_t> out);
     std::uint32_t numberCount;
 };
 
@@ -184,6 +186,10 @@ public:
     // A fresh block of that entry, not kept; safe to call from several
     // threads at once (for extraction).
     Result<std::unique_ptr<CBlock>> ReadBlock(int pos) const;
+    // The first count bytes of the entry at position pos (fewer when it is
+    // shorter), without reading the rest: what a listing needs of an entry's
+    // header. Not for entries whose bytes are elsewhere (frame containers).
+    Result<Bytes> ReadEntryStart(int pos, std::size_t count) const;
 
     // Rows "%5d" of index for every step-th entry whose index lies in
     // first..last; the item data is the entry's position.
@@ -262,6 +268,7 @@ private:
     Result<std::unique_ptr<CBlock>> ReadContainerBlock(int pos) const;
     // The first bytes of a container entry, for ContainerRecord.
     Result<Bytes> ContainerEntryStart(const PackageContainer &container, std::uint32_t entry) const;
+    Result<Bytes> ContainerEntryStart(const PackageContainer &container, std::uint32_t entry, std::size_t count) const;
 
     std::vector<IndexRecord> records_;
     std::vector<NumberRun> runs_;

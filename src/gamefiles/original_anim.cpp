@@ -1,11 +1,15 @@
 #include "gamefiles/original_anim.h"
 
+#include "base/file_io.h"
 #include "base/temporary_files.h"
 #include "base/text.h"
+#include "gamefiles/anim_sheet.h"
+#include "imaging/gif_file.h"
 #include "imaging/image_file.h"
 
 #include <array>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace quarnel {
@@ -136,6 +140,14 @@ std::string AnimEntryLabel(std::int64_t entry)
     return Format("%s - body %lld, %s, %s", number.c_str(), static_cast<long long>(place->body),
                   action.empty() ? Format("action %d", place->action).c_str() : action.c_str(),
                   AnimDirectionName(place->direction));
+}
+
+std::optional<std::string> AnimSlotTag(std::int64_t entry)
+{
+    const auto place = AnimPlaceOfEntry(entry);
+    const auto group = place ? AnimGroupOfBody(place->body) : std::nullopt;
+    if (!group) return std::nullopt;
+    return AnimActionName(*group, place->action) + "_" + AnimDirectionName(place->direction);
 }
 
 std::filesystem::path AnimExportEntryFolder(std::int32_t entry)
@@ -309,51 +321,94 @@ Status COriginalAnim::LoadFromUopBytes(std::span<const std::uint8_t> bytes)
     return AddUopRecords(ReadUopAnimationBytes(bytes));
 }
 
-Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path &entryFolder,
-                     const ExtractOptions &options)
+Result<int> SaveAnimEntryPictures(const CBlockAnim &block, const std::filesystem::path &entryFolder,
+                                  const ExtractOptions &options)
 {
-    // One canvas at a time: an entry may hold many frames.
-    const Picture canvas =
-        block.RenderFrame(static_cast<std::size_t>(k), COriginalAnim::kExtractCanvas, COriginalAnim::kExtractCanvas);
-    return SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png, FileSync::Deferred,
-                       options.pngLevel);
+    constexpr int kCanvas = COriginalAnim::kExtractCanvas;
+    if (options.animGif) {
+        std::vector<Picture> frames;
+        block.RenderFrames(frames, kCanvas, kCanvas);
+        if (frames.empty()) return 0;
+        auto gif = EncodeGifFrames(frames, kAnimGifFrameDelay);
+        if (!gif) return Fail(gif.error());
+        if (auto created = CreateFolders(entryFolder.parent_path()); !created) return Fail(created.error());
+        auto file = entryFolder;
+        file += ".gif";
+        if (auto written = WriteFileAtomic(file, *gif, FileSync::Deferred); !written) return Fail(written.error());
+        return 1;
+    }
+    std::error_code ec;
+    const bool made = std::filesystem::create_directories(entryFolder, ec);
+    if (ec) return Fail(FileErrorMessage(entryFolder, ec.value()));
+    if (!made) CleanStaleTemporaries(entryFolder); // a run before may have been killed here
+    for (int k = 0; k < block.FrameCount(); ++k) {
+        // One canvas at a time: an entry may hold many frames.
+        const Picture canvas = block.RenderFrame(static_cast<std::size_t>(k), kCanvas, kCanvas);
+        if (auto saved = SavePicture(canvas, entryFolder / Format("%03d.png", k), ImageFormat::Png, FileSync::Deferred,
+                                     options.pngLevel);
+            !saved)
+            return Fail(saved.error());
+    }
+    return block.FrameCount();
 }
 
-ExtractCounts COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base,
-                                          const ExtractOptions &options) const
+std::unique_ptr<CBlockAnim> COriginalAnim::LockedCopy(int pos) const
 {
-    ExtractCounts counts;
-    const std::int32_t index = EntryNumber(pos);
     // A cached block may be shown in a viewer: decode a copy of it instead.
     auto block = std::make_unique<CBlockAnim>();
     if (const CBlock *cached = CachedBlock(pos)) {
         block->CopyFrom(*cached);
     } else {
         auto read = ReadBlock(pos);
-        if (!read) {
-            ++counts.skipped;
-            return counts;
-        }
+        if (!read) return nullptr;
         block->CopyFrom(**read);
     }
+    if (!block->Lock()) return nullptr;
+    return block;
+}
 
-    std::error_code ec;
-    const auto entryFolder = base / AnimExportEntryFolder(index);
-    const bool made = std::filesystem::create_directories(entryFolder, ec);
-    if (ec) {
-        counts.error = FileErrorMessage(entryFolder, ec.value());
+ExtractCounts COriginalAnim::ExtractEntry(int pos, const std::filesystem::path &base,
+                                          const ExtractOptions &options) const
+{
+    ExtractCounts counts;
+    const auto block = LockedCopy(pos);
+    if (!block) {
+        ++counts.skipped;
         return counts;
     }
-    if (!made) CleanStaleTemporaries(entryFolder); // a run before may have been killed here
+    auto written = SaveAnimEntryPictures(*block, base / AnimExportEntryFolder(EntryNumber(pos)), options);
+    if (!written)
+        counts.error = written.error();
+    else
+        counts.written += *written;
+    return counts;
+}
 
-    if (!block->Lock()) return counts;
-    for (int k = 0; k < block->FrameCount(); ++k) {
-        if (auto saved = SaveAnimFrame(*block, k, entryFolder, options); !saved) {
-            counts.error = saved.error();
-            return counts;
+ExtractCounts COriginalAnim::ExtractSheet(const std::vector<int> &positions, const std::filesystem::path &base,
+                                          const ExtractOptions &options) const
+{
+    ExtractCounts counts;
+    std::vector<std::unique_ptr<CBlockAnim>> blocks;
+    std::vector<AnimSheetEntry> entries;
+    for (int pos : positions) {
+        const auto place = AnimPlaceOfEntry(EntryNumber(pos));
+        const auto group = place ? AnimGroupOfBody(place->body) : std::nullopt;
+        auto block = group ? LockedCopy(pos) : nullptr;
+        if (!block) {
+            ++counts.skipped;
+            continue;
         }
-        ++counts.written;
+        entries.push_back(
+            {block.get(), AnimActionName(*group, place->action) + "_" + AnimDirectionName(place->direction)});
+        blocks.push_back(std::move(block));
     }
+    if (entries.empty()) return counts;
+    auto written = SaveAnimSheet(
+        entries, base, AnimExportEntryFolder(EntryNumber(positions.front())).parent_path().string(), options.pngLevel);
+    if (!written)
+        counts.error = written.error();
+    else
+        counts.written += *written;
     return counts;
 }
 
@@ -373,6 +428,17 @@ Result<ExtractReport> COriginalAnim::Extract(const std::filesystem::path &chosen
         positions.push_back(pos);
     }
 
+    if (options.animSheet) {
+        // One sheet per body, the body's entries in file order.
+        std::map<std::filesystem::path, std::vector<int>> byBody;
+        for (int pos : positions) byBody[AnimExportEntryFolder(EntryNumber(pos)).parent_path()].push_back(pos);
+        std::vector<const std::vector<int> *> bodies;
+        for (const auto &body : byBody) bodies.push_back(&body.second);
+        const ExtractCounts counts = RunExtraction(static_cast<int>(bodies.size()), threads, progress, [&](int i) {
+            return ExtractSheet(*bodies[static_cast<std::size_t>(i)], report.folder, options);
+        });
+        return WithCounts(std::move(report), counts);
+    }
     const ExtractCounts counts = RunExtraction(static_cast<int>(positions.size()), threads, progress, [&](int i) {
         return ExtractEntry(positions[static_cast<std::size_t>(i)], report.folder, options);
     });

@@ -76,6 +76,9 @@ constexpr std::int64_t AnimGearFirstEntry(std::int64_t gump)
 std::string AnimActionName(AnimBodyGroup group, int action);
 // The name of a direction 0 to 4: "South" to "North"; null outside them.
 const char *AnimDirectionName(int direction);
+// The tag of an entry's slot in a sprite sheet, ACTION_DIRECTION
+// ("Walk_South"); none for an entry without a place.
+std::optional<std::string> AnimSlotTag(std::int64_t entry);
 // How a window names an animation entry: "555 - body 5, Walk, South"; the
 // number alone for one without a place.
 std::string AnimEntryLabel(std::int64_t entry);
@@ -98,10 +101,15 @@ struct AnimRangeBounds {
 };
 AnimRangeBounds BoundsOf(AnimRange range);
 
-// Writes frame k of a locked block as a 128 x 128 canvas to
-// entryFolder/"%03d.png" (through a temporary file); the error names the file.
-Status SaveAnimFrame(const CBlockAnim &block, int k, const std::filesystem::path &entryFolder,
-                     const ExtractOptions &options);
+// Delay between the frames of an exported animated GIF (1/100 s).
+inline constexpr int kAnimGifFrameDelay = 10;
+
+// Writes the frames of a locked block as 128 x 128 canvases: each to
+// entryFolder/"%03d.png", or with options.animGif all of them to one animated
+// "entryFolder.gif" (each through a temporary file). Creates the folder the
+// files go in; returns how many files were written. The error names the file.
+Result<int> SaveAnimEntryPictures(const CBlockAnim &block, const std::filesystem::path &entryFolder,
+                                  const ExtractOptions &options);
 
 class COriginalAnim : public COriginalIndexed {
     QUARNEL_DECLARE_CLASS(COriginalAnim)
@@ -177,6 +185,12 @@ protected:
 private:
     // Writes the frames of entry pos.
     ExtractCounts ExtractEntry(int pos, const std::filesystem::path &base, const ExtractOptions &options) const;
+    // The sheet of one body's entries (options.animSheet).
+    ExtractCounts ExtractSheet(const std::vector<int> &positions, const std::filesystem::path &base,
+                               const ExtractOptions &options) const;
+    // A decoded copy of the entry at pos, read from the file or copied from
+    // the kept block; null when it cannot be read or decoded.
+    std::unique_ptr<CBlockAnim> LockedCopy(int pos) const;
     void Append(std::int32_t index, std::unique_ptr<CBlockAnim> block);
     // Add what a reader returned, or pass its failure on.
     Status AddPatchEntries(const Result<VerdataEntries> &read);

@@ -26,15 +26,15 @@ QUARNEL_IMPLEMENT_CLASS(COriginalGumpArt, CFlashObj, 0);
 namespace {
 
 // The spelling of a gump entry's name that some containers use.
-std::uint64_t SevenDigitGumpEntryHash(std::uint32_t number)
+void SevenDigitGumpEntryHashes(std::uint32_t first, std::span<std::uint64_t> out)
 {
-    return NumberedEntryHash("build/gumpartlegacymul/", number, 7, ".tga");
+    NumberedEntryHashes("build/gumpartlegacymul/", 7, ".tga", first, out);
 }
 
 } // namespace
 
-const ContainerLayout COriginalArt::kContainer{"artLegacyMUL.uop", &ArtEntryHash, nullptr, 0x14000};
-const ContainerLayout COriginalGumpArt::kContainer{"gumpartLegacyMUL.uop", &GumpEntryHash, &SevenDigitGumpEntryHash,
+const ContainerLayout COriginalArt::kContainer{"artLegacyMUL.uop", &ArtEntryHashes, nullptr, 0x14000};
+const ContainerLayout COriginalGumpArt::kContainer{"gumpartLegacyMUL.uop", &GumpEntryHashes, &SevenDigitGumpEntryHashes,
                                                    0x10000};
 
 void COriginalPictures::InsertTreeItem(TreeControl &tree, TreeItem parent)
@@ -235,6 +235,23 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
 
 Result<RunPicture> COriginalArt::DecodeBlock(const CBlock &block) const { return DecodeArtRuns(block.Data()); }
 
+std::vector<std::optional<DeclaredSize>> COriginalPictures::EntrySizes(int first, int count, unsigned threads) const
+{
+    std::vector<std::optional<DeclaredSize>> sizes(static_cast<std::size_t>(std::max(count, 0)));
+    (void)RunExtraction(count, threads, {}, [&](int i) {
+        sizes[static_cast<std::size_t>(i)] = EntrySize(first + i);
+        return ExtractCounts{};
+    });
+    return sizes;
+}
+
+std::optional<DeclaredSize> COriginalArt::EntrySize(int pos) const
+{
+    auto start = ReadEntryStart(pos, ItemArt::kHeaderSize);
+    if (!start) return std::nullopt;
+    return DeclaredArtSize(*start);
+}
+
 std::string COriginalArt::EntryLabel(int pos) const
 {
     return Format("0x%04X", static_cast<unsigned>(EntryNumber(pos)));
@@ -245,6 +262,15 @@ std::unique_ptr<CBlock> COriginalArt::CreateBlock(const IndexRecord &) const { r
 Result<RunPicture> COriginalGumpArt::DecodeBlock(const CBlock &block) const
 {
     return DecodeGumpRuns(block.Data(), block.extra);
+}
+
+std::optional<DeclaredSize> COriginalGumpArt::EntrySize(int pos) const
+{
+    if (pos < 0 || pos >= EntryCount()) return std::nullopt;
+    const std::int32_t extra = EntryRecord(pos).extra;
+    // A container entry listed without its start has no extra yet.
+    if (extra == 0) return std::nullopt;
+    return DeclaredSize{GumpExtraWidth(extra), GumpExtraHeight(extra)};
 }
 
 std::unique_ptr<CBlock> COriginalGumpArt::CreateBlock(const IndexRecord &record) const

@@ -2,12 +2,14 @@
 // The client's item art (Art.mul / ArtIdx.mul) and gumps (GumpArt.mul /
 // GumpIdx.mul) as loaded originals, with their extraction to PNG files.
 
+#include "blocks/block_art.h"
 #include "gamefiles/extraction.h"
 #include "gamefiles/index_file.h"
 #include "imaging/picture.h"
 #include "imaging/run_picture.h"
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,6 +37,14 @@ public:
     // The picture of a block of this original, decoded from its raw data as
     // runs: a small entry that declares a huge picture stays cheap.
     virtual Result<RunPicture> DecodeBlock(const CBlock &block) const = 0;
+    // The width and height the entry at position pos declares, read from its
+    // header or its record without decoding it; null when they cannot be
+    // told (an entry outside its file, one too short for a header).
+    virtual std::optional<DeclaredSize> EntrySize(int pos) const = 0;
+    // EntrySize of count entries from position first, on up to `threads`
+    // threads: a read per entry costs less when the reads overlap.
+    std::vector<std::optional<DeclaredSize>> EntrySizes(int first, int count,
+                                                        unsigned threads = DefaultExtractThreads()) const;
     virtual const char *NodeLabel() const = 0;
     virtual const char *SubFolder() const = 0;
 
@@ -57,6 +67,7 @@ public:
     const ContainerLayout *Layout() const override { return &kContainer; }
     const char *GetViewClass() const override { return "CFormViewOriginalArt"; }
     Result<RunPicture> DecodeBlock(const CBlock &block) const override;
+    std::optional<DeclaredSize> EntrySize(int pos) const override;
     const char *NodeLabel() const override { return "Art.mul"; }
     const char *SubFolder() const override { return "Art"; }
     // Item numbers are written in hexadecimal, as tiledata's are.
@@ -78,6 +89,7 @@ public:
     const ContainerLayout *Layout() const override { return &kContainer; }
     const char *GetViewClass() const override { return "CFormViewOriginalGumpArt"; }
     Result<RunPicture> DecodeBlock(const CBlock &block) const override;
+    std::optional<DeclaredSize> EntrySize(int pos) const override;
     const char *NodeLabel() const override { return "GumpArt.mul"; }
     const char *SubFolder() const override { return "GumpArt"; }
 

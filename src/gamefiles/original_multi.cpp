@@ -77,7 +77,7 @@ Bytes EncodeMultiCollectionEntry(std::uint32_t number, const std::vector<MultiCo
     return out;
 }
 
-const ContainerLayout COriginalMulti::kContainer{"MultiCollection.uop", &MultiEntryHash, nullptr, 0x2200};
+const ContainerLayout COriginalMulti::kContainer{"MultiCollection.uop", &MultiEntryHashes, nullptr, 0x2200};
 
 void COriginalMulti::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {

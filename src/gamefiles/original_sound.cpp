@@ -6,7 +6,7 @@ namespace quarnel {
 
 QUARNEL_IMPLEMENT_CLASS(COriginalSound, CFlashObj, 0);
 
-const ContainerLayout COriginalSound::kContainer{"soundLegacyMUL.uop", &SoundEntryHash, nullptr, 0x10000};
+const ContainerLayout COriginalSound::kContainer{"soundLegacyMUL.uop", &SoundEntryHashes, nullptr, 0x10000};
 
 void COriginalSound::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {

@@ -1,5 +1,6 @@
 #include "gamefiles/original_tiledata.h"
 
+#include "base/byte_io.h"
 #include "base/text.h"
 #include "model/archive.h"
 
@@ -97,6 +98,30 @@ void COriginalTileData::InsertTreeItem(TreeControl &tree, TreeItem parent)
 {
     TreeItem node = tree.InsertItem(parent, "TileData.mul", Icon::Checklist, Icon::Checklist, this);
     for (const auto &section : sections) section->InsertTreeItem(tree, node);
+}
+
+std::optional<TileDataLand> COriginalTileData::LandRecord(int n) const
+{
+    if (n < 0 || n >= kLandCount) return std::nullopt;
+    const bool wide = format == TileDataFormat::Wide;
+    const std::size_t entrySize = wide ? TileDataLayout::kWideLandEntrySize : TileDataLayout::kLandEntrySize;
+    constexpr auto perGroup = static_cast<std::size_t>(TileDataLayout::kEntriesPerGroup);
+    const auto group = static_cast<std::size_t>(n) / perGroup;
+    const auto place = static_cast<std::size_t>(n) % perGroup;
+    // Each group of 32 follows a 4-byte header; in the newer layout the
+    // first group's header comes after its first record instead.
+    std::size_t offset = group * (TileDataLayout::kGroupHeaderSize + perGroup * entrySize) +
+                         TileDataLayout::kGroupHeaderSize + place * entrySize;
+    if (wide && n == 0) offset = 0;
+    if (offset >= landPart.size()) return std::nullopt;
+    ByteReader reader(std::span<const std::uint8_t>(landPart).subspan(offset));
+    TileDataLand land;
+    land.flags = wide ? reader.U64() : reader.U32();
+    land.texture = reader.U16();
+    const auto name = reader.View(TileDataLayout::kNameSize);
+    if (reader.Failed()) return std::nullopt;
+    land.name.assign(name.begin(), std::find(name.begin(), name.end(), std::uint8_t{0}));
+    return land;
 }
 
 void COriginalTileData::FillListView(ReportList &list)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ inline constexpr std::size_t kLandPartSize = 512 * (4 + 32 * 26); // 428032
 // (65536 items). It has exactly this size.
 inline constexpr std::size_t kWideLandPartSize = 512 * (4 + 32 * 30); // 493568
 inline constexpr std::size_t kWideGroupCount = 2048;
+// A land record: flags (32 or 64 bits), texture number (uint16), name.
+inline constexpr std::size_t kLandEntrySize = 26;
+inline constexpr std::size_t kWideLandEntrySize = 30;
 inline constexpr std::size_t kWideTableSize = kWideLandPartSize + kWideGroupCount * kWideGroupSize; // 3188736
 
 constexpr std::size_t LandPartSizeOf(TileDataFormat format)
@@ -42,6 +46,14 @@ Result<TileDataFormat> TileDataFormatOfFile(std::size_t size, const std::string 
 // "the classic layout (32-bit flags, item entries of 37 bytes)", or the
 // newer clients'.
 std::string DescribeTileDataFormat(TileDataFormat format);
+
+// One land record of the table: flags, texture number and name (as read, up
+// to its first zero byte).
+struct TileDataLand {
+    std::uint64_t flags = 0;
+    std::uint16_t texture = 0;
+    std::string name;
+};
 
 class COriginalTileData : public CFlashObj {
     QUARNEL_DECLARE_CLASS(COriginalTileData)
@@ -88,6 +100,10 @@ public:
         std::string name;
     };
     std::vector<ChangedItem> ClearLightSourceOnWindows();
+
+    // Land record n (0 to kLandCount - 1) from the land part; null past it.
+    static constexpr int kLandCount = 512 * 32;
+    std::optional<TileDataLand> LandRecord(int n) const;
 
     int ItemCount() const { return static_cast<int>(sections.size()) * TileDataLayout::kEntriesPerGroup; }
 

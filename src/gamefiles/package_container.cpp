@@ -56,7 +56,8 @@ std::string EntryName(std::string_view prefix, std::uint32_t n, int digits, std:
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// lookup3's rotation, mix and final steps (Bob Jenkins, public domain).
+// lookup3's rotation and mix steps, and its final step below (Bob Jenkins,
+// public domain).
 constexpr std::uint32_t Rot(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 void Mix(std::uint32_t &a, std::uint32_t &b, std::uint32_t &c)
@@ -69,15 +70,24 @@ void Mix(std::uint32_t &a, std::uint32_t &b, std::uint32_t &c)
     c -= b, c ^= Rot(b, 4), b += a;
 }
 
-void Final(std::uint32_t &a, std::uint32_t &b, std::uint32_t &c)
+// lookup3's final step of count hashes at once (only b and c, the hash, are
+// kept): the same steps lane by lane, with nothing between the lanes, so
+// that they run as vector code.
+void FinalLanes(std::uint32_t *__restrict a, std::uint32_t *__restrict b, std::uint32_t *__restrict c,
+                std::size_t count)
 {
-    c ^= b, c -= Rot(b, 14);
-    a ^= c, a -= Rot(c, 11);
-    b ^= a, b -= Rot(a, 25);
-    c ^= b, c -= Rot(b, 16);
-    a ^= c, a -= Rot(c, 4);
-    b ^= a, b -= Rot(a, 14);
-    c ^= b, c -= Rot(b, 24);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint32_t x = a[k], y = b[k], z = c[k];
+        z ^= y, z -= Rot(y, 14);
+        x ^= z, x -= Rot(z, 11);
+        y ^= x, y -= Rot(x, 25);
+        z ^= y, z -= Rot(y, 16);
+        x ^= z, x -= Rot(z, 4);
+        y ^= x, y -= Rot(x, 14);
+        z ^= y, z -= Rot(y, 24);
+        b[k] = y;
+        c[k] = z;
+    }
 }
 
 std::uint32_t Word(const std::uint8_t *p)
@@ -363,28 +373,54 @@ Status WritePatched(PackageSink &sink, const PackageContainer &in, std::span<con
 
 namespace {
 
-// lookup3's hashlittle2 over length bytes, both seeds 0.
-std::uint64_t HashBytes(const std::uint8_t *p, std::size_t length)
-{
+// lookup3's hashlittle2, both seeds 0, in steps: its state starts from the
+// length of the whole input, so that the blocks of a shared prefix can be
+// mixed once for many names of one length.
+struct HashState {
     std::uint32_t a, b, c;
-    a = b = c = 0xDEADBEEFu + static_cast<std::uint32_t>(length);
+};
+
+HashState HashStart(std::size_t length)
+{
+    const std::uint32_t start = 0xDEADBEEFu + static_cast<std::uint32_t>(length);
+    return {start, start, start};
+}
+
+// Mixes one 12-byte block that is not the input's last.
+void HashBlock(HashState &s, const std::uint8_t *p)
+{
+    s.a += Word(p);
+    s.b += Word(p + 4);
+    s.c += Word(p + 8);
+    Mix(s.a, s.b, s.c);
+}
+
+// The hash once the last block is added: 12 bytes, zeros after the input's
+// end.
+std::uint64_t HashLast(HashState s, const std::uint8_t *p)
+{
+    s.a += Word(p);
+    s.b += Word(p + 4);
+    s.c += Word(p + 8);
+    FinalLanes(&s.a, &s.b, &s.c, 1);
+    return (std::uint64_t{s.b} << 32) | s.c;
+}
+
+// The hash of the rest of the input, length bytes from p.
+std::uint64_t HashRest(HashState s, const std::uint8_t *p, std::size_t length)
+{
     while (length > 12) {
-        a += Word(p);
-        b += Word(p + 4);
-        c += Word(p + 8);
-        Mix(a, b, c);
+        HashBlock(s, p);
         p += 12;
         length -= 12;
     }
-    if (length == 0) return (std::uint64_t{b} << 32) | c; // nothing left: no final step
+    if (length == 0) return (std::uint64_t{s.b} << 32) | s.c; // nothing left: no final step
     std::array<std::uint8_t, 12> tail{};
     std::memcpy(tail.data(), p, length);
-    a += Word(tail.data());
-    b += Word(tail.data() + 4);
-    c += Word(tail.data() + 8);
-    Final(a, b, c);
-    return (std::uint64_t{b} << 32) | c;
+    return HashLast(s, tail.data());
 }
+
+std::uint64_t HashBytes(const std::uint8_t *p, std::size_t length) { return HashRest(HashStart(length), p, length); }
 
 // Short names, all the entry names, are lowered on the stack.
 constexpr std::size_t kShortName = 128;
@@ -402,15 +438,85 @@ std::uint64_t PackageNameHash(std::string_view name)
     return HashBytes(reinterpret_cast<const std::uint8_t *>(lower.data()), name.size());
 }
 
-std::uint64_t NumberedEntryHash(std::string_view prefix, std::uint32_t n, int digits, std::string_view suffix)
+void NumberedEntryHashes(std::string_view prefix, int digits, std::string_view suffix, std::uint32_t first,
+                         std::span<std::uint64_t> out)
 {
     const std::size_t widest = prefix.size() + static_cast<std::size_t>(std::max(10, digits)) + suffix.size();
-    if (widest > kShortName) return PackageNameHash(EntryName(prefix, n, digits, suffix));
-    std::array<char, kShortName> name;
-    char *out = std::transform(prefix.begin(), prefix.end(), name.begin(), LowerAscii);
-    out += WriteNumber(out, n, digits);
-    out = std::transform(suffix.begin(), suffix.end(), out, LowerAscii);
-    return HashBytes(reinterpret_cast<const std::uint8_t *>(name.data()), static_cast<std::size_t>(out - name.data()));
+    if (widest > kShortName) {
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = PackageNameHash(EntryName(prefix, first + static_cast<std::uint32_t>(i), digits, suffix));
+        return;
+    }
+    // Room for zeros after the name up to its last block's end.
+    std::array<char, kShortName + 12> name{};
+    std::transform(prefix.begin(), prefix.end(), name.begin(), LowerAscii);
+    std::array<char, kShortName> lowerSuffix;
+    std::transform(suffix.begin(), suffix.end(), lowerSuffix.begin(), LowerAscii);
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(name.data());
+    char *const numberAt = name.data() + prefix.size();
+    // The state after each whole block of the name: consecutive numbers
+    // share all but their last digits, so mostly only the last block is
+    // mixed anew (the prefix's blocks once per name length).
+    std::array<HashState, kShortName / 12 + 1> states{};
+    std::size_t valid = 0; // states[0..valid] hold for the name's bytes
+    std::size_t stateLength = 0;
+    std::size_t digitCount = 0;
+    // The last blocks are finished a batch at a time, lane by lane, which
+    // the compiler turns into vector code.
+    constexpr std::size_t kBatch = 64;
+    std::array<std::uint32_t, kBatch> lastA, lastB, lastC;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::uint32_t n = first + static_cast<std::uint32_t>(i);
+        // The last number's digits plus one, in place, while the width holds.
+        bool rewrite = i == 0 || n == 0;
+        if (!rewrite) {
+            std::size_t at = digitCount;
+            while (at > 0 && numberAt[at - 1] == '9') numberAt[--at] = '0';
+            if (at == 0) {
+                rewrite = true;
+            } else {
+                ++numberAt[at - 1];
+                valid = std::min(valid, (prefix.size() + at - 1) / 12);
+            }
+        }
+        if (rewrite) {
+            digitCount = WriteNumber(numberAt, n, digits);
+            const std::size_t length = prefix.size() + digitCount + suffix.size();
+            valid = std::min(valid, prefix.size() / 12);
+            if (length != stateLength) {
+                char *end =
+                    std::copy(lowerSuffix.begin(), lowerSuffix.begin() + static_cast<std::ptrdiff_t>(suffix.size()),
+                              numberAt + digitCount);
+                std::fill(end, end + 12, '\0');
+                states[0] = HashStart(length);
+                valid = 0;
+                stateLength = length;
+            }
+        }
+        const std::size_t length = stateLength;
+        // hashlittle2 mixes every block but the last, which it finishes.
+        const std::size_t blocks = (length - 1) / 12;
+        for (; valid < blocks; ++valid) {
+            states[valid + 1] = states[valid];
+            HashBlock(states[valid + 1], bytes + 12 * valid);
+        }
+        const std::uint8_t *last = bytes + 12 * blocks;
+        const std::size_t lane = i % kBatch;
+        lastA[lane] = states[blocks].a + Word(last);
+        lastB[lane] = states[blocks].b + Word(last + 4);
+        lastC[lane] = states[blocks].c + Word(last + 8);
+        if (lane + 1 == kBatch || i + 1 == out.size()) {
+            FinalLanes(lastA.data(), lastB.data(), lastC.data(), lane + 1);
+            for (std::size_t k = 0; k <= lane; ++k) out[i - lane + k] = (std::uint64_t{lastB[k]} << 32) | lastC[k];
+        }
+    }
+}
+
+std::uint64_t NumberedEntryHash(std::string_view prefix, std::uint32_t n, int digits, std::string_view suffix)
+{
+    std::uint64_t hash = 0;
+    NumberedEntryHashes(prefix, digits, suffix, n, {&hash, 1});
+    return hash;
 }
 
 namespace {
@@ -422,6 +528,10 @@ struct NumberedName {
     std::string_view suffix;
     std::string Name(std::uint32_t n) const { return EntryName(prefix, n, digits, suffix); }
     std::uint64_t Hash(std::uint32_t n) const { return NumberedEntryHash(prefix, n, digits, suffix); }
+    void Hashes(std::uint32_t first, std::span<std::uint64_t> out) const
+    {
+        NumberedEntryHashes(prefix, digits, suffix, first, out);
+    }
 };
 constexpr NumberedName kArtNames{"build/artlegacymul/", 8, ".tga"};
 constexpr NumberedName kGumpNames{"build/gumpartlegacymul/", 8, ".tga"};
@@ -438,6 +548,10 @@ std::uint64_t ArtEntryHash(std::uint32_t record) { return kArtNames.Hash(record)
 std::uint64_t GumpEntryHash(std::uint32_t number) { return kGumpNames.Hash(number); }
 std::uint64_t SoundEntryHash(std::uint32_t number) { return kSoundNames.Hash(number); }
 std::uint64_t MultiEntryHash(std::uint32_t number) { return kMultiNames.Hash(number); }
+void ArtEntryHashes(std::uint32_t first, std::span<std::uint64_t> out) { kArtNames.Hashes(first, out); }
+void GumpEntryHashes(std::uint32_t first, std::span<std::uint64_t> out) { kGumpNames.Hashes(first, out); }
+void SoundEntryHashes(std::uint32_t first, std::span<std::uint64_t> out) { kSoundNames.Hashes(first, out); }
+void MultiEntryHashes(std::uint32_t first, std::span<std::uint64_t> out) { kMultiNames.Hashes(first, out); }
 std::string AnimFrameEntryName(std::uint32_t body, std::uint32_t action)
 {
     return EntryName("build/animationlegacyframe/", body, 6, "/") + EntryName("", action, 2, ".bin");
@@ -483,62 +597,77 @@ bool PackageContainer::HasMagic(const std::filesystem::path &path)
 
 Status PackageContainer::ReadTables()
 {
-    Status read = ReadChain();
-    byHash_ = SortedByHash(entries_.size(), [&](std::size_t i) { return entries_[i].hash; });
+    std::vector<TableStart> tables;
+    Status read = ReadChain(tables);
     // An entry that repeats a hash is refused. The one reported is the first
     // such in table order, whatever fault the chain shows later: reading
     // stops there.
-    const HashPlace *repeat = nullptr;
-    for (std::size_t i = 1; i < byHash_.size(); ++i)
-        if (byHash_[i].hash == byHash_[i - 1].hash && (!repeat || byHash_[i].place < repeat[1].place))
-            repeat = &byHash_[i - 1];
+    std::optional<std::pair<std::size_t, std::size_t>> repeat = SlotByHash();
+    if (slots_.empty()) {
+        SortByHash();
+        const HashPlace *first = nullptr;
+        for (std::size_t i = 1; i < byHash_.size(); ++i)
+            if (byHash_[i].hash == byHash_[i - 1].hash && (!first || byHash_[i].place < first[1].place))
+                first = &byHash_[i - 1];
+        if (first) repeat = std::pair<std::size_t, std::size_t>(first->place, first[1].place);
+    }
     if (repeat) {
-        const PackageEntry &entry = entries_[repeat[1].place];
+        const PackageEntry &entry = entries_[repeat->second];
         return Fail(Format("%s: offset %llu: entry %s repeats the name hash of the entry listed at offset %llu.",
-                           name_.c_str(), static_cast<ull>(entry.recordOffset), HashText(entry.hash).c_str(),
-                           static_cast<ull>(entries_[repeat->place].recordOffset)));
+                           name_.c_str(), static_cast<ull>(RecordOffset(tables, repeat->second, entry)),
+                           HashText(entry.hash).c_str(),
+                           static_cast<ull>(RecordOffset(tables, repeat->first, entries_[repeat->first]))));
     }
     return read;
 }
 
-template <typename HashOf>
-std::vector<PackageContainer::HashPlace> PackageContainer::SortedByHash(std::size_t count, HashOf hashOf)
+std::optional<std::pair<std::size_t, std::size_t>> PackageContainer::SlotByHash()
 {
-    const auto before = [](const HashPlace &x, const HashPlace &y) {
-        return x.hash != y.hash ? x.hash < y.hash : x.place < y.place;
-    };
-    std::vector<HashPlace> items(count);
-    if (count < 256) {
-        for (std::size_t i = 0; i < count; ++i) items[i] = {hashOf(i), static_cast<std::uint32_t>(i)};
-        std::sort(items.begin(), items.end(), before);
-        return items;
-    }
-    // Name hashes spread evenly: spread by their top bits into buckets of
-    // a few (two passes over memory in order), then sort each bucket.
-    int bits = 1;
-    while (bits < 24 && (std::size_t{4} << bits) <= count) ++bits;
-    const int shift = 64 - bits;
-    std::vector<std::uint32_t> start((std::size_t{1} << bits) + 1, 0);
-    for (std::size_t i = 0; i < count; ++i) ++start[(hashOf(i) >> shift) + 1];
-    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t hash = hashOf(i);
-        items[next[hash >> shift]++] = {hash, static_cast<std::uint32_t>(i)};
-    }
-    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
-        HashPlace *from = items.data() + start[b], *to = items.data() + start[b + 1];
-        if (to - from > 16) {
-            std::sort(from, to, before);
-            continue;
+    const std::size_t count = entries_.size();
+    if (count >= std::numeric_limits<std::uint32_t>::max() / 4) return std::nullopt;
+    int bits = 4;
+    while ((std::size_t{1} << bits) < 2 * count) ++bits;
+    slots_.assign(std::size_t{1} << bits, 0);
+    slotShift_ = 64 - bits;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t place = 0; place < count; ++place) {
+        const std::uint64_t hash = entries_[place].hash;
+        std::size_t at = static_cast<std::size_t>(hash >> slotShift_);
+        for (int probe = 0; slots_[at] != 0; ++probe, at = (at + 1) & mask) {
+            const std::size_t other = slots_[at] - 1;
+            if (entries_[other].hash == hash) return std::pair(other, place);
+            if (probe == kMaxProbe) {
+                // Hashes chosen to crowd together: sorted instead.
+                slots_ = {};
+                return std::nullopt;
+            }
         }
-        for (HashPlace *i = from + 1; i < to; ++i)
-            for (HashPlace *j = i; j > from && before(*j, j[-1]); --j) std::swap(*j, j[-1]);
+        slots_[at] = static_cast<std::uint32_t>(place + 1);
     }
-    return items;
+    return std::nullopt;
 }
 
-Status PackageContainer::ReadChain()
+void PackageContainer::SortByHash()
+{
+    byHash_.resize(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) byHash_[i] = {entries_[i].hash, static_cast<std::uint32_t>(i)};
+    std::sort(byHash_.begin(), byHash_.end(), [](const HashPlace &x, const HashPlace &y) {
+        return x.hash != y.hash ? x.hash < y.hash : x.place < y.place;
+    });
+}
+
+std::uint64_t PackageContainer::RecordOffset(std::span<const TableStart> tables, std::size_t place,
+                                             const PackageEntry &entry)
+{
+    // The last table whose entries start at or before place holds it (a
+    // table without present entries starts where the next one does).
+    const auto after = std::upper_bound(tables.begin(), tables.end(), place,
+                                        [](std::size_t p, const TableStart &t) { return p < t.firstPlace; });
+    const std::uint64_t table = after == tables.begin() ? 0 : std::prev(after)->offset;
+    return table + PackageLayout::kTableHeaderSize + std::uint64_t{entry.slot} * PackageLayout::kEntrySize;
+}
+
+Status PackageContainer::ReadChain(std::vector<TableStart> &tableStarts)
 {
     const char *name = name_.c_str();
     const std::uint64_t fileSize = source_->size();
@@ -582,7 +711,14 @@ Status PackageContainer::ReadChain()
                                "(%llu bytes).",
                                name, static_cast<ull>(pointedFrom), static_cast<ull>(tableOffset),
                                static_cast<ull>(fileSize)));
-        if (auto status = source_->ReadAt(tableOffset, PackageLayout::kTableHeaderSize, bytes); !status)
+        // The table's header and as many records as a table of the stated
+        // capacity holds (writers pad their tables to it) in one read.
+        const std::uint64_t padded =
+            PackageLayout::kTableHeaderSize +
+            std::uint64_t{std::min(capacity_, PackageLayout::kMaxCapacity)} * PackageLayout::kEntrySize;
+        if (auto status =
+                source_->ReadAt(tableOffset, static_cast<std::size_t>(std::min(padded, fileSize - tableOffset)), bytes);
+            !status)
             return Fail(Format("%s: %s", name, status.error().c_str()));
         ByteReader tableHeader(bytes);
         const std::int32_t count = tableHeader.I32();
@@ -612,61 +748,72 @@ Status PackageContainer::ReadChain()
             return Fail(Format("%s: offset %llu: the entry table overlaps the table at offset %llu.", name,
                                static_cast<ull>(tableOffset), static_cast<ull>(std::prev(after)->first)));
         tables.emplace(tableOffset, tableEnd);
+        tableStarts.push_back({tableOffset, entries_.size()});
         records += static_cast<std::uint64_t>(count);
         if (records > fileSize / PackageLayout::kEntrySize)
             return Fail(Format("%s: offset %llu: the tables list more entries than the file can hold.", name,
                                static_cast<ull>(tableOffset)));
 
-        if (auto status = source_->ReadAt(tableOffset + PackageLayout::kTableHeaderSize,
-                                          static_cast<std::size_t>(recordsSize), bytes);
-            !status)
-            return Fail(Format("%s: %s", name, status.error().c_str()));
-        if (bytes.size() != recordsSize)
-            return Fail(Format("%s: offset %llu: the entry table could not be read whole.", name,
-                               static_cast<ull>(tableOffset)));
+        const std::uint8_t *tableRecords = bytes.data() + PackageLayout::kTableHeaderSize;
+        if (bytes.size() - PackageLayout::kTableHeaderSize < recordsSize) {
+            // More records than the capacity a writer takes: read apart.
+            if (auto status = source_->ReadAt(tableOffset + PackageLayout::kTableHeaderSize,
+                                              static_cast<std::size_t>(recordsSize), bytes);
+                !status)
+                return Fail(Format("%s: %s", name, status.error().c_str()));
+            if (bytes.size() != recordsSize)
+                return Fail(Format("%s: offset %llu: the entry table could not be read whole.", name,
+                                   static_cast<ull>(tableOffset)));
+            tableRecords = bytes.data();
+        }
         // The records' fields read straight from the table's bytes, whose
         // size was checked: tens of thousands of entries.
         for (std::int32_t i = 0; i < count; ++i) {
             const std::uint64_t at =
                 tableOffset + PackageLayout::kTableHeaderSize + std::uint64_t(i) * PackageLayout::kEntrySize;
-            const std::uint8_t *record = bytes.data() + std::size_t(i) * PackageLayout::kEntrySize;
+            const std::uint8_t *record = tableRecords + std::size_t(i) * PackageLayout::kEntrySize;
             const auto offset = static_cast<std::int64_t>(Word64(record));
             const auto headerLength = static_cast<std::int32_t>(Word(record + 8));
             const auto storedSize = static_cast<std::int32_t>(Word(record + 12));
             const auto size = static_cast<std::int32_t>(Word(record + 16));
-            PackageEntry entry;
-            entry.hash = Word64(record + 20);
-            entry.dataHash = Word(record + 28);
-            entry.compression = static_cast<PackageCompression>(record[32] | (record[33] << 8));
-            entry.recordOffset = at;
+            const std::uint64_t hash = Word64(record + 20);
+            const auto compression = static_cast<PackageCompression>(record[32] | (record[33] << 8));
             if (offset == 0) continue; // an empty slot
             if (offset < 0 || static_cast<std::uint64_t>(offset) < PackageLayout::kHeaderSize)
                 return Fail(Format("%s: offset %llu: entry %s has the data offset %lld, inside the header.", name,
-                                   static_cast<ull>(at), HashText(entry.hash).c_str(), static_cast<long long>(offset)));
+                                   static_cast<ull>(at), HashText(hash).c_str(), static_cast<long long>(offset)));
             if (headerLength < 0 || storedSize < 0 || size < 0)
                 return Fail(Format("%s: offset %llu: entry %s has a negative size (header %d, stored %d, size %d).",
-                                   name, static_cast<ull>(at), HashText(entry.hash).c_str(), headerLength, storedSize,
-                                   size));
-            entry.offset = static_cast<std::uint64_t>(offset);
-            entry.headerLength = static_cast<std::uint32_t>(headerLength);
-            entry.storedSize = static_cast<std::uint32_t>(storedSize);
-            entry.size = static_cast<std::uint32_t>(size);
-            if (entry.offset > fileSize || entry.headerLength > fileSize - entry.offset)
+                                   name, static_cast<ull>(at), HashText(hash).c_str(), headerLength, storedSize, size));
+            const auto entryOffset = static_cast<std::uint64_t>(offset);
+            const auto entryHeader = static_cast<std::uint32_t>(headerLength);
+            const auto entryStored = static_cast<std::uint32_t>(storedSize);
+            const auto entrySize = static_cast<std::uint32_t>(size);
+            if (entryOffset > fileSize || entryHeader > fileSize - entryOffset)
                 return Fail(Format("%s: offset %llu: the header of entry %s (%u bytes at offset %llu) runs past the "
                                    "end of the file (%llu bytes).",
-                                   name, static_cast<ull>(at), HashText(entry.hash).c_str(), entry.headerLength,
-                                   static_cast<ull>(entry.offset), static_cast<ull>(fileSize)));
-            if (entry.storedSize > fileSize - entry.DataOffset())
+                                   name, static_cast<ull>(at), HashText(hash).c_str(), entryHeader,
+                                   static_cast<ull>(entryOffset), static_cast<ull>(fileSize)));
+            if (entryStored > fileSize - entryOffset - entryHeader)
                 return Fail(Format("%s: offset %llu: entry %s (%u bytes at offset %llu) runs past the end of the file "
                                    "(%llu bytes).",
-                                   name, static_cast<ull>(at), HashText(entry.hash).c_str(), entry.storedSize,
-                                   static_cast<ull>(entry.DataOffset()), static_cast<ull>(fileSize)));
-            if (entry.compression == PackageCompression::None && entry.storedSize != entry.size)
+                                   name, static_cast<ull>(at), HashText(hash).c_str(), entryStored,
+                                   static_cast<ull>(entryOffset + entryHeader), static_cast<ull>(fileSize)));
+            if (compression == PackageCompression::None && entryStored != entrySize)
                 return Fail(Format("%s: offset %llu: entry %s is not compressed, yet its sizes differ (%u bytes "
                                    "stored, %u stated).",
-                                   name, static_cast<ull>(at), HashText(entry.hash).c_str(), entry.storedSize,
-                                   entry.size));
-            entries_.push_back(entry);
+                                   name, static_cast<ull>(at), HashText(hash).c_str(), entryStored, entrySize));
+            // Filled in place: a copy through the stack costs more than the
+            // checks.
+            PackageEntry &entry = entries_.emplace_back();
+            entry.offset = entryOffset;
+            entry.hash = hash;
+            entry.headerLength = entryHeader;
+            entry.storedSize = entryStored;
+            entry.size = entrySize;
+            entry.dataHash = Word(record + 28);
+            entry.compression = compression;
+            entry.slot = static_cast<std::uint32_t>(i);
         }
         pointedFrom = tableOffset + 4;
         tableOffset = next;
@@ -676,6 +823,14 @@ Status PackageContainer::ReadChain()
 
 const PackageEntry *PackageContainer::Find(std::uint64_t hash) const
 {
+    if (!slots_.empty()) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = static_cast<std::size_t>(hash >> slotShift_);
+        // Every entry lies at most kMaxProbe slots after its first choice.
+        for (int probe = 0; probe <= kMaxProbe && slots_[at] != 0; ++probe, at = (at + 1) & mask)
+            if (entries_[slots_[at] - 1].hash == hash) return &entries_[slots_[at] - 1];
+        return nullptr;
+    }
     const auto it = std::lower_bound(byHash_.begin(), byHash_.end(), hash,
                                      [](const HashPlace &item, std::uint64_t wanted) { return item.hash < wanted; });
     return it != byHash_.end() && it->hash == hash ? &entries_[it->place] : nullptr;
@@ -683,13 +838,18 @@ const PackageEntry *PackageContainer::Find(std::uint64_t hash) const
 
 std::vector<const PackageEntry *> PackageContainer::FindAll(std::span<const std::uint64_t> hashes) const
 {
-    const std::vector<HashPlace> wanted = SortedByHash(hashes.size(), [&](std::size_t i) { return hashes[i]; });
-    std::vector<const PackageEntry *> found(hashes.size(), nullptr);
-    auto have = byHash_.begin();
-    for (const HashPlace &want : wanted) {
-        while (have != byHash_.end() && have->hash < want.hash) ++have;
-        if (have == byHash_.end()) break;
-        if (have->hash == want.hash) found[want.place] = &entries_[have->place];
+    std::vector<const PackageEntry *> found(hashes.size());
+    // Writers put numbered entries in the order of their numbers: the entry
+    // after the last one found is tried first (hashes are unique, so a match
+    // there is what Find would give).
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        if (next < entries_.size() && entries_[next].hash == hashes[i]) {
+            found[i] = &entries_[next++];
+            continue;
+        }
+        found[i] = Find(hashes[i]);
+        if (found[i]) next = static_cast<std::size_t>(found[i] - entries_.data()) + 1;
     }
     return found;
 }

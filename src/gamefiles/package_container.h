@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quarnel {
@@ -55,22 +56,31 @@ std::string AnimSequenceEntryName(std::uint32_t body);                    // bui
 // PackageNameHash of prefix, n in at least digits decimal digits and suffix,
 // without building the name (a client hashes tens of thousands of them).
 std::uint64_t NumberedEntryHash(std::string_view prefix, std::uint32_t n, int digits, std::string_view suffix);
+// The same for the numbers first, first + 1, ... into out, faster than one
+// call each: the blocks the prefix fills alone are mixed once.
+void NumberedEntryHashes(std::string_view prefix, int digits, std::string_view suffix, std::uint32_t first,
+                         std::span<std::uint64_t> out);
 // The hashes of the names above.
 std::uint64_t ArtEntryHash(std::uint32_t record);
 std::uint64_t GumpEntryHash(std::uint32_t number);
 std::uint64_t SoundEntryHash(std::uint32_t number);
 std::uint64_t MultiEntryHash(std::uint32_t number);
+void ArtEntryHashes(std::uint32_t first, std::span<std::uint64_t> out);
+void GumpEntryHashes(std::uint32_t first, std::span<std::uint64_t> out);
+void SoundEntryHashes(std::uint32_t first, std::span<std::uint64_t> out);
+void MultiEntryHashes(std::uint32_t first, std::span<std::uint64_t> out);
 
+// 40 bytes: a client's container holds tens of thousands.
 struct PackageEntry {
     std::uint64_t offset = 0; // of the entry's own header, from the start of the file
+    std::uint64_t hash = 0;
     std::uint32_t headerLength = 0;
     std::uint32_t storedSize = 0; // as stored (compressed)
     std::uint32_t size = 0;       // once decompressed
-    std::uint64_t hash = 0;
     std::uint32_t dataHash = 0;
     PackageCompression compression = PackageCompression::None;
-    // Where the entry's 34-byte record lies in its table, for messages.
-    std::uint64_t recordOffset = 0;
+    // The entry's record's place in its table, for messages.
+    std::uint32_t slot = 0;
     std::uint64_t DataOffset() const { return offset + headerLength; }
     // The entry's own header and its stored bytes, as a copy takes them.
     std::uint64_t StoredEnd() const { return offset + headerLength + storedSize; }
@@ -100,8 +110,8 @@ public:
     // Present entries in table order (empty ones, of offset 0, skipped).
     std::span<const PackageEntry> Entries() const { return entries_; }
     const PackageEntry *Find(std::uint64_t hash) const;
-    // Find of every hash (null where none), in one pass over the entries:
-    // much faster than one Find each for tens of thousands of hashes.
+    // Find of every hash (null where none), fastest for hashes in the order
+    // of the entries.
     std::vector<const PackageEntry *> FindAll(std::span<const std::uint64_t> hashes) const;
     const PackageEntry *Find(std::string_view name) const { return Find(PackageNameHash(name)); }
 
@@ -137,15 +147,32 @@ private:
     std::uint32_t statedFileCount_ = 0;
     std::uint64_t firstTable_ = 0;
     std::vector<PackageEntry> entries_;
-    // The entries' places sorted by name hash: look-ups in bulk merge with
-    // it instead of probing memory at random once per hash.
+    // The entries' places sorted by name hash, then place, where the slots
+    // are not used.
     struct HashPlace {
         std::uint64_t hash;
         std::uint32_t place;
     };
-    // (hashOf(i), i) for i below count, sorted by hash, then i.
-    template <typename HashOf> static std::vector<HashPlace> SortedByHash(std::size_t count, HashOf hashOf);
-    Status ReadChain();
+    void SortByHash();
+    // The entries' places by hash in open slots (1 + place, 0 for none),
+    // twice as many as entries, an entry's first choice given by the top
+    // bits of its hash. The first entry that repeats an earlier one's hash
+    // is returned (the earlier, the later) and stops the filling; hashes
+    // that crowd an entry further than kMaxProbe from its first choice
+    // leave the slots empty, for byHash_ instead.
+    std::optional<std::pair<std::size_t, std::size_t>> SlotByHash();
+    static constexpr int kMaxProbe = 64;
+    std::vector<std::uint32_t> slots_;
+    int slotShift_ = 64;
+    // A table of the chain: where it starts, and the place in entries_ of
+    // its first present entry.
+    struct TableStart {
+        std::uint64_t offset;
+        std::size_t firstPlace;
+    };
+    Status ReadChain(std::vector<TableStart> &tables);
+    // Where the record of the entry at place lies in the file.
+    static std::uint64_t RecordOffset(std::span<const TableStart> tables, std::size_t place, const PackageEntry &entry);
     std::vector<HashPlace> byHash_;
 };
 

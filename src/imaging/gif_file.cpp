@@ -1,10 +1,14 @@
 #include "imaging/gif_file.h"
 
+#include "base/text.h"
+#include "imaging/colour_quantizer.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -64,23 +68,23 @@ std::string GifReason(int code)
 
 Error Failure(const std::string &reason) { return Fail("GIF: " + reason); }
 
-// Decodes the frame whose descriptor giflib has just read onto a picture the
-// size of the logical screen (grown when the frame reaches past it).
-Result<Picture> ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int transparent)
+// The palette indices of the frame whose descriptor giflib has just read,
+// row by row in picture order.
+struct FrameIndices {
+    std::vector<GifPixelType> indices; // frame.Width per row, top row first
+    const ColorMapObject *map = nullptr;
+};
+
+Result<FrameIndices> ReadFrameIndices(GifFileType *gif, std::span<const std::uint8_t> data, const char *which)
 {
     const GifImageDesc &frame = gif->Image;
     if (frame.Left < 0 || frame.Top < 0 || frame.Width <= 0 || frame.Height <= 0)
-        return Failure("the first frame has no pixels");
-    const std::uint64_t width =
-        std::max<std::uint64_t>(std::max(gif->SWidth, 0), std::uint64_t(frame.Left) + frame.Width);
-    const std::uint64_t height =
-        std::max<std::uint64_t>(std::max(gif->SHeight, 0), std::uint64_t(frame.Top) + frame.Height);
-    std::string error;
-    if (!CheckImageSize(width, height, error)) return Failure(error);
+        return Failure(std::string(which) + " has no pixels");
     if (std::uint64_t(frame.Width) * std::uint64_t(frame.Height) > data.size() * kMaxLzwPixelsPerByte)
-        return Failure("the frame declares more pixels than the file can hold");
-    const ColorMapObject *map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-    if (!map || !map->Colors) return Failure("the file has no colour table");
+        return Failure(std::string(which) + " declares more pixels than the file can hold");
+    FrameIndices out;
+    out.map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+    if (!out.map || !out.map->Colors) return Failure("the file has no colour table");
 
     // The rows, in the order the file gives them, grow only as fast as the
     // data decodes, so a damaged file costs no picture of its declared size.
@@ -90,31 +94,57 @@ Result<Picture> ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, 
         for (const Interlace &pass : kInterlacePasses)
             for (int row = pass.start; row < frame.Height; row += pass.step) rows.push_back(row);
     const auto frameWidth = static_cast<std::size_t>(frame.Width);
-    std::vector<GifPixelType> indices;
+    std::vector<GifPixelType> read;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        indices.resize(indices.size() + frameWidth);
-        if (DGifGetLine(gif, indices.data() + i * frameWidth, frame.Width) == GIF_ERROR)
+        read.resize(read.size() + frameWidth);
+        if (DGifGetLine(gif, read.data() + i * frameWidth, frame.Width) == GIF_ERROR)
             return Failure(GifReason(gif->Error));
     }
+    out.indices.resize(read.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        std::copy_n(read.begin() + static_cast<std::ptrdiff_t>(i * frameWidth), frameWidth,
+                    out.indices.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(rows[i]) * frameWidth));
+    return out;
+}
+
+// Paints a frame's pixels but the transparent ones onto a picture with alpha.
+void PaintFrame(const GifImageDesc &frame, const FrameIndices &read, int transparent, Picture &picture)
+{
+    const auto frameWidth = static_cast<std::size_t>(frame.Width);
+    for (int row = 0; row < frame.Height; ++row)
+        for (int x = 0; x < frame.Width; ++x) {
+            const int index = read.indices[static_cast<std::size_t>(row) * frameWidth + static_cast<std::size_t>(x)];
+            if (index == transparent) continue;
+            const Rgb colour =
+                index < read.map->ColorCount
+                    ? Rgb{read.map->Colors[index].Red, read.map->Colors[index].Green, read.map->Colors[index].Blue}
+                    : Rgb{};
+            picture.SetPixel(frame.Left + x, frame.Top + row, colour);
+            picture.SetAlpha(frame.Left + x, frame.Top + row, 255);
+        }
+}
+
+// Decodes the frame whose descriptor giflib has just read onto a picture the
+// size of the logical screen (grown when the frame reaches past it).
+Result<Picture> ReadFrame(GifFileType *gif, std::span<const std::uint8_t> data, int transparent)
+{
+    const GifImageDesc &frame = gif->Image;
+    auto read = ReadFrameIndices(gif, data, "the first frame");
+    if (!read) return Fail(read.error());
+    const std::uint64_t width =
+        std::max<std::uint64_t>(std::max(gif->SWidth, 0), std::uint64_t(frame.Left) + frame.Width);
+    const std::uint64_t height =
+        std::max<std::uint64_t>(std::max(gif->SHeight, 0), std::uint64_t(frame.Top) + frame.Height);
+    std::string error;
+    if (!CheckImageSize(width, height, error)) return Failure(error);
 
     Picture picture;
     picture.Create(static_cast<int>(width), static_cast<int>(height));
     const bool coversScreen = frame.Left == 0 && frame.Top == 0 && std::uint64_t(frame.Width) == width &&
                               std::uint64_t(frame.Height) == height;
     if (transparent >= 0 || !coversScreen) picture.CreateAlpha();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int y = frame.Top + rows[i];
-        for (int x = 0; x < frame.Width; ++x) {
-            const int index = indices[i * frameWidth + static_cast<std::size_t>(x)];
-            if (index == transparent) continue;
-            const Rgb colour = index < map->ColorCount
-                                   ? Rgb{map->Colors[index].Red, map->Colors[index].Green, map->Colors[index].Blue}
-                                   : Rgb{};
-            picture.SetPixel(frame.Left + x, y, colour);
-            picture.SetAlpha(frame.Left + x, y, 255);
-        }
-    }
-    picture.SetSourceBitsPerPixel(map->BitsPerPixel);
+    PaintFrame(frame, *read, transparent, picture);
+    picture.SetSourceBitsPerPixel(read->map->BitsPerPixel);
     return picture;
 }
 
@@ -262,19 +292,74 @@ void BuildPalette(const Picture &picture, std::vector<Rgb> &palette, std::vector
     for (std::size_t i = 0; i < pixels.size(); ++i) indices[i] = cut.IndexOf(pixels[i]);
 }
 
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+// giflib reading state's bytes; state must outlive the handle.
+Result<GifHandle> OpenGif(ReadState &state)
+{
+    const auto data = state.data;
+    if (data.size() < kSignatureSize || (std::memcmp(data.data(), "GIF87a", kSignatureSize) != 0 &&
+                                         std::memcmp(data.data(), "GIF89a", kSignatureSize) != 0))
+        return Failure("not a GIF file (no GIF87a or GIF89a signature)");
+    int error = 0;
+    GifHandle gif(DGifOpen(&state, ReadData, &error));
+    if (!gif) return Failure(GifReason(error));
+    return gif;
+}
+
+// Reads an extension record; a graphics control extension sets the
+// transparent place (-1 for none) and the disposal of the frame after it.
+Status ReadExtension(GifFileType *gif, int &transparent, int &disposal)
+{
+    int code = 0;
+    GifByteType *block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return Failure(GifReason(gif->Error));
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= kGceSize) {
+        transparent = (block[1] & kGceTransparentFlag) ? block[4] : -1;
+        disposal = (block[1] >> 2) & 0x07;
+    }
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return Failure(GifReason(gif->Error));
+    return {};
+}
+
+// A GIF written by body (which returns false on a giflib error), given the
+// colours as the colour table to write.
+Result<Bytes> WriteGif(std::vector<GifColorType> &colours,
+                       const std::function<bool(GifFileType *, const ColorMapObject *)> &body)
+{
+    ColorMapObject *map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+    if (!map) return Fail("GIF: out of memory");
+    Bytes out;
+    int error = 0;
+    GifFileType *gif = EGifOpen(&out, WriteData, &error);
+    if (!gif) {
+        GifFreeMapObject(map);
+        return Fail("GIF: " + GifReason(error));
+    }
+    bool ok = body(gif, map);
+    if (!ok) error = gif->Error;
+    int closeError = 0;
+    if (EGifCloseFile(gif, &closeError) == GIF_ERROR && ok) {
+        ok = false;
+        error = closeError;
+    }
+    GifFreeMapObject(map);
+    if (!ok) return Fail("GIF: " + GifReason(error));
+    return out;
+}
+
 } // namespace
 
 Result<Picture> DecodeGif(std::span<const std::uint8_t> data)
 {
-    if (data.size() < kSignatureSize || (std::memcmp(data.data(), "GIF87a", kSignatureSize) != 0 &&
-                                         std::memcmp(data.data(), "GIF89a", kSignatureSize) != 0))
-        return Failure("not a GIF file (no GIF87a or GIF89a signature)");
     ReadState state{data};
-    int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&state, ReadData, &error));
-    if (!gif) return Failure(GifReason(error));
+    auto opened = OpenGif(state);
+    if (!opened) return Fail(opened.error());
+    const GifHandle gif = std::move(*opened);
 
     int transparent = -1; // from the graphics control extension before the frame
+    int disposal = 0;     // not used for the first frame
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return Failure(GifReason(gif->Error));
@@ -282,18 +367,74 @@ Result<Picture> DecodeGif(std::span<const std::uint8_t> data)
         case IMAGE_DESC_RECORD_TYPE:
             if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return Failure(GifReason(gif->Error));
             return ReadFrame(gif.get(), data, transparent);
-        case EXTENSION_RECORD_TYPE: {
-            int code = 0;
-            GifByteType *block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return Failure(GifReason(gif->Error));
-            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= kGceSize)
-                transparent = (block[1] & kGceTransparentFlag) ? block[4] : -1;
-            while (block)
-                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return Failure(GifReason(gif->Error));
+        case EXTENSION_RECORD_TYPE:
+            if (auto read = ReadExtension(gif.get(), transparent, disposal); !read) return Fail(read.error());
             break;
-        }
         case TERMINATE_RECORD_TYPE:
             return Failure("the file holds no picture");
+        default:
+            return Failure("unknown record type");
+        }
+    }
+}
+
+Result<std::vector<Picture>> DecodeGifFrames(std::span<const std::uint8_t> data, std::uint64_t maxPixels)
+{
+    ReadState state{data};
+    auto opened = OpenGif(state);
+    if (!opened) return Fail(opened.error());
+    const GifHandle gif = std::move(*opened);
+
+    std::vector<Picture> frames;
+    Picture canvas;
+    int transparent = -1;
+    int disposal = 0;
+    std::uint64_t pixels = 0;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return Failure(GifReason(gif->Error));
+        switch (type) {
+        case IMAGE_DESC_RECORD_TYPE: {
+            if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return Failure(GifReason(gif->Error));
+            const std::string which = Format("frame %zu", frames.size() + 1);
+            auto read = ReadFrameIndices(gif.get(), data, which.c_str());
+            if (!read) return Fail(read.error());
+            const GifImageDesc &frame = gif->Image;
+            if (!canvas.isValid()) {
+                // Frames past the logical screen are cut to it; a file without
+                // one takes the first frame's extent.
+                const std::uint64_t width =
+                    gif->SWidth > 0 ? std::uint64_t(gif->SWidth) : std::uint64_t(frame.Left) + frame.Width;
+                const std::uint64_t height =
+                    gif->SHeight > 0 ? std::uint64_t(gif->SHeight) : std::uint64_t(frame.Top) + frame.Height;
+                std::string sizeError;
+                if (!CheckImageSize(width, height, sizeError)) return Failure(sizeError);
+                canvas.Create(static_cast<int>(width), static_cast<int>(height));
+                canvas.CreateAlpha();
+            }
+            pixels += std::uint64_t(canvas.width()) * std::uint64_t(canvas.height());
+            if (pixels > maxPixels)
+                return Failure(
+                    Format("its frames hold more than %llu pixels in all", static_cast<unsigned long long>(maxPixels)));
+            const Picture before = disposal == 3 ? canvas : Picture();
+            PaintFrame(frame, *read, transparent, canvas);
+            frames.push_back(canvas);
+            // What the frame leaves for the next one: itself (0, 1), its box
+            // cleared (2), or the canvas as it was before it (3).
+            if (disposal == 2)
+                for (int y = frame.Top; y < frame.Top + frame.Height; ++y)
+                    for (int x = frame.Left; x < frame.Left + frame.Width; ++x) canvas.SetAlpha(x, y, 0);
+            if (disposal == 3) canvas = before;
+            transparent = -1;
+            disposal = 0;
+            break;
+        }
+        case EXTENSION_RECORD_TYPE:
+            if (auto read = ReadExtension(gif.get(), transparent, disposal); !read) return Fail(read.error());
+            break;
+        case TERMINATE_RECORD_TYPE:
+            if (frames.empty()) return Failure("the file holds no picture");
+            return frames;
         default:
             return Failure("unknown record type");
         }
@@ -310,31 +451,64 @@ Result<Bytes> EncodeGif(const Picture &picture)
     std::vector<GifColorType> colours(std::size_t{1} << bits, GifColorType{0, 0, 0});
     for (std::size_t i = 0; i < palette.size(); ++i)
         colours[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
-    ColorMapObject *map = GifMakeMapObject(1 << bits, colours.data());
-    if (!map) return Fail("GIF: out of memory");
+    return WriteGif(colours, [&](GifFileType *gif, const ColorMapObject *map) {
+        const int width = picture.width();
+        bool ok = EGifPutScreenDesc(gif, width, picture.height(), bits, 0, map) != GIF_ERROR &&
+                  EGifPutImageDesc(gif, 0, 0, width, picture.height(), false, nullptr) != GIF_ERROR;
+        for (int y = 0; ok && y < picture.height(); ++y)
+            ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                             width) != GIF_ERROR;
+        return ok;
+    });
+}
 
-    Bytes out;
-    int error = 0;
-    GifFileType *gif = EGifOpen(&out, WriteData, &error);
-    if (!gif) {
-        GifFreeMapObject(map);
-        return Fail("GIF: " + GifReason(error));
+Result<Bytes> EncodeGifFrames(const std::vector<Picture> &frames, int delayCentiseconds)
+{
+    if (frames.empty()) return Fail("GIF: no frames to write");
+    const int width = frames.front().width();
+    const int height = frames.front().height();
+    ColourHistogram histogram;
+    for (const Picture &frame : frames) {
+        if (frame.width() != width || frame.height() != height) return Fail("GIF: the frames differ in size");
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (frame.GetAlpha(x, y) >= 128) histogram.Add(Color16::FromRgb(frame.GetPixel(x, y)));
     }
-    const int width = picture.width();
-    bool ok = EGifPutScreenDesc(gif, width, picture.height(), bits, 0, map) != GIF_ERROR &&
-              EGifPutImageDesc(gif, 0, 0, width, picture.height(), false, nullptr) != GIF_ERROR;
-    for (int y = 0; ok && y < picture.height(); ++y)
-        ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width) !=
-             GIF_ERROR;
-    if (!ok) error = gif->Error;
-    int closeError = 0;
-    if (EGifCloseFile(gif, &closeError) == GIF_ERROR && ok) {
-        ok = false;
-        error = closeError;
+    // Place 0 is the see-through one.
+    const std::vector<Color16> palette = QuantizeColours(histogram, static_cast<int>(kMaxColours) - 1);
+    NearestColour nearest(palette);
+    std::vector<GifColorType> colours(kMaxColours, GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const Rgb c = palette[i].ToRgb();
+        colours[i + 1] = GifColorType{c.r, c.g, c.b};
     }
-    GifFreeMapObject(map);
-    if (!ok) return Fail("GIF: " + GifReason(error));
-    return out;
+    return WriteGif(colours, [&](GifFileType *gif, const ColorMapObject *map) {
+        EGifSetGifVersion(gif, true);
+        // Played in a loop; each frame shown alone (cleared before the next).
+        static const GifByteType kLoop[3] = {1, 0, 0};
+        const auto delay = static_cast<unsigned>(std::clamp(delayCentiseconds, 0, 0xFFFF));
+        const GifByteType control[4] = {static_cast<GifByteType>(2 << 2 | kGceTransparentFlag),
+                                        static_cast<GifByteType>(delay & 0xFF), static_cast<GifByteType>(delay >> 8),
+                                        0};
+        bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) != GIF_ERROR &&
+                  EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) != GIF_ERROR &&
+                  EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") != GIF_ERROR &&
+                  EGifPutExtensionBlock(gif, 3, kLoop) != GIF_ERROR && EGifPutExtensionTrailer(gif) != GIF_ERROR;
+        std::vector<GifPixelType> row(static_cast<std::size_t>(width));
+        for (const Picture &frame : frames) {
+            ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) != GIF_ERROR &&
+                 EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_ERROR;
+            for (int y = 0; ok && y < height; ++y) {
+                for (int x = 0; x < width; ++x)
+                    row[static_cast<std::size_t>(x)] =
+                        frame.GetAlpha(x, y) >= 128
+                            ? static_cast<GifPixelType>(nearest.Place(Color16::FromRgb(frame.GetPixel(x, y))) + 1)
+                            : GifPixelType{0};
+                ok = EGifPutLine(gif, row.data(), width) != GIF_ERROR;
+            }
+        }
+        return ok;
+    });
 }
 
 } // namespace quarnel

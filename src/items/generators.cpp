@@ -77,6 +77,23 @@ void SerializeTable(Archive &ar, std::vector<std::uint32_t> &headers, std::vecto
     }
 }
 
+// Gives entries the content of source's, keeping the entries that stay (a
+// page points at them); each copy is locked as the generator keeps them.
+template <class Entry>
+void CopyTable(std::vector<std::unique_ptr<Entry>> &entries, const std::vector<std::unique_ptr<Entry>> &source)
+{
+    entries.resize(source.size());
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (!entries[i]) entries[i] = std::make_unique<Entry>();
+        // The source's working form is what it holds; its raw bytes may be older.
+        (void)source[i]->Commit();
+        entries[i]->Unlock();
+        entries[i]->CopyFrom(*source[i]);
+        entries[i]->version = source[i]->version;
+        (void)entries[i]->Lock();
+    }
+}
+
 // A client table of groups: a header, then perGroup entries of entrySize
 // bytes (a short last group is read as a whole one, missing bytes taken as
 // 0). Each entry is given to prepare before it is locked.
@@ -117,6 +134,14 @@ CGeneratorHue::CGeneratorHue() = default;
 CGeneratorHue::~CGeneratorHue() = default;
 
 void CGeneratorHue::Serialize(Archive &ar) { SerializeTable(ar, groupHeaders, hues, "a hue is missing"); }
+
+void CGeneratorHue::CopyFrom(const CFlashObj &other)
+{
+    const auto &source = static_cast<const CGeneratorHue &>(other);
+    if (&source == this) return;
+    groupHeaders = source.groupHeaders;
+    CopyTable(hues, source.hues);
+}
 
 void CGeneratorHue::FillListView(ReportList &list) { FillHueList(list, hues); }
 
@@ -170,6 +195,14 @@ CGeneratorArtAnim::~CGeneratorArtAnim() = default;
 void CGeneratorArtAnim::Serialize(Archive &ar)
 {
     SerializeTable(ar, groupHeaders, anims, "an animation entry is missing");
+}
+
+void CGeneratorArtAnim::CopyFrom(const CFlashObj &other)
+{
+    const auto &source = static_cast<const CGeneratorArtAnim &>(other);
+    if (&source == this) return;
+    groupHeaders = source.groupHeaders;
+    CopyTable(anims, source.anims);
 }
 
 void CGeneratorArtAnim::InsertTreeItem(TreeControl &tree, TreeItem parent)

@@ -60,6 +60,9 @@ public:
     ~CGeneratorHue() override;
 
     void Serialize(Archive &ar) override;
+    // Hues at the same position keep their address, so that the page's list
+    // stays valid when an edit is undone.
+    void CopyFrom(const CFlashObj &other) override;
     void FillListView(ReportList &list) override;
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     const char *GetViewClass() const override { return "CFormViewGeneratorHue"; }
@@ -86,6 +89,8 @@ public:
     ~CGeneratorArtAnim() override;
 
     void Serialize(Archive &ar) override;
+    // Entries at the same position keep their address.
+    void CopyFrom(const CFlashObj &other) override;
     void InsertTreeItem(TreeControl &tree, TreeItem parent) override;
     const char *GetViewClass() const override { return "CFormViewGeneratorArtAnim"; }
     const char *GetDialogClass() const override { return nullptr; }

@@ -18,6 +18,20 @@ namespace quarnel {
 
 namespace {
 
+using Json = nlohmann::ordered_json;
+
+// A field whose one member is a text of the project (Windows-1252).
+ItemField TextField(const char *name, const char *key, const std::string &text)
+{
+    return {name, text, Json{{key, Cp1252ToUtf8(text)}}};
+}
+
+// A field whose one member is a number, shown in decimal.
+ItemField NumberField(const char *name, const char *key, std::int64_t number)
+{
+    return {name, Format("%lld", static_cast<long long>(number)), Json{{key, number}}};
+}
+
 bool HasData(const CBlock *block) { return block && block->size != 0; }
 
 const char *EntryKind(std::int32_t fileId)
@@ -58,14 +72,19 @@ int FilledSlots(const CArrayBlockAnim *anims)
     return filled;
 }
 
-// The size of the block's picture, "none" without data.
-std::string PictureSize(PictureBlock *block)
+// The size of the block's picture, "none" without data; as a member, its
+// width and height, null without data, or the reason it does not decode.
+ItemField PictureField(const char *name, const char *key, PictureBlock *block)
 {
-    if (!HasData(block)) return "none";
+    if (!HasData(block)) return {name, "none", Json{{key, nullptr}}};
     BlockLock lock(*block);
-    if (!lock || !block->picture)
-        return "does not decode: " + (lock ? std::string("no picture") : lock.status().error());
-    return Format("%d x %d", block->picture->width(), block->picture->height());
+    if (!lock || !block->picture) {
+        const std::string reason = lock ? std::string("no picture") : lock.status().error();
+        return {name, "does not decode: " + reason, Json{{key, Json{{"error", Cp1252ToUtf8(reason)}}}}};
+    }
+    const int width = block->picture->width();
+    const int height = block->picture->height();
+    return {name, Format("%d x %d", width, height), Json{{key, Json{{"width", width}, {"height", height}}}}};
 }
 
 std::string FlagsText(const CBlockTileData &t)
@@ -79,8 +98,7 @@ std::string FlagsText(const CBlockTileData &t)
 
 std::string LayerText(int quality)
 {
-    if (quality >= 1 && quality <= static_cast<int>(kTileDataLayerNames.size()))
-        return kTileDataLayerNames[static_cast<std::size_t>(quality - 1)];
+    if (const char *layer = TileDataLayerName(quality)) return layer;
     return Format("%d", quality);
 }
 
@@ -89,28 +107,38 @@ void AddTileData(std::vector<ItemField> &rows, CBlockTileData *tileData)
     if (!tileData) return;
     BlockLock lock(*tileData);
     if (!lock) {
-        rows.push_back({"tiledata", "does not decode: " + lock.status().error()});
+        const std::string reason = lock.status().error();
+        rows.push_back({"tiledata", "does not decode: " + reason, Json{{"tiledata_error", Cp1252ToUtf8(reason)}}});
         return;
     }
     const CBlockTileData &t = *tileData;
-    rows.push_back({"tile name", t.name});
-    rows.push_back({"weight", Format("%d", t.weight)});
-    rows.push_back({"quality/layer", LayerText(t.quality)});
-    rows.push_back({"quantity", Format("%d", t.quantity)});
-    rows.push_back({"animation", Format("%d", t.animation)});
-    rows.push_back({"hue", Format("%d", t.hue)});
-    rows.push_back({"value", Format("%d", t.value)});
-    rows.push_back({"height", Format("%d", t.height)});
-    rows.push_back({"unknown 1 to 4", Format("%d %d %d %d", t.unknown1, t.unknown2, t.unknown3, t.unknown4)});
-    rows.push_back({"flags", FlagsText(t)});
+    rows.push_back(TextField("tile name", "tile_name", t.name));
+    rows.push_back(NumberField("weight", "weight", t.weight));
+    const char *layer = TileDataLayerName(t.quality);
+    rows.push_back({"quality/layer", LayerText(t.quality),
+                    Json{{"quality", t.quality}, {"layer", layer ? Json(layer) : Json(nullptr)}}});
+    rows.push_back(NumberField("quantity", "quantity", t.quantity));
+    rows.push_back(NumberField("animation", "animation", t.animation));
+    rows.push_back(NumberField("hue", "hue", t.hue));
+    rows.push_back(NumberField("value", "value", t.value));
+    rows.push_back(NumberField("height", "height", t.height));
+    rows.push_back(
+        {"unknown 1 to 4", Format("%d %d %d %d", t.unknown1, t.unknown2, t.unknown3, t.unknown4),
+         Json{{"unknown1", t.unknown1}, {"unknown2", t.unknown2}, {"unknown3", t.unknown3}, {"unknown4", t.unknown4}}});
+    const std::uint64_t flags = t.flags;
+    rows.push_back({"flags", FlagsText(t), Json{{"flags", flags}, {"flag_names", TileDataFlagNameList(flags)}}});
 }
 
-void AddRecords(std::vector<ItemField> &rows, const char *name, const CBlockMulti *block)
+void AddRecords(std::vector<ItemField> &rows, const char *name, const char *key, const CBlockMulti *block)
 {
     const std::vector<MultiComponent> records = RecordsOf(block);
-    rows.push_back({name, Format("%zu", records.size())});
+    Json list = Json::array();
     for (const MultiComponent &c : records)
-        rows.push_back({"", Format("item %s at %d,%d,%d flags %u", Hex(c.id).c_str(), c.x, c.y, c.z, c.flags)});
+        list.push_back(Json{{"item", c.id}, {"x", c.x}, {"y", c.y}, {"z", c.z}, {"flags", c.flags}});
+    rows.push_back({name, Format("%zu", records.size()), Json{{key, std::move(list)}}});
+    for (const MultiComponent &c : records)
+        rows.push_back(
+            {"", Format("item %s at %d,%d,%d flags %u", Hex(c.id).c_str(), c.x, c.y, c.z, c.flags), Json::object()});
 }
 
 // slots: the item's number of action slots, also before its list is laid
@@ -121,34 +149,33 @@ std::string AnimText(std::int64_t base, int slots, const CArrayBlockAnim *anims)
                   static_cast<long long>(base + slots - 1), FilledSlots(anims), slots);
 }
 
-void AddArtItem(std::vector<ItemField> &rows, CCompleteArtItem &item)
+ItemField AnimField(std::int64_t base, int slots, const CArrayBlockAnim *anims)
 {
-    rows.push_back({"art", PictureSize(item.art.get())});
+    return {
+        "animations", AnimText(base, slots, anims),
+        Json{{"animations",
+              Json{{"first", base}, {"last", base + slots - 1}, {"filled", FilledSlots(anims)}, {"slots", slots}}}}};
 }
 
 void AddGear(std::vector<ItemField> &rows, CCompleteGearBase &gear)
 {
-    rows.push_back({"gump", Format("%d (female %d)", gear.gumpId, gear.gumpId + 10000)});
-    rows.push_back({"male gump", PictureSize(gear.maleGump.get())});
-    rows.push_back({"female gump", PictureSize(gear.femaleGump.get())});
-}
-
-void AddScript(std::vector<ItemField> &rows, const char *name, const std::string &script)
-{
-    rows.push_back({name, script});
+    rows.push_back({"gump", Format("%d (female %d)", gear.gumpId, gear.gumpId + 10000),
+                    Json{{"gump", gear.gumpId}, {"female_gump_number", gear.gumpId + 10000}}});
+    rows.push_back(PictureField("male gump", "male_gump", gear.maleGump.get()));
+    rows.push_back(PictureField("female gump", "female_gump", gear.femaleGump.get()));
 }
 
 std::vector<ItemField> DescribeEntry(CVerdata &entry)
 {
     std::vector<ItemField> rows;
-    rows.push_back({"file", Format("%d", entry.fileId)});
-    rows.push_back({"block", NumberText(entry.blockId)});
-    rows.push_back({"size", Format("%d", entry.content ? entry.content->size : 0)});
-    rows.push_back({"extra", Format("%d", entry.extra)});
+    rows.push_back(NumberField("file", "file", entry.fileId));
+    rows.push_back({"block", NumberText(entry.blockId), Json{{"block", entry.blockId}}});
+    rows.push_back(NumberField("size", "size", entry.content ? entry.content->size : 0));
+    rows.push_back(NumberField("extra", "extra", entry.extra));
     if (auto *picture = dynamic_cast<PictureBlock *>(entry.content.get()))
-        rows.push_back({"picture", PictureSize(picture)});
+        rows.push_back(PictureField("picture", "picture", picture));
     if (auto *record = dynamic_cast<CBlockTileData *>(entry.content.get())) AddTileData(rows, record);
-    if (auto *multi = dynamic_cast<CBlockMulti *>(entry.content.get())) AddRecords(rows, "records", multi);
+    if (auto *multi = dynamic_cast<CBlockMulti *>(entry.content.get())) AddRecords(rows, "records", "records", multi);
     return rows;
 }
 
@@ -221,49 +248,59 @@ std::string ItemWritesText(CFlashObj &object)
 std::vector<ItemField> DescribeItem(CFlashObj &object)
 {
     std::vector<ItemField> rows;
-    rows.push_back({"kind", ItemKindText(object)});
-    if (auto number = ItemNumberOf(object)) rows.push_back({"number", NumberText(*number)});
+    rows.push_back(TextField("kind", "kind", ItemKindText(object)));
+    if (auto number = ItemNumberOf(object)) rows.push_back({"number", NumberText(*number), Json{{"number", *number}}});
     if (auto *entry = dynamic_cast<CVerdata *>(&object)) {
-        rows.push_back({"name", entry->name});
-        rows.push_back({"version", Format("%d", entry->version)});
+        rows.push_back(TextField("name", "name", entry->name));
+        rows.push_back(NumberField("version", "version", entry->version));
         for (ItemField &row : DescribeEntry(*entry)) rows.push_back(std::move(row));
-        rows.push_back({"writes", ItemWritesText(object)});
+        rows.push_back(TextField("writes", "writes", ItemWritesText(object)));
         return rows;
     }
     auto *item = dynamic_cast<CComplete *>(&object);
     if (!item) return rows;
-    rows.push_back({"name", item->name});
-    rows.push_back({"version", Format("%d", item->version)});
-    rows.push_back({"writes", ItemWritesText(object)});
+    rows.push_back(TextField("name", "name", item->name));
+    rows.push_back(NumberField("version", "version", item->version));
+    rows.push_back(TextField("writes", "writes", ItemWritesText(object)));
     if (auto *tile = dynamic_cast<CCompleteLandTile *>(item)) {
         const auto c = static_cast<std::uint32_t>(tile->radarColor);
         // Stored 0x00BBGGRR, shown as typed: RRGGBB.
-        rows.push_back({"radar colour", Format("%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)});
+        const std::uint32_t rgb = (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
+        rows.push_back({"radar colour", Format("%06X", rgb), Json{{"radar_colour", rgb}}});
     }
     if (auto *gear = dynamic_cast<CCompleteGearBase *>(item)) AddGear(rows, *gear);
     if (auto *gear = dynamic_cast<CCompleteGearAnim *>(item)) {
-        rows.push_back({"replacement", Format("%d", gear->replacementId)});
-        rows.push_back({"animations", AnimText(gear->AnimBase(), CArrayBlockAnim::kPeople, gear->anims.get())});
+        rows.push_back(NumberField("replacement", "replacement", gear->replacementId));
+        rows.push_back(AnimField(gear->AnimBase(), CArrayBlockAnim::kPeople, gear->anims.get()));
     }
     if (auto *critter = dynamic_cast<CCompleteCritter *>(item)) {
-        rows.push_back({"body", Format("%d", critter->critterId)});
-        rows.push_back({"animations", AnimText(critter->AnimBase(), critter->SlotCount(), critter->anims.get())});
+        rows.push_back(NumberField("body", "body", critter->critterId));
+        rows.push_back(AnimField(critter->AnimBase(), critter->SlotCount(), critter->anims.get()));
     }
     if (auto *art = dynamic_cast<CCompleteArtItem *>(item)) {
-        AddArtItem(rows, *art);
+        rows.push_back(PictureField("art", "art", art->art.get()));
         AddTileData(rows, art->tileData.get());
     }
     if (auto *multi = dynamic_cast<CCompleteMulti *>(item)) {
-        AddRecords(rows, "multi records", multi->blocks.get());
-        AddRecords(rows, "components", multi->components.get());
+        AddRecords(rows, "multi records", "multi_records", multi->blocks.get());
+        AddRecords(rows, "components", "components", multi->components.get());
     }
-    AddScript(rows, "script", item->script);
-    if (auto *critter = dynamic_cast<CCompleteCritter *>(item)) AddScript(rows, "npc script", critter->npcScript);
+    rows.push_back(TextField("script", "script", item->script));
+    if (auto *critter = dynamic_cast<CCompleteCritter *>(item))
+        rows.push_back(TextField("npc script", "npc_script", critter->npcScript));
     if (auto *multi = dynamic_cast<CCompleteMulti *>(item)) {
-        AddScript(rows, "component script", multi->componentScript);
-        AddScript(rows, "deed script", multi->deedScript);
+        rows.push_back(TextField("component script", "component_script", multi->componentScript));
+        rows.push_back(TextField("deed script", "deed_script", multi->deedScript));
     }
     return rows;
+}
+
+nlohmann::ordered_json ItemFieldsDocument(const std::vector<ItemField> &fields)
+{
+    Json document = Json::object();
+    for (const ItemField &field : fields)
+        for (const auto &member : field.data.items()) document[member.key()] = member.value();
+    return document;
 }
 
 Result<std::vector<NamedPicture>> ItemPictures(CFlashObj &object)

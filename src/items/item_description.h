@@ -1,11 +1,14 @@
 #pragma once
-// What an item or a patch entry of a project is, as text: its kind, its
-// number, what a compile writes for it, every field as named rows, and its
-// pictures. The command line prints these; nothing here decides how.
+// What an item or a patch entry of a project is, as text and as document
+// members: its kind, its number, what a compile writes for it, every field as
+// named rows, and its pictures. The command line prints and compares these;
+// nothing here decides how.
 
 #include "base/file_io.h"
 #include "base/result.h"
 #include "imaging/picture.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -18,10 +21,14 @@ namespace quarnel {
 class CFlashObj;
 
 // One field: its name and its value as project text (Windows-1252); scripts
-// keep their CR LF line breaks.
+// keep their CR LF line breaks. data holds what the field puts into a
+// document: members with snake_case names, numbers as numbers (flags and
+// colours too), texts in UTF-8; a line that only continues the field before
+// it (a multi's component) puts nothing.
 struct ItemField {
     std::string name;
     std::string value;
+    nlohmann::ordered_json data = nlohmann::ordered_json::object();
     friend bool operator==(const ItemField &, const ItemField &) = default;
 };
 
@@ -39,6 +46,8 @@ std::string NumberText(std::int64_t number);
 std::string ItemWritesText(CFlashObj &object);
 // Every field of the object, in the order of its pages.
 std::vector<ItemField> DescribeItem(CFlashObj &object);
+// The members of every field, in order, as one object.
+nlohmann::ordered_json ItemFieldsDocument(const std::vector<ItemField> &fields);
 
 // The object's pictures: its art, its paperdoll gumps, a patch entry's art
 // or gump, each with a file name ("art.png", "male-gump.png", ...). A block

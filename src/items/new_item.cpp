@@ -6,6 +6,7 @@
 #include "blocks/block_tiledata.h"
 #include "gamefiles/anim_importer.h"
 #include "gamefiles/original_anim.h"
+#include "gamefiles/tiledata_record.h"
 #include "items/complete_critter.h"
 #include "items/complete_gear.h"
 #include "items/complete_landtile.h"
@@ -28,17 +29,31 @@ Status WithPath(const std::filesystem::path &path, Status status)
 }
 
 // The tiledata record as the pages leave it: the item's name copied in, then
-// the explicit tiledata name and flags.
-// A changed item keeps a tiledata name of its own unless it is renamed.
-void ApplyTileData(CBlockTileData *tileData, const std::string &itemName, const NewItemSettings &o, bool fresh)
+// the fields given. A changed item keeps a tiledata name of its own unless
+// it is renamed, and so does a record taken from the client.
+Status ApplyTileData(CBlockTileData *tileData, const std::string &itemName, const NewItemSettings &o, bool fresh)
 {
-    if (!tileData) return;
-    if (fresh || o.name) CopyNameToTileData(tileData, itemName);
-    if (!o.tileName && !o.flags) return;
-    if (!tileData->EnsureLocked()) return;
-    if (o.tileName) tileData->SetName(*o.tileName);
-    if (o.flags) tileData->SetFlags(*o.flags);
-    if (!tileData->Commit()) tileData->Unlock();
+    if (!tileData) return {};
+    if ((fresh && !o.tileFromClient) || o.name) CopyNameToTileData(tileData, itemName);
+    TileDataFieldValues values = o.tileFields;
+    if (o.tileName) values.name = *o.tileName;
+    if (o.flags) values.flags = *o.flags;
+    if (!values.Any()) return {};
+    if (auto set = SetTileDataFields(*tileData, values); !set) return Fail("tiledata record: " + set.error());
+    return {};
+}
+
+// The client's record the item starts from, before the pages' reactions
+// change it.
+Status StartTileData(CFlashObj &item, const NewItemSettings &o)
+{
+    auto *artItem = dynamic_cast<CCompleteArtItem *>(&item);
+    if (!o.tileFromClient || !artItem || !artItem->tileData) return {};
+    auto record = ReadClientTileDataRecord(*o.tileFromClient, o.id ? *o.id : artItem->itemId);
+    if (!record) return Fail(record.error());
+    if (artItem->tileData->IsLocked()) artItem->tileData->Unlock();
+    artItem->tileData->SetData(std::move(record->entry));
+    return {};
 }
 
 // ">> As TYPE" of the body's entries, taken from a client folder, a patch
@@ -66,8 +81,7 @@ Status SetUpLandTile(CCompleteLandTile &tile, const NewItemSettings &o, bool fre
     StoreLandTilePage(fields, tile);
     if (o.art)
         if (auto loaded = WithPath(*o.art, LoadArtPicture(tile.art.get(), *o.art)); !loaded) return loaded;
-    ApplyTileData(tile.tileData.get(), tile.name, o, fresh);
-    return {};
+    return ApplyTileData(tile.tileData.get(), tile.name, o, fresh);
 }
 
 template <class Gear> Status LoadGearPictures(Gear &gear, const NewItemSettings &o)
@@ -104,8 +118,7 @@ Status SetUpGearPage(Gear &gear, const NewItemSettings &o, bool fresh, GearPageF
     // the page's read-only fields.
     if (o.gump) gumpChanged(gear, fields.gumpId);
     if (auto loaded = LoadGearPictures(gear, o); !loaded) return loaded;
-    ApplyTileData(gear.tileData.get(), gear.name, o, fresh);
-    return {};
+    return ApplyTileData(gear.tileData.get(), gear.name, o, fresh);
 }
 
 Status SetUpGear(CCompleteGear &gear, const NewItemSettings &o, bool fresh)
@@ -137,7 +150,7 @@ Status SetUpCritter(CCompleteCritter &critter, const NewItemSettings &o, bool fr
     if (o.npcScript) critter.npcScript = *o.npcScript;
     if (o.art)
         if (auto loaded = WithPath(*o.art, LoadArtPicture(critter.art.get(), *o.art)); !loaded) return loaded;
-    ApplyTileData(critter.tileData.get(), critter.name, o, fresh);
+    if (auto applied = ApplyTileData(critter.tileData.get(), critter.name, o, fresh); !applied) return applied;
     if (!o.animsFrom) return {};
     const std::int32_t body = o.body ? *o.body : critter.critterId;
     const std::string bodyText = Format("%d", body);
@@ -174,6 +187,7 @@ Status SetUpMulti(CCompleteMulti &multi, const NewItemSettings &o, bool)
 // into the tiledata record, the shrink script made).
 Status SetUp(CFlashObj &item, ItemKind kind, const NewItemSettings &o, bool fresh)
 {
+    if (auto started = StartTileData(item, o); !started) return started;
     switch (kind) {
     case ItemKind::LandTile:
         return SetUpLandTile(static_cast<CCompleteLandTile &>(item), o, fresh);
@@ -232,6 +246,20 @@ Status ChangeItem(CComplete &item, const NewItemSettings &settings)
     if (auto status = SetUp(item, *kind, settings, false); !status) return status;
     if (settings.version) item.version = *settings.version;
     return {};
+}
+
+std::vector<std::string> TileDataWarnings(const CComplete &item)
+{
+    std::vector<std::string> warnings;
+    const auto *gear = dynamic_cast<const CCompleteGearBase *>(&item);
+    if (!gear || !gear->tileData) return warnings;
+    BlockLock lock(*gear->tileData);
+    if (lock && gear->tileData->flagSet[TileFlag::Wearable] && gear->tileData->quality == 0)
+        warnings.push_back(
+            Format("%s 0x%X is flagged Wearable but has no layer: its tiledata field Quality/Layer/LightID is 0, "
+                   "so it cannot be worn",
+                   ItemKindName(ItemKindOf(item).value_or(ItemKind::Gear)), static_cast<unsigned>(gear->itemId)));
+    return warnings;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "base/number_range.h"
 #include "base/result.h"
+#include "blocks/tiledata_fields.h"
 #include "items/complete.h"
 #include "items/complete_lists.h"
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel {
 
@@ -37,6 +39,14 @@ struct NewItemSettings {
     std::optional<std::filesystem::path> art;
     std::optional<std::string> tileName;
     std::optional<std::uint64_t> flags; // 32 to 63: the newer clients' flags
+    // The tiledata record's other fields (its name and flags word are
+    // tileName and flags), set after the item's own reactions (the gump
+    // number's animation).
+    TileDataFieldValues tileFields;
+    // A client folder: the record starts from its TileData.mul's record of
+    // the item's number (classic or newer layout), before anything else
+    // changes it; its name stays unless the item is renamed.
+    std::optional<std::filesystem::path> tileFromClient;
     std::optional<std::uint32_t> radar; // 0x00BBGGRR
     std::optional<std::int32_t> gump;
     std::optional<std::filesystem::path> male;
@@ -73,5 +83,10 @@ Result<CComplete *> AddNewItem(CArrayComplete &list, ItemKind kind, const NewIte
 // number or body changes. Meant for a working copy: on failure the item is
 // half changed.
 Status ChangeItem(CComplete &item, const NewItemSettings &settings);
+
+// What is wrong, though allowed, with an item's tiledata record: gear
+// flagged Wearable whose layer (the quality field) is 0, which no one can
+// wear.
+std::vector<std::string> TileDataWarnings(const CComplete &item);
 
 } // namespace quarnel

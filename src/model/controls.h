@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel {
 
@@ -55,12 +56,29 @@ public:
     virtual void DeleteAllItems() = 0;
     // The object a node stands for; trees that take update hints override it.
     virtual CFlashObj *ItemData(TreeItem) const { return nullptr; }
+    // The nodes that stand for object. This visits every node; a tree that
+    // keeps a map from objects to their nodes overrides it.
+    virtual std::vector<TreeItem> NodesOf(const CFlashObj *object) const
+    {
+        std::vector<TreeItem> nodes;
+        CollectNodes(kTreeRoot, object, nodes);
+        return nodes;
+    }
     void DeleteChildren(TreeItem item)
     {
         for (TreeItem child = FirstChild(item); child != kNoTreeItem;) {
             TreeItem next = NextSibling(child);
             DeleteItem(child);
             child = next;
+        }
+    }
+
+private:
+    void CollectNodes(TreeItem parent, const CFlashObj *object, std::vector<TreeItem> &nodes) const
+    {
+        for (TreeItem node = FirstChild(parent); node != kNoTreeItem; node = NextSibling(node)) {
+            if (ItemData(node) == object) nodes.push_back(node);
+            CollectNodes(node, object, nodes);
         }
     }
 };

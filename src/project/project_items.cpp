@@ -1,14 +1,24 @@
 #include "project/project_items.h"
 
 #include "base/text.h"
+#include "blocks/block_anim.h"
+#include "blocks/block_art.h"
+#include "blocks/block_gump_art.h"
+#include "blocks/block_tiledata.h"
+#include "gamefiles/original_anim.h"
+#include "gamefiles/original_art.h"
 #include "gamefiles/verdata.h"
 #include "gamefiles/verdata_lists.h"
 #include "items/complete.h"
+#include "items/complete_critter.h"
+#include "items/complete_gear.h"
+#include "items/complete_landtile.h"
 #include "items/complete_lists.h"
 #include "items/item_description.h"
 #include "project/library_doc.h"
 
 #include <charconv>
+#include <optional>
 
 namespace quarnel {
 
@@ -49,6 +59,13 @@ std::string ListNamesText(const CLibraryDoc &project)
 
 } // namespace
 
+std::vector<std::string> ProjectListNames(const CLibraryDoc &project)
+{
+    std::vector<std::string> names;
+    for (const ListName &list : ListNames(project)) names.emplace_back(list.name);
+    return names;
+}
+
 std::string ProjectItem::Position() const { return Format("%s:%d", listName, index); }
 
 std::vector<ProjectItem> ProjectItems(const CLibraryDoc &project)
@@ -60,6 +77,68 @@ std::vector<ProjectItem> ProjectItems(const CLibraryDoc &project)
             items.push_back({list.list, i, list.list->at(i), list.name, list.label});
     }
     return items;
+}
+
+namespace {
+
+// The block's kind with the entry number, written as its client file's
+// editors write it.
+std::string EntryTitle(const CFlashObj &object, std::int64_t entry)
+{
+    const auto *block = dynamic_cast<const CBlock *>(&object);
+    if (!block) return object.GetWindowTitle();
+    const char *kind = block->TitleName();
+    if (dynamic_cast<const CBlockAnim *>(block)) return std::string(kind) + " " + AnimEntryLabel(entry);
+    if (dynamic_cast<const CBlockGumpArt *>(block)) return Format("%s %lld", kind, static_cast<long long>(entry));
+    std::string title = Format("%s 0x%04llX", kind, static_cast<long long>(entry));
+    if (const auto *record = dynamic_cast<const CBlockTileData *>(block); record && !record->name.empty())
+        title += ", " + record->name;
+    return title;
+}
+
+std::optional<std::string> AnimTitle(const CArrayBlockAnim *anims, std::int64_t base, const CFlashObj &object)
+{
+    if (!anims) return std::nullopt;
+    for (int k = 0; k < anims->size(); ++k)
+        if (anims->at(k) == &object) return EntryTitle(object, base + k);
+    return std::nullopt;
+}
+
+std::optional<std::string> BlockTitle(const CFlashObj &owner, const CFlashObj &object)
+{
+    if (const auto *entry = dynamic_cast<const CVerdata *>(&owner)) {
+        if (entry->content.get() != &object) return std::nullopt;
+        // A tiledata section names its own range of records.
+        if (dynamic_cast<const CBlockArt *>(&object) || dynamic_cast<const CBlockGumpArt *>(&object) ||
+            dynamic_cast<const CBlockAnim *>(&object))
+            return EntryTitle(object, entry->blockId);
+        return object.GetWindowTitle();
+    }
+    const auto *item = dynamic_cast<const CCompleteArtItem *>(&owner);
+    if (!item) return std::nullopt;
+    const bool land = dynamic_cast<const CCompleteLandTile *>(item) != nullptr;
+    if (&object == item->art.get())
+        return EntryTitle(object, land ? item->itemId : COriginalArt::kFirstItemRecord + item->itemId);
+    if (&object == item->tileData.get()) return EntryTitle(object, item->itemId);
+    if (const auto *gear = dynamic_cast<const CCompleteGearBase *>(item)) {
+        if (&object == gear->maleGump.get()) return EntryTitle(object, gear->gumpId);
+        if (&object == gear->femaleGump.get()) return EntryTitle(object, std::int64_t{gear->gumpId} + 10000);
+    }
+    if (const auto *gear = dynamic_cast<const CCompleteGearAnim *>(item))
+        return AnimTitle(gear->anims.get(), gear->AnimBase(), object);
+    if (const auto *critter = dynamic_cast<const CCompleteCritter *>(item))
+        return AnimTitle(critter->anims.get(), critter->AnimBase(), object);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string ObjectWindowTitle(const CLibraryDoc &project, const CFlashObj &object)
+{
+    if (dynamic_cast<const CBlock *>(&object))
+        for (const ProjectItem &item : ProjectItems(project))
+            if (auto title = BlockTitle(*item.object, object)) return *title;
+    return object.GetWindowTitle();
 }
 
 std::vector<std::string> ProjectItemRow(const ProjectItem &item)

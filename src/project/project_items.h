@@ -31,6 +31,8 @@ struct ProjectItem {
 
 // Every item, then every patch entry, in the order of the project tree.
 std::vector<ProjectItem> ProjectItems(const CLibraryDoc &project);
+// The names of the lists in positions, in the order of the project tree.
+std::vector<std::string> ProjectListNames(const CLibraryDoc &project);
 
 // The one line of the listing, as cells: position, list, kind, number in
 // hexadecimal and decimal, name (project text) and what a compile writes.
@@ -43,5 +45,11 @@ Result<ProjectItem> FindProjectItem(const CLibraryDoc &project, std::string_view
 // several, is the failure, the several named by position (the message is
 // UTF-8, names converted).
 Result<ProjectItem> FindProjectItemNumbered(const CLibraryDoc &project, std::int64_t number);
+
+// The caption of an object's editor. A block of an item or of a patch entry
+// is named by its kind and the entry it becomes in the client's file, as the
+// editors of the client's own entries name theirs ("Art 0x4046", "Animation
+// 555 - body 5, Stand, South", "Gump 50123"); any other object by its title.
+std::string ObjectWindowTitle(const CLibraryDoc &project, const CFlashObj &object);
 
 } // namespace quarnel

@@ -13,42 +13,29 @@ void RebuildProjectTree(TreeControl &tree, CLibraryDoc &project, bool fullTree)
     project.FillTree(tree, fullTree);
 }
 
-namespace {
-
-// Visits the children of parent, parents before children, siblings in order.
-// Nodes a step inserts are visited too; they never name the hint's object.
-void VisitChildren(TreeControl &tree, TreeItem parent, const UpdateHint &hint)
-{
-    for (TreeItem node = tree.FirstChild(parent); node != kNoTreeItem;) {
-        TreeItem next = tree.NextSibling(node);
-        CFlashObj *data = tree.ItemData(node);
-        if (hint.structural && hint.refresh) {
-            if (data == hint.object) hint.object->UpdateTreeItem(tree, node);
-        } else if (hint.structural && hint.removed) {
-            if (hint.other && data == hint.other) {
-                tree.DeleteItem(node);
-                node = next;
-                continue;
-            }
-        } else if (hint.structural && hint.added) {
-            if (data == hint.object && hint.other) hint.other->InsertTreeItem(tree, node);
-        } else if (!hint.structural && hint.changed) {
-            if (data == hint.object) hint.object->UpdateTreeItem(tree, node);
-        }
-        VisitChildren(tree, node, hint);
-        node = next;
-    }
-}
-
-} // namespace
-
 void ApplyUpdateHint(TreeControl &tree, CLibraryDoc &project, bool fullTree, const UpdateHint *hint)
 {
     if (!fullTree || !hint || !hint->object) {
         RebuildProjectTree(tree, project, fullTree);
         return;
     }
-    VisitChildren(tree, kTreeRoot, *hint);
+    if (hint->structural && hint->removed) {
+        if (!hint->other) return;
+        // Deleting a node takes the nodes under it along, so the nodes are
+        // looked up again after each.
+        std::size_t left = tree.NodesOf(hint->other).size();
+        for (std::vector<TreeItem> nodes = tree.NodesOf(hint->other); !nodes.empty() && left > 0;
+             nodes = tree.NodesOf(hint->other), --left)
+            tree.DeleteItem(nodes.front());
+        return;
+    }
+    for (TreeItem node : tree.NodesOf(hint->object)) {
+        if (hint->structural && hint->added) {
+            if (hint->other) hint->other->InsertTreeItem(tree, node);
+        } else if (hint->refresh || hint->changed) {
+            hint->object->UpdateTreeItem(tree, node);
+        }
+    }
 }
 
 namespace {

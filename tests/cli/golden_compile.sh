@@ -71,8 +71,8 @@ for golden in "$src"/tests/golden/*/; do
   out="$work/$name"
   "$cli" compile "$golden/project.qnl" --originals "$golden/client" --out "$out" > "$work/summary.txt" 2> "$work/steps.txt" ||
     fail "$name: compile: $(cat "$work/steps.txt")"
-  # Warnings follow the steps on stderr.
-  [ "$(grep '^step ' "$work/steps.txt" | tail -n 1)" = "step 22" ] || fail "$name: the steps did not reach 22"
+  # The steps are shown only on a terminal, never in a file.
+  grep -q '/22\]' "$work/steps.txt" && fail "$name: the steps went into a file: $(cat "$work/steps.txt")"
   for file in Verdata.mul Tiledata.mul Verdata.scp RadarCol.Mul; do
     cmp -s "$golden/expected/$file" "$out/$file" || fail "$name: $(difference "$golden/expected" "$out" "$file")"
   done

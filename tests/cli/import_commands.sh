@@ -29,6 +29,21 @@ grep -qx 'created 2 gear items: 200 (robe00200.bmp), 1234 (robe01234.png)' out.t
   fail "import-gear summary: $(cat out.txt)"
 [ ! -s err.txt ] || fail "import-gear warned: $(cat err.txt)"
 
+# The tiledata options give every imported record its fields; wearable gear
+# without a layer is a warning.
+"$cli" new fields.qnl > /dev/null || fail "new fields.qnl"
+"$cli" import-gear fields.qnl --preset wearable --layer torso --weight 4 robe00200.bmp > /dev/null 2> err.txt ||
+  fail "import-gear with fields: $(cat err.txt)"
+[ ! -s err.txt ] || fail "import-gear with a layer warned: $(cat err.txt)"
+"$cli" show fields.qnl --id 200 > show.txt || fail "show"
+for line in 'weight: 4' 'quality/layer: 22-Torso' 'flags: 00404002 (Weapon,Article A,Wearable)'; do
+  grep -qxF "$line" show.txt || fail "imported gear lacks '$line': $(cat show.txt)"
+done
+"$cli" import-gear fields.qnl --flag Wearable robe01234.png > /dev/null 2> err.txt || fail "import-gear --flag"
+grep -q 'gear 0x4D2 is flagged Wearable but has no layer' err.txt || fail "no layer warning: $(cat err.txt)"
+"$cli" import-tiles fields.qnl --start 0x300 --flag wet --flag 'No Shoot' 9.bmp > /dev/null || fail "import-tiles --flag"
+"$cli" show fields.qnl --id 0x300 | grep -qxF 'flags: 00002080 (Wet,No Shoot)' || fail "import-tiles flags"
+
 "$cli" tree --full p.qnl > tree.txt || fail "tree"
 for line in '      00256, Grass' '      00258, Grass' '      00200, ' '      01234, ' '          Block:427(1AB)' \
   '          Block:5(5)' '          Block:6(6)'; do
@@ -92,6 +107,9 @@ missing picture|import-tiles p.qnl --start 1 missing.bmp
 no start number|import-tiles p.qnl 9.bmp
 flags and preset|import-tiles p.qnl --start 1 --flags 40 --preset wall 9.bmp
 unknown preset|import-tiles p.qnl --start 1 --preset roof 9.bmp
+wearable land tiles|import-tiles p.qnl --start 1 --preset wearable 9.bmp
+unknown flag|import-tiles p.qnl --start 1 --flag shiny 9.bmp
+weight beyond a byte|import-gear p.qnl --weight 256 robe00200.bmp
 bad colour|import-tiles p.qnl --start 1 --color red 9.bmp
 start and numbers|import-art p.qnl --start 1 --numbers hex 9.bmp
 neither start nor numbers|import-gumps p.qnl 9.bmp

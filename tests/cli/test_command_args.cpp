@@ -41,6 +41,19 @@ TEST(CommandArgs, RepeatedAndEmptyOptionsAreErrors)
     }
 }
 
+TEST(CommandArgs, RepeatableOptionsKeepEveryValueInOrder)
+{
+    auto parsed = ParseArgs({"--flag", "Wet", "--out", "x", "--flag=Wall", "--flag", "Roof"}, {"--flag", "--out"}, {},
+                            {"--flag"});
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->Values("--flag"), (std::vector<std::string>{"Wet", "Wall", "Roof"}));
+    EXPECT_TRUE(parsed->Has("--flag"));
+    EXPECT_TRUE(parsed->Values("--out").empty());
+    auto twice = ParseArgs({"--out", "x", "--out", "y"}, {"--flag", "--out"}, {}, {"--flag"});
+    ASSERT_FALSE(twice);
+    EXPECT_EQ(twice.error(), "--out is given twice");
+}
+
 TEST(CommandArgs, ExclusiveOptionsNameTheConflict)
 {
     auto parsed = ParseArgs({"--rows", "1", "--all"}, {"--rows"}, {"--all", "--list"});

@@ -107,8 +107,19 @@ TEST_F(ContainerFolder, LsListsTheSameLinesAndSaysWhichFileItRead)
         const Output packed = Cli({"ls", c.kind, "--originals", PackedDir().string()});
         ASSERT_EQ(pair.status, 0) << pair.err;
         ASSERT_EQ(packed.status, 0) << packed.err;
-        EXPECT_EQ(pair.out, c.lines);
-        EXPECT_EQ(packed.out, pair.out);
+        // The numbers, then each entry's size in the file read, which for a
+        // multi is the container's own form.
+        auto numbersOf = [](const std::string &out) {
+            std::string numbers;
+            std::istringstream lines(out);
+            for (std::string line; std::getline(lines, line);) numbers += line.substr(0, line.find('\t')) + "\n";
+            return numbers;
+        };
+        EXPECT_EQ(numbersOf(pair.out), c.lines);
+        EXPECT_EQ(numbersOf(packed.out), c.lines);
+        if (std::string(c.kind) != "multi") {
+            EXPECT_EQ(packed.out, pair.out);
+        }
         const std::string rows = std::string(c.kind) == "multi" ? "Multi.mul: component rows of 12 bytes\n" : "";
         EXPECT_EQ(pair.err, "source: " + (PairsDir() / c.index).string() + "\n" + rows);
         EXPECT_EQ(packed.err, "source: " + (PackedDir() / c.container).string() + "\n");

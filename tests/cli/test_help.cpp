@@ -38,6 +38,15 @@ TEST(Help, EveryHelpFitsEightyColumns)
     }
 }
 
+TEST(Help, CommandsWithDocumentsSayHow)
+{
+    for (const char *name : {"items", "show", "ls", "diff"}) {
+        auto help = test::Cli({name, "--help"});
+        ASSERT_EQ(help.status, 0) << name;
+        EXPECT_NE(help.out.find("--json"), std::string::npos) << name;
+    }
+}
+
 TEST(Help, VersionPrintsOneLine)
 {
     auto version = test::Cli({"--version"});

@@ -68,16 +68,16 @@ protected:
     Bytes anim_;
 };
 
-TEST_F(ClientFolder, LsListsEntryNumbers)
+TEST_F(ClientFolder, LsListsEntryNumbersAndSizes)
 {
     struct Case {
         const char *kind;
         std::string expected;
     };
     const Case cases[] = {
-        {"art", "0\n2\n"},
-        {"gump", "5\n"},
-        {"anim", "35000\n"},
+        {"art", Format("0\t%zu\t3\t2\n2\t%zu\t3\t2\n", art_.size(), art_.size())},
+        {"gump", Format("5\t%zu\t4\t5\n", gump_.data.size())},
+        {"anim", Format("35000\t%zu\n", anim_.size())},
     };
     for (const auto &c : cases) {
         auto r = Cli({"ls", c.kind, "--originals", Dir()});
@@ -267,6 +267,19 @@ TEST_F(ClientFolder, AnimExportWritesOneBodyFromAnySource)
         EXPECT_EQ(frame->GetAlpha(62, 101), 0);
     }
 
+    // The body's frames are there: replaced only with --force. Another body
+    // beside them does not stand in the way.
+    const auto again = dir_ / "out" / "x";
+    const std::vector<std::string> exportAgain = {"anim-export", Dir(), "--body", "400", "--out", again.string()};
+    auto refused = Cli(exportAgain);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("give --force"), std::string::npos) << refused.err;
+    auto forced = exportAgain;
+    forced.push_back("--force");
+    EXPECT_EQ(Cli(forced).status, 0);
+    test::WriteFileBytes(dir_ / "body401/Anim/00001/A_35175/000.png", {0});
+    EXPECT_EQ(Cli({"anim-export", Dir(), "--body", "400", "--out", (dir_ / "body401").string()}).status, 0);
+
     // Errors: no entries of the body, a bad body, a source that cannot be
     // read, a file where a folder must go.
     test::WriteFileBytes(dir_ / "blocked", {0});
@@ -303,7 +316,8 @@ TEST_F(ClientFolder, FrameContainersServeAnimationsLikeAnimMul)
 
     auto ls = Cli({"ls", "anim", "--originals", client.Path().string()});
     ASSERT_EQ(ls.status, 0) << ls.err;
-    EXPECT_EQ(ls.out, "35000\n35001\n35002\n35003\n35004\n");
+    // Their sizes are known only once converted.
+    EXPECT_EQ(ls.out, "35000\t\n35001\t\n35002\t\n35003\t\n35004\t\n");
     auto extract = Cli({"extract", "anim", "--originals", client.Path().string(), "--out", (client / "x").string()});
     ASSERT_EQ(extract.status, 0) << extract.err;
     EXPECT_EQ(extract.out, "10 files written, 0 entries skipped\n");
@@ -341,7 +355,7 @@ TEST_F(ClientFolder, PngLevelChangesTheFilesButNotThePictures)
     const Case cases[] = {
         {{"extract", "art", "--originals", Dir(), "--force"}, "Art/00000.png"},
         {{"extract", "anim", "--originals", Dir(), "--force"}, "Anim/00000/A_35000/001.png"},
-        {{"anim-export", Dir(), "--body", "400"}, "Anim/00000/A_35000/001.png"},
+        {{"anim-export", Dir(), "--body", "400", "--force"}, "Anim/00000/A_35000/001.png"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -453,7 +467,7 @@ TEST(LsTables, RealClientTables)
         std::string firstLine;
     };
     const Case cases[] = {
-        {"tiledata", 512 * 32, 3, "0\tunused\t04000000"},
+        {"tiledata", 512 * 32, 16, "0\tunused\t04000000\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\tUnknown3\t"},
         {"radarcol", 163768 / 2, 2, "0\t16/16/16"},
         // Some hue names hold tabs and line breaks; they come out escaped.
         {"hues", 265500 / 708 * 8, 4, "0\t\t0\t0"},
@@ -484,8 +498,10 @@ TEST(LsTables, NewerClientTables)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "TileData.mul: the newer clients' layout (64-bit flags, item entries of 41 bytes), 65536 items\n");
     EXPECT_EQ(static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n')), 65536u);
-    EXPECT_EQ(r.out.rfind("0\t\t0000000000000000\n1\tnodraw\t0000000000020000\n2\tankh\t000000000400A040\n", 0), 0u);
-    EXPECT_NE(r.out.find("\n411\twood post\t0000001000006050\n"), std::string::npos);
+    EXPECT_EQ(r.out.rfind("0\t\t0000000000000000\t", 0), 0u);
+    EXPECT_NE(r.out.find("\n1\tnodraw\t0000000000020000\t"), std::string::npos);
+    EXPECT_NE(r.out.find("\n2\tankh\t000000000400A040\t"), std::string::npos);
+    EXPECT_NE(r.out.find("\n411\twood post\t0000001000006050\t"), std::string::npos);
 
     auto full = Cli({"ls", "tiledata", "--originals", folder.string(), "--full"});
     ASSERT_EQ(full.status, 0) << full.err;
@@ -494,11 +510,11 @@ TEST(LsTables, NewerClientTables)
     for (std::string line; std::getline(lines, line);) rows.push_back(line);
     ASSERT_EQ(rows.size(), 65536u);
     for (const std::string &row : {rows[0], rows[411], rows[65535]})
-        EXPECT_EQ(std::count(row.begin(), row.end(), '\t') + 1, 15) << row;
+        EXPECT_EQ(std::count(row.begin(), row.end(), '\t') + 1, 16) << row;
     // Number, name, flags, weight, quality, unknown1, unknown2, quantity,
-    // animation, unknown3, hue, unknown4, value, height, flag names.
+    // animation, unknown3, hue, unknown4, value, height, flag names, layer.
     EXPECT_EQ(rows[411], "411\twood post\t0000001000006050\t255\t0\t0\t0\t0\t0\t0\t0\t0\t0\t16\t"
-                         "Wall,Impassable,No Shoot,Article A,NoShadow");
+                         "Wall,Impassable,No Shoot,Article A,NoShadow\t");
     EXPECT_NE(rows[15962].find("\tmast\t0000010000024040\t"), std::string::npos);
     EXPECT_NE(rows[15962].find("MultiMovable"), std::string::npos);
     EXPECT_NE(rows[40770].find("Bit 39"), std::string::npos);
@@ -526,7 +542,7 @@ TEST(LsTables, ClassicTiledataNamesItsLayout)
     auto r = Cli({"ls", "tiledata", "--originals", folder.string(), "--full"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "TileData.mul: the classic layout (32-bit flags, item entries of 37 bytes), 16384 items\n");
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "0\tunused\t04000000\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\tUnknown3");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "0\tunused\t04000000\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\tUnknown3\t");
 }
 
 TEST(CompileCommand, ClientVersionIsParsedStrictly)

@@ -26,9 +26,7 @@ class PendingOutputsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fs::create_directories(dir / "tables");
-        test::WriteFileBytes(dir / "tables" / "tiledata.mul", Bytes(428032 + 512 * 1188, 0));
-        test::WriteFileBytes(dir / "tables" / "radarcol.mul", Bytes(65536, 0));
+        test::WriteBlankTables(dir / "tables");
         ASSERT_EQ(Cli({"new", (dir / "p.qnl").string()}).status, 0);
     }
     // The folder as a compile killed after its first final rename leaves it:

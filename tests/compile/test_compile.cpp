@@ -255,6 +255,7 @@ TEST_F(CompileTest, LaterRecordsWinAndProjectEntriesWinLast)
     EXPECT_EQ(summary.artLeftOut, 1);
     EXPECT_EQ(summary.warnings,
               (std::vector<std::string>{
+                  "land tile \"New Land Tile\" has no picture: the client's art of item 70 (0x46) stays",
                   "land tile \"New Land Tile\" and another land tile \"New Land Tile\" both write item 40 (0x28) (art, "
                   "tiledata); the later one wins",
                   "land tile \"New Land Tile\" and patch entry both write item 70 (0x46) (tiledata); the later, patch "
@@ -377,13 +378,65 @@ TEST_F(CompileTest, AMultiWithoutItsBlockWritesNoEntry)
     auto *missing = static_cast<CCompleteMulti *>(project->multis->AddNew());
     missing->multiId = 6;
     missing->blocks.reset();
+    // A block without components would blank the client's multi as well.
+    auto *empty = static_cast<CCompleteMulti *>(project->multis->AddNew());
+    empty->multiId = 7;
+    empty->blocks->ClearData();
     auto summary = Run();
     auto written = Written();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0]->fileId, 14);
     EXPECT_EQ(written[0]->blockId, 5);
-    EXPECT_EQ(summary.multisSkipped, 1);
+    EXPECT_EQ(summary.multisSkipped, 2);
     EXPECT_EQ(summary.entriesWritten, 1);
+}
+
+// The check is the compile's run stopped before its first output: the same
+// warnings naming the same items, the same counts, and no file.
+TEST_F(CompileTest, CheckGivesTheCompilesWarningsAndWritesNothing)
+{
+    auto *tile = static_cast<CCompleteLandTile *>(project->landTiles->AddNew());
+    tile->name = "grass";
+    tile->art->ClearData();
+    auto *gear = static_cast<CCompleteGear *>(project->gears->AddNew());
+    gear->name = "robe";
+    gear->itemId = 4000; // beyond the table of 128 items
+    gear->art->SetData(Filled(20, 1));
+    gear->maleGump->ClearData();
+    gear->tileData = Record("robe");
+    auto *multi = static_cast<CCompleteMulti *>(project->multis->AddNew());
+    multi->name = "tower";
+    multi->blocks->ClearData();
+    const test::TempDir elsewhere;
+    const std::filesystem::path never = elsewhere / "never";
+    std::vector<int> checkSteps;
+    CompileOptions options;
+    options.clientFolder = never;
+    auto checked = CheckCompile(
+        *project, verdata, tileData, radarCol, [&](int s) { checkSteps.push_back(s); }, options);
+    ASSERT_TRUE(checked) << checked.error();
+    EXPECT_TRUE(test::NamesIn(elsewhere.Path()).empty());
+    EXPECT_TRUE(test::NamesIn(out.Path()).empty());
+    EXPECT_EQ(checkSteps, (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 8, 8, 8, 9, 10, 11, 12}));
+    EXPECT_TRUE(checked->files.empty());
+
+    const CompileSummary compiled = Run();
+    EXPECT_EQ(checked->warnings, compiled.warnings);
+    EXPECT_EQ(checked->warningItems, compiled.warningItems);
+    ASSERT_EQ(compiled.warnings.size(), 6u);
+    const std::vector<std::vector<WarnedItem>> items = {{{"gear", "robe"}},       {{"land tile", "grass"}},
+                                                        {{"land tile", "grass"}}, {{"gear", "robe"}},
+                                                        {{"gear", "robe"}},       {{"multi", "tower"}}};
+    EXPECT_EQ(compiled.warningItems, items);
+    for (const char *part : {"tiledata item 4000", "grass\" has no picture", "grass\" is at item number 0",
+                             "robe\" has no layer", "robe\" has no gump", "tower\" has no components"})
+        EXPECT_TRUE(std::any_of(compiled.warnings.begin(), compiled.warnings.end(), [&](const std::string &w) {
+            return w.find(part) != std::string::npos;
+        })) << part;
+    EXPECT_EQ(checked->entriesWritten, compiled.entriesWritten);
+    EXPECT_EQ(checked->recordsMerged, compiled.recordsMerged);
+    EXPECT_EQ(checked->radarColoursSet, compiled.radarColoursSet);
+    EXPECT_EQ(checked->artLeftOut, compiled.artLeftOut);
 }
 
 TEST_F(CompileTest, AnUnwritableOutputStopsTheRunAndKeepsTheFolder)
@@ -454,7 +507,8 @@ protected:
         ASSERT_TRUE(WriteProject(folder / "p.qnl", *project));
     }
 
-    // Against fresh originals: a compile changes the ones it is given.
+    // Against fresh originals: a compile changes the ones it is given. An
+    // empty out is a check.
     static Result<CompileSummary> RunCompile(CLibraryDoc &project, ListReader *landTiles,
                                              const std::filesystem::path &out)
     {
@@ -465,6 +519,7 @@ protected:
         EXPECT_TRUE(radarCol.ReadFromBytes(SmallRadarCol()));
         CompileOptions options;
         options.landTiles = landTiles;
+        if (out.empty()) return CheckCompile(project, verdata, tileData, radarCol, {}, options);
         return quarnel::Compile(project, verdata, tileData, radarCol, out, {}, options);
     }
 
@@ -495,15 +550,29 @@ TEST_F(StreamedCompileTest, WritesTheSameFilesAndSummaryAsTheWholeProject)
 
     for (std::size_t i = 0; i < got.files.size(); ++i) EXPECT_EQ(got.files[i], expected.files[i]) << "file " << i;
     EXPECT_EQ(got.summary.warnings, expected.summary.warnings);
+    EXPECT_EQ(got.summary.warningItems, expected.summary.warningItems);
     EXPECT_EQ(DescribeCompile(got.summary), DescribeCompile(expected.summary));
     // The cases above are all there.
     EXPECT_EQ(expected.summary.artLeftOut, 1);
     EXPECT_EQ(expected.summary.recordsSkipped, 1);
     EXPECT_EQ(expected.summary.highFlagsDropped, 1);
-    EXPECT_EQ(expected.summary.warnings.size(), 3u);
+    // Besides these, a tile without a picture, gear without gump or layer,
+    // and a colour beyond the radar table.
+    EXPECT_EQ(expected.summary.warnings.size(), 7u);
 
     // A second run over the same reader starts again at the first tile.
     EXPECT_EQ(Compile(*streamed->project, streamed->landTiles.get(), folder / "again").files, expected.files);
+
+    // A check over the tiles read one at a time finds what the compile did.
+    auto check = [](CLibraryDoc &project, ListReader *landTiles) {
+        auto summary = RunCompile(project, landTiles, {});
+        EXPECT_TRUE(summary) << summary.error();
+        return summary ? *summary : CompileSummary{};
+    };
+    const CompileSummary checked = check(*streamed->project, streamed->landTiles.get());
+    EXPECT_EQ(checked.warnings, expected.summary.warnings);
+    EXPECT_EQ(checked.warningItems, expected.summary.warningItems);
+    EXPECT_EQ(checked.warningItems, check(**whole, nullptr).warningItems);
 }
 
 TEST_F(StreamedCompileTest, AFileChangedUnderneathStopsTheCompileWithNothingWritten)

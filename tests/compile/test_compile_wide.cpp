@@ -128,7 +128,13 @@ TEST_F(CompileWideTest, TiledataKeepsTheNewerLayoutAndChangesOnlyTheProjectsItem
     AddGear(0xFFFF, "last", (std::uint64_t{1} << 36) | 1); // NoShadow and Background
     auto summary = Run();
     ASSERT_TRUE(summary) << summary.error();
-    EXPECT_TRUE(summary->warnings.empty()) << summary->warnings.front();
+    // The gear is a tiledata record alone; what it lacks is all that is
+    // warned about.
+    for (const std::string &warning : summary->warnings)
+        EXPECT_TRUE(warning.find("has no picture") != std::string::npos ||
+                    warning.find("has no gump") != std::string::npos ||
+                    warning.find("has no layer") != std::string::npos)
+            << warning;
     EXPECT_EQ(summary->recordsMerged, 3);
     EXPECT_TRUE(summary->wideTileData);
     const auto phrases = DescribeCompile(*summary);

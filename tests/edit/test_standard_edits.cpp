@@ -128,15 +128,15 @@ TEST(StandardEdits, AnEditThatCannotBeDoneLeavesTheProjectAsItWas)
     CFlashObj &gear = *gears.at(0);
     auto tile = test::CopyOf(*project->landTiles->at(0));
     auto stranger = test::CopyOf(gear);
-    // A generator has no CopyFrom: its content would not arrive.
-    CGeneratorHue hues;
-    hues.groupHeaders.push_back(5);
+    // An item list has no CopyFrom: its content would not arrive.
+    CArrayCompleteGear fewer;
+    fewer.Add(test::CopyOf(gear));
     std::vector<std::unique_ptr<Edit>> edits;
     edits.push_back(std::make_unique<AddElement>(gears, test::CopyOf(*tile), "A land tile among gears"));
     edits.push_back(std::make_unique<AddElement>(gears, test::CopyOf(gear), "Past the end", 9));
     edits.push_back(std::make_unique<RemoveElements>(gears, std::vector{&gear, stranger.get()}, "Not in the list"));
     edits.push_back(ReplaceContent::Of(gear, *tile, "Another class"));
-    edits.push_back(ReplaceContent::Of(*project->hueGenerator, hues, "No way to copy"));
+    edits.push_back(ReplaceContent::Of(gears, fewer, "No way to copy"));
 
     const Bytes before = Saved(*project);
     History history(*project);

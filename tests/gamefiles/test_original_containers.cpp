@@ -289,6 +289,32 @@ TEST(OriginalContainers, GumpEntriesOfOtherShapes)
     EXPECT_EQ(report->skipped, 1);
 }
 
+TEST(OriginalContainers, GumpsUnderEitherSpellingOnBothSidesOfALookupChunk)
+{
+    // 4095 and 4096 under the 7-digit name only, 4097 under the 8-digit one,
+    // 5000 under both: the 8-digit entry is the one listed.
+    const auto entry = [](std::string name, std::size_t bytes) {
+        return PackageWriteEntry{PackageNameHash(name), Bytes(bytes, 1), PackageCompression::None};
+    };
+    std::vector<PackageWriteEntry> entries = {
+        entry("build/gumpartlegacymul/0004095.tga", 12), entry("build/gumpartlegacymul/0004096.tga", 13),
+        entry(GumpEntryName(4097), 14), entry("build/gumpartlegacymul/0005000.tga", 15),
+        entry(GumpEntryName(5000), 16)};
+    TempDir dir;
+    ASSERT_TRUE(WritePackageContainer(dir / "gumps.uop", entries));
+    COriginalGumpArt gumps;
+    ASSERT_TRUE(gumps.LoadContainer(dir / "gumps.uop"));
+    ASSERT_EQ(gumps.EntryCount(), 4);
+    std::vector<std::int32_t> numbers, lengths;
+    for (int pos = 0; pos < gumps.EntryCount(); ++pos) {
+        numbers.push_back(gumps.EntryNumber(pos));
+        lengths.push_back(gumps.EntryRecord(pos).length);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::int32_t>{4095, 4096, 4097, 5000}));
+    // A gump's entry holds 8 bytes of size in front of its data.
+    EXPECT_EQ(lengths, (std::vector<std::int32_t>{4, 5, 6, 8}));
+}
+
 TEST(OriginalContainers, FolderLoadsTakeThePairFirstThenTheContainer)
 {
     TempDir dir;

@@ -225,6 +225,45 @@ TEST(PackageContainer, EntryNames)
     EXPECT_EQ(PackageNameHash(longName), PackageNameHash("build/" + std::string(200, 'x') + ".bin"));
 }
 
+TEST(PackageContainer, HashesOfNumberRangesAreThoseOfTheNames)
+{
+    // Ranges that carry into every digit, widen past the field, fill a name
+    // to a whole number of blocks, and wrap past the last number.
+    struct Case {
+        std::string_view prefix;
+        int digits;
+        std::string_view suffix;
+        std::uint32_t first;
+        std::size_t count;
+    } cases[] = {
+        {"build/artlegacymul/", 8, ".tga", 0, 1200},
+        {"build/artlegacymul/", 8, ".tga", 99999990u, 20},
+        {"Build/GumpartLegacyMUL/", 7, ".TGA", 9999990u, 20},
+        {"build/multicollection/", 6, ".bin", 999995u, 10},
+        {"123456789012", 12, "", 0, 15}, // 24 bytes: two whole blocks
+        {"x", 1, "", 0, 12},             // one block, then two bytes
+        {"", 0, "", 4294967290u, 12},    // wraps to 0
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.prefix) + " " + std::to_string(c.first));
+        std::vector<std::uint64_t> hashes(c.count);
+        NumberedEntryHashes(c.prefix, c.digits, c.suffix, c.first, hashes);
+        for (std::size_t i = 0; i < c.count; ++i) {
+            const std::uint32_t n = c.first + static_cast<std::uint32_t>(i);
+            std::string name(c.prefix);
+            const std::string number = std::to_string(n);
+            name += std::string(static_cast<std::size_t>(std::max(0, c.digits - static_cast<int>(number.size()))), '0');
+            name += number;
+            name += c.suffix;
+            ASSERT_EQ(hashes[i], PackageNameHash(name)) << name;
+        }
+    }
+    std::vector<std::uint64_t> art(3);
+    ArtEntryHashes(0x4000, art);
+    EXPECT_EQ(art[0], 0x2B323AA4D0FCED19ull);
+    EXPECT_EQ(art[2], ArtEntryHash(0x4002));
+}
+
 std::vector<PackageWriteEntry> SomeEntries(PackageCompression compression, int count)
 {
     std::vector<PackageWriteEntry> entries;
@@ -537,6 +576,86 @@ TEST(PackageContainer, DamagedContainersAreRefused)
     ASSERT_TRUE(container.OpenBytes(emptySlot, "slot.uop"));
     ASSERT_EQ(container.Entries().size(), 1u);
     EXPECT_EQ(container.Entries()[0].hash, 0x2222u);
+}
+
+TEST(PackageContainer, FindsAmongThousandsOfEntries)
+{
+    // Thousands of entries in tables of 500, by the hashes of names (spread
+    // evenly) and by hashes that crowd together (small numbers, as a hostile
+    // file may hold): every number below 6000, backwards, in order and
+    // again; present ones (the even ones) are found, the others are not.
+    for (const bool crowded : {false, true}) {
+        SCOPED_TRACE(crowded ? "crowded" : "spread");
+        std::vector<std::uint64_t> hashes(6000);
+        if (crowded) {
+            for (std::size_t n = 0; n < hashes.size(); ++n) hashes[n] = n;
+        } else {
+            ArtEntryHashes(0, hashes);
+        }
+        std::vector<PackageWriteEntry> entries(3000);
+        for (std::size_t i = 0; i < entries.size(); ++i) entries[i].hash = hashes[2 * i];
+        auto bytes = PackageContainerBytes(entries, 500);
+        ASSERT_TRUE(bytes) << bytes.error();
+        PackageContainer container;
+        ASSERT_TRUE(container.OpenBytes(*bytes, "many.uop"));
+        ASSERT_EQ(container.Entries().size(), entries.size());
+
+        std::vector<std::uint64_t> asked(hashes.rbegin(), hashes.rend());
+        asked.insert(asked.end(), hashes.begin(), hashes.end());
+        asked.insert(asked.end(), hashes.begin(), hashes.begin() + 100);
+        const auto found = container.FindAll(asked);
+        ASSERT_EQ(found.size(), asked.size());
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            const PackageEntry *entry = container.Find(asked[i]);
+            ASSERT_EQ(found[i], entry) << i;
+            const std::size_t n = i < 6000 ? 5999 - i : (i - 6000) % 6000;
+            if (n % 2 == 1) {
+                EXPECT_EQ(entry, nullptr) << n;
+            } else {
+                ASSERT_NE(entry, nullptr) << n;
+                EXPECT_EQ(entry - container.Entries().data(), static_cast<std::ptrdiff_t>(n / 2));
+            }
+        }
+
+        // A repeat far from the entry it repeats, after an empty slot, is
+        // reported at both records' offsets.
+        Bytes damaged = *bytes;
+        const std::uint64_t table1 = Le64(damaged, 12);
+        const std::uint64_t table2 = Le64(damaged, static_cast<std::size_t>(table1 + 4));
+        const std::uint64_t table3 = Le64(damaged, static_cast<std::size_t>(table2 + 4));
+        Put64(damaged, static_cast<std::size_t>(table2 + 12), 0);                             // table 2, slot 0: empty
+        Put64(damaged, static_cast<std::size_t>(table3 + 12 + 7 * 34 + 20), entries[3].hash); // table 3, slot 7
+        Status status = container.OpenBytes(damaged, "repeat.uop");
+        ASSERT_FALSE(status);
+        EXPECT_NE(status.error().find(Format("offset %llu: entry 0x%016llX repeats",
+                                             static_cast<unsigned long long>(table3 + 12 + 7 * 34),
+                                             static_cast<unsigned long long>(entries[3].hash))),
+                  std::string::npos)
+            << status.error();
+        EXPECT_NE(
+            status.error().find(Format("listed at offset %llu", static_cast<unsigned long long>(table1 + 12 + 3 * 34))),
+            std::string::npos)
+            << status.error();
+    }
+}
+
+TEST(PackageContainer, ReadsATableLargerThanAWriterTakes)
+{
+    // A table of more records than kMaxCapacity: those past it are read
+    // apart from the table's first part.
+    std::vector<HandEntry> entries;
+    for (std::uint32_t i = 0; i < PackageLayout::kMaxCapacity + 3; ++i)
+        entries.push_back({0x1000 + std::uint64_t{i}, {}, Bytes{static_cast<std::uint8_t>(i)}, 1});
+    const Bytes file = HandContainer(entries, PackageLayout::kMaxCapacity + 8);
+    PackageContainer container;
+    ASSERT_TRUE(container.OpenBytes(file, "large.uop"));
+    ASSERT_EQ(container.Entries().size(), entries.size());
+    for (std::uint32_t i : {0u, PackageLayout::kMaxCapacity - 1, PackageLayout::kMaxCapacity + 2}) {
+        const PackageEntry *entry = container.Find(0x1000 + std::uint64_t{i});
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_EQ(entry - container.Entries().data(), static_cast<std::ptrdiff_t>(i));
+        EXPECT_EQ(*container.Read(*entry), Bytes{static_cast<std::uint8_t>(i)});
+    }
 }
 
 TEST(PackageContainer, DamagedEntriesFailWhenRead)

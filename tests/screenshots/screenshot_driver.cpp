@@ -29,6 +29,7 @@
 #include "ui/controls/gradient_ctrl.h"
 #include "ui/controls/hue_list.h"
 #include "ui/controls/image_list.h"
+#include "ui/controls/image_view.h"
 #include "ui/pages/anim_importer_dialog.h"
 #include "ui/pages/batch_import_dialog.h"
 #include "ui/pages/generator_hue.h"
@@ -39,10 +40,12 @@
 #include "ui/shell/project_document.h"
 #include "ui/shell/project_window.h"
 #include "ui/shell/tree_widget.h"
+#include "ui/views/entry_viewer.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -83,6 +86,21 @@ void Shoot(const QString &file)
     if (QProcess::execute("import", {"-window", "root", file}) != 0)
         QGuiApplication::primaryScreen()->grabWindow(0).save(file);
     std::printf("%s\n", qPrintable(file));
+}
+
+// Opens the menu of the menu bar titled title, shoots it into file and
+// closes it again.
+void ShootMenu(std::deque<Step> &steps, MainWindow &window, const QString &title, const QString &file)
+{
+    steps.push_back({100, [&window, title] {
+                         for (QAction *top : window.menuBar()->actions())
+                             if (top->text() == title) window.menuBar()->setActiveAction(top);
+                     }});
+    steps.push_back({600, [file] { Shoot(file); }});
+    steps.push_back({100, [&window] {
+                         if (QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) menu->close();
+                         window.menuBar()->setActiveAction(nullptr);
+                     }});
 }
 
 void CloseModal()
@@ -255,15 +273,7 @@ int main(int argc, char *argv[])
                          }
                      }});
     steps.push_back({800, [&] { Shoot(out + "/main-window.png"); }});
-    steps.push_back({100, [&] {
-                         for (QAction *top : window.menuBar()->actions())
-                             if (top->text() == "Original") window.menuBar()->setActiveAction(top);
-                     }});
-    steps.push_back({600, [&] { Shoot(out + "/menu-original.png"); }});
-    steps.push_back({100, [&] {
-                         if (QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) menu->close();
-                         window.menuBar()->setActiveAction(nullptr);
-                     }});
+    ShootMenu(steps, window, QStringLiteral("Original"), out + "/menu-original.png");
     steps.push_back({300, [&] {
                          if (ctx.IsRegistered(cmd::kConfiguration))
                              QTimer::singleShot(0, [&] { ctx.Run(cmd::kConfiguration); });
@@ -351,6 +361,13 @@ int main(int argc, char *argv[])
                          showPage(robe, "Art");
                      }});
     steps.push_back({800, [&] { Shoot(out + "/page-art.png"); }});
+    // The same picture zoomed to 4x with Ctrl + plus.
+    steps.push_back({300, [&] {
+                         if (!pageWindow) return;
+                         for (auto *view : pageWindow->findChildren<ui::CxImageCtrl *>())
+                             if (view->isVisible()) view->SetZoom(4);
+                     }});
+    steps.push_back({800, [&] { Shoot(out + "/page-art-zoom.png"); }});
     steps.push_back({300, [&] {
                          showPage(robe, "Gump");
                          clickIn("1010");
@@ -456,6 +473,17 @@ int main(int argc, char *argv[])
                          CloseModal();
                      }});
     steps.push_back({2500, [&] { Shoot(out + "/art-viewer.png"); }});
+    // A range typed into the filter, an entry gone to, the pointer over
+    // another one: the status bar names it and counts what is shown.
+    steps.push_back({300, [&] {
+                         auto *viewer = window.findChild<ui::CFormViewOriginalArt *>();
+                         if (!viewer) return;
+                         viewer->filterField()->setText(QStringLiteral("0x10-0x2F"));
+                         (void)viewer->GoToNumber(0x14);
+                         ui::CVorpObjListCtrl &cells = *viewer->thumbnailList();
+                         QCursor::setPos(cells.viewport()->mapToGlobal(cells.cellRect(2).center()));
+                     }});
+    steps.push_back({1500, [&] { Shoot(out + "/art-viewer-filter.png"); }});
     steps.push_back({300, [&] { showObject(ctx.Originals().hue.get(), nullptr, {470, 600}); }});
     steps.push_back({800, [&] {
                          Shoot(out + "/hue-view.png");
@@ -582,6 +610,20 @@ int main(int argc, char *argv[])
                          poll.stop();
                          CloseModal();
                      }});
+    // Several windows cascaded, with the "Windows" menu open over them.
+    steps.push_back({300, [&] {
+                         CloseObjectWindows(window);
+                         if (!document) return;
+                         for (CArrayFlashObj *list :
+                              {static_cast<CArrayFlashObj *>(document->Project().gears.get()),
+                               static_cast<CArrayFlashObj *>(document->Project().landTiles.get()),
+                               static_cast<CArrayFlashObj *>(document->Project().artEntries.get())})
+                             OpenObjectWindow(ctx, list, document);
+                         if (!document->Project().critterHighs->empty())
+                             OpenObjectWindow(ctx, document->Project().critterHighs->at(0), document);
+                         ctx.Run(cmd::kCascade);
+                     }});
+    ShootMenu(steps, window, QStringLiteral("Windows"), out + "/menu-windows.png");
     // A change saved in an editor marks the project window's title; closing
     // the window then asks whether to save it (answered Cancel).
     steps.push_back({300, [&] {

@@ -44,6 +44,13 @@ void WriteFileBytes(const std::filesystem::path &path, const std::vector<std::ui
     out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+void WriteBlankTables(const std::filesystem::path &folder)
+{
+    std::filesystem::create_directories(folder);
+    WriteFileBytes(folder / "tiledata.mul", std::vector<std::uint8_t>(428032 + 512 * 1188, 0));
+    WriteFileBytes(folder / "radarcol.mul", std::vector<std::uint8_t>(65536, 0));
+}
+
 void WriteFileText(const std::filesystem::path &path, const std::string &text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

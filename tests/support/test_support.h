@@ -28,6 +28,9 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path &path);
 void WriteFileBytes(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes);
 void WriteFileText(const std::filesystem::path &path, const std::string &text);
 std::string ReadFileText(const std::filesystem::path &path);
+// A client folder that holds only a blank classic tiledata table and radar
+// colour table, enough for a compile with --empty-verdata.
+void WriteBlankTables(const std::filesystem::path &folder);
 // The names of what a folder holds (hidden ones too).
 std::set<std::string> NamesIn(const std::filesystem::path &folder);
 

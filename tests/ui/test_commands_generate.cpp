@@ -81,15 +81,16 @@ TEST_F(GenerateCommandsTest, CompileFromTheWindowWritesWhatTheCommandLineWrites)
         EXPECT_FALSE(fromWindow.empty()) << name;
         EXPECT_EQ(fromWindow, ReadFileBytes(Temp("cli") / name)) << name;
     }
-    // The golden project has a tiledata item beyond the client's table and
-    // animated gear of a creature body: the window's outcome shows the
-    // warnings the command line gives.
+    // The golden project has a tiledata item beyond the client's table,
+    // animated gear of a creature body and gear without a layer: the
+    // window's outcome shows the warnings the command line gives.
     const QStringList warnings =
         QString::fromUtf8(cli.readAllStandardError()).split('\n').filter(QRegularExpression("^warning: "));
-    ASSERT_EQ(warnings.size(), 2);
+    ASSERT_EQ(warnings.size(), 7);
     EXPECT_TRUE(messages[0].contains("Warnings:\n" + warnings[0].mid(QStringLiteral("warning: ").size())))
         << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(warnings[1].mid(QStringLiteral("warning: ").size()))) << messages[0].toStdString();
+    for (const QString &warning : warnings)
+        EXPECT_TRUE(messages[0].contains(warning.mid(QStringLiteral("warning: ").size()))) << messages[0].toStdString();
 }
 
 TEST_F(GenerateCommandsTest, TheLargeProjectCompilesWhileTheWindowKeepsRunning)

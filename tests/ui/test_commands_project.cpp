@@ -1,5 +1,6 @@
 // "Configuration", "Import" > "Quarnel (*.qnl)", "Version Control" and the
 // About box from the menu; their modal dialogs are driven from a timer.
+#include "items/complete_gear.h"
 #include "items/complete_landtile.h"
 #include "items/complete_lists.h"
 #include "project/project_file.h"
@@ -59,21 +60,21 @@ TEST_F(ProjectCommandsTest, ConfigurationCancelWritesNothingAndOkWritesTheSevenK
     EXPECT_FALSE(ctx.Config().docFullTree);
 }
 
-TEST_F(ProjectCommandsTest, ImportFromAnotherProjectAddsTheRowsAndRefreshesTheProject)
+TEST_F(ProjectCommandsTest, ImportFromAnotherProjectIsOneStepOfTheHistory)
 {
     Application &app = Start();
     AppContext &ctx = app.Context();
     EXPECT_FALSE(Enabled(ctx, cmd::kImportQnl));
     auto source = NewProject();
     static_cast<CCompleteLandTile *>(source->landTiles->AddNew())->name = "Grass";
+    static_cast<CCompleteGear *>(source->gears->AddNew())->name = "Cloak";
     ASSERT_TRUE(WriteProject(Temp("source.qnl"), *source));
     app.NewProject();
     ProjectDocument *document = ctx.ActiveProject();
     ASSERT_TRUE(Enabled(ctx, cmd::kImportQnl));
-    int refreshes = 0;
-    QObject::connect(document, &ProjectDocument::updated, [&](QWidget *, const UpdateHint *hint) {
-        if (!hint) ++refreshes;
-    });
+    const Bytes before = WriteProjectToBytes(document->Project());
+    std::vector<EditChange> changes;
+    QObject::connect(document, &ProjectDocument::edited, [&](const EditChange &change) { changes.push_back(change); });
 
     files = {TempQ("source.qnl")};
     QTimer::singleShot(0, [] {
@@ -83,9 +84,19 @@ TEST_F(ProjectCommandsTest, ImportFromAnotherProjectAddsTheRowsAndRefreshesThePr
         dialog->findChild<QPushButton *>("all")->click();
     });
     ActionOf(ctx, cmd::kImportQnl)->trigger();
-    ASSERT_EQ(document->Project().landTiles->size(), 1);
-    EXPECT_EQ(static_cast<CCompleteLandTile *>(document->Project().landTiles->at(0))->name, "Grass");
-    EXPECT_EQ(refreshes, 1);
+    CLibraryDoc &project = document->Project();
+    ASSERT_EQ(project.landTiles->size(), 1);
+    ASSERT_EQ(project.gears->size(), 1);
+    EXPECT_EQ(static_cast<CCompleteLandTile *>(project.landTiles->at(0))->name, "Grass");
+    EXPECT_EQ(changes, (std::vector{EditChange::Added(project.landTiles.get(), project.landTiles->at(0), 0),
+                                    EditChange::Added(project.gears.get(), project.gears->at(0), 0)}));
+    const Bytes after = WriteProjectToBytes(project);
+
+    ASSERT_TRUE(document->Undo());
+    EXPECT_EQ(WriteProjectToBytes(project), before);
+    EXPECT_FALSE(document->IsModified());
+    ASSERT_TRUE(document->Redo());
+    EXPECT_EQ(WriteProjectToBytes(project), after);
 }
 
 TEST_F(ProjectCommandsTest, VersionControlAndAboutOpenAndClose)

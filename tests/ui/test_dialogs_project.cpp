@@ -5,6 +5,7 @@
 #include "prompt_recorder.h"
 #include "support/test_support.h"
 #include "ui/shell/merge_dialog.h"
+#include "ui/shell/project_document.h"
 #include "ui/shell/version_dialog.h"
 
 #include <QLineEdit>
@@ -115,20 +116,24 @@ TEST(MergeDialog, AllWithAnEmptyListAddsNothingAndCloses)
     EXPECT_EQ(dialog.added(), 0);
 }
 
-TEST(VersionDialog, ButtonsChangeTheProjectAtOnce)
+TEST(VersionDialog, EachButtonIsOneStepOfTheHistory)
 {
-    auto project = NewProject();
+    auto document = ProjectDocument::CreateNew();
+    CLibraryDoc &project = document->Project();
     for (int version : {2, 2, -1}) {
         auto tile = std::make_unique<CCompleteLandTile>();
         tile->version = version;
-        project->landTiles->Add(std::move(tile));
+        project.landTiles->Add(std::move(tile));
     }
-    project->maxVersion = 7;
-    CVersionDlg dialog(*project);
+    project.maxVersion = 7;
+    CVersionDlg dialog(*document);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Version control");
     auto field = [&](const char *name) { return dialog.findChild<QLineEdit *>(QString::fromLatin1(name)); };
     EXPECT_EQ(field("maxVersion")->text(), "7");
+    std::vector<EditChange> changes;
+    QObject::connect(document.get(), &ProjectDocument::edited,
+                     [&](const EditChange &change) { changes.push_back(change); });
 
     field("changeFrom")->setText("2");
     field("changeTo")->setText("5");
@@ -137,14 +142,30 @@ TEST(VersionDialog, ButtonsChangeTheProjectAtOnce)
     Click(dialog, "assignGo");
     auto versions = [&] {
         std::vector<int> v;
-        for (CFlashObj *tile : *project->landTiles) v.push_back(tile->version);
+        for (CFlashObj *tile : *project.landTiles) v.push_back(tile->version);
         return v;
     };
     EXPECT_EQ(versions(), (std::vector<int>{5, 5, 4}));
+    // Each changed object hears that its version changed.
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[2], EditChange::Changed(project.landTiles->at(2), EditPart::Version));
 
     field("maxVersion")->setText("abc");
     Click(dialog, "setMax");
-    EXPECT_EQ(project->maxVersion, 0);
+    EXPECT_EQ(project.maxVersion, 0);
+    // A command that changes nothing is no step.
+    Click(dialog, "assignGo");
+
+    ASSERT_TRUE(document->Undo());
+    EXPECT_EQ(project.maxVersion, 7);
+    ASSERT_TRUE(document->Undo());
+    EXPECT_EQ(versions(), (std::vector<int>{5, 5, -1}));
+    ASSERT_TRUE(document->Undo());
+    EXPECT_EQ(versions(), (std::vector<int>{2, 2, -1}));
+    EXPECT_FALSE(document->CanUndo());
+    EXPECT_FALSE(document->IsModified());
+    ASSERT_TRUE(document->Redo());
+    EXPECT_EQ(versions(), (std::vector<int>{5, 5, -1}));
     Click(dialog, "close");
     EXPECT_FALSE(dialog.isVisible());
 }

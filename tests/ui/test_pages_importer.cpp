@@ -3,13 +3,22 @@
 // back out, the previews and "To bmp".
 #include "client_folder.h"
 #include "gamefiles/index_file.h"
+#include "items/complete_critter.h"
+#include "items/complete_lists.h"
+#include "items/new_item.h"
 #include "model/config.h"
+#include "project/library_doc.h"
+#include "project/project_file.h"
 #include "prompt_recorder.h"
 #include "shell_fixture.h"
 #include "support/test_support.h"
 #include "ui/controls/anim_ctrl.h"
 #include "ui/controls/object_list.h"
 #include "ui/pages/anim_importer_dialog.h"
+#include "ui/shell/object_window.h"
+#include "ui/shell/project_document.h"
+#include "ui/shell/project_window.h"
+#include "ui/views/list_window.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -309,6 +318,44 @@ TEST_F(ImporterHostTest, ListBatchImportOpensTheImporterModallyOnTheList)
     list.BatchImport();
     EXPECT_EQ(title, "Animation importer");
     EXPECT_EQ(list.size(), 1);
+}
+
+TEST_F(ImporterHostTest, AnImportIntoACreaturesSlotsFromItsListWindowIsOneStep)
+{
+    Application &app = Start();
+    ProjectDocument &document = app.NewProject()->Document();
+    auto item = AddNewItem(document.Project().ItemList(ItemKind::CritterHigh), ItemKind::CritterHigh, {});
+    ASSERT_TRUE(item.ok()) << item.error();
+    CArrayBlockAnim &anims = *static_cast<CCompleteCritter *>(*item)->anims;
+    anims.Add(std::make_unique<CBlockAnim>());
+    CFlashObj *kept = anims.at(0);
+    const Bytes before = WriteProjectToBytes(document.Project());
+    ObjectWindow *window = OpenObjectWindow(app.Context(), &anims, &document);
+    ASSERT_NE(window, nullptr);
+    auto *view = qobject_cast<ui::CListFormView *>(window->widget());
+    ASSERT_NE(view, nullptr);
+    // "Add NoAnim" twice: empty slots, which only the list's own content
+    // gives back.
+    QTimer::singleShot(0, [&] {
+        auto *open = qobject_cast<CDialogAnimBatch *>(QApplication::activeModalWidget());
+        ASSERT_NE(open, nullptr);
+        Button(*open, "1142")->click();
+        Button(*open, "1142")->click();
+        Button(*open, "1")->click();
+    });
+    view->findChild<QPushButton *>("1068")->click();
+    ASSERT_EQ(anims.size(), 3);
+    EXPECT_EQ(view->rows().RowCount(), 3);
+    EXPECT_EQ(document.UndoName(), "Batch Import");
+    const Bytes after = WriteProjectToBytes(document.Project());
+
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(WriteProjectToBytes(document.Project()), before);
+    EXPECT_EQ(anims.at(0), kept);
+    EXPECT_EQ(view->rows().RowCount(), 1);
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(WriteProjectToBytes(document.Project()), after);
+    EXPECT_EQ(view->rows().RowCount(), 3);
 }
 
 } // namespace

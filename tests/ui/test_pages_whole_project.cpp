@@ -4,12 +4,14 @@
 // looked up entry by entry and compared with those of quarnel-cli.
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
+#include "blocks/block_hue.h"
 #include "blocks/block_multi.h"
 #include "blocks/block_tiledata.h"
 #include "client_folder.h"
 #include "command_fixture.h"
 #include "gamefiles/original_tiledata.h"
 #include "gamefiles/verdata_file.h"
+#include "gamefiles/verdata_lists.h"
 #include "imaging/color16.h"
 #include "imaging/image_file.h"
 #include "items/complete_critter.h"
@@ -17,12 +19,18 @@
 #include "items/complete_landtile.h"
 #include "items/complete_lists.h"
 #include "items/complete_multi.h"
+#include "items/generators.h"
 #include "project/library_doc.h"
+#include "project/project_file.h"
 #include "shell_helpers.h"
+#include "ui/controls/hue_list.h"
+#include "ui/controls/image_list.h"
 #include "ui/editors/tab_dialog.h"
 #include "ui/editors/tab_form.h"
 #include "ui/editors/tab_pages.h"
 #include "ui/pages/anim_importer_dialog.h"
+#include "ui/pages/batch_import_dialog.h"
+#include "ui/pages/generator_hue.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/object_window.h"
@@ -188,6 +196,115 @@ protected:
         return nullptr;
     }
 
+    // The pictures and files the items are made from, and a client folder
+    // chosen in the configuration for the originals.
+    struct Authoring {
+        fs::path client;
+        fs::path pictures;
+        Picture tile = Pattern(12, 10, 5), gear = Pattern(9, 14, 10);
+        Picture male = Pattern(16, 20, 15), female = Pattern(18, 20, 20);
+    };
+    Authoring PrepareClientAndPictures()
+    {
+        Authoring made;
+        made.client = Temp("client");
+        const fs::path &client = made.client;
+        WriteEssentials(client);
+        WriteAnimation(client, kClientAnims);
+        made.pictures = Temp("pictures");
+        const fs::path &pictures = made.pictures;
+        fs::create_directories(pictures);
+        const Picture &tilePicture = made.tile, &gearPicture = made.gear;
+        const Picture &malePicture = made.male, &femalePicture = made.female;
+        EXPECT_TRUE(SavePicture(tilePicture, pictures / "meadow.png", ImageFormat::Png));
+        EXPECT_TRUE(SavePicture(gearPicture, pictures / "cloak.png", ImageFormat::Png));
+        EXPECT_TRUE(SavePicture(malePicture, pictures / "male.bmp", ImageFormat::Bmp));
+        EXPECT_TRUE(SavePicture(femalePicture, pictures / "female.png", ImageFormat::Png));
+        std::ofstream(pictures / "Tower.txt", std::ios::binary) << kTower;
+
+        AppContext &ctx = App().Context();
+
+        // The client's folder, chosen in the configuration for the originals.
+        folders = {Path(client) + "/"};
+        QTimer::singleShot(0, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            Click(dialog, "1136");
+            Click(dialog, "1");
+        });
+        ActionOf(ctx, cmd::kConfiguration)->trigger();
+        EXPECT_TRUE(folders.empty());
+        EXPECT_EQ(ctx.Config().originalFolder, client.string() + "/");
+        return made;
+    }
+
+    // Steps 2 to 5: a land tile, a gear item with its art and both gumps, a
+    // high creature with imported animations and a multi, each made with
+    // "New" in its list and saved from its editor.
+    void AuthorFourItems(const Authoring &made)
+    {
+        // 2. A land tile from a PNG file.
+        const fs::path &client = made.client;
+        const fs::path &pictures = made.pictures;
+        ui::CTabFormView *editor = nullptr;
+        ui::CTabDialog *page = nullptr;
+        ASSERT_TRUE(NewItem("Land Tile", "Land Tile", editor, page));
+        NameAndNumber(page, "Meadow", kLandTileId);
+        TypeScript(page, "[ITEMDEF 010]\nNAME=Meadow\nTYPE=t_normal");
+        files = {Path(pictures / "meadow.png")};
+        Click(page, "1013");
+        Click(editor, "1049");
+        ExpectEveryFileAsked();
+
+        // 3. A gear item with its art and both paper-doll gumps.
+        ASSERT_TRUE(NewItem("Gears", "Gear", editor, page));
+        NameAndNumber(page, "Cloak", kGearId);
+        Type(page, "1054", QString::number(kGumpId));
+        EXPECT_EQ(Child<QLineEdit>(page, "1057")->text(), QString::number(kGumpId + 10000));
+        TypeScript(page, "[ITEMDEF 020]\nNAME=Cloak\nLAYER=20");
+        files = {Path(pictures / "cloak.png"), Path(pictures / "male.bmp"), Path(pictures / "female.png")};
+        Click(page, "1013");
+        Click(page, "1015");
+        Click(page, "1017");
+        Click(editor, "1049");
+        ExpectEveryFileAsked();
+
+        // 4. A high creature whose animations come from the client folder
+        // through the "Animation importer".
+        ASSERT_TRUE(NewItem("Critters High", "Critter High", editor, page));
+        NameAndNumber(page, "Wyvern", kCritterItemId);
+        Type(page, "1124", QString::number(kBody));
+        page = ShowTab(*editor, "Anims");
+        ASSERT_NE(page, nullptr);
+        files = {Path(client / "Anim.mul"), Path(client / "Anim.idx")};
+        QString importerTitle;
+        QTimer::singleShot(0, [&] {
+            auto *importer = qobject_cast<ui::CDialogAnimBatch *>(QApplication::activeModalWidget());
+            ASSERT_NE(importer, nullptr);
+            importerTitle = importer->windowTitle();
+            Type(importer, "1134", QString::number(kBody));
+            Click(importer, "1122"); // HIGH
+            Click(importer, "1143"); // >> As TYPE
+            Click(importer, "1");
+        });
+        Click(page, "1068");
+        EXPECT_EQ(importerTitle, "Animation importer");
+        ExpectEveryFileAsked();
+        Click(editor, "1049");
+
+        // 5. A multi from a component text file.
+        ASSERT_TRUE(NewItem("Multi", "Multi", editor, page));
+        files = {Path(pictures / "Tower.txt")};
+        Click(page, "1159");
+        ExpectEveryFileAsked();
+        EXPECT_EQ(Child<QLineEdit>(page, "1052")->text(), "Tower");
+        Type(page, "1053", QString::number(kMultiId, 16));
+        Click(page, "1166"); // Generate Multi
+        Click(page, "1168"); // Generate Deed
+        Click(editor, "1049");
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    }
+
     // Each answer queued for the step's file dialogs was taken.
     void ExpectEveryFileAsked() const { EXPECT_TRUE(files.empty()) << files.front().toStdString(); }
 
@@ -196,97 +313,20 @@ protected:
 
 TEST_F(PagesWholeProject, AuthoredInTheWindowsCompilesToWhatTheCommandLineWrites)
 {
-    const fs::path client = Temp("client");
-    WriteEssentials(client);
-    WriteAnimation(client, kClientAnims);
-    const fs::path pictures = Temp("pictures");
-    fs::create_directories(pictures);
-    const Picture tilePicture = Pattern(12, 10, 5), gearPicture = Pattern(9, 14, 10);
-    const Picture malePicture = Pattern(16, 20, 15), femalePicture = Pattern(18, 20, 20);
-    ASSERT_TRUE(SavePicture(tilePicture, pictures / "meadow.png", ImageFormat::Png));
-    ASSERT_TRUE(SavePicture(gearPicture, pictures / "cloak.png", ImageFormat::Png));
-    ASSERT_TRUE(SavePicture(malePicture, pictures / "male.bmp", ImageFormat::Bmp));
-    ASSERT_TRUE(SavePicture(femalePicture, pictures / "female.png", ImageFormat::Png));
-    std::ofstream(pictures / "Tower.txt", std::ios::binary) << kTower;
-
     Application &app = Start();
     ASSERT_TRUE(started);
     AppContext &ctx = app.Context();
-
-    // The client's folder, chosen in the configuration for the originals.
-    folders = {Path(client) + "/"};
-    QTimer::singleShot(0, [] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        Click(dialog, "1136");
-        Click(dialog, "1");
-    });
-    ActionOf(ctx, cmd::kConfiguration)->trigger();
-    EXPECT_TRUE(folders.empty());
-    EXPECT_EQ(ctx.Config().originalFolder, client.string() + "/");
+    const Authoring authoring = PrepareClientAndPictures();
+    const fs::path &client = authoring.client;
+    const Picture &tilePicture = authoring.tile, &gearPicture = authoring.gear;
+    const Picture &malePicture = authoring.male, &femalePicture = authoring.female;
 
     // 1. File > New.
     ActionOf(ctx, cmd::kNew)->trigger();
     ASSERT_EQ(app.Window().ProjectWindows().size(), 1);
 
-    // 2. A land tile from a PNG file.
-    ui::CTabFormView *editor = nullptr;
-    ui::CTabDialog *page = nullptr;
-    ASSERT_TRUE(NewItem("Land Tile", "Land Tile", editor, page));
-    NameAndNumber(page, "Meadow", kLandTileId);
-    TypeScript(page, "[ITEMDEF 010]\nNAME=Meadow\nTYPE=t_normal");
-    files = {Path(pictures / "meadow.png")};
-    Click(page, "1013");
-    Click(editor, "1049");
-    ExpectEveryFileAsked();
-
-    // 3. A gear item with its art and both paper-doll gumps.
-    ASSERT_TRUE(NewItem("Gears", "Gear", editor, page));
-    NameAndNumber(page, "Cloak", kGearId);
-    Type(page, "1054", QString::number(kGumpId));
-    EXPECT_EQ(Child<QLineEdit>(page, "1057")->text(), QString::number(kGumpId + 10000));
-    TypeScript(page, "[ITEMDEF 020]\nNAME=Cloak\nLAYER=20");
-    files = {Path(pictures / "cloak.png"), Path(pictures / "male.bmp"), Path(pictures / "female.png")};
-    Click(page, "1013");
-    Click(page, "1015");
-    Click(page, "1017");
-    Click(editor, "1049");
-    ExpectEveryFileAsked();
-
-    // 4. A high creature whose animations come from the client folder
-    // through the "Animation importer".
-    ASSERT_TRUE(NewItem("Critters High", "Critter High", editor, page));
-    NameAndNumber(page, "Wyvern", kCritterItemId);
-    Type(page, "1124", QString::number(kBody));
-    page = ShowTab(*editor, "Anims");
-    ASSERT_NE(page, nullptr);
-    files = {Path(client / "Anim.mul"), Path(client / "Anim.idx")};
-    QString importerTitle;
-    QTimer::singleShot(0, [&] {
-        auto *importer = qobject_cast<ui::CDialogAnimBatch *>(QApplication::activeModalWidget());
-        ASSERT_NE(importer, nullptr);
-        importerTitle = importer->windowTitle();
-        Type(importer, "1134", QString::number(kBody));
-        Click(importer, "1122"); // HIGH
-        Click(importer, "1143"); // >> As TYPE
-        Click(importer, "1");
-    });
-    Click(page, "1068");
-    EXPECT_EQ(importerTitle, "Animation importer");
-    ExpectEveryFileAsked();
-    Click(editor, "1049");
-
-    // 5. A multi from a component text file.
-    ASSERT_TRUE(NewItem("Multi", "Multi", editor, page));
-    files = {Path(pictures / "Tower.txt")};
-    Click(page, "1159");
-    ExpectEveryFileAsked();
-    EXPECT_EQ(Child<QLineEdit>(page, "1052")->text(), "Tower");
-    Type(page, "1053", QString::number(kMultiId, 16));
-    Click(page, "1166"); // Generate Multi
-    Click(page, "1168"); // Generate Deed
-    Click(editor, "1049");
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    // 2. to 5. The four items.
+    AuthorFourItems(authoring);
 
     // 6. Save, close, reopen, load the originals, "Generate" > "All".
     files = {TempQ("whole.qnl")};
@@ -309,7 +349,12 @@ TEST_F(PagesWholeProject, AuthoredInTheWindowsCompilesToWhatTheCommandLineWrites
     WaitForJobs();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Files written in " + TempQ("window") + "/")) << messages[0].toStdString();
-    EXPECT_FALSE(messages[0].contains("Warnings")) << messages[0].toStdString();
+    // What the pages left unset: the cloak's layer and the wyvern's figurine.
+    EXPECT_TRUE(messages[0].endsWith("Warnings:\n"
+                                     "gear \"Cloak\" has no layer (the quality of its tiledata record is 0): the "
+                                     "client cannot wear it\n"
+                                     "creature \"Wyvern\" has no picture: the client's art of item 33 (0x21) stays"))
+        << messages[0].toStdString();
 
     // 7. The patch file holds every item's entries at their numbers.
     auto entries = ReadVerdataFile(Temp("window") / "Verdata.mul");
@@ -401,6 +446,116 @@ TEST_F(PagesWholeProject, AuthoredInTheWindowsCompilesToWhatTheCommandLineWrites
         const Bytes fromWindow = ReadFileBytes(Temp("window") / name);
         EXPECT_FALSE(fromWindow.empty()) << name;
         EXPECT_EQ(fromWindow, ReadFileBytes(Temp("cli") / name)) << name;
+    }
+}
+
+// Every step of the authoring is one edit: undone to the last, the project
+// saves as a new one does; redone, it compiles to the same files.
+TEST_F(PagesWholeProject, EveryStepIsUndoneToTheEmptyProjectAndRedoneToTheSameFiles)
+{
+    Application &app = Start();
+    ASSERT_TRUE(started);
+    AppContext &ctx = app.Context();
+    const Authoring authoring = PrepareClientAndPictures();
+    ActionOf(ctx, cmd::kImportAllEssential)->trigger();
+    WaitForJobs();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    ActionOf(ctx, cmd::kNew)->trigger();
+    ASSERT_EQ(app.Window().ProjectWindows().size(), 1);
+    ProjectDocument &document = Project()->Document();
+    CLibraryDoc &project = document.Project();
+    const Bytes empty = WriteProjectToBytes(project);
+    EXPECT_EQ(empty, WriteProjectToBytes(*NewProject()));
+
+    AuthorFourItems(authoring);
+
+    // A patch entry of the art file, numbered in its form.
+    ui::CListFormView *arts = OpenList("Arts");
+    ASSERT_NE(arts, nullptr);
+    Click(arts, "1059");
+    ASSERT_EQ(arts->rows().RowCount(), 1);
+    DoubleClickRow(*arts->reportList(), arts->rows().index(0, 0));
+    QWidget *form = ActiveWindowWidget();
+    ASSERT_NE(form, nullptr);
+    Type(form, "1000", "1234");
+    Click(form, "1049");
+    ASSERT_EQ(project.artEntries->size(), 1);
+    EXPECT_EQ(static_cast<CVerdata *>(project.artEntries->at(0))->blockId, 1234);
+
+    // A batch import of two land tiles.
+    const fs::path batch = Temp("batch");
+    fs::create_directories(batch);
+    for (const char *name : {"a.bmp", "b.bmp"})
+        ASSERT_TRUE(SavePicture(Pattern(8, 8, 3), batch / name, ImageFormat::Bmp));
+    ui::CListFormView *tiles = OpenList("Land Tile");
+    ASSERT_NE(tiles, nullptr);
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<ui::CDialogLandTileBatch *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->AddFolder(Path(batch));
+        dialog->list()->CheckAll();
+        Type(dialog, "1114", "256");
+        Click(dialog, "3");
+        Click(dialog, "1");
+    });
+    Click(tiles, "1068");
+    EXPECT_EQ(project.landTiles->size(), 3);
+
+    // The hue generator: a hues file loaded, its first hue renamed and saved.
+    CGeneratorHue hueFile;
+    for (int k = 0; k < 8; ++k) hueFile.hues.push_back(std::make_unique<CBlockHue>());
+    hueFile.groupHeaders = {7};
+    ASSERT_TRUE(hueFile.WriteFile(Temp("hues.mul")));
+    ProjectTreeView &tree = Project()->Tree();
+    DoubleClickRow(tree, tree.indexFromItem(FindNode(tree, "Hue")));
+    auto *huePage = qobject_cast<ui::CFormViewGeneratorHue *>(ActiveWindowWidget());
+    ASSERT_NE(huePage, nullptr);
+    files = {TempQ("hues.mul")};
+    Click(huePage, "1149");
+    ExpectEveryFileAsked();
+    ui::CHueListCtrl *hues = huePage->hueList();
+    ASSERT_EQ(hues->itemCount(), 8);
+    QTest::mouseClick(hues->viewport(), Qt::LeftButton, {}, hues->cellRect(0).center());
+    Type(huePage, "1052", "Ashes");
+    Click(huePage, "1049");
+    EXPECT_EQ(project.hueGenerator->hues[0]->name, "Ashes");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    // Taken before the compile, which notes in each patch entry where it put
+    // it in the patch file.
+    const Bytes authored = WriteProjectToBytes(project);
+    folders = {TempQ("before") + "/"};
+    ActionOf(ctx, cmd::kGenerateAll)->trigger();
+    WaitForJobs();
+    ASSERT_EQ(messages.size(), 1);
+    messages.clear();
+
+    int steps = 0;
+    while (document.CanUndo()) {
+        ASSERT_TRUE(document.Undo()) << document.UndoName().toStdString();
+        ++steps;
+    }
+    EXPECT_GE(steps, 11);
+    EXPECT_EQ(WriteProjectToBytes(project), empty);
+    EXPECT_FALSE(document.IsModified());
+    // The windows followed: the tree holds no item, the hue page no hue.
+    for (const char *list : {"Land Tile", "Gears", "Critters High", "Multi", "Arts"})
+        EXPECT_EQ(FindNode(tree, QString::fromLatin1(list))->childCount(), 0) << list;
+    EXPECT_EQ(hues->itemCount(), 0);
+
+    for (int i = 0; i < steps; ++i) ASSERT_TRUE(document.Redo()) << document.RedoName().toStdString();
+    EXPECT_FALSE(document.CanRedo());
+    EXPECT_EQ(WriteProjectToBytes(project), authored);
+    EXPECT_EQ(hues->itemCount(), 8);
+    EXPECT_EQ(FindNode(tree, "Land Tile")->childCount(), 3);
+    folders = {TempQ("after") + "/"};
+    ActionOf(ctx, cmd::kGenerateAll)->trigger();
+    WaitForJobs();
+    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    for (const char *name : {"Tiledata.mul", "Verdata.mul", "Verdata.scp", "RadarCol.Mul"}) {
+        const Bytes before = ReadFileBytes(Temp("before") / name);
+        EXPECT_FALSE(before.empty()) << name;
+        EXPECT_EQ(ReadFileBytes(Temp("after") / name), before) << name;
     }
 }
 

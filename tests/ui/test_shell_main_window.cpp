@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, MenuShowsEveryCommandWithItsTextAndShortcut)
             "Version Control", "All", "Remplacement ID", "-", "Verdata", "Tiledata", "RadarCol", "Script", "-", "Hue",
             "Static", "RunUO Deeds", "Tiledata Report",
             // Windows
-            "Close All",
+            "&Cascade", "&Tile", "Close All",
             // Help
             "Brenholt web site", "Brenholt forum", "&About Quarnel..."}));
 }

@@ -284,7 +284,10 @@ TEST_F(ProjectsTest, DoubleClickOpensObjectWindowsThatCloseWithTheirProject)
 
     QList<ObjectWindow *> objects = app.Window().findChildren<ObjectWindow *>();
     ASSERT_EQ(objects.size(), 2);
-    EXPECT_EQ(objects[0]->geometry(), QRect(40, 40, 470, 520));
+    // Each window a step right and down from the one before.
+    EXPECT_EQ(objects[0]->size(), QSize(470, 520));
+    EXPECT_GT(objects[0]->x(), window->x());
+    EXPECT_GT(objects[1]->pos().y(), objects[0]->pos().y());
     EXPECT_EQ(objects[0]->windowTitle(), "Gears - 0 items");
     EXPECT_EQ(objects[0]->Project(), &window->Document());
     EXPECT_EQ(ctx.ActiveProject(), &window->Document());

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -127,6 +128,38 @@ TEST_F(EditCommandsTest, AnEditorsSaveIsOneStepThatTheTreeAndTheEditorFollow)
     EXPECT_EQ(tile->name, "Grass");
     EXPECT_FALSE(Enabled(ctx, cmd::kUndo));
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+TEST_F(EditCommandsTest, ASaveThatLeavesEveryLabelAloneLeavesTheTreeAlone)
+{
+    Application &app = Start();
+    AppContext &ctx = app.Context();
+    // The compact tree rebuilds itself on every change it hears of.
+    ctx.Config().docFullTree = false;
+    ProjectWindow *window = app.NewProject();
+    ProjectDocument &document = window->Document();
+    auto tile = AddNewItem(document.Project().ItemList(ItemKind::LandTile), ItemKind::LandTile, {});
+    ASSERT_TRUE(tile.ok()) << tile.error();
+    document.SendUpdate(nullptr);
+    auto *editor = OpenView<ui::CTabFormView>(ctx, *tile, &document);
+    ASSERT_NE(editor, nullptr);
+    constexpr int kMark = Qt::UserRole + 40;
+    auto marked = [&] { return window->Tree().topLevelItem(0)->data(0, kMark).toBool(); };
+    window->Tree().topLevelItem(0)->setData(0, kMark, true);
+
+    // The script is in no label: the nodes stay.
+    auto *script = editor->findChild<QPlainTextEdit *>("1055");
+    ASSERT_NE(script, nullptr);
+    script->setPlainText("[ITEMDEF 0]");
+    Click(editor, "1049");
+    ASSERT_TRUE(document.CanUndo());
+    EXPECT_TRUE(marked());
+    ActionOf(ctx, cmd::kUndo)->trigger();
+    EXPECT_TRUE(marked());
+    // A new name is: the tree is built again.
+    editor->findChild<QLineEdit *>("1052")->setText("Sand");
+    Click(editor, "1049");
+    EXPECT_FALSE(marked());
 }
 
 TEST_F(EditCommandsTest, NewAndDeleteOfAListWindowAreUndone)

@@ -2,6 +2,7 @@
 // the cell size buttons, opening elements, and the update hints they send and
 // follow.
 #include "app/app_context.h"
+#include "base/file_io.h"
 #include "gamefiles/original_sound.h"
 #include "imaging/image_file.h"
 #include "items/complete_gear.h"
@@ -198,15 +199,20 @@ TEST_F(ListWindowTest, NewAddsRowAndThumbnailSizesTheFirstCellAndTellsTheProject
     EXPECT_EQ(view.thumbnailList()->cellSize(), QSize(size.width, size.height));
 }
 
-TEST_F(ListWindowTest, BatchImportRefillsAndAsksTheOthersToRefresh)
+TEST_F(ListWindowTest, BatchImportIsOneStepThatEveryWindowFollows)
 {
     Application &app = Start();
-    ProjectDocument &doc = app.NewProject()->Document();
+    ProjectWindow *projectWindow = app.NewProject();
+    ProjectDocument &doc = projectWindow->Document();
     CArrayCompleteLandTile &tiles = *doc.Project().landTiles;
     ui::CListFormView &view = *OpenList(app.Context(), &tiles, &doc).view;
-    std::vector<UpdateHint> hints;
-    QObject::connect(&doc, &ProjectDocument::updated,
-                     [&](QWidget *, const UpdateHint *hint) { hints.push_back(hint ? *hint : UpdateHint{}); });
+    auto landTileNode = [&] {
+        return projectWindow->Tree().findItems("Land Tile", Qt::MatchExactly | Qt::MatchRecursive).front();
+    };
+    ASSERT_TRUE(doc.SaveAs(Temp("batch.qnl")));
+    const Bytes before = ReadWholeFile(Temp("batch.qnl")).value();
+    std::vector<EditChange> changes;
+    QObject::connect(&doc, &ProjectDocument::edited, [&](const EditChange &change) { changes.push_back(change); });
     // The land tile batch: two pictures of a folder, all ticked, created.
     TempDir dir;
     for (const char *name : {"a.bmp", "b.bmp"}) ASSERT_TRUE(SavePicture(Picture(4, 4), dir / name, ImageFormat::Bmp));
@@ -219,11 +225,30 @@ TEST_F(ListWindowTest, BatchImportRefillsAndAsksTheOthersToRefresh)
         Button(batch, "1")->click();
     });
     Button(&view, "1068")->click();
+    ASSERT_EQ(tiles.size(), 2);
     EXPECT_EQ(view.rows().RowCount(), 2);
     EXPECT_EQ(view.thumbnailList()->items().size(), 2u);
-    ASSERT_EQ(hints.size(), 1u);
-    EXPECT_TRUE(hints[0].structural && hints[0].refresh);
-    EXPECT_EQ(hints[0].object, &tiles);
+    EXPECT_EQ(landTileNode()->childCount(), 2);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1], EditChange::Added(&tiles, tiles.at(1), 1));
+    EXPECT_EQ(doc.UndoName(), "Batch Import");
+    ASSERT_TRUE(doc.Save());
+    const Bytes after = ReadWholeFile(Temp("batch.qnl")).value();
+
+    // Undone as one step: the file saved now is the one from before.
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(tiles.size(), 0);
+    EXPECT_EQ(view.rows().RowCount(), 0);
+    EXPECT_EQ(view.thumbnailList()->items().size(), 0u);
+    EXPECT_EQ(landTileNode()->childCount(), 0);
+    EXPECT_FALSE(doc.CanUndo());
+    ASSERT_TRUE(doc.Save());
+    EXPECT_EQ(ReadWholeFile(Temp("batch.qnl")).value(), before);
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(view.rows().RowCount(), 2);
+    EXPECT_EQ(landTileNode()->childCount(), 2);
+    ASSERT_TRUE(doc.Save());
+    EXPECT_EQ(ReadWholeFile(Temp("batch.qnl")).value(), after);
 }
 
 TEST_F(ListWindowTest, TheSoundFileOpensAnEmptyListWindowThatChangesNothing)

@@ -2,6 +2,7 @@
 
 #include "ui/controls/control_drawing.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,6 +24,8 @@ GridControl::GridControl(QWidget *parent) : QAbstractScrollArea(parent)
         if (action == QAbstractSlider::SliderPageStepSub) bar->setSliderPosition(bar->value() - 1);
     });
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The status bar names the item under the pointer.
+    viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -78,6 +81,33 @@ std::pair<int, int> GridControl::visibleRange() const
 }
 
 void GridControl::scrollToRow(int row) { verticalScrollBar()->setValue(row); }
+
+void GridControl::ensureVisible(int index)
+{
+    const int cols = columns();
+    if (index < 0 || index >= itemCount() || cols <= 0) return;
+    const int row = index / cols;
+    const int shown = std::max(1, visibleRows());
+    if (row < firstVisibleRow())
+        scrollToRow(row);
+    else if (row >= firstVisibleRow() + shown)
+        scrollToRow(row - shown + 1);
+}
+
+void GridControl::moveSelection(int index)
+{
+    const int count = itemCount();
+    if (count <= 0) return;
+    index = std::clamp(index, 0, count - 1);
+    const bool changed = index != selected_;
+    selected_ = index;
+    ensureVisible(index);
+    viewport()->update();
+    if (changed) {
+        emit selectionChanged(index);
+        emit notify(kNotifySelectionChanged);
+    }
+}
 
 void GridControl::setPitch(QSize pitch)
 {
@@ -149,6 +179,67 @@ void GridControl::mouseDoubleClickEvent(QMouseEvent *event)
 }
 
 void GridControl::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
+
+void GridControl::mouseMoveEvent(QMouseEvent *event)
+{
+    const int index = hitTest(event->position().toPoint());
+    if (index == hovered_) return;
+    hovered_ = index;
+    emit hovered(index);
+}
+
+void GridControl::leaveEvent(QEvent *event)
+{
+    QAbstractScrollArea::leaveEvent(event);
+    if (hovered_ == -1) return;
+    hovered_ = -1;
+    emit hovered(-1);
+}
+
+void GridControl::keyPressEvent(QKeyEvent *event)
+{
+    const int count = itemCount();
+    const int cols = std::max(1, columns());
+    const int page = cols * std::max(1, visibleRows());
+    // Nothing selected yet: the first key lands on the first item shown.
+    const int from = selected_ >= 0 ? selected_ : visibleRange().first;
+    const int inRow = from % cols;
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+    int to = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        to = from - 1;
+        break;
+    case Qt::Key_Right:
+        to = from + 1;
+        break;
+    case Qt::Key_Up:
+        to = from - cols;
+        break;
+    case Qt::Key_Down:
+        to = from + cols;
+        break;
+    case Qt::Key_PageUp:
+        to = from - page;
+        break;
+    case Qt::Key_PageDown:
+        to = from + page;
+        break;
+    case Qt::Key_Home:
+        to = control ? 0 : from - inRow;
+        break;
+    case Qt::Key_End:
+        to = control ? count - 1 : std::min(count - 1, from - inRow + cols - 1);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    // Up or down past either end stays on the item: the column is kept.
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && (to < 0 || to >= count)) to = from;
+    moveSelection(to);
+    event->accept();
+}
 
 void GridControl::scrollContentsBy(int, int) { viewport()->update(); }
 

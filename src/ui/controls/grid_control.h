@@ -36,10 +36,19 @@ public:
     std::pair<int, int> visibleRange() const;
 
     void scrollToRow(int row);
+    // Scrolls the least that shows the item's whole row.
+    void ensureVisible(int index);
+    // Selects an item as the keyboard does: shown, and announced when the
+    // selection changed.
+    void moveSelection(int index);
+    // The item under the pointer, -1 for none.
+    int hoveredIndex() const { return hovered_; }
 
 signals:
     void selectionChanged(int index);
     void doubleClicked(int index);
+    // The pointer moved onto another item (-1: off the items).
+    void hovered(int index);
     // -101 selection changed, -192 double-click.
     void notify(int code);
 
@@ -60,6 +69,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -67,6 +79,7 @@ private:
 
     QSize pitch_{64, 64};
     int selected_ = -1;
+    int hovered_ = -1;
 };
 
 } // namespace quarnel::ui

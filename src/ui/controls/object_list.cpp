@@ -44,6 +44,17 @@ void CVorpObjListCtrl::RemoveAt(int index)
     relayout();
 }
 
+void CVorpObjListCtrl::KeepItems(const std::vector<bool> &keep)
+{
+    std::vector<Item> kept;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (i < keep.size() && keep[i]) kept.push_back(items_[i]);
+    items_ = std::move(kept);
+    setSelectedIndex(-1);
+    scrollToRow(0);
+    relayout();
+}
+
 void CVorpObjListCtrl::RemoveObject(const CFlashObj *object)
 {
     for (int i = static_cast<int>(items_.size()) - 1; i >= 0; --i)

@@ -40,6 +40,9 @@ public:
     // unlock: every shown object is told UnlockContent first.
     void RemoveAll(bool unlock);
     void RemoveAt(int index);
+    // Keeps the items whose keep flag is set (items past the flags go); the
+    // selection is cleared.
+    void KeepItems(const std::vector<bool> &keep);
     // Removes the last item showing object, if any, and clears the selection.
     void RemoveObject(const CFlashObj *object);
 

@@ -4,6 +4,7 @@
 #include "edit/replace_content.h"
 #include "model/flash_obj.h"
 #include "model/update_hint.h"
+#include "project/project_items.h"
 #include "ui/editors/tab_pages.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/project_document.h"
@@ -62,10 +63,15 @@ CTabFormView::CTabFormView(CFlashObj &object, ProjectDocument *project, QWidget 
     pages_->Open(&object_);
     ShowVersion();
     if (pages_->copy()) setWindowIcon(IconPixmap(pages_->copy()->GetImageIndex()));
-    setWindowTitle(ToQString(object_.GetWindowTitle()));
+    setWindowTitle(Caption());
 }
 
 CTabFormView::~CTabFormView() = default;
+
+QString CTabFormView::Caption() const
+{
+    return ToQString(project_ ? ObjectWindowTitle(project_->Project(), object_) : object_.GetWindowTitle());
+}
 
 void CTabFormView::ShowVersion() { version_->setText(QString::number(object_.version)); }
 
@@ -86,7 +92,7 @@ void CTabFormView::Revert()
 {
     if (gone_ || !pages_->copy()) return;
     pages_->Reload(object_);
-    setWindowTitle(ToQString(object_.GetWindowTitle()));
+    setWindowTitle(Caption());
     update();
 }
 
@@ -97,6 +103,8 @@ void CTabFormView::Update(const UpdateHint *hint)
         CloseWindow();
         return;
     }
+    // The item holding the block may have taken another number.
+    if (hint->changed && hint->object != &object_) setWindowTitle(Caption());
     if (hint->object != &object_) return;
     if (hint->removed) {
         CloseWindow();
@@ -105,7 +113,7 @@ void CTabFormView::Update(const UpdateHint *hint)
     ShowVersion();
     if (hint->changed && pages_->copy()) {
         pages_->Reload(object_);
-        setWindowTitle(ToQString(object_.GetWindowTitle()));
+        setWindowTitle(Caption());
     }
 }
 
@@ -170,7 +178,7 @@ void CTabPopUpView::Save()
     if (!project_) {
         // A dialog's own object (the common tiledata of a batch import): it
         // is no part of a project and has no history.
-        object_->CopyFrom(copy);
+        if (Status status = TakeContent(*object_, copy); !status) ShowMessage(this, ToQString(status.error()));
         return;
     }
     if (Status status = project_->Apply(ReplaceContent::Of(*object_, copy, SaveEditName(copy))); !status)

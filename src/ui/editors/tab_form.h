@@ -42,6 +42,8 @@ public:
     QSize sizeHint() const override { return QWidget::sizeHint().expandedTo({460, 480}); }
 
 private:
+    // What the object is to the project ("Art 0x4046" for an item's art).
+    QString Caption() const;
     void ShowVersion();
     void CloseWindow();
 

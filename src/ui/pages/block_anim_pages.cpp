@@ -143,6 +143,7 @@ void CDialogBlockList::CreateControls()
     buttons->addStretch(1);
     model_ = new ReportListModel(this);
     list_ = MakeReportList(this, model_, "1058");
+    list_->setAccessibleName(QStringLiteral("Animations"));
     left->addLayout(buttons);
     left->addWidget(list_, 1);
     animation_ = MakeAnimArea(this);

@@ -76,6 +76,7 @@ void BlockPicturePage::CreateControls()
     QPushButton *load = MakeButton(this, QStringLiteral("Load Image"), "1013");
     QPushButton *save = MakeButton(this, QStringLiteral("Save Image"), "1012");
     connect(load, &QPushButton::clicked, this, &BlockPicturePage::LoadImageClicked);
+    view_->AcceptDroppedFile([this](const QString &path) { LoadImageFrom(path); });
     connect(save, &QPushButton::clicked, this, &BlockPicturePage::SaveImageClicked);
 
     side->addWidget(drawMode);
@@ -107,7 +108,12 @@ void BlockPicturePage::LoadImageClicked()
 {
     if (!object()) return;
     const QString path = AskOpenFile(this, QStringLiteral("Open"), PictureStart(), QtFileFilter(kPictureFileFilter));
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) LoadImageFrom(path);
+}
+
+void BlockPicturePage::LoadImageFrom(const QString &path)
+{
+    if (!object()) return;
     RememberImageFolder(path);
     ShowFailure(LoadImage(QStringToPath(path)));
     LoadFromObject();

@@ -39,6 +39,8 @@ protected:
 
 private:
     void LoadImageClicked();
+    // What "Load Image" does with the file chosen, or one dropped on the view.
+    void LoadImageFrom(const QString &path);
     void SaveImageClicked();
 
     bool paperDoll_;

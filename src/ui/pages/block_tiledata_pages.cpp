@@ -73,7 +73,10 @@ void CDialogBlockTileData::CreateControls()
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(spec.id));
         fields_[static_cast<std::size_t>(row)] = edit;
-        fields->addWidget(new QLabel(QString::fromLatin1(spec.label), this), row, 0);
+        auto *label = new QLabel(QString::fromLatin1(spec.label), this);
+        // The field takes the label's text as its accessible name.
+        label->setBuddy(edit);
+        fields->addWidget(label, row, 0);
         if (static_cast<std::size_t>(row) == kQualityRow) {
             // Made after its field, so that Tab reaches it next.
             dots = new QPushButton(QStringLiteral("..."), this);
@@ -248,11 +251,14 @@ void CDialogBlockTileDataSection::CreateControls()
     header_ = new QLineEdit(this);
     header_->setObjectName(QStringLiteral("1067"));
     header_->setReadOnly(true);
-    top->addWidget(new QLabel(QStringLiteral("Header:"), this));
+    auto *headerLabel = new QLabel(QStringLiteral("Header:"), this);
+    headerLabel->setBuddy(header_);
+    top->addWidget(headerLabel);
     top->addWidget(header_);
     top->addStretch(1);
     model_ = new ReportListModel(this);
     list_ = MakeReportList(this, model_, "1076");
+    list_->setAccessibleName(QStringLiteral("Records"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addLayout(top);
     layout->addWidget(list_, 1);

@@ -1,6 +1,7 @@
 #include "ui/pages/generator_artanim.h"
 
 #include "blocks/block_artanim.h"
+#include "edit/change_taken_back.h"
 #include "items/generators.h"
 #include "model/config.h"
 #include "ui/shell/original_file_prompt.h"
@@ -9,6 +10,7 @@
 #include "ui/shell/text_convert.h"
 #include "ui/views/report_list_model.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -66,6 +68,7 @@ CFormViewGeneratorArtAnim::CFormViewGeneratorArtAnim(CGeneratorArtAnim &generato
     Refill();
     if (project_)
         connect(project_, &ProjectDocument::updated, this, [this](QWidget *sender, const UpdateHint *hint) {
+            // An edit of the generator, this page's own included, or its undo.
             if (sender != this && hint && hint->object == &generator_) Refill();
         });
 }
@@ -80,15 +83,18 @@ void CFormViewGeneratorArtAnim::Load()
 
 void CFormViewGeneratorArtAnim::LoadFile(const QString &path)
 {
+    ContentBefore before(generator_);
     if (const Status read = generator_.ReadFile(QStringToPath(path)); !read) {
         ShowMessage(this, ToQString(read.error()), QMessageBox::Critical);
         return;
     }
-    Refill();
-    if (project_) {
-        const UpdateHint hint = UpdateHint::Changed(&generator_);
-        project_->SendUpdate(this, &hint);
+    if (!project_) {
+        Refill();
+        return;
     }
+    const std::string name = "Load " + ToCp1252(QFileInfo(path).fileName());
+    if (Status status = project_->ApplyTakenBack(before.TakeBack(name)); !status)
+        ShowMessage(this, ToQString(status.error()));
 }
 
 void CFormViewGeneratorArtAnim::Refill()

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "blocks/block_hue.h"
+#include "edit/change_taken_back.h"
 #include "items/generators.h"
 #include "items/hue_page.h"
 #include "model/config.h"
@@ -15,6 +16,7 @@
 #include "ui/shell/prompts.h"
 #include "ui/shell/text_convert.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -105,8 +107,15 @@ CFormViewGeneratorHue::CFormViewGeneratorHue(CGeneratorHue &generator, ProjectDo
 
     if (project_)
         connect(project_, &ProjectDocument::updated, this, [this](QWidget *sender, const UpdateHint *hint) {
-            // Another window of the generator loaded hues into it.
-            if (sender != this && hint && hint->object == &generator_) Refill();
+            // An edit of the generator, this page's own included, or its undo.
+            if (sender == this || !hint || hint->object != &generator_) return;
+            // Hues that stay keep their address: the selection can stay.
+            if (hues_->itemCount() != static_cast<int>(generator_.hues.size())) {
+                Refill();
+                return;
+            }
+            hues_->viewport()->update();
+            HueSelected();
         });
 }
 
@@ -152,13 +161,13 @@ void CFormViewGeneratorHue::Load()
 
 void CFormViewGeneratorHue::LoadFile(const QString &path)
 {
+    ContentBefore before(generator_);
     if (const Status read = generator_.ReadFile(QStringToPath(path)); !read) {
         ShowMessage(this, ToQString(read.error()), QMessageBox::Critical);
         return;
     }
     HuePage::Reset(gradient_->control());
-    Refill();
-    TellProject();
+    TellProject(before, "Load " + ToCp1252(QFileInfo(path).fileName()));
 }
 
 void CFormViewGeneratorHue::Reset()
@@ -178,17 +187,20 @@ void CFormViewGeneratorHue::Save()
 {
     CBlockHue *hue = hues_->SelectedHue();
     if (!hue) return;
+    ContentBefore before(generator_);
     HuePage::Save(*hue, gradient_->gradient(),
                   {ToCp1252(name_->text()), ToCp1252(start_->text()), ToCp1252(end_->text())});
     hues_->viewport()->update();
-    TellProject();
+    TellProject(before, "Save hue " + ToCp1252(name_->text()));
 }
 
-void CFormViewGeneratorHue::TellProject()
+void CFormViewGeneratorHue::TellProject(ContentBefore &before, const std::string &name)
 {
     if (project_) {
-        const UpdateHint hint = UpdateHint::Changed(&generator_);
-        project_->SendUpdate(this, &hint);
+        if (Status status = project_->ApplyTakenBack(before.TakeBack(name)); !status)
+            ShowMessage(this, ToQString(status.error()));
+    } else {
+        Refill();
     }
     // "Hue" of the "Generate" menu follows whether the generator holds hues.
     if (AppContext::Exists()) AppContext::Get().UpdateActions();

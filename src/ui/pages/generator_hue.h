@@ -6,11 +6,14 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QLineEdit;
 class QPushButton;
 
 namespace quarnel {
 class CGeneratorHue;
+class ContentBefore;
 class ProjectDocument;
 struct LastFolders;
 } // namespace quarnel
@@ -46,7 +49,8 @@ private:
     void Reset();
     void Save();
     void ColourPicked(const QColor &colour);
-    void TellProject();
+    // Hands what changed since before to the project as one edit named name.
+    void TellProject(ContentBefore &before, const std::string &name);
 
     CGeneratorHue &generator_;
     ProjectDocument *project_;

@@ -65,6 +65,13 @@ QPushButton *NewButton(QWidget *parent, const QString &text, const char *id)
 
 QLabel *NewLabel(QWidget *parent, const QString &text) { return new QLabel(text, parent); }
 
+QLabel *NewLabel(QWidget *parent, const QString &text, QWidget *buddy)
+{
+    QLabel *label = NewLabel(parent, text);
+    label->setBuddy(buddy);
+    return label;
+}
+
 QHBoxLayout *NewRow(std::initializer_list<QWidget *> widgets)
 {
     auto *row = new QHBoxLayout;

@@ -29,6 +29,9 @@ QLineEdit *NewEdit(QWidget *parent, const char *id, bool readOnly = false);
 QPlainTextEdit *NewScriptEdit(QWidget *parent, const char *id, int lines = 0);
 QPushButton *NewButton(QWidget *parent, const QString &text, const char *id);
 QLabel *NewLabel(QWidget *parent, const QString &text);
+// A label tied to its field, which takes the label's text as its accessible
+// name (as a screen reader reads it).
+QLabel *NewLabel(QWidget *parent, const QString &text, QWidget *buddy);
 // A row of widgets side by side, for the caller to place.
 QHBoxLayout *NewRow(std::initializer_list<QWidget *> widgets);
 // The colour button "1116" with text as its text and tool tip.

@@ -45,19 +45,28 @@ void CritterPageBase::CreateControls()
     };
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(NewLabel(this, QStringLiteral("Name:")), 0, 0);
-    grid->addWidget(edit(CritterField::Name, "1052"), 0, 1, 1, 2);
-    grid->addWidget(NewLabel(this, QStringLiteral("Item ID:")), 1, 0);
-    grid->addWidget(edit(CritterField::ItemId, "1051"), 1, 1);
-    grid->addWidget(edit(CritterField::ItemIdHex, "1053"), 1, 2);
-    grid->addWidget(NewLabel(this, QStringLiteral("Critter ID")), 2, 0);
-    grid->addWidget(edit(CritterField::CritterId, "1124"), 2, 1);
-    grid->addWidget(edit(CritterField::CritterIdHex, "1125"), 2, 2);
-    grid->addWidget(NewLabel(this, QStringLiteral("Block ID:")), 3, 0);
-    grid->addWidget(edit(CritterField::FirstBlock, "1061", true), 3, 1);
-    grid->addWidget(edit(CritterField::FirstBlockHex, "1062", true), 3, 2);
-    grid->addWidget(edit(CritterField::LastBlock, "1063", true), 4, 1);
-    grid->addWidget(edit(CritterField::LastBlockHex, "1064", true), 4, 2);
+    // Each field of a row is named for a screen reader: the first by the
+    // row's label, the others by what they hold.
+    auto row = [&](int at, const QString &label, QLineEdit *decimal, QLineEdit *hex) {
+        grid->addWidget(NewLabel(this, label, decimal), at, 0);
+        grid->addWidget(decimal, at, 1);
+        hex->setAccessibleName(label + QStringLiteral(" hex"));
+        grid->addWidget(hex, at, 2);
+    };
+    QLineEdit *name = edit(CritterField::Name, "1052");
+    grid->addWidget(NewLabel(this, QStringLiteral("Name:"), name), 0, 0);
+    grid->addWidget(name, 0, 1, 1, 2);
+    row(1, QStringLiteral("Item ID:"), edit(CritterField::ItemId, "1051"), edit(CritterField::ItemIdHex, "1053"));
+    row(2, QStringLiteral("Critter ID"), edit(CritterField::CritterId, "1124"),
+        edit(CritterField::CritterIdHex, "1125"));
+    row(3, QStringLiteral("Block ID:"), edit(CritterField::FirstBlock, "1061", true),
+        edit(CritterField::FirstBlockHex, "1062", true));
+    QLineEdit *last = edit(CritterField::LastBlock, "1063", true);
+    QLineEdit *lastHex = edit(CritterField::LastBlockHex, "1064", true);
+    last->setAccessibleName(QStringLiteral("Last block ID"));
+    lastHex->setAccessibleName(QStringLiteral("Last block ID hex"));
+    grid->addWidget(last, 4, 1);
+    grid->addWidget(lastHex, 4, 2);
 
     QGroupBox *art = NewGroup(this, QStringLiteral("Art"));
     auto *artLayout = new QGridLayout(art);
@@ -86,6 +95,7 @@ void CritterPageBase::CreateControls()
     connect(load, &QPushButton::clicked, this, [this] {
         if (auto path = AskPictureToLoad(this)) LoadPicture(*path);
     });
+    LoadDroppedPictures(picture_, [this](const std::filesystem::path &path) { LoadPicture(path); });
     connect(save, &QPushButton::clicked, this, [this] {
         if (auto path = AskPictureToSave(this)) SavePicture(*path);
     });

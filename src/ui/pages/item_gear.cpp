@@ -41,8 +41,8 @@ void GearPageBase::CreateControls()
 {
     auto *grid = new QGridLayout(this);
     int row = 0;
-    grid->addWidget(NewLabel(this, QStringLiteral("Name:")), row, 0);
     name_ = NewEdit(this, "1052");
+    grid->addWidget(NewLabel(this, QStringLiteral("Name:"), name_), row, 0);
     grid->addWidget(name_, row++, 1, 1, 3);
     grid->addWidget(NewLabel(this, QStringLiteral("Item ID:")), row, 0);
     itemId_ = new NumberPair(this, guard_, "1051", "1053");
@@ -51,31 +51,38 @@ void GearPageBase::CreateControls()
     grid->addWidget(NewLabel(this, animated_ ? QStringLiteral("M") : QStringLiteral("Male")), row, 1);
     gumpId_ = new NumberPair(this, guard_, "1054", "1056");
     gumpId_->PlaceIn(grid, row++, 2);
+    // The fields without a label of their own are named for a screen reader.
+    auto named = [this](const char *id, const char *name) {
+        QLineEdit *field = NewEdit(this, id, true);
+        field->setAccessibleName(QString::fromLatin1(name));
+        return field;
+    };
     grid->addWidget(NewLabel(this, animated_ ? QStringLiteral("F") : QStringLiteral("Female")), row, 1);
-    grid->addWidget(NewEdit(this, "1057", true), row, 2);
-    grid->addWidget(NewEdit(this, "1058", true), row++, 3);
+    grid->addWidget(named("1057", "Female gump ID"), row, 2);
+    grid->addWidget(named("1058", "Female gump ID hex"), row++, 3);
     if (animated_) {
         grid->addWidget(NewLabel(this, QStringLiteral("Remp ID:")), row, 0);
         replacementId_ = new NumberPair(this, guard_, "1065", "1066");
         replacementId_->PlaceIn(grid, row++, 2);
         grid->addWidget(NewLabel(this, QStringLiteral("Anim ID:")), row, 0);
-        grid->addWidget(NewEdit(this, "1059", true), row, 2);
-        grid->addWidget(NewEdit(this, "1060", true), row++, 3);
+        grid->addWidget(named("1059", "Anim ID"), row, 2);
+        grid->addWidget(named("1060", "Anim ID hex"), row++, 3);
         grid->addWidget(NewLabel(this, QStringLiteral("Block ID:")), row, 0);
-        grid->addWidget(NewEdit(this, "1061", true), row, 2);
-        grid->addWidget(NewEdit(this, "1062", true), row++, 3);
-        grid->addWidget(NewEdit(this, "1063", true), row, 2);
-        grid->addWidget(NewEdit(this, "1064", true), row++, 3);
+        grid->addWidget(named("1061", "First block ID"), row, 2);
+        grid->addWidget(named("1062", "First block ID hex"), row++, 3);
+        grid->addWidget(named("1063", "Last block ID"), row, 2);
+        grid->addWidget(named("1064", "Last block ID hex"), row++, 3);
     }
     script_ = NewScriptEdit(this, "1055");
     if (animated_) {
         QGroupBox *scriptGroup = NewGroup(this, QStringLiteral("Script"));
         auto *scriptLayout = new QVBoxLayout(scriptGroup);
         script_->setParent(scriptGroup);
+        script_->setAccessibleName(QStringLiteral("Script"));
         scriptLayout->addWidget(script_);
         grid->addWidget(scriptGroup, row++, 0, 1, 4);
     } else {
-        grid->addWidget(NewLabel(this, QStringLiteral("Script:")), row, 0, Qt::AlignTop);
+        grid->addWidget(NewLabel(this, QStringLiteral("Script:"), script_), row, 0, Qt::AlignTop);
         grid->addWidget(script_, row++, 1, 1, 3);
     }
     grid->setRowStretch(row - 1, 1);
@@ -128,6 +135,11 @@ void GearPageBase::CreateControls()
     connect(loadFemale, &QPushButton::clicked, this, [this] {
         if (auto path = AskPictureToLoad(this)) LoadPicture(Slot::FemaleGump, *path);
     });
+    for (auto [view, slot] :
+         {std::pair{art_, Slot::Art}, std::pair{male_, Slot::MaleGump}, std::pair{female_, Slot::FemaleGump}}) {
+        const Slot target = slot;
+        LoadDroppedPictures(view, [this, target](const std::filesystem::path &path) { LoadPicture(target, path); });
+    }
     connect(saveArt, &QPushButton::clicked, this, [this] {
         if (auto path = AskPictureToSave(this)) SavePicture(*path);
     });

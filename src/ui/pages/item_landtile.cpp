@@ -64,6 +64,7 @@ void CDialogCompleteLandTile::CreateControls()
     connect(load, &QPushButton::clicked, this, [this] {
         if (auto path = AskPictureToLoad(this)) LoadPicture(*path);
     });
+    LoadDroppedPictures(picture_, [this](const std::filesystem::path &path) { LoadPicture(path); });
     connect(save, &QPushButton::clicked, this, [this] {
         if (auto path = AskPictureToSave(this)) SavePicture(*path);
     });

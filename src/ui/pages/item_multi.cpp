@@ -69,10 +69,10 @@ void CDialogCompleteMulti::CreateControls()
     QPushButton *generate[3] = {};
     int row = 2;
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(NewLabel(this, QString::fromLatin1(scripts[i].label)), row, 0, 1, 2);
+        *scripts[i].edit = NewScriptEdit(this, scripts[i].editId, scripts[i].lines);
+        grid->addWidget(NewLabel(this, QString::fromLatin1(scripts[i].label), *scripts[i].edit), row, 0, 1, 2);
         generate[i] = NewButton(this, QString::fromLatin1(scripts[i].button), scripts[i].buttonId);
         grid->addWidget(generate[i], row++, 2);
-        *scripts[i].edit = NewScriptEdit(this, scripts[i].editId, scripts[i].lines);
         grid->addWidget(*scripts[i].edit, row, 0, 1, 3);
         grid->setRowStretch(row++, 1);
     }
@@ -80,8 +80,10 @@ void CDialogCompleteMulti::CreateControls()
     componentRows_ = new ReportListModel(this);
     blockRows_ = new ReportListModel(this);
     auto *lists = new QGridLayout;
-    lists->addWidget(NewLabel(this, QStringLiteral("Components:")), 0, 0);
+    // A list takes no name from its label.
     components_ = NewRecordList(this, "1167", componentRows_);
+    components_->setAccessibleName(QStringLiteral("Components"));
+    lists->addWidget(NewLabel(this, QStringLiteral("Components:"), components_), 0, 0);
     lists->addWidget(components_, 1, 0);
     auto *moves = new QVBoxLayout;
     QPushButton *autoMove = NewButton(this, QStringLiteral("<< Auto"), "1162");
@@ -91,8 +93,9 @@ void CDialogCompleteMulti::CreateControls()
     for (QPushButton *button : {autoMove, toComponents, toBlocks}) moves->addWidget(button);
     moves->addStretch(1);
     lists->addLayout(moves, 1, 1);
-    lists->addWidget(NewLabel(this, QStringLiteral("Blocks:")), 0, 2);
     blocks_ = NewRecordList(this, "1158", blockRows_);
+    blocks_->setAccessibleName(QStringLiteral("Blocks"));
+    lists->addWidget(NewLabel(this, QStringLiteral("Blocks:"), blocks_), 0, 2);
     lists->addWidget(blocks_, 1, 2);
     auto *blockButtons = new QVBoxLayout;
     QPushButton *loadText = NewButton(this, QStringLiteral("LOAD A TXT"), "1159");

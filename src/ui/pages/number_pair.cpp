@@ -22,8 +22,8 @@ QString NumberPair::decimalText() const { return decimal_->text(); }
 std::pair<QLineEdit *, NumberPair *> AddNameAndNumberRows(QWidget *page, QGridLayout *grid, NumberPairGuard &guard,
                                                           const QString &numberLabel)
 {
-    grid->addWidget(NewLabel(page, QStringLiteral("Name:")), 0, 0);
     QLineEdit *name = NewEdit(page, "1052");
+    grid->addWidget(NewLabel(page, QStringLiteral("Name:"), name), 0, 0);
     grid->addWidget(name, 0, 1, 1, 2);
     grid->addWidget(NewLabel(page, numberLabel), 1, 0);
     auto *number = new NumberPair(page, guard, "1051", "1053");

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "items/item_pages.h"
 #include "model/folder_choice.h"
+#include "ui/controls/image_view.h"
 #include "ui/shell/prompts.h"
 #include "ui/shell/text_convert.h"
 
@@ -72,6 +73,13 @@ std::optional<std::filesystem::path> Chosen(const QString &file)
 std::optional<std::filesystem::path> AskPictureToLoad(QWidget *parent)
 {
     return Chosen(AskOpenFile(parent, QStringLiteral("Open"), LastImageFolder(), QtFileFilter(kPictureFileFilter)));
+}
+
+void LoadDroppedPictures(CxImageCtrl *view, std::function<void(const std::filesystem::path &)> load)
+{
+    view->AcceptDroppedFile([load = std::move(load)](const QString &file) {
+        if (auto path = Chosen(file)) load(*path);
+    });
 }
 
 std::optional<std::filesystem::path> AskPictureToSave(QWidget *parent)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ class QPlainTextEdit;
 class QWidget;
 
 namespace quarnel::ui {
+
+class CxImageCtrl;
 
 // A filter of the form "Bmp File (*.bmp)|*.bmp|Png File (*.png)|*.png|" as a
 // file dialog takes it ("Bmp File (*.bmp);;Png File (*.png)").
@@ -38,6 +41,9 @@ void RememberImageFolder(const QString &file);
 // Cancel.
 std::optional<std::filesystem::path> AskPictureToLoad(QWidget *parent);
 std::optional<std::filesystem::path> AskPictureToSave(QWidget *parent);
+// A picture file dropped on view goes to load as one chosen with "Load"
+// does, its folder remembered alike.
+void LoadDroppedPictures(CxImageCtrl *view, std::function<void(const std::filesystem::path &)> load);
 
 // A failure in a message box; true when status is a success.
 bool Report(QWidget *parent, const Status &status);

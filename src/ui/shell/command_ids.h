@@ -12,7 +12,7 @@ inline constexpr const char *kSaveAs = "Save As";
 inline constexpr const char *kConfiguration = "Configuration";
 inline constexpr const char *kRecentFile = "Recent File"; // followed by 1 to 4
 inline constexpr const char *kExit = "Exit";
-// Edit (Cut, Copy and Paste have no handler)
+// Edit
 inline constexpr const char *kUndo = "57643";
 inline constexpr const char *kRedo = "Redo";
 inline constexpr const char *kCut = "57635";
@@ -54,6 +54,8 @@ inline constexpr const char *kGenerateStatic = "Static";
 inline constexpr const char *kRunUODeeds = "RunUO Deeds";
 inline constexpr const char *kTiledataReport = "Tiledata Report";
 // Windows
+inline constexpr const char *kCascade = "Cascade";
+inline constexpr const char *kTile = "Tile";
 inline constexpr const char *kCloseAll = "168";
 // Help
 inline constexpr const char *kWebSite = "web site";

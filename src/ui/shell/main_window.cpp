@@ -1,23 +1,33 @@
 #include "ui/shell/main_window.h"
 
 #include "app/app_context.h"
+#include "app/window_settings.h"
 #include "model/flash_obj.h"
+#include "ui/controls/status_info.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/object_window.h"
 #include "ui/shell/originals_bar.h"
 #include "ui/shell/project_document.h"
 #include "ui/shell/project_window.h"
+#include "ui/shell/window_placement.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <optional>
 
 namespace quarnel {
 
@@ -62,11 +72,13 @@ MainWindow::MainWindow(AppContext &context) : context_(context)
     setDockOptions(QMainWindow::AnimatedDocks);
     setAcceptDrops(true);
     BuildMenus();
+    CreateStatusBar();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         // The caption follows the active window's own caption as it changes
         // (an item renamed and saved); UpdateTitle reads the active one only.
         if (window) connect(window, &QWidget::windowTitleChanged, this, &MainWindow::UpdateTitle, Qt::UniqueConnection);
         UpdateTitle();
+        FollowStatus(window);
         emit context_.activeProjectChanged();
         context_.UpdateActions();
     });
@@ -172,8 +184,11 @@ void MainWindow::BuildMenus()
                               {cmd::kTiledataReport, "Tiledata Report"},
                           });
 
-    QMenu *windows = bar->addMenu(QStringLiteral("Windows"));
-    AddCommand(windows, cmd::kCloseAll, QStringLiteral("Close All"));
+    windowsMenu_ = bar->addMenu(QStringLiteral("Windows"));
+    AddCommand(windowsMenu_, cmd::kCascade, QStringLiteral("&Cascade"));
+    AddCommand(windowsMenu_, cmd::kTile, QStringLiteral("&Tile"));
+    AddCommand(windowsMenu_, cmd::kCloseAll, QStringLiteral("Close All"));
+    connect(windowsMenu_, &QMenu::aboutToShow, this, &MainWindow::FillWindowsMenu);
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     AddCommands(help, {
@@ -233,6 +248,7 @@ ProjectWindow *MainWindow::AddProject(std::unique_ptr<ProjectDocument> document)
 {
     auto *window = new ProjectWindow(std::move(document), context_);
     mdi_->addSubWindow(window);
+    PlaceChild(window, window->size(), QStringLiteral("Project"));
     connect(&window->Document(), &ProjectDocument::titleChanged, this, &MainWindow::UpdateTitle);
     connect(&window->Document(), &ProjectDocument::historyChanged, &context_, &AppContext::UpdateActions);
     connect(&window->Document(), &ProjectDocument::historyChanged, this, &MainWindow::UpdateTitle);
@@ -257,9 +273,147 @@ void MainWindow::CreateOriginalsBar()
 {
     if (originalsBar_) return;
     originalsBar_ = new OriginalsBar(context_, this);
-    addDockWidget(Qt::RightDockWidgetArea, originalsBar_);
+    PlaceOriginalsBar();
     originalsBar_->show();
     connect(originalsBar_, &QDockWidget::visibilityChanged, &context_, &AppContext::UpdateActions);
+}
+
+void MainWindow::PlaceOriginalsBar()
+{
+    const std::optional<OriginalsBarPlace> place = ReadOriginalsBarPlace(context_.Settings());
+    addDockWidget(place && place->left ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea, originalsBar_);
+    if (place) resizeDocks({originalsBar_}, {place->width}, Qt::Horizontal);
+}
+
+void MainWindow::RestorePlace()
+{
+    const std::optional<MainWindowPlace> place = ReadMainWindowPlace(context_.Settings());
+    if (!place) {
+        resize(1024, 768);
+        return;
+    }
+    // A frame left on a screen no longer there (or a smaller one) comes back
+    // whole onto this one.
+    QRect frame = place->frame;
+    if (const QScreen *shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        frame.setSize(frame.size().boundedTo(room.size()));
+        frame.moveLeft(std::clamp(frame.left(), room.left(), room.right() + 1 - frame.width()));
+        frame.moveTop(std::clamp(frame.top(), room.top(), room.bottom() + 1 - frame.height()));
+    }
+    setGeometry(frame);
+    if (place->maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::SavePlace()
+{
+    SettingsStore &store = context_.Settings();
+    WriteMainWindowPlace({isMaximized() ? normalGeometry() : geometry(), isMaximized()}, store);
+    if (originalsBar_ && !originalsBar_->isFloating())
+        WriteOriginalsBarPlace({dockWidgetArea(originalsBar_) == Qt::LeftDockWidgetArea, originalsBar_->width()},
+                               store);
+}
+
+QRect MainWindow::PlaceChild(QMdiSubWindow *window, const QSize &wanted, const QString &kind)
+{
+    QSize size = wanted;
+    if (!kind.isEmpty()) {
+        if (std::optional<QSize> remembered = ReadWindowSize(context_.Settings(), kind))
+            size = remembered->expandedTo(window->minimumSizeHint());
+        window->setProperty("quarnelWindowKind", kind);
+        window->installEventFilter(this);
+    }
+    std::optional<QPoint> last;
+    if (lastPlaced_ && lastPlaced_ != window && lastPlaced_->isVisible()) last = lastPlaced_->pos();
+    const QSize room = mdi_->isVisible() ? mdi_->viewport()->size() : QSize();
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const QRect frame = CascadeFrame(room, last, size, step > 0 ? step : 24);
+    window->setGeometry(frame);
+    lastPlaced_ = window;
+    return frame;
+}
+
+void MainWindow::CascadeChildren()
+{
+    const QSize room = mdi_->viewport()->size();
+    std::optional<QPoint> last;
+    QMdiSubWindow *active = mdi_->activeSubWindow();
+    for (QMdiSubWindow *window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (window->isMinimized()) continue;
+        if (window->isMaximized()) window->showNormal();
+        const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        const QSize size = window->size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+        const QRect frame = CascadeFrame(room, last, size, step > 0 ? step : 24);
+        window->setGeometry(frame);
+        window->raise();
+        last = frame.topLeft();
+        lastPlaced_ = window;
+    }
+    if (active) mdi_->setActiveSubWindow(active);
+}
+
+void MainWindow::FillWindowsMenu()
+{
+    qDeleteAll(windowEntries_);
+    windowEntries_.clear();
+    const QList<QMdiSubWindow *> windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    if (!windows.isEmpty()) windowEntries_.append(windowsMenu_->addSeparator());
+    int number = 0;
+    for (QMdiSubWindow *window : windows) {
+        // "[*]" stands where the modified mark goes.
+        QString caption = window->windowTitle();
+        caption.replace(QStringLiteral("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        ++number;
+        QAction *entry = windowsMenu_->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption)
+                                                             : QStringLiteral("%1 %2").arg(number).arg(caption));
+        entry->setObjectName(QStringLiteral("Window %1").arg(number));
+        entry->setCheckable(true);
+        entry->setChecked(window == mdi_->activeSubWindow());
+        QPointer<QMdiSubWindow> target = window;
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (!target) return;
+            if (target->isMinimized()) target->showNormal();
+            mdi_->setActiveSubWindow(target);
+        });
+        windowEntries_.append(entry);
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window's size is its kind's next size once it closes; a minimised or
+    // maximised one says nothing about that.
+    if (event->type() == QEvent::Close)
+        if (auto *window = qobject_cast<QMdiSubWindow *>(watched))
+            if (!window->isMinimized() && !window->isMaximized())
+                WriteWindowSize(window->property("quarnelWindowKind").toString(), window->size(), context_.Settings());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::CreateStatusBar()
+{
+    statusEntry_ = new QLabel(this);
+    statusEntry_->setObjectName(QStringLiteral("StatusEntry"));
+    statusCount_ = new QLabel(this);
+    statusCount_->setObjectName(QStringLiteral("StatusCount"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(statusEntry_, 1);
+    statusBar()->addPermanentWidget(statusCount_);
+}
+
+void MainWindow::FollowStatus(QMdiSubWindow *window)
+{
+    if (status_) status_->disconnect(this);
+    status_ = window ? window->findChild<ui::StatusInfo *>(QLatin1String(ui::StatusInfo::kObjectName)) : nullptr;
+    if (status_) connect(status_, &ui::StatusInfo::changed, this, &MainWindow::ShowStatus);
+    ShowStatus();
+}
+
+void MainWindow::ShowStatus()
+{
+    statusEntry_->setText(status_ ? status_->entry() : QString());
+    statusCount_->setText(status_ ? status_->count() : QString());
 }
 
 void MainWindow::UpdateTitle()
@@ -289,6 +443,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    SavePlace();
     QMainWindow::closeEvent(event);
 }
 

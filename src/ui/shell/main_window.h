@@ -3,10 +3,12 @@
 // and the "Originals" bar.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -18,6 +20,10 @@ class CFlashObj;
 class OriginalsBar;
 class ProjectDocument;
 class ProjectWindow;
+
+namespace ui {
+class StatusInfo;
+}
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -48,6 +54,28 @@ public:
     // The recent-file entries of the File menu, newest first.
     void SetRecentFiles(const QStringList &files);
 
+    // Places a new child window: cascaded from the one placed before, inside
+    // the area. A window of a kind ("Project", a view class; empty for one
+    // of fixed size) opens at the size its kind last had, and its size is
+    // remembered when it closes. Returns the frame given.
+    QRect PlaceChild(QMdiSubWindow *window, const QSize &wanted, const QString &kind = {});
+    // "Cascade": every window not minimised, in the order they opened,
+    // each a step from the one before and inside the area.
+    void CascadeChildren();
+    // The "Windows" menu and its entries for the open windows (filled each
+    // time it opens).
+    QMenu *WindowsMenu() const { return windowsMenu_; }
+    void FillWindowsMenu();
+
+    // The frame and the "Originals" bar as the last run left them (start-up),
+    // and as this run leaves them (the window closes).
+    void RestorePlace();
+    void SavePlace();
+    // The status bar: the entry under the pointer and the count of entries
+    // of the active window.
+    QLabel *StatusEntry() const { return statusEntry_; }
+    QLabel *StatusCount() const { return statusCount_; }
+
 signals:
     // Files dropped onto the window, each to be opened as a project.
     void filesDropped(const QStringList &files);
@@ -58,10 +86,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildMenus();
     void UpdateTitle();
+    void PlaceOriginalsBar();
+    void CreateStatusBar();
+    // The status bar shows what the active window tells it.
+    void FollowStatus(QMdiSubWindow *window);
+    void ShowStatus();
 
     AppContext &context_;
     QMdiArea *mdi_ = nullptr;
@@ -70,6 +104,12 @@ private:
     QAction *recentSeparator_ = nullptr;
     QList<QAction *> recentActions_;
     QList<QAction *> commands_;
+    QMenu *windowsMenu_ = nullptr;
+    QList<QAction *> windowEntries_;
+    QPointer<QMdiSubWindow> lastPlaced_;
+    QLabel *statusEntry_ = nullptr;
+    QLabel *statusCount_ = nullptr;
+    QPointer<ui::StatusInfo> status_;
 };
 
 } // namespace quarnel

@@ -9,8 +9,6 @@
 
 #include <QMdiArea>
 
-#include <algorithm>
-
 namespace quarnel {
 
 ObjectWindow::ObjectWindow(CFlashObj &object, ProjectDocument *project) : object_(object), project_(project)
@@ -41,25 +39,20 @@ ObjectWindow *OpenObjectWindow(AppContext &context, CFlashObj *object, ProjectDo
     window->setWindowIcon(view->windowIcon().isNull() ? QIcon(IconPixmap(object->GetImageIndex()))
                                                       : view->windowIcon());
     QObject::connect(view, &QWidget::windowTitleChanged, window, &QWidget::setWindowTitle);
-    QMdiArea *area = context.Window()->MdiArea();
-    area->addSubWindow(window);
+    context.Window()->MdiArea()->addSubWindow(window);
     // An editor whose largest page needs more room gets it, but no more than
-    // the area shows: its pages scroll instead of being cut off.
-    QSize size = QSize(470, 520).expandedTo(window->minimumSizeHint()).expandedTo(window->sizeHint());
-    QPoint at(40, 40);
-    const QSize room = area->viewport()->size();
-    if (area->isVisible() && !room.isEmpty()) {
-        size = size.boundedTo(room);
-        at = QPoint(std::clamp(room.width() - size.width(), 0, at.x()),
-                    std::clamp(room.height() - size.height(), 0, at.y()));
-    }
-    window->setGeometry(QRect(at, size));
-    // Viewers over whole client files ask for a sizing border and a maximise
-    // box; the other views keep the fixed window.
-    if (view->property(kSizableViewProperty).toBool())
+    // the area shows: its pages scroll instead of being cut off. Viewers
+    // over whole client files ask for a sizing border and a maximise box,
+    // and open at the size their kind last had; the other views keep the
+    // fixed window.
+    const QSize wanted = QSize(470, 520).expandedTo(window->minimumSizeHint()).expandedTo(window->sizeHint());
+    const bool sizable = view->property(kSizableViewProperty).toBool();
+    const QRect frame =
+        context.Window()->PlaceChild(window, wanted, sizable ? QString::fromLatin1(viewClass) : QString());
+    if (sizable)
         window->setWindowFlags(window->windowFlags() | Qt::WindowMaximizeButtonHint);
     else
-        window->setFixedSize(size);
+        window->setFixedSize(frame.size());
     window->show();
     context.Window()->MdiArea()->setActiveSubWindow(window);
     return window;

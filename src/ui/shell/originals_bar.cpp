@@ -22,6 +22,7 @@ OriginalsBar::OriginalsBar(AppContext &context, QWidget *parent)
     setFont(caption);
     tree_ = new TreeWidget(this);
     tree_->setObjectName(QStringLiteral("CLibraryAppTreeView"));
+    tree_->setAccessibleName(QStringLiteral("Originals"));
     QFont treeFont = QApplication::font();
     treeFont.setFamilies(QApplication::font().families());
     tree_->setFont(treeFont);

@@ -2,10 +2,13 @@
 // "Import" > "Quarnel (*.qnl)" and "Version Control".
 
 #include "app/app_context.h"
+#include "edit/change_taken_back.h"
 #include "ui/shell/command_ids.h"
 #include "ui/shell/job.h"
 #include "ui/shell/merge_dialog.h"
 #include "ui/shell/project_document.h"
+#include "ui/shell/prompts.h"
+#include "ui/shell/text_convert.h"
 #include "ui/shell/version_dialog.h"
 
 namespace quarnel {
@@ -18,12 +21,15 @@ QUARNEL_INSTALL_COMMANDS(InstallProjectCommands)
         [&ctx] {
             ProjectDocument *document = ctx.ActiveProject();
             if (!document) return;
+            // The dialog appends copies to the project's lists; they come out
+            // again and go back in as one step of the history.
+            ListsBefore before(document->Project().Lists());
             {
                 CImportQNUDlg dialog(document->Project(), ctx.LastFolders(), ctx.MainWindow());
                 dialog.exec();
             }
-            // Whatever the outcome, every window of the project refreshes.
-            document->SendUpdate(nullptr);
+            if (Status status = document->ApplyTakenBack(before.TakeBack("Import from QNL")); !status)
+                ShowMessage(ctx.MainWindow(), ToQString(status.error()));
         },
         projectIdle);
     ctx.RegisterCommand(
@@ -31,9 +37,8 @@ QUARNEL_INSTALL_COMMANDS(InstallProjectCommands)
         [&ctx] {
             ProjectDocument *document = ctx.ActiveProject();
             if (!document) return;
-            CVersionDlg dialog(document->Project(), ctx.MainWindow());
+            CVersionDlg dialog(*document, ctx.MainWindow());
             dialog.exec();
-            if (dialog.Changed()) document->SendUpdate(nullptr);
         },
         projectIdle);
 }

@@ -10,7 +10,9 @@ ProjectDocument::ProjectDocument(std::unique_ptr<ProjectSession> session, QStrin
     session_->GetHistory().SetListener([this](const HistoryEvent &event) {
         for (const EditChange &change : event.changes) {
             const UpdateHint hint = change.Hint();
+            tellingEdit_ = true;
             emit updated(nullptr, &hint);
+            tellingEdit_ = false;
             emit edited(change);
         }
         emit historyChanged();
@@ -44,6 +46,16 @@ Status ProjectDocument::SaveAs(const std::filesystem::path &path)
 QString ProjectDocument::UndoName() { return ToQString(session_->GetHistory().UndoName()); }
 
 QString ProjectDocument::RedoName() { return ToQString(session_->GetHistory().RedoName()); }
+
+Status ProjectDocument::ApplyTakenBack(Result<std::unique_ptr<Edit>> edit, QWidget *sender)
+{
+    if (!edit) {
+        SendUpdate(sender);
+        return Fail(edit.error());
+    }
+    if (!*edit) return {};
+    return Apply(std::move(*edit));
+}
 
 void ProjectDocument::SendUpdate(QWidget *sender, const UpdateHint *hint)
 {

@@ -50,6 +50,10 @@ public:
     // Runs and records an edit; every window of the project, the one that
     // made it included, hears what it changed.
     Status Apply(std::unique_ptr<Edit> edit) { return session_->Apply(std::move(edit)); }
+    // Records a change taken back (edit/change_taken_back.h) by applying its
+    // edit (none: nothing changed). One that could not be taken back stays
+    // made, outside the history, and every window refreshes (SendUpdate).
+    Status ApplyTakenBack(Result<std::unique_ptr<Edit>> edit, QWidget *sender = nullptr);
     Status Undo() { return session_->Undo(); }
     Status Redo() { return session_->Redo(); }
     bool CanUndo() { return session_->GetHistory().CanUndo(); }
@@ -63,6 +67,9 @@ public:
     // change (it is not told). Such a change cannot be undone, so the
     // history forgets its edits.
     void SendUpdate(QWidget *sender, const UpdateHint *hint = nullptr);
+    // Whether the updated signal being sent is the notice of an edit (edited
+    // follows it with the typed change).
+    bool IsTellingEdit() const { return tellingEdit_; }
 
 signals:
     void updated(QWidget *sender, const quarnel::UpdateHint *hint);
@@ -79,6 +86,7 @@ private:
 
     std::unique_ptr<ProjectSession> session_;
     QString title_;
+    bool tellingEdit_ = false;
 };
 
 } // namespace quarnel

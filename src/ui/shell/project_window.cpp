@@ -20,7 +20,14 @@ ProjectTreeView::ProjectTreeView(AppContext &context, ProjectDocument &document,
 {
     setObjectName(QStringLiteral("CQuarnelTreeView"));
     connect(&document_, &ProjectDocument::updated, this, [this](QWidget *sender, const UpdateHint *hint) {
-        if (sender != this) Update(hint);
+        if (sender != this && !document_.IsTellingEdit()) Update(hint);
+    });
+    // An edit's typed change: a save that leaves every label as it was
+    // touches no node.
+    connect(&document_, &ProjectDocument::edited, this, [this](const EditChange &change) {
+        if (!change.ChangesTree()) return;
+        const UpdateHint hint = change.Hint();
+        Update(&hint);
     });
     connect(this, &TreeWidget::objectActivated, this,
             [this](CFlashObj *object) { OpenObjectWindow(context_, object, &document_); });
@@ -41,6 +48,7 @@ ProjectWindow::ProjectWindow(std::unique_ptr<ProjectDocument> document, AppConte
     setObjectName(QStringLiteral("CTreeChildWnd"));
     setAttribute(Qt::WA_DeleteOnClose);
     tree_ = new ProjectTreeView(context, *document_, this);
+    tree_->setAccessibleName(QStringLiteral("Project"));
     setWidget(tree_);
     ShowTitle();
     setWindowIcon(IconPixmap(kProjectIcon));

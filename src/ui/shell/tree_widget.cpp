@@ -51,6 +51,7 @@ TreeItem TreeWidget::InsertItem(TreeItem parent, std::string_view label, int ima
     node->setData(0, kLabelRole, QByteArray(label.data(), static_cast<int>(label.size())));
     node->setIcon(0, ObjectIcon(image, selectedImage));
     node->setData(0, kObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(object)));
+    if (object) nodes_.emplace(object, node);
     return Handle(node);
 }
 
@@ -78,9 +79,36 @@ void TreeWidget::Expand(TreeItem item) { Node(item)->setExpanded(true); }
 
 void TreeWidget::SortChildren(TreeItem item) { ParentNode(item)->sortChildren(0, Qt::AscendingOrder); }
 
-void TreeWidget::DeleteItem(TreeItem item) { delete Node(item); }
+void TreeWidget::DeleteItem(TreeItem item)
+{
+    ForgetNodes(Node(item));
+    delete Node(item);
+}
 
-void TreeWidget::DeleteAllItems() { clear(); }
+void TreeWidget::DeleteAllItems()
+{
+    nodes_.clear();
+    clear();
+}
+
+void TreeWidget::ForgetNodes(QTreeWidgetItem *node)
+{
+    for (int i = 0; i < node->childCount(); ++i) ForgetNodes(node->child(i));
+    auto [first, last] = nodes_.equal_range(ObjectOf(node));
+    for (auto it = first; it != last; ++it) {
+        if (it->second != node) continue;
+        nodes_.erase(it);
+        break;
+    }
+}
+
+std::vector<TreeItem> TreeWidget::NodesOf(const CFlashObj *object) const
+{
+    std::vector<TreeItem> found;
+    auto [first, last] = nodes_.equal_range(object);
+    for (auto it = first; it != last; ++it) found.push_back(Handle(it->second));
+    return found;
+}
 
 CFlashObj *TreeWidget::ItemData(TreeItem item) const { return ObjectOf(Node(item)); }
 

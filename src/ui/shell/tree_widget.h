@@ -6,6 +6,9 @@
 
 #include <QTreeWidget>
 
+#include <unordered_map>
+#include <vector>
+
 namespace quarnel {
 
 class TreeWidget : public QTreeWidget, public TreeControl {
@@ -23,6 +26,8 @@ public:
     void DeleteItem(TreeItem item) override;
     void DeleteAllItems() override;
     CFlashObj *ItemData(TreeItem item) const override;
+    // From the map of objects to nodes, without visiting the tree.
+    std::vector<TreeItem> NodesOf(const CFlashObj *object) const override;
 
     static QTreeWidgetItem *Node(TreeItem item) { return reinterpret_cast<QTreeWidgetItem *>(item); }
     static TreeItem Handle(QTreeWidgetItem *node) { return reinterpret_cast<TreeItem>(node); }
@@ -34,6 +39,12 @@ signals:
 
 private:
     QTreeWidgetItem *ParentNode(TreeItem item) const;
+    // Drops node and the nodes under it from the map.
+    void ForgetNodes(QTreeWidgetItem *node);
+
+    // The nodes of each object; nodes leave only through DeleteItem and
+    // DeleteAllItems.
+    std::unordered_multimap<const CFlashObj *, QTreeWidgetItem *> nodes_;
 };
 
 } // namespace quarnel

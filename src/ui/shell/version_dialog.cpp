@@ -1,6 +1,9 @@
 #include "ui/shell/version_dialog.h"
 
-#include "project/import_project.h"
+#include "edit/version_edits.h"
+#include "ui/shell/project_document.h"
+#include "ui/shell/prompts.h"
+#include "ui/shell/text_convert.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,7 +18,7 @@ std::string FieldText(const QLineEdit *field) { return field->text().toStdString
 
 } // namespace
 
-CVersionDlg::CVersionDlg(CLibraryDoc &project, QWidget *parent) : QDialog(parent), project_(project)
+CVersionDlg::CVersionDlg(ProjectDocument &project, QWidget *parent) : QDialog(parent), project_(project)
 {
     setWindowTitle(QStringLiteral("Version control"));
     auto field = [this](const char *name) {
@@ -30,7 +33,7 @@ CVersionDlg::CVersionDlg(CLibraryDoc &project, QWidget *parent) : QDialog(parent
         return b;
     };
     maxVersion_ = field("maxVersion");
-    maxVersion_->setText(QString::number(project.maxVersion));
+    maxVersion_->setText(QString::number(project.Project().maxVersion));
     assign_ = field("assignVersion");
     changeFrom_ = field("changeFrom");
     changeTo_ = field("changeTo");
@@ -39,34 +42,38 @@ CVersionDlg::CVersionDlg(CLibraryDoc &project, QWidget *parent) : QDialog(parent
     QPushButton *changeGo = button(QStringLiteral("Go"), "changeGo");
     QPushButton *close = button(QStringLiteral("Close"), "close");
 
-    // Each of the three may change the project, outside its history.
-    connect(set, &QPushButton::clicked, this, [this] {
-        VersionSetMax(project_, FieldText(maxVersion_));
-        changed_ = true;
-    });
-    connect(assignGo, &QPushButton::clicked, this, [this] {
-        VersionAddToUnassigned(project_, FieldText(assign_));
-        changed_ = true;
-    });
-    connect(changeGo, &QPushButton::clicked, this, [this] {
-        VersionChange(project_, FieldText(changeFrom_), FieldText(changeTo_));
-        changed_ = true;
-    });
+    // Each of the three is one step of the project's history.
+    connect(set, &QPushButton::clicked, this,
+            [this] { Apply(SetMaxVersionEdit(project_.Project(), FieldText(maxVersion_))); });
+    connect(assignGo, &QPushButton::clicked, this,
+            [this] { Apply(AddVersionToUnassignedEdit(project_.Project(), FieldText(assign_))); });
+    connect(changeGo, &QPushButton::clicked, this,
+            [this] { Apply(ChangeVersionEdit(project_.Project(), FieldText(changeFrom_), FieldText(changeTo_))); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Max version is:"), this), 0, 0);
+    auto label = [this](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    grid->addWidget(label(QStringLiteral("Max version is:"), maxVersion_), 0, 0);
     grid->addWidget(maxVersion_, 0, 1, 1, 3);
     grid->addWidget(set, 0, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Add version to unasigned items:"), this), 1, 0);
+    grid->addWidget(label(QStringLiteral("Add version to unasigned items:"), assign_), 1, 0);
     grid->addWidget(assign_, 1, 1, 1, 3);
     grid->addWidget(assignGo, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Change version:"), this), 2, 0);
+    grid->addWidget(label(QStringLiteral("Change version:"), changeFrom_), 2, 0);
     grid->addWidget(changeFrom_, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("to"), this), 2, 2);
+    grid->addWidget(label(QStringLiteral("to"), changeTo_), 2, 2);
     grid->addWidget(changeTo_, 2, 3);
     grid->addWidget(changeGo, 2, 4);
     grid->addWidget(close, 3, 4);
+}
+
+void CVersionDlg::Apply(std::unique_ptr<Edit> edit)
+{
+    if (Status status = project_.Apply(std::move(edit)); !status) ShowMessage(this, ToQString(status.error()));
 }
 
 } // namespace quarnel

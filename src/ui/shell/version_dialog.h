@@ -1,29 +1,30 @@
 #pragma once
 // The "Version control" dialog: the project's maximum version, giving
 // unassigned objects a version, and changing one version into another. Each
-// button changes the project at once.
+// button changes the project at once, as one step of its history.
 
 #include <QDialog>
+
+#include <memory>
 
 class QLineEdit;
 
 namespace quarnel {
-class CLibraryDoc;
-}
+class Edit;
+class ProjectDocument;
+} // namespace quarnel
 
 namespace quarnel {
 
 class CVersionDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CVersionDlg(CLibraryDoc &project, QWidget *parent = nullptr);
-
-    // Whether one of its commands ran (and may have changed the project).
-    bool Changed() const { return changed_; }
+    explicit CVersionDlg(ProjectDocument &project, QWidget *parent = nullptr);
 
 private:
-    CLibraryDoc &project_;
-    bool changed_ = false;
+    void Apply(std::unique_ptr<Edit> edit);
+
+    ProjectDocument &project_;
     QLineEdit *maxVersion_ = nullptr;
     QLineEdit *assign_ = nullptr;
     QLineEdit *changeFrom_ = nullptr;

@@ -16,6 +16,13 @@ void EntryListModel::Fill(int first, int last, int step)
     endResetModel();
 }
 
+void EntryListModel::SetPositions(EntryPositionList positions)
+{
+    beginResetModel();
+    positions_ = std::move(positions);
+    endResetModel();
+}
+
 int EntryListModel::PositionAt(int row) const { return row >= 0 && row < positions_.size() ? positions_[row] : -1; }
 
 std::string EntryListModel::TextAt(int row) const { return original_.EntryRowText(PositionAt(row)); }

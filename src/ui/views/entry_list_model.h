@@ -16,6 +16,8 @@ public:
 
     // The rows FillEntryList would add for first..last, step.
     void Fill(int first, int last, int step);
+    // Shows these positions of the original instead (a filter's).
+    void SetPositions(EntryPositionList positions);
     const EntryPositionList &positions() const { return positions_; }
     // The entry's position of a row (its item data), -1 for none.
     int PositionAt(int row) const;

@@ -1,6 +1,7 @@
 #include "ui/views/entry_viewer.h"
 
 #include "base/text.h"
+#include "gamefiles/entry_facts.h"
 #include "gamefiles/index_file.h"
 #include "ui/shell/prompts.h"
 
@@ -16,6 +17,7 @@ CFormViewOriginalEntries::CFormViewOriginalEntries(COriginalIndexed &original, b
     // The rows have no column title.
     reportList()->setHeaderHidden(true);
     reportList()->setModel(&entries_);
+    ConnectLists();
     thumbnailList()->SetSource(&thumbnailSource_);
     connect(&thumbnailSource_, &EntryThumbnails::cellReady, thumbnailList(), &CVorpObjListCtrl::RefreshCell);
     Refill();
@@ -27,8 +29,28 @@ CFormViewOriginalEntries::CFormViewOriginalEntries(COriginalIndexed &original, b
 void CFormViewOriginalEntries::Refill()
 {
     entries_.Fill(kFirstEntry, kLastEntry, 1);
+    all_ = entries_.positions();
+    ApplyFilter(currentFilter());
+    ShowCount();
+}
+
+void CFormViewOriginalEntries::ApplyFilter(const EntryFilter &filter)
+{
+    const bool named = names_ && filter.GetKind() == EntryFilter::Kind::Text;
+    entries_.SetPositions(FilterEntries(original_, all_, filter, named ? names_() : std::vector<std::string>()));
     thumbnailSource_.SetPositions(entries_.positions());
     thumbnailList()->SetSource(&thumbnailSource_);
+}
+
+int CFormViewOriginalEntries::RowOfNumber(std::int64_t number) const
+{
+    return RowOfEntryNumber(original_, entries_.positions(), number);
+}
+
+QString CFormViewOriginalEntries::EntryStatus(int row) const
+{
+    const auto facts = DescribeEntry(original_, entries_.PositionAt(row), true);
+    return facts ? QString::fromStdString(Cp1252ToUtf8(EntryFactsText(*facts))) : QString();
 }
 
 void CFormViewOriginalEntries::DefaultCellSize()

@@ -9,6 +9,10 @@
 #include "ui/views/entry_thumbnails.h"
 #include "ui/views/list_form.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace quarnel {
 class COriginalIndexed;
 }
@@ -29,6 +33,10 @@ public:
 
     // Removes every row and thumbnail and lists the entries again.
     void Refill();
+    // Where a text filter finds the entries' names (indexed by entry
+    // number), asked each time one is typed: art takes its items' names
+    // from the loaded tiledata table.
+    void SetNameSource(std::function<std::vector<std::string>()> names) { names_ = std::move(names); }
 
     COriginalIndexed &original() const { return original_; }
     EntryThumbnails &thumbnailSource() { return thumbnailSource_; }
@@ -46,9 +54,17 @@ protected:
     void DefaultCellSize() override;
     void ReportDoubleClicked() override;
     void ThumbnailDoubleClicked() override;
+    void ApplyFilter(const EntryFilter &filter) override;
+    int RowOfNumber(std::int64_t number) const override;
+    int ShownCount() const override { return entries_.positions().size(); }
+    int TotalCount() const override { return all_.size(); }
+    QString EntryStatus(int row) const override;
 
 private:
     COriginalIndexed &original_;
+    // Every entry listed; the rows show those the filter keeps.
+    EntryPositionList all_;
+    std::function<std::vector<std::string>()> names_;
     EntryListModel entries_;
     EntryThumbnails thumbnailSource_;
 };

@@ -1,8 +1,12 @@
 #include "ui/views/list_form.h"
 
+#include "ui/controls/find_controls.h"
+#include "ui/controls/status_info.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTreeView>
@@ -36,6 +40,7 @@ ListFormBase::ListFormBase(QWidget *parent) : QWidget(parent)
 
     report_ = new QTreeView(this);
     report_->setObjectName(QStringLiteral("1058"));
+    report_->setAccessibleName(QStringLiteral("Elements"));
     report_->setRootIsDecorated(false);
     report_->setUniformRowHeights(true);
     report_->setItemsExpandable(false);
@@ -46,12 +51,38 @@ ListFormBase::ListFormBase(QWidget *parent) : QWidget(parent)
 
     thumbnails_ = new CVorpObjListCtrl(this);
     thumbnails_->setObjectName(QStringLiteral("1154"));
+    thumbnails_->setAccessibleName(QStringLiteral("Thumbnails"));
 
     QPushButton *def = AddButton(QStringLiteral("def"), "1060");
     QPushButton *small = AddButton(QStringLiteral("32"), "1144");
     QPushButton *large = AddButton(QStringLiteral("64"), "1143");
     QPushButton *grow = AddButton(QStringLiteral("+32"), "1170");
     buttons_->addStretch(1);
+    filter_ = NewFilterField(buttonBar_, [this](const EntryFilter &filter) {
+        currentFilter_ = filter;
+        ApplyFilter(currentFilter_);
+        ShowCount();
+    });
+    filter_->setMinimumWidth(110);
+    filter_->setMaximumWidth(200);
+    buttons_->addWidget(filter_, 2);
+    status_ = new StatusInfo(this);
+    report_->setMouseTracking(true);
+    InstallGoToNumber(this, [this](std::int64_t number) { return GoToNumber(number); });
+    connect(thumbnails_, &GridControl::hovered, this,
+            [this](int cell) { status_->SetEntry(cell >= 0 ? EntryStatus(cell) : QString()); });
+    connect(report_, &QTreeView::entered, this,
+            [this](const QModelIndex &index) { status_->SetEntry(EntryStatus(index.row())); });
+    connect(thumbnails_, &GridControl::selectionChanged, this, [this](int cell) {
+        if (following_ || cell < 0 || !report_->model() || cell >= report_->model()->rowCount()) return;
+        following_ = true;
+        const QModelIndex index = report_->model()->index(cell, 0);
+        report_->selectionModel()->setCurrentIndex(index,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        report_->scrollTo(index);
+        following_ = false;
+        status_->SetEntry(EntryStatus(cell));
+    });
     connect(def, &QPushButton::clicked, this, [this] { DefaultCellSize(); });
     connect(small, &QPushButton::clicked, this, [this] { thumbnails_->SetCellSize(32, 32); });
     connect(large, &QPushButton::clicked, this, [this] { thumbnails_->SetCellSize(64, 64); });
@@ -86,6 +117,51 @@ std::vector<int> ListFormBase::SelectedRows() const
     std::sort(rows.begin(), rows.end());
     return rows;
 }
+
+void ListFormBase::ConnectLists()
+{
+    connect(report_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (following_ || !current.isValid()) return;
+                following_ = true;
+                const int row = current.row();
+                if (row < thumbnails_->itemCount()) {
+                    thumbnails_->setSelectedIndex(row);
+                    thumbnails_->ensureVisible(row);
+                }
+                following_ = false;
+                status_->SetEntry(EntryStatus(row));
+            });
+}
+
+void ListFormBase::SelectRow(int row)
+{
+    if (!report_->model() || row < 0 || row >= report_->model()->rowCount()) return;
+    const QModelIndex index = report_->model()->index(row, 0);
+    // The report list's notice moves the thumbnails.
+    report_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    report_->scrollTo(index);
+    if (row < thumbnails_->itemCount()) {
+        thumbnails_->setSelectedIndex(row);
+        thumbnails_->ensureVisible(row);
+    }
+}
+
+bool ListFormBase::GoToNumber(std::int64_t number)
+{
+    const int row = FindUnfiltered(filter_, [this, number] { return RowOfNumber(number); });
+    if (row < 0) return false;
+    SelectRow(row);
+    (report_->isVisible() ? static_cast<QWidget *>(report_) : thumbnails_)->setFocus();
+    return true;
+}
+
+void ListFormBase::ShowGoToNumber()
+{
+    ui::ShowGoToNumber(this, [this](std::int64_t number) { return GoToNumber(number); });
+}
+
+void ListFormBase::ShowCount() { status_->SetCount(EntryCountText(ShownCount(), TotalCount())); }
 
 void ListFormBase::LayOut()
 {

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QPushButton;
 
@@ -45,21 +46,42 @@ public:
     void Delete();
     void BatchImport();
 
+    // The list shown when it can be changed, and its project; null for a
+    // client file.
+    CArrayFlashObj *list() const { return project_ ? list_ : nullptr; }
+    ProjectDocument *project() const { return project_; }
+    // The elements chosen: the report list's selected rows (each element
+    // once, in row order), or else the selected thumbnail's.
+    std::vector<CFlashObj *> SelectedElements() const;
+
 signals:
     // An element to open in an object window of this window's project.
     void openObject(quarnel::CFlashObj *object);
+    // The report list's or the thumbnails' selection changed.
+    void selectionChanged();
 
 protected:
     void DefaultCellSize() override;
     void ReportDoubleClicked() override;
     void ThumbnailDoubleClicked() override;
+    void ApplyFilter(const EntryFilter &filter) override;
+    int RowOfNumber(std::int64_t number) const override;
+    int ShownCount() const override { return rows_.RowCount(); }
+    int TotalCount() const override { return totalRows_; }
+    QString EntryStatus(int row) const override;
 
 private:
+    // Both lists with every element.
+    void FillLists();
+    // The number of a row's element (or of its first cell), if it has one.
+    std::optional<std::int64_t> RowNumber(int row) const;
     // Drops the rows showing element and its thumbnail (the one at the same
-    // position when no thumbnail shows the element itself).
-    void RemoveElement(const CFlashObj *element);
+    // position when no thumbnail shows the element itself); returns how many
+    // rows went.
+    int RemoveElement(const CFlashObj *element);
+    // The elements of the report list's selected rows, each once.
+    std::vector<CFlashObj *> SelectedRowElements() const;
     void UpdateCaption();
-    void Send(const UpdateHint &hint);
     // Runs edit on the project; a failure is shown.
     void Apply(std::unique_ptr<Edit> edit);
 
@@ -68,6 +90,10 @@ private:
     QPointer<ProjectDocument> project_;
     ReportListModel rows_;
     RemovalWatch watch_;
+    // Rows the list fills, before a filter narrows them.
+    int totalRows_ = 0;
+    // Whether a filter took rows out.
+    bool narrowed_ = false;
     bool gone_ = false;
 };
 

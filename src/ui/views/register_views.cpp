@@ -1,12 +1,16 @@
 // The viewers of loaded client files, registered for OpenObjectWindow.
 #include "app/app_context.h"
+#include "gamefiles/entry_facts.h"
 #include "gamefiles/original_anim.h"
 #include "gamefiles/original_art.h"
 #include "gamefiles/original_artanim.h"
 #include "gamefiles/original_hue.h"
+#include "gamefiles/original_tiledata.h"
 #include "ui/shell/object_window.h"
 #include "ui/views/entry_viewer.h"
 #include "ui/views/original_views.h"
+
+#include <type_traits>
 
 namespace quarnel::ui {
 
@@ -34,6 +38,13 @@ template <class View, class Original> ViewFactory EntryViewerFactory(AppContext 
         const Config &config = ctx.Config();
         auto *view = new View(*original, config.listText, config.listImage);
         view->setProperty(kSizableViewProperty, true);
+        // Art is found by its items' names too; the table is looked up when
+        // a name is typed, so that one loaded later counts.
+        if constexpr (std::is_same_v<View, CFormViewOriginalArt>)
+            view->SetNameSource([&ctx] {
+                COriginalTileData *table = ctx.Originals().tileData.get();
+                return table ? ItemNames(*table) : std::vector<std::string>();
+            });
         CloseWithOriginal(ctx, view, original);
         QObject::connect(view, &CFormViewOriginalEntries::openObject, view,
                          [&ctx, project](CFlashObj *block, bool withProject) {

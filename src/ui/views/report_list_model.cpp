@@ -31,6 +31,19 @@ void ReportListModel::EndFill()
     endResetModel();
 }
 
+void ReportListModel::KeepRows(const std::vector<bool> &keep)
+{
+    if (!filling_) beginResetModel();
+    std::size_t next = 0;
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        if (row < keep.size() && keep[row]) {
+            if (next != row) rows_[next] = std::move(rows_[row]);
+            ++next;
+        }
+    rows_.resize(next);
+    if (!filling_) endResetModel();
+}
+
 int ReportListModel::InsertColumn(std::string_view title, int width, ColumnAlign align)
 {
     if (!filling_) beginInsertColumns({}, ColumnCount(), ColumnCount());

@@ -41,6 +41,9 @@ public:
     CFlashObj *ObjectAt(int row) const;
     std::int64_t ValueAt(int row) const;
     std::string TextAt(int row, int column) const;
+    // Keeps the rows whose keep flag is set (rows past the flags go), in
+    // order, announced once.
+    void KeepRows(const std::vector<bool> &keep);
     // Removes the rows whose item data is object; returns how many.
     int RemoveRowsOf(const CFlashObj *object);
     int ColumnWidth(int column) const;
