@@ -560,6 +560,13 @@ Status FileBlockSource::ReadFile(std::uint64_t offset, std::span<std::uint8_t> o
     return {};
 }
 
+namespace {
+// How far past the window a read still counts as going on from it, and what
+// a read farther away takes at least.
+constexpr std::uint64_t kOnwardGap = 4096;
+constexpr std::size_t kFarRead = 4096;
+} // namespace
+
 Result<const std::uint8_t *> FileBlockSource::Cached(std::uint64_t offset, std::size_t count) const
 {
     if (offset < cacheStart_ || offset - cacheStart_ > cacheLength_ || count > cacheLength_ - (offset - cacheStart_)) {
@@ -567,7 +574,14 @@ Result<const std::uint8_t *> FileBlockSource::Cached(std::uint64_t offset, std::
             return Fail(file_.Path().string() + ": " + std::to_string(count) + " bytes at offset " +
                         std::to_string(offset) + " run past the end of the file");
         if (!cache_) cache_ = std::make_unique_for_overwrite<std::uint8_t[]>(readAhead_);
-        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(readAhead_, file_.size() - offset));
+        // A read far from the window (a small record between large blocks)
+        // takes only a page or so, or the bytes between would be read for
+        // nothing; reads that go on from the window read twice as far ahead
+        // each time, up to the whole read-ahead.
+        const bool onward = offset >= cacheStart_ && offset - cacheStart_ <= cacheLength_ + kOnwardGap;
+        const std::size_t grown = cacheLength_ == 0 ? readAhead_ : 2 * cacheLength_;
+        const std::size_t want = std::min(readAhead_, std::max(count, onward ? grown : kFarRead));
+        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(want, file_.size() - offset));
         cacheLength_ = 0;
         if (auto status = ReadFile(offset, {cache_.get(), length}); !status) return Fail(status.error());
         cacheStart_ = offset;

@@ -159,6 +159,12 @@ const Bytes &CBlock::Data() const
     return data_ ? *data_ : kEmpty;
 }
 
+std::optional<CBlock::StoredPlace> CBlock::StoredAt() const
+{
+    if (data_ || !stored_ || !source_) return std::nullopt;
+    return StoredPlace{source_.get(), storedOffset_, storedLength_};
+}
+
 bool CBlock::DataIsEmpty() const
 {
     if (data_ || !stored_) return Data().empty();

@@ -94,6 +94,14 @@ public:
     // file just written), which the block reads from from now on.
     void MoveStoredSource(std::shared_ptr<const BlockSource> source, std::uint64_t offset);
     const BlockSource *Source() const { return source_.get(); }
+    // Where the raw data lies while the block holds it only in the project
+    // file it was read from; nothing once the bytes are in memory.
+    struct StoredPlace {
+        const BlockSource *source = nullptr;
+        std::uint64_t offset = 0;
+        std::size_t length = 0;
+    };
+    std::optional<StoredPlace> StoredAt() const;
     // Reads the bytes from the source unless the block holds them already.
     Status FetchData();
     // The bytes as the block would write them: its data, or else what its

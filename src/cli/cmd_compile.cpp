@@ -54,6 +54,8 @@ private:
 // options that pass to the run.
 struct RunInputs {
     std::unique_ptr<CLibraryDoc> project;
+    // The project's land tiles, read one at a time by the run.
+    std::unique_ptr<ListReader> landTiles;
     COriginalFiles originals;
     std::vector<std::string> loadWarnings;
     CompileOptions options;
@@ -75,9 +77,12 @@ Result<std::unique_ptr<RunInputs>> ReadInputs(const ParsedArgs &parsed, std::opt
 {
     auto inputs = std::make_unique<RunInputs>();
     inputs->options.clientVersion = version;
-    auto project = ReadProjectNamed(parsed.positional[0]);
-    if (!project) return Fail(project.error());
-    inputs->project = std::move(*project);
+    const std::filesystem::path projectFile = parsed.positional[0];
+    auto project = ReadProjectStreamed(projectFile);
+    if (!project) return Fail(ProjectReadProblem(projectFile, project.error()));
+    inputs->project = std::move(project->project);
+    inputs->landTiles = std::move(project->landTiles);
+    inputs->options.landTiles = inputs->landTiles.get();
     const std::filesystem::path folder = parsed.Option("--originals");
     const LoadStatus loaded = parsed.Has("--empty-verdata") ? inputs->originals.ImportEssentialEmptyVerdata(folder)
                                                             : inputs->originals.ImportAllEssential(folder);

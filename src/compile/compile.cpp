@@ -27,6 +27,7 @@
 #include "items/complete_multi.h"
 #include "items/sphere.h"
 #include "items/sphere_critter_multi.h"
+#include "model/list_reader.h"
 #include "project/library_doc.h"
 
 #include <algorithm>
@@ -60,13 +61,39 @@ template <class T> std::vector<T *> Elements(const CArrayFlashObj &list)
 // entries of a large project cost no text.
 struct Owner {
     const char *kind = "";
-    const std::string *name = nullptr;
+    // The name's text; null for an empty name.
+    const char *name = nullptr;
 
-    std::string Text() const
+    static Owner Named(const char *kind, const std::string &name)
     {
-        return !name || name->empty() ? std::string(kind) : Format("%s \"%s\"", kind, name->c_str());
+        return {kind, name.empty() ? nullptr : name.c_str()};
     }
-    WarnedItem Item() const { return {kind, name ? *name : std::string()}; }
+    std::string Text() const { return !name ? std::string(kind) : Format("%s \"%s\"", kind, name); }
+    WarnedItem Item() const { return {kind, name ? std::string(name) : std::string()}; }
+};
+
+// Names of items that are let go of while the compile runs, one after the
+// other in blocks: a name costs its characters.
+class NameStore {
+public:
+    const char *Keep(const std::string &name)
+    {
+        const std::size_t need = name.size() + 1;
+        if (blocks_.empty() || kBlock - used_ < need) {
+            blocks_.push_back(std::make_unique<char[]>(std::max(kBlock, need)));
+            used_ = 0;
+        }
+        char *at = blocks_.back().get() + used_;
+        std::copy(name.begin(), name.end(), at);
+        at[name.size()] = '\0';
+        used_ = need >= kBlock ? kBlock : used_ + need;
+        return at;
+    }
+
+private:
+    static constexpr std::size_t kBlock = std::size_t{64} << 10;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0;
 };
 
 constexpr const char *kLoadedPatchFile = "the loaded Verdata.mul";
@@ -98,8 +125,14 @@ struct ClientCopyPlan {
 // holding the 37-byte entry (null for none).
 struct TileRecord {
     std::int32_t itemId = 0;
+    // Or, for an item read one at a time, its record's bytes kept by the run
+    // (see CompileRun::KeptRecord); -1 for none.
+    std::int32_t kept = -1;
     const CBlock *content = nullptr;
 };
+
+// Empties a list and gives its memory back (clear keeps it).
+template <class T> void Release(std::vector<T> &list) { std::vector<T>().swap(list); }
 
 // One run: its working lists and random generator.
 class CompileRun {
@@ -152,14 +185,21 @@ private:
     {
         (void)random_.NextWord();
         (void)random_.NextWord();
-        return {itemId, record};
+        return {itemId, -1, record};
     }
     static bool HasData(const CBlock *block) { return block && block->size != 0; }
-    void Output(const PatchRecord &record, const Owner &owner, bool fromProject)
+    void Output(const PatchRecord &record, const Owner &owner)
     {
         output_.push_back(record);
-        origins_.push_back({owner, fromProject});
+        origins_.push_back(owner);
     }
+    // The loaded patch file's entries come first in the output; the project
+    // made the rest (the loaded ones go into the client's files only when
+    // asked).
+    bool FromProject(std::size_t i) const { return i >= loadedEntries_; }
+    // Reserves the working lists for every entry and record the project
+    // gives: they are the compile's largest.
+    void ReserveLists();
     Status OutputMulti(PatchRecord record, const Owner &owner);
     // The multi rows of the client copies: the given client version's, else
     // those of the client's own multi file (0 lets the copy judge them).
@@ -171,7 +211,20 @@ private:
     }
 
     void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, const Owner &owner);
+    // A land tile's entries, record, radar colour and script text. A tile read
+    // one at a time (streamed) goes once this returns: what the run needs of
+    // it later is kept.
+    void AddLandTile(CCompleteLandTile &tile, bool streamed);
+    Status AddLandTiles();
+    // The block a record merges from: its own, or one made in scratch from
+    // the bytes kept of it.
+    const CBlock &RecordContent(const TileRecord &record, CBlockTileData &scratch) const;
+    Status StartScript(const std::filesystem::path &path);
+    void ScriptPiece(bool force = false);
+    Status FinishScript();
     void AddArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner);
+    // Whether the item has a picture to write; the warnings of one without.
+    bool CheckArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner);
     // A warning that --strict does not stop for, given after the entries
     // beyond the client's tables.
     void Later(std::string text, const Owner &owner) { later_.push_back({std::move(text), owner}); }
@@ -191,7 +244,6 @@ private:
     Status MergeRecords(CompileSummary &summary);
     Status MergeInto(CVerdata &group, const std::vector<const TileRecord *> &records);
     void ApplyGroups(CompileSummary &summary);
-    Status WriteScript(const std::filesystem::path &path) const;
 
     CLibraryDoc &project_;
     COriginalVerdata &verdata_;
@@ -202,18 +254,13 @@ private:
     const bool writing_;
     CompileRandom random_;
 
-    // What each output entry came from: its owner for warnings, and whether
-    // the project made it (the loaded patch file's entries go into the
-    // client's files only when asked).
-    struct Origin {
-        Owner owner;
-        bool fromProject = false;
-        // The block with this program's 12-byte multi rows, when the entry
-        // writes a copy widened for newer clients.
-        const CBlock *ownRows = nullptr;
-    };
+    // What each output entry came from, for warnings.
     std::vector<PatchRecord> output_;
-    std::vector<Origin> origins_;
+    std::vector<Owner> origins_;
+    std::size_t loadedEntries_ = 0;
+    // By output entry, in order: the block with this program's 12-byte multi
+    // rows, where the entry writes a copy widened for newer clients.
+    std::vector<std::pair<std::size_t, const CBlock *>> ownRows_;
     std::vector<Owner> recordOwners_;
     std::vector<ClientCopyPlan> copies_;
     std::vector<std::string> clientNames_;
@@ -229,13 +276,35 @@ private:
     // The groups by item number / 32, so that a record finds its groups
     // without a scan of them all.
     std::unordered_map<std::uint32_t, std::vector<CVerdata *>> groupIndex_;
-    // Each item number merged, with the groups that received its record.
-    std::unordered_map<std::uint32_t, std::vector<const CVerdata *>> merged_;
+    // Each item number merged with a group that received its record (null
+    // for none), a pair per record and group: a large project merges a
+    // record for every item.
+    std::vector<std::pair<std::uint32_t, const CVerdata *>> merged_;
     COriginalTileData working_;
     // Bytes per multi component row the client reads, and the widened copies
     // of the project's multis the patch file takes for 16.
     std::size_t multiRowSize_ = MultiComponent::kSize;
     std::vector<std::unique_ptr<CBlock>> widened_;
+    // What is kept of land tiles read one at a time: names for warnings, the
+    // bytes of their records, blocks not left in the file, the colours.
+    struct KeptRecord {
+        std::uint32_t at = 0;
+        std::int32_t size = 0;
+    };
+    NameStore keptNames_;
+    std::vector<KeptRecord> keptRecords_;
+    Bytes keptBytes_;
+    std::vector<std::unique_ptr<CBlock>> keptBlocks_;
+    struct RadarColour {
+        std::int32_t itemId = 0;
+        std::int32_t colour = 0;
+        Owner owner;
+    };
+    std::vector<RadarColour> radarColours_;
+    // Verdata.scp, written in pieces as it is made.
+    AtomicFileWriter script_;
+    std::string scriptText_;
+    Status scriptWritten_;
 };
 
 // Multis of the project hold this program's 12-byte component rows; a
@@ -244,7 +313,6 @@ private:
 Status CompileRun::OutputMulti(PatchRecord record, const Owner &owner)
 {
     const CBlock *own = record.block;
-    const CBlock *ownRows = nullptr;
     if (multiRowSize_ != MultiComponent::kSize && own && own->size > 0) {
         auto bytes = PatchRecordBytes(record);
         if (!bytes) return Fail(bytes.error());
@@ -252,11 +320,10 @@ Status CompileRun::OutputMulti(PatchRecord record, const Owner &owner)
         widened->SetData(EncodeMultiComponents(DecodeMultiComponents(*bytes), multiRowSize_));
         widened->extra = own->extra;
         record.block = widened.get();
-        ownRows = own;
+        ownRows_.emplace_back(output_.size(), own);
         widened_.push_back(std::move(widened));
     }
-    output_.push_back(record);
-    origins_.push_back({owner, true, ownRows});
+    Output(record, owner);
     return {};
 }
 
@@ -264,8 +331,10 @@ Status CompileRun::OutputMulti(PatchRecord record, const Owner &owner)
 void CompileRun::CountHighFlagsDropped(CompileSummary &summary) const
 {
     if (working_.format != TileDataFormat::Classic) return;
+    CBlockTileData scratch;
     for (const TileRecord &record : records_)
-        if (record.content && static_cast<const CBlockTileData &>(*record.content).HighFlagsInData())
+        if ((record.content || record.kept >= 0) &&
+            static_cast<const CBlockTileData &>(RecordContent(record, scratch)).HighFlagsInData())
             ++summary.highFlagsDropped;
 }
 
@@ -273,15 +342,18 @@ void CompileRun::CountHighFlagsDropped(CompileSummary &summary) const
 // the client's art of that number, which stays instead.
 void CompileRun::AddArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner)
 {
+    if (CheckArt(itemId, art, owner)) Output(ItemRecord(VerdataFile::Art, itemId, art, 1), owner);
+}
+
+bool CompileRun::CheckArt(std::int32_t itemId, const CBlockArt *art, const Owner &owner)
+{
     CheckItemNumber(itemId, owner);
-    if (HasData(art)) {
-        Output(ItemRecord(VerdataFile::Art, itemId, art, 1), owner, true);
-        return;
-    }
+    if (HasData(art)) return true;
     ++artLeftOut_;
     Later(Format("%s has no picture: the client's art of item %d (0x%X) stays", owner.Text().c_str(), itemId,
                  static_cast<unsigned>(itemId)),
           owner);
+    return false;
 }
 
 // A new item starts at number 0 and keeps it until the author gives it one;
@@ -320,6 +392,104 @@ void CompileRun::AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, cons
     Record(ItemTileRecord(itemId, record), owner);
 }
 
+void CompileRun::ReserveLists()
+{
+    std::size_t entries = verdata_.LendEntries().size(), records = 0;
+    for (const CArrayFlashObj *list : std::initializer_list<const CArrayFlashObj *>{
+             project_.gumpEntries.get(), project_.multiEntries.get(), project_.artEntries.get(),
+             project_.otherEntries.get(), project_.multis.get()})
+        entries += static_cast<std::size_t>(list->size());
+    const std::size_t tiles = options_.landTiles ? static_cast<std::size_t>(std::max(options_.landTiles->Count(), 0))
+                                                 : static_cast<std::size_t>(project_.landTiles->size());
+    const auto gears = static_cast<std::size_t>(project_.gears->size());
+    entries += tiles + 3 * gears;
+    records += tiles + gears + static_cast<std::size_t>(project_.tileDataEntries->size());
+    for (const auto *gear : Elements<CCompleteGearAnim>(*project_.gearAnims))
+        entries += 3 + (gear->anims ? static_cast<std::size_t>(gear->anims->size()) : 0);
+    records += static_cast<std::size_t>(project_.gearAnims->size());
+    for (const CArrayFlashObj *list :
+         std::initializer_list<const CArrayFlashObj *>{project_.critterHighs.get(), project_.critterLows.get()})
+        for (const auto *critter : Elements<CCompleteCritter>(*list)) {
+            entries += 1 + (critter->anims ? static_cast<std::size_t>(critter->anims->size()) : 0);
+            ++records;
+        }
+    output_.reserve(entries);
+    origins_.reserve(entries);
+    records_.reserve(records);
+    recordOwners_.reserve(records);
+}
+
+const CBlock &CompileRun::RecordContent(const TileRecord &record, CBlockTileData &scratch) const
+{
+    if (record.content) return *record.content;
+    const KeptRecord &kept = keptRecords_[static_cast<std::size_t>(record.kept)];
+    const auto begin = keptBytes_.begin() + static_cast<std::ptrdiff_t>(kept.at);
+    scratch.SetData(Bytes(begin, begin + kept.size));
+    return scratch;
+}
+
+void CompileRun::AddLandTile(CCompleteLandTile &tile, bool streamed)
+{
+    // A streamed tile's name goes with the tile: the run keeps a copy.
+    const Owner owner = !streamed ? Owner::Named("land tile", tile.name)
+                                  : Owner{"land tile", tile.name.empty() ? nullptr : keptNames_.Keep(tile.name)};
+    if (!streamed) {
+        AddArtAndRecord(tile.itemId, tile.art.get(), tile.tileData.get(), owner);
+    } else {
+        if (const CBlockArt *art = tile.art.get(); CheckArt(tile.itemId, art, owner)) {
+            if (auto at = art->StoredAt(); at && at->length == static_cast<std::size_t>(art->size)) {
+                // The picture stays in the project file until Verdata.mul is
+                // written.
+                PatchRecord record{VerdataFile::Art, tile.itemId, 1,          nullptr,
+                                   nullptr,          at->source,  at->offset, art->size};
+                Output(record, owner);
+            } else {
+                keptBlocks_.push_back(std::move(tile.art));
+                Output(ItemRecord(VerdataFile::Art, tile.itemId, art, 1), owner);
+            }
+        }
+        TileRecord record = ItemTileRecord(tile.itemId, nullptr);
+        if (tile.tileData) {
+            // Unreadable bytes count as none, as for a record held in memory.
+            auto bytes = tile.tileData->ReadBytes();
+            if (bytes && !bytes->empty()) {
+                record.kept = static_cast<std::int32_t>(keptRecords_.size());
+                keptRecords_.push_back(
+                    {static_cast<std::uint32_t>(keptBytes_.size()), static_cast<std::int32_t>(bytes->size())});
+                keptBytes_.insert(keptBytes_.end(), bytes->begin(), bytes->end());
+            }
+        }
+        Record(record, owner);
+    }
+    radarColours_.push_back({tile.itemId, tile.radarColor, owner});
+    // A check writes no script.
+    if (!writing_) return;
+    AppendSphereText(scriptText_, tile);
+    ScriptPiece();
+}
+
+Status CompileRun::AddLandTiles()
+{
+    ListReader *reader = options_.landTiles;
+    if (!reader) {
+        radarColours_.reserve(static_cast<std::size_t>(project_.landTiles->size()));
+        for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles)) AddLandTile(*tile, false);
+        return {};
+    }
+    // Reserved once, these hold no room to spare.
+    const auto count = static_cast<std::size_t>(std::max(reader->Count(), 0));
+    keptRecords_.reserve(count);
+    keptBytes_.reserve(count * TileDataLayout::kEntrySize);
+    radarColours_.reserve(count);
+    reader->Rewind();
+    while (!reader->AtEnd()) {
+        auto element = reader->Next();
+        if (!element) return Fail(element.error());
+        if (auto *tile = dynamic_cast<CCompleteLandTile *>(element->get())) AddLandTile(*tile, true);
+    }
+    return {};
+}
+
 // Slot k of the list is the animation entry base + k; an empty slot leaves
 // the client's entry as it is.
 void CompileRun::AddAnims(std::int64_t base, const CArrayBlockAnim *anims, const Owner &owner)
@@ -328,7 +498,7 @@ void CompileRun::AddAnims(std::int64_t base, const CArrayBlockAnim *anims, const
     for (int k = 0; k < anims->size(); ++k) {
         CBlockAnim *slot = anims->blockAt(k);
         if (!slot) continue;
-        Output(ItemRecord(VerdataFile::Anim, static_cast<std::int32_t>(base + k), slot, RandomExtra()), owner, true);
+        Output(ItemRecord(VerdataFile::Anim, static_cast<std::int32_t>(base + k), slot, RandomExtra()), owner);
     }
 }
 
@@ -356,7 +526,7 @@ void CompileRun::AddGearAnims(const CCompleteGearAnim &gear, const Owner &owner,
 void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
 {
     for (CCompleteCritter *critter : critters) {
-        const Owner owner{"creature", &critter->name};
+        const Owner owner = Owner::Named("creature", critter->name);
         const TileRecord record = ItemTileRecord(critter->itemId, critter->tileData.get());
         AddAnims(critter->AnimBase(), critter->anims.get(), owner);
         AddArt(critter->itemId, critter->art.get(), owner);
@@ -366,20 +536,19 @@ void CompileRun::AddCritters(const std::vector<CCompleteCritter *> &critters)
 
 void CompileRun::SetRadarColours(CompileSummary &summary)
 {
-    for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles)) {
-        if (radarCol_.SetItemColour(tile->itemId, static_cast<std::uint32_t>(tile->radarColor))) {
+    for (const RadarColour &tile : radarColours_) {
+        if (radarCol_.SetItemColour(tile.itemId, static_cast<std::uint32_t>(tile.colour))) {
             ++summary.radarColoursSet;
             continue;
         }
         ++summary.radarColoursSkipped;
-        const Owner owner{"land tile", &tile->name};
         const auto items = std::max<std::int64_t>(0, static_cast<std::int64_t>(radarCol_.colours.size()) -
                                                          COriginalRadarCol::kFirstItemWord);
         summary.Warn(Format("%s: item %d (0x%X) is beyond the client's RadarCol.mul, which holds %lld item colours; "
                             "its radar colour is left out",
-                            owner.Text().c_str(), tile->itemId, static_cast<unsigned>(tile->itemId),
+                            tile.owner.Text().c_str(), tile.itemId, static_cast<unsigned>(tile.itemId),
                             static_cast<long long>(items)),
-                     {owner.Item()});
+                     {tile.owner.Item()});
     }
 }
 
@@ -390,10 +559,11 @@ Status CompileRun::MergeInto(CVerdata &group, const std::vector<const TileRecord
     // the records reach.
     auto &section = static_cast<CBlockTileDataSection &>(*group.content);
     if (auto status = section.Lock(); !status) return status;
+    CBlockTileData scratch;
     for (const TileRecord *record : records) {
         const auto n = static_cast<std::uint32_t>(record->itemId);
         if (CBlockTileData *tile = section.Tile(static_cast<int>(n - static_cast<std::uint32_t>(section.firstId)))) {
-            tile->CopyFrom(*record->content);
+            tile->CopyFrom(RecordContent(*record, scratch));
             if (auto status = tile->Lock(); !status) return status;
         }
     }
@@ -412,7 +582,10 @@ bool Covers(const CVerdata &group, std::uint32_t n) { return FirstItem(group) <=
 
 // A record merges only when it holds bytes: a record never edited (or saved
 // with size 0) leaves the client's record as it is.
-bool HasRecord(const TileRecord &record) { return record.content && !record.content->DataIsEmpty(); }
+bool HasRecord(const TileRecord &record)
+{
+    return record.kept >= 0 || (record.content && !record.content->DataIsEmpty());
+}
 
 } // namespace
 
@@ -460,7 +633,7 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
         if (covering.empty()) {
             CBlockTileDataSection *source = record->itemId >= 0 ? working_.GetSection(record->itemId) : nullptr;
             if (!source) {
-                merged_.try_emplace(n);
+                merged_.emplace_back(n, nullptr);
                 summary.Warn(
                     Format("%s: tiledata item %d (0x%X) is beyond the client's Tiledata.mul, which holds %d items; its "
                            "record is left out",
@@ -482,7 +655,7 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
             auto &records = taken[group];
             if (records.empty()) takers.push_back(group);
             records.push_back(record);
-            merged_[n].push_back(group);
+            merged_.emplace_back(n, group);
         }
     }
     for (CVerdata *group : takers)
@@ -505,68 +678,97 @@ void CompileRun::ApplyGroups(CompileSummary &summary)
         applied.insert(group);
         ++summary.groupsWritten;
     }
-    for (const auto &[n, groups] : merged_) {
-        const bool written =
-            std::any_of(groups.begin(), groups.end(), [&](const CVerdata *g) { return applied.count(g) != 0; });
+    // Each item number counts once: merged when a group applied took it.
+    std::sort(merged_.begin(), merged_.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < merged_.size();) {
+        bool written = false;
+        std::size_t k = i;
+        for (; k < merged_.size() && merged_[k].first == merged_[i].first; ++k)
+            written = written || (merged_[k].second && applied.count(merged_[k].second) != 0);
         ++(written ? summary.recordsMerged : summary.recordsSkipped);
+        i = k;
     }
-    merged_.clear();
+    Release(merged_);
     groupIndex_.clear();
 }
+
+namespace {
+
+// Each position of at paired with the one before it of the same key, in the
+// order of the later one: what a walk keeping the last position of every key
+// finds, without a node per position.
+template <class KeyOf>
+std::vector<std::pair<std::uint32_t, std::uint32_t>> SameKeyPairs(std::vector<std::uint32_t> at, const KeyOf &keyOf)
+{
+    std::stable_sort(at.begin(), at.end(), [&](std::uint32_t a, std::uint32_t b) { return keyOf(a) < keyOf(b); });
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    for (std::size_t k = 1; k < at.size(); ++k)
+        if (keyOf(at[k - 1]) == keyOf(at[k])) pairs.emplace_back(at[k - 1], at[k]);
+    std::sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    return pairs;
+}
+
+} // namespace
 
 // Two objects of the project writing the same entry: the later one wins,
 // and both are named. Art and tiledata of one item number shared by the
 // same two objects make one line.
 void CompileRun::WarnSharedEntries(CompileSummary &summary) const
 {
-    struct Shared {
-        std::string first, later, number, kinds;
-        std::vector<WarnedItem> items;
+    // Each line is written when it is found; a later kind of the same two
+    // objects and number joins its line. The lines by a hash of their text
+    // up to the kinds, told apart by that text and the lengths of the names
+    // in it.
+    struct Line {
+        std::size_t at;
+        std::size_t firstLength, laterLength;
     };
-    std::vector<Shared> shared;
-    auto note = [&](const Owner &first, const Owner &later, const std::string &number, const char *kind) {
+    std::unordered_multimap<std::size_t, Line> lines;
+    auto note = [&](const Owner &first, const Owner &later, const char *what, std::int32_t n, const char *kind) {
         const std::string a = first.Text(), b = later.Text();
-        for (Shared &line : shared)
-            if (line.first == a && line.later == b && line.number == number) {
-                line.kinds += std::string(", ") + kind;
+        const std::string number = Format("%s %d (0x%X)", what, n, static_cast<unsigned>(n));
+        const std::string head = a == b
+                                     ? Format("%s and another %s both write %s (", a.c_str(), b.c_str(), number.c_str())
+                                     : Format("%s and %s both write %s (", a.c_str(), b.c_str(), number.c_str());
+        const std::size_t hash = std::hash<std::string>{}(head);
+        for (auto [at, end] = lines.equal_range(hash); at != end; ++at) {
+            const Line &line = at->second;
+            std::string &text = summary.warnings[line.at];
+            if (line.firstLength == a.size() && line.laterLength == b.size() &&
+                text.compare(0, head.size(), head) == 0) {
+                // The kinds end at the first parenthesis after the head.
+                text.insert(text.find(')', head.size()), std::string(", ") + kind);
+                // Thousands of lines may be kept: each holds its length only.
+                text.shrink_to_fit();
                 return;
             }
-        shared.push_back({a, b, number, kind, {first.Item(), later.Item()}});
+        }
+        lines.emplace(hash, Line{summary.warnings.size(), a.size(), b.size()});
+        summary.Warn(a == b ? Format("%s%s); the later one wins", head.c_str(), kind)
+                            : Format("%s%s); the later, %s, wins", head.c_str(), kind, b.c_str()),
+                     {first.Item(), later.Item()});
     };
-    auto number = [](const char *what, std::int32_t n) {
-        return Format("%s %d (0x%X)", what, n, static_cast<unsigned>(n));
-    };
-    std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> entries;
-    for (std::size_t i = 0; i < output_.size(); ++i) {
-        if (!origins_[i].fromProject) continue;
-        const PatchRecord &entry = output_[i];
-        auto [at, inserted] = entries.try_emplace({entry.fileId, entry.blockId}, i);
-        if (inserted) continue;
+    std::vector<std::uint32_t> fromProject;
+    for (std::size_t i = loadedEntries_; i < output_.size(); ++i) fromProject.push_back(static_cast<std::uint32_t>(i));
+    const auto entryPairs = SameKeyPairs(std::move(fromProject), [&](std::uint32_t i) {
+        return std::pair{output_[i].fileId, output_[i].blockId};
+    });
+    for (const auto &[earlier, later] : entryPairs) {
+        const PatchRecord &entry = output_[later];
         const ClientPair *pair = ClientPairOf(entry.fileId);
         const bool item = entry.fileId == VerdataFile::Art;
-        note(origins_[at->second].owner, origins_[i].owner,
-             number(item   ? "item"
-                    : pair ? pair->label
-                           : "entry",
-                    entry.blockId),
-             pair ? pair->label : "patch entry");
-        at->second = i;
+        note(origins_[earlier], origins_[later],
+             item   ? "item"
+             : pair ? pair->label
+                    : "entry",
+             entry.blockId, pair ? pair->label : "patch entry");
     }
-    std::map<std::int32_t, std::size_t> records;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (!HasRecord(records_[i])) continue;
-        auto [at, inserted] = records.try_emplace(records_[i].itemId, i);
-        if (inserted) continue;
-        note(recordOwners_[at->second], recordOwners_[i], number("item", records_[i].itemId), "tiledata");
-        at->second = i;
-    }
-    for (const Shared &line : shared)
-        summary.Warn(line.first == line.later
-                         ? Format("%s and another %s both write %s (%s); the later one wins", line.first.c_str(),
-                                  line.later.c_str(), line.number.c_str(), line.kinds.c_str())
-                         : Format("%s and %s both write %s (%s); the later, %s, wins", line.first.c_str(),
-                                  line.later.c_str(), line.number.c_str(), line.kinds.c_str(), line.later.c_str()),
-                     line.items);
+    std::vector<std::uint32_t> withData;
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (HasRecord(records_[i])) withData.push_back(static_cast<std::uint32_t>(i));
+    const auto recordPairs = SameKeyPairs(std::move(withData), [&](std::uint32_t i) { return records_[i].itemId; });
+    for (const auto &[earlier, later] : recordPairs)
+        note(recordOwners_[earlier], recordOwners_[later], "item", records_[later].itemId, "tiledata");
 }
 
 void CompileRun::CheckAgainstClient(CompileSummary &summary) const
@@ -585,12 +787,12 @@ void CompileRun::CheckAgainstClient(CompileSummary &summary) const
         if (record >= first && record < index->records) continue;
         const bool gump = pair->kind == OriginalKind::GumpArt;
         summary.Warn(Format("%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s",
-                            origins_[i].owner.Text().c_str(), pair->label, entry.blockId,
+                            origins_[i].Text().c_str(), pair->label, entry.blockId,
                             static_cast<unsigned>(entry.blockId), index->path.filename().string().c_str(),
                             static_cast<long long>(std::max<std::int64_t>(0, index->records - first)),
                             first > 0 ? "item entries" : "entries",
                             gump ? "common clients fail to start with it" : "common clients do not show it"),
-                     {origins_[i].owner.Item()});
+                     {origins_[i].Item()});
     }
 }
 
@@ -603,22 +805,23 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
         std::vector<ClientCopyEntry> entries;
         for (std::size_t i = 0; i < output_.size(); ++i) {
             const PatchRecord &entry = output_[i];
-            if (entry.fileId != pair.fileId || !(origins_[i].fromProject || options_.withVerdata)) continue;
+            if (entry.fileId != pair.fileId || !(FromProject(i) || options_.withVerdata)) continue;
             // An empty entry keeps the client's (a creature's art is written
             // even when it has none).
-            if (!entry.block || entry.block->size <= 0) continue;
+            if (PatchRecordSize(entry) <= 0) continue;
             const std::int64_t record = ClientRecordNumber(entry.fileId, entry.blockId);
             if (record < 0 || record >= kMaxClientRecords) {
                 summary.Warn(Format("%s: %s %d (0x%X) cannot be placed in a copy of the client's files and is left "
                                     "out of it",
-                                    origins_[i].owner.Text().c_str(), pair.label, entry.blockId,
+                                    origins_[i].Text().c_str(), pair.label, entry.blockId,
                                     static_cast<unsigned>(entry.blockId)),
-                             {origins_[i].owner.Item()});
+                             {origins_[i].Item()});
                 continue;
             }
             PatchRecord patch = entry;
             // The copies widen the program's rows themselves.
-            if (origins_[i].ownRows) patch.block = origins_[i].ownRows;
+            const auto own = std::lower_bound(ownRows_.begin(), ownRows_.end(), std::pair{i, (const CBlock *)nullptr});
+            if (own != ownRows_.end() && own->first == i) patch.block = own->second;
             entries.push_back({record, patch});
         }
         if (entries.empty()) continue;
@@ -706,41 +909,45 @@ Status CompileRun::WriteClientCopies(const std::filesystem::path &staging, Compi
     return {};
 }
 
-Status CompileRun::WriteScript(const std::filesystem::path &path) const
+// Verdata.scp is written in pieces as it is made: a large project's text is
+// not held whole beside the project.
+Status CompileRun::StartScript(const std::filesystem::path &path)
 {
-    // Written in pieces as it is made: a large project's text is not held
-    // whole beside the project.
+    if (auto status = script_.Open(path); !status) return status;
+    scriptText_ += kRule;
+    scriptText_ += "//Sphere Script File\r\n";
+    scriptText_ += "//Generated with Quarnel\r\n";
+    scriptText_ += std::string(kRule) + "\r\n\r\n";
+    scriptText_ += SectionHead("LAND TILES");
+    return {};
+}
+
+void CompileRun::ScriptPiece(bool force)
+{
     constexpr std::size_t kPiece = std::size_t{64} << 10;
-    AtomicFileWriter writer;
-    if (auto status = writer.Open(path); !status) return status;
-    Status written;
-    std::string text;
-    auto write = [&](std::string &piece) {
-        if (written) written = writer.Write({reinterpret_cast<const std::uint8_t *>(piece.data()), piece.size()});
-        piece.clear();
-    };
-    const SphereTextFlush flush = [&](std::string &piece) {
-        if (piece.size() >= kPiece) write(piece);
-    };
-    text += kRule;
-    text += "//Sphere Script File\r\n";
-    text += "//Generated with Quarnel\r\n";
-    text += std::string(kRule) + "\r\n\r\n";
-    text += SectionHead("LAND TILES");
-    AppendSphereTexts(text, *project_.landTiles, flush);
-    text += SectionHead("GEAR");
-    AppendSphereTexts(text, *project_.gears, flush);
-    text += SectionHead("GEAR ANIM");
-    AppendSphereTexts(text, *project_.gearAnims, flush);
-    text += SectionHead("CRITTER");
-    AppendSphereTexts(text, *project_.critterHighs, flush);
-    AppendSphereTexts(text, *project_.critterLows, flush);
-    text += SectionHead("MULTI");
-    AppendSphereTexts(text, *project_.multis, flush);
-    text += "[EOF]";
-    write(text);
-    if (!written) return written;
-    return writer.Commit(FileSync::Durable);
+    if (!force && scriptText_.size() < kPiece) return;
+    if (scriptWritten_)
+        scriptWritten_ =
+            script_.Write({reinterpret_cast<const std::uint8_t *>(scriptText_.data()), scriptText_.size()});
+    scriptText_.clear();
+}
+
+Status CompileRun::FinishScript()
+{
+    const SphereTextFlush flush = [&](std::string &) { ScriptPiece(); };
+    scriptText_ += SectionHead("GEAR");
+    AppendSphereTexts(scriptText_, *project_.gears, flush);
+    scriptText_ += SectionHead("GEAR ANIM");
+    AppendSphereTexts(scriptText_, *project_.gearAnims, flush);
+    scriptText_ += SectionHead("CRITTER");
+    AppendSphereTexts(scriptText_, *project_.critterHighs, flush);
+    AppendSphereTexts(scriptText_, *project_.critterLows, flush);
+    scriptText_ += SectionHead("MULTI");
+    AppendSphereTexts(scriptText_, *project_.multis, flush);
+    scriptText_ += "[EOF]";
+    ScriptPiece(true);
+    if (!scriptWritten_) return scriptWritten_;
+    return script_.Commit(FileSync::Durable);
 }
 
 std::vector<std::string> CompileRun::OutputNames() const
@@ -761,14 +968,16 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     multiRowSize_ = newerClient ? MultiComponent::kWideSize : MultiComponent::kSize;
     summary.multiRowSize = static_cast<int>(multiRowSize_);
     summary.wideTileData = tileData_.format == TileDataFormat::Wide;
-    for (CVerdata *e : verdata_.LendEntries()) Output(RecordOf(*e), Owner{kLoadedPatchFile}, false);
+    ReserveLists();
+    for (CVerdata *e : verdata_.LendEntries()) Output(RecordOf(*e), Owner{kLoadedPatchFile});
+    loadedEntries_ = output_.size();
     auto addEntries = [&](CArrayFlashObj &list) {
-        for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner{"patch entry", &e->name}, true);
+        for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner::Named("patch entry", e->name));
     };
     Step(1);
     addEntries(*project_.gumpEntries);
     for (auto *e : Elements<CVerdata>(*project_.multiEntries))
-        if (auto status = OutputMulti(RecordOf(*e), Owner{"patch entry", &e->name}); !status) return status;
+        if (auto status = OutputMulti(RecordOf(*e), Owner::Named("patch entry", e->name)); !status) return status;
     Step(2);
     for (auto *e : Elements<CVerdata>(*project_.artEntries)) {
         e->extra = 1;
@@ -779,11 +988,12 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     addEntries(*project_.otherEntries);
 
     Step(5);
-    for (auto *tile : Elements<CCompleteLandTile>(*project_.landTiles))
-        AddArtAndRecord(tile->itemId, tile->art.get(), tile->tileData.get(), Owner{"land tile", &tile->name});
+    if (writing_)
+        if (auto status = StartScript(staging / kCompileScript); !status) return status;
+    if (auto status = AddLandTiles(); !status) return status;
 
     auto addGear = [&](auto &gear, const char *kind) {
-        const Owner owner{kind, &gear.name};
+        const Owner owner = Owner::Named(kind, gear.name);
         AddArtAndRecord(gear.itemId, gear.art.get(), gear.tileData.get(), owner);
         CheckGear(gear, owner);
         // The female gump is 10000 further on, where that is still a number.
@@ -791,7 +1001,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
         for (auto [gump, number] :
              {std::pair{gear.maleGump.get(), std::int64_t{gear.gumpId}}, std::pair{gear.femaleGump.get(), female}}) {
             if (!HasData(gump) || number > std::numeric_limits<std::int32_t>::max()) continue;
-            Output(ItemRecord(VerdataFile::GumpArt, static_cast<std::int32_t>(number), gump, gump->extra), owner, true);
+            Output(ItemRecord(VerdataFile::GumpArt, static_cast<std::int32_t>(number), gump, gump->extra), owner);
         }
     };
     Step(6);
@@ -799,7 +1009,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     Step(7);
     for (auto *gear : Elements<CCompleteGearAnim>(*project_.gearAnims)) {
         addGear(*gear, "animated gear");
-        AddGearAnims(*gear, Owner{"animated gear", &gear->name}, summary);
+        AddGearAnims(*gear, Owner::Named("animated gear", gear->name), summary);
     }
 
     Step(8);
@@ -811,16 +1021,15 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
         // Without components a multi has nothing to replace the client's
         // with; an empty entry would blank the client's multi of that number.
         const CBlock *blocks = multi->blocks.get();
+        const Owner owner = Owner::Named("multi", multi->name);
         if (!HasData(blocks)) {
             ++summary.multisSkipped;
-            const Owner owner{"multi", &multi->name};
             Later(Format("%s has no components and is left out: the client's multi %d (0x%X) stays",
                          owner.Text().c_str(), multi->multiId, static_cast<unsigned>(multi->multiId)),
                   owner);
             continue;
         }
-        if (auto status = OutputMulti(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra),
-                                      Owner{"multi", &multi->name});
+        if (auto status = OutputMulti(ItemRecord(VerdataFile::Multi, multi->multiId, blocks, blocks->extra), owner);
             !status)
             return status;
     }
@@ -840,12 +1049,15 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
 
     Step(9);
     for (auto *e : Elements<CVerdata>(*project_.tileDataEntries))
-        Record({e->blockId, e->content.get()}, Owner{"patch entry", &e->name});
+        Record({e->blockId, -1, e->content.get()}, Owner::Named("patch entry", e->name));
     Step(10);
     working_.CopyFrom(tileData_);
     CountHighFlagsDropped(summary);
     Step(11);
     if (auto status = MergeRecords(summary); !status) return status;
+    // The records' bytes are in the groups now.
+    Release(keptRecords_);
+    Release(keptBytes_);
     Step(12);
     ApplyGroups(summary);
     CheckAgainstClient(summary);
@@ -860,9 +1072,14 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     for (LaterWarning &warning : later_) summary.Warn(std::move(warning.text), {warning.owner.Item()});
     later_.clear();
     WarnSharedEntries(summary);
+    Release(records_);
+    Release(recordOwners_);
     summary.artLeftOut = artLeftOut_;
     if (options_.clientFiles)
         if (auto status = PlanClientCopies(outputFolder, summary); !status) return status;
+    // Only warnings name the owners, and they are all made but the radar
+    // colours', which keep their own.
+    Release(origins_);
     if (!writing_) {
         summary.entriesWritten = static_cast<int>(output_.size());
         SetRadarColours(summary);
@@ -883,7 +1100,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     owned_.clear();
     Step(17);
     Step(18);
-    if (auto status = WriteScript(staging / kCompileScript); !status) return status;
+    if (auto status = FinishScript(); !status) return status;
     Step(19);
     SetRadarColours(summary);
     Step(20);

@@ -19,6 +19,7 @@ class CLibraryDoc;
 class COriginalVerdata;
 class COriginalTileData;
 class COriginalRadarCol;
+class ListReader;
 
 // The patch file's pseudo-random extra words: the same project and originals
 // always give the same words.
@@ -123,6 +124,10 @@ struct CompileOptions {
     // those kinds into the copies (the project's win over them), for
     // clients that ignore the patch file.
     bool withVerdata = false;
+    // The project's land tiles, read from its file one at a time in place of
+    // its landTiles list (which is then empty; see ReadProjectStreamed), so
+    // that each is let go of once its entries are taken.
+    ListReader *landTiles = nullptr;
 };
 
 // Receives the step numbers 0 to 22 as the run reaches them.

@@ -120,7 +120,7 @@ Result<std::vector<ClientCopyEntry>> KeptClientEntries(const std::filesystem::pa
     std::vector<ClientCopyEntry> kept;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i + 1 < entries.size() && entries[i + 1].record == entries[i].record) continue;
-        if (!entries[i].patch.block || entries[i].patch.block->size <= 0) continue;
+        if (PatchRecordSize(entries[i].patch) <= 0) continue;
         kept.push_back(entries[i]);
     }
     return kept;

@@ -174,9 +174,28 @@ PatchRecord RecordOf(CVerdata &entry)
     return {entry.fileId, entry.blockId, entry.content ? entry.content->extra : 0, entry.content.get(), &entry};
 }
 
+std::int32_t PatchRecordSize(const PatchRecord &record)
+{
+    if (record.block) return std::max(record.block->size, 0);
+    return record.source ? std::max(record.storedSize, 0) : 0;
+}
+
 namespace {
 
-std::int32_t RecordSize(const PatchRecord &record) { return record.block ? std::max(record.block->size, 0) : 0; }
+std::int32_t RecordSize(const PatchRecord &record) { return PatchRecordSize(record); }
+
+// How many of the record's bytes its block or source holds (the rest are
+// zeros).
+std::size_t HeldBytes(const PatchRecord &record)
+{
+    return record.block ? record.block->ByteCount() : static_cast<std::size_t>(RecordSize(record));
+}
+
+Status CopyRecordBytes(const PatchRecord &record, std::size_t from, std::span<std::uint8_t> out)
+{
+    if (record.block) return record.block->CopyBytes(from, out);
+    return record.source->ReadInto(record.offset + from, out);
+}
 
 // Lays the records out, writes back what the entries are written with, and
 // returns the count and headers.
@@ -184,6 +203,8 @@ Result<Bytes> LayOutHeaders(const std::vector<PatchRecord> &records, const std::
 {
     std::int64_t running = DataStart(static_cast<std::int64_t>(records.size()));
     Bytes head;
+    // The count of a large patch file makes the headers megabytes long.
+    head.reserve(static_cast<std::size_t>(running));
     ByteWriter writer(head);
     writer.I32(static_cast<std::int32_t>(records.size()));
     for (const PatchRecord &record : records) {
@@ -227,9 +248,9 @@ public:
     {
         const auto size = static_cast<std::size_t>(RecordSize(record));
         if (size == 0) return {};
-        const std::size_t have = std::min(size, record.block->ByteCount());
+        const std::size_t have = std::min(size, HeldBytes(record));
         if (auto status = Fill(
-                have, [&](std::size_t from, std::span<std::uint8_t> to) { return record.block->CopyBytes(from, to); });
+                have, [&](std::size_t from, std::span<std::uint8_t> to) { return CopyRecordBytes(record, from, to); });
             !status)
             return status;
         return Fill(size - have, [](std::size_t, std::span<std::uint8_t> to) {
@@ -272,8 +293,8 @@ Status AppendRecord(const PatchRecord &record, Bytes &out)
     if (size == 0) return {};
     const std::size_t start = out.size();
     out.resize(start + size, 0);
-    const std::size_t have = std::min(size, record.block->ByteCount());
-    return record.block->CopyBytes(0, {out.data() + start, have});
+    const std::size_t have = std::min(size, HeldBytes(record));
+    return CopyRecordBytes(record, 0, {out.data() + start, have});
 }
 
 std::vector<PatchRecord> RecordsOf(const std::vector<CVerdata *> &entries)

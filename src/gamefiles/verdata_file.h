@@ -73,7 +73,14 @@ struct PatchRecord {
     const CBlock *block = nullptr;
     // When set, receives the position, size and extra it was written with.
     CVerdata *entry = nullptr;
+    // Without a block: the entry's bytes, storedSize of them at offset of
+    // source (where a project file holds a block's data).
+    const BlockSource *source = nullptr;
+    std::uint64_t offset = 0;
+    std::int32_t storedSize = 0;
 };
+// The bytes the record writes: its block's size, or its stored size.
+std::int32_t PatchRecordSize(const PatchRecord &record);
 // The record of an entry: its content's bytes and extra.
 PatchRecord RecordOf(CVerdata &entry);
 // The size of the patch file of these records, headers included, known

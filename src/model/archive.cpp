@@ -30,6 +30,10 @@ constexpr std::size_t kMaxClassNameLength = 64;
 constexpr int kMaxDepth = 64;
 // Indices must fit the big-tag form, which keeps the top bit for classes.
 constexpr std::uint32_t kMaxIndex = 0x7FFFFFFEu;
+// What the window reads first after skipped data of at least kLargeSkip
+// bytes: a few objects' fields.
+constexpr std::size_t kRefillAfterSkip = 512;
+constexpr std::size_t kLargeSkip = std::size_t{32} << 10;
 // A run of a file shorter than this is read rather than copied: a copy costs
 // a system call or two of its own.
 constexpr std::uint64_t kMinCopiedRun = std::uint64_t{64} << 10;
@@ -61,9 +65,23 @@ Archive::Archive(ArchiveSink sink, std::size_t flushAt)
 Archive::Archive(std::span<const std::uint8_t> data) : storing_(false), data_(data), total_(data.size()) {}
 
 Archive::Archive(std::shared_ptr<const BlockSource> source, std::size_t window)
-    : storing_(false), source_(std::move(source)), windowSize_(std::max<std::size_t>(window, 1)),
+    : storing_(false), source_(std::move(source)), windowSize_(std::max<std::size_t>(window, 1)), refill_(windowSize_),
       total_(source_->size())
 {}
+
+Archive::Archive(const Archive &loaded, const ListStart &start)
+    : storing_(false), source_(loaded.source_), data_(loaded.source_ ? std::span<const std::uint8_t>{} : loaded.data_),
+      windowSize_(loaded.windowSize_), refill_(loaded.windowSize_), total_(loaded.total_), nextIndex_(start.nextIndex)
+{
+    loaded.RequireLoading();
+    // Without a source the whole input is the window.
+    if (source_)
+        windowStart_ = start.offset;
+    else
+        pos_ = static_cast<std::size_t>(start.offset);
+    for (const LoadedClass &cls : loaded.loadedClasses_)
+        if (cls.index < start.nextIndex) loadedClasses_.push_back(cls);
+}
 
 void Archive::Fail(const std::string &what) const
 {
@@ -158,7 +176,9 @@ std::span<const std::uint8_t> Archive::Take(std::size_t count, const char *what)
     if (count > total_ - at || !source_) Fail(what);
     // The window moves on to at; a read longer than the window gets a window
     // of its own length (it lies inside the input, so it is bounded by it).
-    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, windowSize_), total_ - at));
+    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, refill_), total_ - at));
+    // A stretch that keeps being read through earns the full window again.
+    refill_ = std::min(refill_ * 2, windowSize_);
     // The window's memory is kept from one move to the next.
     if (window_.size() < length) window_.resize(length);
     data_ = std::span<const std::uint8_t>(window_.data(), length);
@@ -327,10 +347,14 @@ void Archive::SkipBytes(std::size_t count)
     if (count <= data_.size() - pos_) {
         pos_ += count;
     } else {
-        // Past the window: the bytes are not read at all.
+        // Past the window: the bytes are not read at all. What follows large
+        // skipped data (the next object's few fields, then more such data) is
+        // read a little at a time, so that the data after it is not read
+        // either; after small data the window stays as it is.
         windowStart_ = Offset() + count;
         data_ = {};
         pos_ = 0;
+        if (count >= kLargeSkip) refill_ = std::min(kRefillAfterSkip, windowSize_);
     }
 }
 

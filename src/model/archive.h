@@ -113,6 +113,23 @@ public:
     bool outlineOnly = false;
     bool dropListElements = false;
     std::unordered_map<const CFlashObj *, std::int32_t> listCounts;
+    // Loading: the lists that an object reads while deferListElements is set
+    // read their elements through (with every check) and drop them, noting
+    // in deferredLists where they begin, so that ListReader reads them again
+    // one at a time. Lists inside the dropped elements are read as usual.
+    struct ListStart {
+        std::uint64_t offset = 0;
+        std::uint32_t nextIndex = 0;
+        std::int32_t count = 0;
+    };
+    bool deferListElements = false;
+    // Set by the reader: the root defers its largest lists.
+    bool deferLargeLists = false;
+    std::unordered_map<const CFlashObj *, ListStart> deferredLists;
+    ListStart MarkList(std::int32_t count) const { return {Offset(), nextIndex_, count}; }
+    // An archive that loads again from a list's start, with the source and
+    // the classes that loaded had read before it.
+    Archive(const Archive &loaded, const ListStart &start);
 
     // Loading.
     std::uint8_t ReadByte() { return TakeLittleEndian<std::uint8_t>(); }
@@ -216,6 +233,8 @@ private:
     std::span<const std::uint8_t> data_;
     Bytes window_;
     std::size_t windowSize_ = 0;
+    // How much the next move of the window reads: less after skipped data.
+    std::size_t refill_ = 0;
     std::uint64_t windowStart_ = 0;
     std::size_t pos_ = 0;
     std::uint64_t total_ = 0;

@@ -182,10 +182,12 @@ void CArrayFlashObj::Serialize(Archive &ar)
         ar.ReadInt();
         std::int32_t count = ar.ReadInt();
         const bool drop = std::exchange(ar.dropListElements, false);
+        const bool defer = std::exchange(ar.deferListElements, false);
+        if (defer) ar.deferredLists[this] = ar.MarkList(std::max(count, 0));
         // No reserve: the count comes from the file; each element read proves
         // its bytes exist.
         for (std::int32_t i = 0; i < count; ++i) {
-            if (drop) {
+            if (drop || defer) {
                 if (!ar.SkipObject(ElementClass()) && !AcceptsNullElements()) ar.Fail("a list element is missing");
                 continue;
             }
@@ -195,6 +197,7 @@ void CArrayFlashObj::Serialize(Archive &ar)
         }
         if (drop) ar.listCounts[this] = std::max(count, 0);
         ar.dropListElements = drop;
+        ar.deferListElements = defer;
     }
 }
 

@@ -31,12 +31,15 @@ template <class T> void StoreOrLoad(Archive &ar, std::unique_ptr<T> &member)
         ReadMember(ar, member);
 }
 
-// A list of the project: in an outline, its elements are counted and dropped.
-template <class T> void ReadList(Archive &ar, std::unique_ptr<T> &member)
+// A list of the project: in an outline, its elements are counted and dropped;
+// the land tiles, the list that grows largest, may be left in the file.
+template <class T> void ReadList(Archive &ar, std::unique_ptr<T> &member, bool large = false)
 {
     ar.dropListElements = ar.outlineOnly;
+    ar.deferListElements = large && ar.deferLargeLists;
     ReadMember(ar, member);
     ar.dropListElements = false;
+    ar.deferListElements = false;
 }
 
 template <class T> void CreateIfMissing(std::unique_ptr<T> &member)
@@ -137,7 +140,7 @@ void CLibraryDoc::Serialize(Archive &ar)
     ReadList(ar, tileDataEntries);
     ReadList(ar, animEntries);
     ReadList(ar, otherEntries);
-    ReadList(ar, landTiles);
+    ReadList(ar, landTiles, true);
     ReadList(ar, gears);
     ReadList(ar, gearAnims);
     if (schema >= 1) ReadList(ar, critterHighs);

@@ -4,6 +4,7 @@
 #include "base/temporary_files.h"
 #include "base/write_behind.h"
 #include "blocks/block.h"
+#include "items/complete_lists.h"
 #include "model/archive.h"
 #include "project/classes.h"
 
@@ -21,16 +22,31 @@ constexpr std::size_t kReadAhead = std::size_t{256} << 10;
 // exercised on small inputs too.
 constexpr std::size_t kMemoryWindow = 256;
 
-Result<ProjectOutline> ReadProjectFrom(std::shared_ptr<const BlockSource> source, std::size_t window, bool outline)
+enum class ReadMode { Whole, Outline, Streamed };
+
+struct ProjectRead {
+    ProjectOutline outline;
+    std::unique_ptr<ListReader> landTiles;
+};
+
+Result<ProjectRead> ReadProjectFrom(std::shared_ptr<const BlockSource> source, std::size_t window, ReadMode mode)
 {
     RegisterAllClasses();
     try {
         Archive ar(std::move(source), window);
-        ar.outlineOnly = outline;
+        ar.outlineOnly = mode == ReadMode::Outline;
+        ar.deferLargeLists = mode == ReadMode::Streamed;
         ar.ReadInt(); // the document's own schema, ignored
         auto project = ar.ReadObjectOf<CLibraryDoc>();
         if (!project) return Fail(kUnexpectedFileFormat);
-        return ProjectOutline{std::move(project), std::move(ar.listCounts)};
+        ProjectRead read{{std::move(project), std::move(ar.listCounts)}, nullptr};
+        if (mode == ReadMode::Streamed) {
+            CArrayFlashObj &list = *read.outline.project->landTiles;
+            auto start = ar.deferredLists.find(&list);
+            read.landTiles = std::make_unique<ListReader>(
+                ar, list, start != ar.deferredLists.end() ? start->second : ar.MarkList(0));
+        }
+        return read;
     } catch (const ArchiveReadError &error) {
         return Fail(error.what());
     } catch (const ArchiveError &) {
@@ -40,37 +56,67 @@ Result<ProjectOutline> ReadProjectFrom(std::shared_ptr<const BlockSource> source
     }
 }
 
-Result<ProjectOutline> ReadProjectFile(const std::filesystem::path &path, bool outline)
+Result<ProjectRead> ReadProjectFile(const std::filesystem::path &path, ReadMode mode)
 {
     RandomAccessFile file;
     if (auto status = file.Open(path); !status) return Fail(status.error());
     // The blocks keep the file open and read their data from it when needed.
-    return ReadProjectFrom(std::make_shared<FileBlockSource>(std::move(file), kReadAhead), kWindow, outline);
+    return ReadProjectFrom(std::make_shared<FileBlockSource>(std::move(file), kReadAhead), kWindow, mode);
 }
 
-Result<std::unique_ptr<CLibraryDoc>> ProjectOf(Result<ProjectOutline> read)
+Result<ProjectRead> ReadProjectBytes(std::span<const std::uint8_t> data, ReadMode mode)
+{
+    return ReadProjectFrom(std::make_shared<MemoryBlockSource>(data), kMemoryWindow, mode);
+}
+
+Result<std::unique_ptr<CLibraryDoc>> ProjectOf(Result<ProjectRead> read)
 {
     if (!read) return Fail(read.error());
-    return std::move(read->project);
+    return std::move(read->outline.project);
+}
+
+Result<ProjectOutline> OutlineOf(Result<ProjectRead> read)
+{
+    if (!read) return Fail(read.error());
+    return std::move(read->outline);
+}
+
+Result<StreamedProject> StreamedOf(Result<ProjectRead> read)
+{
+    if (!read) return Fail(read.error());
+    return StreamedProject{std::move(read->outline.project), std::move(read->landTiles)};
 }
 
 } // namespace
 
 Result<std::unique_ptr<CLibraryDoc>> ReadProject(const std::filesystem::path &path)
 {
-    return ProjectOf(ReadProjectFile(path, false));
+    return ProjectOf(ReadProjectFile(path, ReadMode::Whole));
 }
 
-Result<ProjectOutline> ReadProjectOutline(const std::filesystem::path &path) { return ReadProjectFile(path, true); }
+Result<ProjectOutline> ReadProjectOutline(const std::filesystem::path &path)
+{
+    return OutlineOf(ReadProjectFile(path, ReadMode::Outline));
+}
+
+Result<StreamedProject> ReadProjectStreamed(const std::filesystem::path &path)
+{
+    return StreamedOf(ReadProjectFile(path, ReadMode::Streamed));
+}
 
 Result<std::unique_ptr<CLibraryDoc>> ReadProjectFromBytes(std::span<const std::uint8_t> data)
 {
-    return ProjectOf(ReadProjectFrom(std::make_shared<MemoryBlockSource>(data), kMemoryWindow, false));
+    return ProjectOf(ReadProjectBytes(data, ReadMode::Whole));
 }
 
 Result<ProjectOutline> ReadProjectOutlineFromBytes(std::span<const std::uint8_t> data)
 {
-    return ReadProjectFrom(std::make_shared<MemoryBlockSource>(data), kMemoryWindow, true);
+    return OutlineOf(ReadProjectBytes(data, ReadMode::Outline));
+}
+
+Result<StreamedProject> ReadProjectStreamedFromBytes(std::span<const std::uint8_t> data)
+{
+    return StreamedOf(ReadProjectBytes(data, ReadMode::Streamed));
 }
 
 Bytes WriteProjectToBytes(CLibraryDoc &project)

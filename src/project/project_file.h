@@ -5,6 +5,7 @@
 #include "base/byte_io.h"
 #include "base/file_io.h"
 #include "base/result.h"
+#include "model/list_reader.h"
 #include "project/library_doc.h"
 
 #include <filesystem>
@@ -30,6 +31,17 @@ struct ProjectOutline {
 };
 Result<ProjectOutline> ReadProjectOutline(const std::filesystem::path &path);
 Result<ProjectOutline> ReadProjectOutlineFromBytes(std::span<const std::uint8_t> data);
+
+// A project read for one pass over it (a compile): its land tiles are read
+// through and checked as ReadProject does, but left in the file, and
+// landTiles reads them again one at a time (project->landTiles stays empty).
+// Memory then grows with the other lists only.
+struct StreamedProject {
+    std::unique_ptr<CLibraryDoc> project;
+    std::unique_ptr<ListReader> landTiles;
+};
+Result<StreamedProject> ReadProjectStreamed(const std::filesystem::path &path);
+Result<StreamedProject> ReadProjectStreamedFromBytes(std::span<const std::uint8_t> data);
 
 // The file is replaced only once the new one is completely written; with
 // FileReplace::Refuse an existing file is left alone and the save fails.

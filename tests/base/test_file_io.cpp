@@ -131,35 +131,43 @@ TEST(FileIo, BlockSourceReadsAnyRangeThroughItsWindow)
     Bytes pattern(100'000);
     for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(i * 13 + i / 256);
     test::WriteFileBytes(dir / "data.bin", pattern);
-    RandomAccessFile file;
-    ASSERT_TRUE(file.Open(dir / "data.bin").ok());
-    FileBlockSource source(std::move(file), 4096);
     struct Case {
         std::uint64_t offset;
         std::size_t count;
         bool ok;
     };
     // In the window, across its end, back before it, larger than half of it
-    // (read past it), up to the end, and past the end.
-    const Case cases[] = {{10, 100, true},      {4000, 200, true},   {0, 16, true},
-                          {50'000, 3000, true}, {99'990, 10, true},  {99'999, 1, true},
-                          {99'990, 11, false},  {100'001, 0, false}, {20'000, 0, true}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.offset << "+" << c.count);
-        const Bytes want = c.ok ? Bytes(pattern.begin() + static_cast<std::ptrdiff_t>(c.offset),
-                                        pattern.begin() + static_cast<std::ptrdiff_t>(c.offset + c.count))
-                                : Bytes{};
-        Bytes viaAt{0xEE};
-        EXPECT_EQ(source.ReadAt(c.offset, c.count, viaAt).ok(), c.ok);
-        if (c.ok) {
-            EXPECT_EQ(viaAt, want);
+    // (read past it), up to the end, and past the end; with the larger
+    // window also far from it (a small read) and going on from there (a
+    // growing one) across the small window's end.
+    const Case cases[] = {{10, 100, true},    {4000, 200, true},    {0, 16, true},        {50'000, 3000, true},
+                          {70'000, 20, true}, {73'000, 3000, true}, {76'500, 9000, true}, {99'990, 10, true},
+                          {99'999, 1, true},  {99'990, 11, false},  {100'001, 0, false},  {20'000, 0, true}};
+    auto check = [&](const FileBlockSource &source) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.offset << "+" << c.count);
+            const Bytes want = c.ok ? Bytes(pattern.begin() + static_cast<std::ptrdiff_t>(c.offset),
+                                            pattern.begin() + static_cast<std::ptrdiff_t>(c.offset + c.count))
+                                    : Bytes{};
+            Bytes viaAt{0xEE};
+            EXPECT_EQ(source.ReadAt(c.offset, c.count, viaAt).ok(), c.ok);
+            if (c.ok) {
+                EXPECT_EQ(viaAt, want);
+            }
+            Bytes viaInto(c.count, 0xEE);
+            EXPECT_EQ(source.ReadInto(c.offset, viaInto).ok(), c.ok);
+            if (c.ok) {
+                EXPECT_EQ(viaInto, want);
+            }
         }
-        Bytes viaInto(c.count, 0xEE);
-        EXPECT_EQ(source.ReadInto(c.offset, viaInto).ok(), c.ok);
-        if (c.ok) {
-            EXPECT_EQ(viaInto, want);
-        }
-    }
+    };
+    RandomAccessFile wide;
+    ASSERT_TRUE(wide.Open(dir / "data.bin").ok());
+    check(FileBlockSource(std::move(wide), 65536));
+    RandomAccessFile file;
+    ASSERT_TRUE(file.Open(dir / "data.bin").ok());
+    FileBlockSource source(std::move(file), 4096);
+    check(source);
     // Cut short in place: the bytes gone give a clear error, also for a
     // window that held them before.
     ASSERT_EQ(::truncate((dir / "data.bin").c_str(), 50'000), 0);

@@ -455,3 +455,145 @@ TEST_F(CompileTest, AnUnwritableOutputStopsTheRunAndKeepsTheFolder)
 
 } // namespace
 } // namespace quarnel
+
+namespace quarnel {
+namespace {
+
+// A compile that reads the land tiles from the project file one at a time
+// writes what the compile of the whole project in memory writes.
+class StreamedCompileTest : public ::testing::Test {
+protected:
+    struct Outcome {
+        CompileSummary summary;
+        std::vector<Bytes> files;
+    };
+
+    void SetUp() override
+    {
+        RegisterAllClasses();
+        auto project = NewProject();
+        auto named = [](const char *name) {
+            auto record = std::make_unique<CBlockTileData>();
+            EXPECT_TRUE(record->Lock().ok());
+            record->SetName(name);
+            EXPECT_TRUE(record->Commit().ok());
+            return record;
+        };
+        auto addTile = [&](std::int32_t itemId, const char *name, bool art, const char *record) {
+            auto *tile = static_cast<CCompleteLandTile *>(project->landTiles->AddNew());
+            tile->itemId = itemId;
+            tile->name = name;
+            tile->script = Format("[ITEMDEF %05X]", itemId);
+            tile->radarColor = itemId * 0x010203;
+            if (art) tile->art->SetData(Filled(30 + static_cast<std::size_t>(itemId), 5));
+            if (record) tile->tileData = named(record);
+        };
+        addTile(3, "first", true, "three");
+        addTile(3, "again", true, "three again"); // both write item 3
+        addTile(8, "no art", false, "eight");
+        addTile(9, "no record", true, nullptr);
+        addTile(5000, "far", true, "beyond the table");
+        // A record of the newer layout whose high flags a classic table drops.
+        addTile(12, "wide", true, nullptr);
+        auto *wide = static_cast<CCompleteLandTile *>(project->landTiles->at(5));
+        Bytes bytes(TileDataLayout::kWideEntrySize, 0);
+        bytes[5] = 1;
+        wide->tileData->SetData(bytes);
+        auto *gear = static_cast<CCompleteGear *>(project->gears->AddNew());
+        gear->itemId = 8; // after the tile of the same number
+        gear->art->SetData(Filled(40, 2));
+        gear->tileData = named("gear eight");
+        gear->script = "[ITEMDEF gear]";
+        ASSERT_TRUE(WriteProject(folder / "p.qnl", *project));
+    }
+
+    // Against fresh originals: a compile changes the ones it is given. An
+    // empty out is a check.
+    static Result<CompileSummary> RunCompile(CLibraryDoc &project, ListReader *landTiles,
+                                             const std::filesystem::path &out)
+    {
+        COriginalVerdata verdata;
+        COriginalTileData tileData;
+        COriginalRadarCol radarCol;
+        EXPECT_TRUE(tileData.ReadFromBytes(SmallTileData()));
+        EXPECT_TRUE(radarCol.ReadFromBytes(SmallRadarCol()));
+        CompileOptions options;
+        options.landTiles = landTiles;
+        if (out.empty()) return CheckCompile(project, verdata, tileData, radarCol, {}, options);
+        return quarnel::Compile(project, verdata, tileData, radarCol, out, {}, options);
+    }
+
+    Outcome Compile(CLibraryDoc &project, ListReader *landTiles, const std::filesystem::path &out)
+    {
+        auto summary = RunCompile(project, landTiles, out);
+        EXPECT_TRUE(summary) << summary.error();
+        Outcome outcome{summary ? *summary : CompileSummary{}, {}};
+        for (const char *name : {kCompileVerdata, kCompileTileData, kCompileScript, kCompileRadarCol})
+            outcome.files.push_back(test::ReadFileBytes(out / name));
+        return outcome;
+    }
+
+    test::TempDir folder;
+};
+
+TEST_F(StreamedCompileTest, WritesTheSameFilesAndSummaryAsTheWholeProject)
+{
+    auto whole = ReadProject(folder / "p.qnl");
+    ASSERT_TRUE(whole) << whole.error();
+    const Outcome expected = Compile(**whole, nullptr, folder / "whole");
+
+    auto streamed = ReadProjectStreamed(folder / "p.qnl");
+    ASSERT_TRUE(streamed) << streamed.error();
+    EXPECT_EQ(streamed->project->landTiles->size(), 0) << "the tiles stay in the file";
+    ASSERT_EQ(streamed->landTiles->Count(), 6);
+    const Outcome got = Compile(*streamed->project, streamed->landTiles.get(), folder / "streamed");
+
+    for (std::size_t i = 0; i < got.files.size(); ++i) EXPECT_EQ(got.files[i], expected.files[i]) << "file " << i;
+    EXPECT_EQ(got.summary.warnings, expected.summary.warnings);
+    EXPECT_EQ(got.summary.warningItems, expected.summary.warningItems);
+    EXPECT_EQ(DescribeCompile(got.summary), DescribeCompile(expected.summary));
+    // The cases above are all there.
+    EXPECT_EQ(expected.summary.artLeftOut, 1);
+    EXPECT_EQ(expected.summary.recordsSkipped, 1);
+    EXPECT_EQ(expected.summary.highFlagsDropped, 1);
+    // Besides these, a tile without a picture, gear without gump or layer,
+    // and a colour beyond the radar table.
+    EXPECT_EQ(expected.summary.warnings.size(), 7u);
+
+    // A second run over the same reader starts again at the first tile.
+    EXPECT_EQ(Compile(*streamed->project, streamed->landTiles.get(), folder / "again").files, expected.files);
+
+    // A check over the tiles read one at a time finds what the compile did.
+    auto check = [](CLibraryDoc &project, ListReader *landTiles) {
+        auto summary = RunCompile(project, landTiles, {});
+        EXPECT_TRUE(summary) << summary.error();
+        return summary ? *summary : CompileSummary{};
+    };
+    const CompileSummary checked = check(*streamed->project, streamed->landTiles.get());
+    EXPECT_EQ(checked.warnings, expected.summary.warnings);
+    EXPECT_EQ(checked.warningItems, expected.summary.warningItems);
+    EXPECT_EQ(checked.warningItems, check(**whole, nullptr).warningItems);
+}
+
+TEST_F(StreamedCompileTest, AFileChangedUnderneathStopsTheCompileWithNothingWritten)
+{
+    // Large pictures, so that the tiles are read again from the file itself.
+    auto project = NewProject();
+    for (int i = 0; i < 3; ++i) {
+        auto *tile = static_cast<CCompleteLandTile *>(project->landTiles->AddNew());
+        tile->itemId = i;
+        tile->art->SetData(Filled(std::size_t{1} << 20, 7));
+    }
+    ASSERT_TRUE(WriteProject(folder / "big.qnl", *project));
+    auto streamed = ReadProjectStreamed(folder / "big.qnl");
+    ASSERT_TRUE(streamed) << streamed.error();
+    // Cut the file inside the tiles: reading them again fails.
+    std::filesystem::resize_file(folder / "big.qnl", 200);
+    auto summary = RunCompile(*streamed->project, streamed->landTiles.get(), folder / "out");
+    ASSERT_FALSE(summary);
+    EXPECT_FALSE(summary.error().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "out" / kCompileVerdata));
+}
+
+} // namespace
+} // namespace quarnel
