@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <set>
 
@@ -56,16 +58,20 @@ protected:
 
 TEST_F(OutputJournalTest, ASetIsPutInPlaceAndNothingIsLeft)
 {
+#ifndef _WIN32
     ::chmod((dir / "b").c_str(), 0600);
+#endif
     TemporaryFolder staging;
     Stage(staging);
     ASSERT_TRUE(InstallOutputs(dir.Path(), staging, ab));
     EXPECT_EQ(test::ReadFileText(dir / "a"), "new a");
     EXPECT_EQ(test::ReadFileText(dir / "b"), "new b");
     EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
+#ifndef _WIN32 // POSIX permissions
     struct stat st {};
     ASSERT_EQ(::stat((dir / "b").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << "the replaced file's permissions stay";
+#endif
 }
 
 TEST_F(OutputJournalTest, LinksAreFollowedToTheirTargetsInAnyFolder)
