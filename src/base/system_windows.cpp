@@ -1,6 +1,7 @@
 #include "base/system_windows.h"
 
 #include "base/temporary_files.h"
+#include "base/thread_scratch.h"
 
 #include <cstddef>
 #include <cstring>
@@ -159,5 +160,20 @@ unsigned long MoveFileInto(const std::filesystem::path &from, const std::filesys
 }
 
 void DeleteSystemFile(const std::filesystem::path &path) { ::DeleteFileW(SystemPath(path).c_str()); }
+
+unsigned long NewThreadSlot(void (*destroy)(void *))
+{
+    const DWORD slot = ::FlsAlloc(reinterpret_cast<PFLS_CALLBACK_FUNCTION>(destroy));
+    // Out of slots: the objects are made anew each time and never deleted,
+    // which costs memory but stays correct.
+    return slot;
+}
+
+void *ThreadSlotValue(unsigned long slot) { return slot == FLS_OUT_OF_INDEXES ? nullptr : ::FlsGetValue(slot); }
+
+void SetThreadSlotValue(unsigned long slot, void *value)
+{
+    if (slot != FLS_OUT_OF_INDEXES) ::FlsSetValue(slot, value);
+}
 
 } // namespace quarnel
