@@ -601,7 +601,11 @@ std::filesystem::path FindFileNoCase(const std::filesystem::path &folder, const 
 {
     std::error_code ec;
     const auto exact = folder.empty() ? std::filesystem::path(name) : folder / name;
+#ifndef _WIN32
+    // (On Windows any spelling exists: the folder's own is looked up, so
+    // that messages name the file as it is.)
     if (std::filesystem::exists(exact, ec)) return exact;
+#endif
     const auto wanted = Lower(name);
     const auto dir = folder.empty() ? std::filesystem::path(".") : folder;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {

@@ -100,6 +100,11 @@ std::optional<std::string> Unescape(std::string_view text)
 // A name of a file directly in a folder: no folder part, not "." or "..".
 bool IsPlainName(const std::string &name)
 {
+#ifdef _WIN32
+    // There a backslash separates folders too, and a colon names a drive
+    // ("C:x") or a stream of a file.
+    if (name.find_first_of("\\:") != std::string::npos) return false;
+#endif
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
 }

@@ -23,7 +23,7 @@ const Bytes kData = {1, 2, 3};
 TEST(FileIo, ReadersOpenOnlyRegularFilesAndNeverWait)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "named pipes in a folder and /dev/zero are POSIX; test_file_io_windows.cpp opens a console";
+    GTEST_SKIP() << "named pipes in a folder and /dev/zero are POSIX; test_windows_files.cpp reads the NUL device";
 #else
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
@@ -115,7 +115,7 @@ TEST(FileIo, TemporaryNamesAreShortWhateverTheTarget)
 TEST(FileIo, CleanUpRemovesOnlyStaleTemporariesOfOurs)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "fork and flock are POSIX; test_file_io_windows.cpp cleans up after a process that ended";
+    GTEST_SKIP() << "fork and flock are POSIX; test_windows_files.cpp cleans up after a process that ended";
 #else
     TempDir dir;
     const pid_t child = ::fork();

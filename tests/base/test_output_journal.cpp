@@ -76,6 +76,9 @@ TEST_F(OutputJournalTest, ASetIsPutInPlaceAndNothingIsLeft)
 
 TEST_F(OutputJournalTest, LinksAreFollowedToTheirTargetsInAnyFolder)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator or developer mode on Windows, and Wine makes none";
+#endif
     test::TempDir other;
     test::WriteFileText(other / "real-a", "old real a");
     fs::create_symlink(other / "real-a", dir / "a-link"); // another folder
@@ -101,6 +104,9 @@ TEST_F(OutputJournalTest, LinksAreFollowedToTheirTargetsInAnyFolder)
 
 TEST_F(OutputJournalTest, ALinkLoopIsAnErrorNamingTheFileAndNothingIsReplaced)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator or developer mode on Windows, and Wine makes none";
+#endif
     fs::create_symlink("loop2", dir / "loop1");
     fs::create_symlink("loop1", dir / "loop2");
     TemporaryFolder staging;
@@ -132,6 +138,9 @@ TEST_F(OutputJournalTest, AStoppedRunIsFinishedByTheNextWithANote)
 
 TEST_F(OutputJournalTest, AStoppedRunThroughALinkToAnotherFolderIsFinished)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator or developer mode on Windows, and Wine makes none";
+#endif
     test::TempDir other;
     test::WriteFileText(other / "real-b", "old real b");
     fs::remove(dir / "b");
@@ -205,6 +214,9 @@ TEST_F(OutputJournalTest, AStagingFolderWithAPendingJournalIsNotRemovedAsStale)
 
 TEST_F(OutputJournalTest, ATargetThatCannotTakeItsFileStopsTheSetBeforeAnythingIsReplaced)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator or developer mode on Windows, and Wine makes none";
+#endif
     test::TempDir other;
     fs::create_symlink(other / "gone" / "b", dir / "b-link"); // its folder is missing
     fs::remove(dir / "b");
