@@ -177,3 +177,145 @@ void SetThreadSlotValue(unsigned long slot, void *value)
 }
 
 } // namespace quarnel
+
+// Names in UTF-8 inside, wide at the system: std::filesystem::path turns
+// narrow names into wide ones (and back) through the C library's multibyte
+// conversions, which MinGW's runtime does byte for byte ("C" locale) and
+// cannot do in UTF-8 at all. The program's narrow text is UTF-8 throughout,
+// so these conversions are UTF-8 here, as under a UTF-8 locale elsewhere.
+// Characters beyond the Basic Multilingual Plane become U+FFFD on the way in
+// (one call gives one wide character).
+namespace {
+
+constexpr wchar_t kReplacement = 0xFFFD;
+
+int Utf8MaxBytes() { return 4; }
+
+} // namespace
+
+extern "C" {
+
+// What MB_CUR_MAX reads, called directly or through the import's pointer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes" // declared as the runtime's import
+int ___mb_cur_max_func(void) { return Utf8MaxBytes(); }
+#pragma GCC diagnostic pop
+int (*__imp____mb_cur_max_func)(void) = &Utf8MaxBytes;
+
+size_t mbrtowc(wchar_t *out, const char *in, size_t count, mbstate_t *)
+{
+    if (in == nullptr) return 0;
+    if (count == 0) return static_cast<size_t>(-2);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(in);
+    const unsigned lead = bytes[0];
+    wchar_t wide = kReplacement;
+    size_t used = 1;
+    if (lead < 0x80) {
+        wide = static_cast<wchar_t>(lead);
+    } else if (lead >= 0xC2 && lead <= 0xEF) {
+        const size_t length = lead < 0xE0 ? 2 : 3;
+        unsigned code = lead & (length == 2 ? 0x1Fu : 0x0Fu);
+        size_t k = 1;
+        for (; k < length && k < count && (bytes[k] & 0xC0) == 0x80; ++k) code = (code << 6) | (bytes[k] & 0x3Fu);
+        const bool whole = k == length && (length == 2 || code >= 0x800) && (code < 0xD800 || code > 0xDFFF);
+        if (whole) {
+            wide = static_cast<wchar_t>(code);
+            used = length;
+        }
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        size_t k = 1;
+        while (k < 4 && k < count && (bytes[k] & 0xC0) == 0x80) ++k;
+        if (k == 4) used = 4;
+    }
+    if (out != nullptr) *out = wide;
+    return wide == 0 ? 0 : used;
+}
+
+size_t wcrtomb(char *out, wchar_t wide, mbstate_t *state)
+{
+    static mbstate_t own = 0;
+    mbstate_t &pending = state != nullptr ? *state : own;
+    if (out == nullptr) {
+        pending = 0;
+        return 1;
+    }
+    unsigned code = static_cast<unsigned>(wide) & 0xFFFFu;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+        pending = static_cast<mbstate_t>(code);
+        return 0;
+    }
+    if (code >= 0xDC00 && code <= 0xDFFF) {
+        const auto high = static_cast<unsigned>(pending);
+        code = high >= 0xD800 && high <= 0xDBFF ? 0x10000 + ((high - 0xD800) << 10) + (code - 0xDC00) : 0xFFFD;
+    }
+    pending = 0;
+    auto *bytes = reinterpret_cast<unsigned char *>(out);
+    if (code < 0x80) {
+        bytes[0] = static_cast<unsigned char>(code);
+        return 1;
+    }
+    if (code < 0x800) {
+        bytes[0] = static_cast<unsigned char>(0xC0 | (code >> 6));
+        bytes[1] = static_cast<unsigned char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code < 0x10000) {
+        bytes[0] = static_cast<unsigned char>(0xE0 | (code >> 12));
+        bytes[1] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+        bytes[2] = static_cast<unsigned char>(0x80 | (code & 0x3F));
+        return 3;
+    }
+    bytes[0] = static_cast<unsigned char>(0xF0 | (code >> 18));
+    bytes[1] = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
+    bytes[2] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+    bytes[3] = static_cast<unsigned char>(0x80 | (code & 0x3F));
+    return 4;
+}
+
+size_t mbrlen(const char *in, size_t count, mbstate_t *state) { return mbrtowc(nullptr, in, count, state); }
+
+size_t mbsrtowcs(wchar_t *out, const char **in, size_t count, mbstate_t *state)
+{
+    size_t made = 0;
+    const char *from = *in;
+    while (out == nullptr || made < count) {
+        wchar_t wide = 0;
+        const size_t used = mbrtowc(&wide, from, 4, state);
+        if (used == 0) {
+            if (out != nullptr) {
+                out[made] = 0;
+                *in = nullptr;
+            }
+            return made;
+        }
+        if (out != nullptr) out[made] = wide;
+        from += used;
+        ++made;
+    }
+    *in = from;
+    return made;
+}
+
+size_t wcsrtombs(char *out, const wchar_t **in, size_t count, mbstate_t *state)
+{
+    size_t made = 0;
+    const wchar_t *from = *in;
+    for (;; ++from) {
+        char bytes[4] = {};
+        const size_t length = *from == 0 ? 1 : wcrtomb(bytes, *from, state);
+        if (out != nullptr && made + length > count) break;
+        if (out != nullptr) std::memcpy(out + made, bytes, length);
+        if (*from == 0) {
+            if (out != nullptr) {
+                out[made] = 0;
+                *in = nullptr;
+            }
+            return made;
+        }
+        made += length;
+    }
+    *in = from;
+    return made;
+}
+
+} // extern "C"

@@ -167,6 +167,26 @@ TEST(WindowsFiles, AJournalNamingAnotherFolderIsRefused)
     EXPECT_TRUE(ParseOutputJournal(OutputJournalText({{"a", "Verdata.mul"}}), journal).ok());
 }
 
+// Names are UTF-8 inside and reach the system as the wide names they spell.
+TEST(WindowsFiles, NamesAreUtf8InsideAndWideOutside)
+{
+    const std::string name = "caf\xc3\xa9 \xe4\xb8\xad.mul";
+    const std::filesystem::path path(name);
+    EXPECT_EQ(path.native(), L"caf\u00e9 \u4e2d.mul");
+    EXPECT_EQ(path.string(), name);
+    EXPECT_EQ(Utf8FromWide(path.native()), name);
+
+    TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir / name, Pattern(10, 5)));
+    EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{name}));
+    auto read = ReadWholeFile(dir / name);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(*read, Pattern(10, 5));
+    // Beyond the Basic Multilingual Plane: out in full, in as a replacement.
+    EXPECT_EQ(std::filesystem::path(L"\U0001F600").string(), "\xf0\x9f\x98\x80");
+    EXPECT_EQ(std::filesystem::path("\xf0\x9f\x98\x80").native(), L"\ufffd");
+}
+
 } // namespace
 } // namespace quarnel
 #endif
