@@ -20,7 +20,9 @@ export WINEPREFIX="$out/wine" WINEDEBUG=-all
 win() { printf 'Z:%s' "$1"; }
 
 echo "== Tests under Wine"
-(cd "$out/build" && ctest --parallel "$jobs" --output-on-failure -E '^shell\.')
+# A test is run a second time when it fails: under load Wine now and then
+# fails to start a program at all (a failure in a hundredth of a second).
+(cd "$out/build" && ctest --parallel "$jobs" --output-on-failure --repeat until-pass:2 -E '^shell\.')
 
 echo "== The demo: quarnel-cli.exe against the Linux build"
 demo="$out/demo"
