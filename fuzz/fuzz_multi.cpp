@@ -6,14 +6,38 @@
 #include "blocks/block_multi.h"
 #include "gamefiles/original_multi.h"
 
+#ifdef _WIN32
+#include <filesystem>
+#include <fstream>
+
+#include <process.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 namespace {
+
+#ifdef _WIN32
+// The seeds replay there: a file in the temporary folder.
+std::string DataPath()
+{
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("fuzz_multi_" + std::to_string(_getpid()) + ".mul")).string();
+    return path;
+}
+
+bool WriteData(const uint8_t *data, size_t size)
+{
+    std::ofstream out(DataPath(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+    return static_cast<bool>(out.flush());
+}
+#else
 
 // The data file lives in memory: a memfd opened again through /proc.
 int DataFd()
@@ -29,6 +53,7 @@ bool WriteData(const uint8_t *data, size_t size)
     if (DataFd() < 0 || ftruncate(DataFd(), 0) != 0) return false;
     return size == 0 || pwrite(DataFd(), data, size, 0) == static_cast<ssize_t>(size);
 }
+#endif
 
 } // namespace
 

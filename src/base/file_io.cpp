@@ -1,24 +1,29 @@
 #include "base/file_io.h"
 
+#include "base/file_messages.h"
 #include "base/temporary_files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quarnel {
 
 namespace {
 
+#ifndef _WIN32
 // Large files are flushed, and the file they replace let go of, in steps of
 // this many bytes.
 constexpr std::uint64_t kFlushStep = std::uint64_t{8} << 20;
+#endif
 
 std::string Lower(std::string text)
 {
@@ -27,15 +32,7 @@ std::string Lower(std::string text)
     return text;
 }
 
-std::string NotRegularMessage(const std::filesystem::path &path) { return path.string() + " is not a regular file."; }
-
-std::string ExistsMessage(const std::filesystem::path &path) { return path.string() + " already exists."; }
-
-std::string CutShortMessage(const RandomAccessFile &file)
-{
-    return file.Path().string() + " was cut short on disk while it was open; the bytes needed are gone.";
-}
-
+#ifndef _WIN32
 // Renames without replacing: renameat2 where the file system has it, else a
 // hard link (which fails on an existing name) and the removal of the old one.
 int RenameNoReplace(const char *from, const char *to)
@@ -68,6 +65,7 @@ int WriteAll(int fd, std::span<const std::uint8_t> data)
     }
     return 0;
 }
+#endif
 
 } // namespace
 
@@ -121,6 +119,8 @@ LoadStatus ReadToLargestTable(std::uint64_t read, std::uint64_t fileSize, const 
     return status;
 }
 
+// The system's side of writing and reading; on Windows in file_io_windows.cpp.
+#ifndef _WIN32
 namespace {
 
 // ResolveFileLinks, keeping what the last look found about the file (exists
@@ -223,6 +223,7 @@ Status WriteFileAtomic(const std::filesystem::path &path, std::span<const std::u
     if (auto status = writer.Write(data); !status) return status;
     return writer.Commit(sync);
 }
+#endif
 
 AtomicFileWriter::~AtomicFileWriter() { Abort(); }
 
@@ -250,6 +251,7 @@ AtomicFileWriter &AtomicFileWriter::operator=(AtomicFileWriter &&other) noexcept
     return *this;
 }
 
+#ifndef _WIN32
 Status AtomicFileWriter::Open(const std::filesystem::path &path, FileReplace replace)
 {
     Abort();
@@ -404,6 +406,7 @@ Status AtomicFileWriter::Commit(FileSync sync)
     temp_.clear();
     return {};
 }
+#endif
 
 Result<RandomAccessFile> AtomicFileWriter::OpenWritten() const
 {
@@ -413,6 +416,7 @@ Result<RandomAccessFile> AtomicFileWriter::OpenWritten() const
     return file;
 }
 
+#ifndef _WIN32
 void AtomicFileWriter::Abort()
 {
     CloseReplaced();
@@ -433,6 +437,7 @@ void ReleaseCachedPages(const std::filesystem::path &path)
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     ::close(fd);
 }
+#endif
 
 RandomAccessFile::~RandomAccessFile() { Close(); }
 
@@ -451,6 +456,7 @@ RandomAccessFile &RandomAccessFile::operator=(RandomAccessFile &&other) noexcept
     return *this;
 }
 
+#ifndef _WIN32
 Status RandomAccessFile::Open(const std::filesystem::path &path)
 {
     Close();
@@ -477,6 +483,7 @@ Status RandomAccessFile::Open(const std::filesystem::path &path)
     path_ = path;
     return {};
 }
+#endif
 
 Status RandomAccessFile::ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const
 {
@@ -487,6 +494,7 @@ Status RandomAccessFile::ReadAt(std::uint64_t offset, std::size_t count, Bytes &
     return status;
 }
 
+#ifndef _WIN32
 Status RandomAccessFile::ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const
 {
     const std::size_t count = out.size();
@@ -506,6 +514,7 @@ Status RandomAccessFile::ReadInto(std::uint64_t offset, std::span<std::uint8_t> 
     }
     return {};
 }
+#endif
 
 Result<Bytes> RandomAccessFile::ReadAt(std::uint64_t offset, std::size_t count) const
 {
@@ -514,6 +523,7 @@ Result<Bytes> RandomAccessFile::ReadAt(std::uint64_t offset, std::size_t count) 
     return out;
 }
 
+#ifndef _WIN32
 std::uint64_t RandomAccessFile::SizeNow() const
 {
     struct stat st {};
@@ -527,6 +537,7 @@ void RandomAccessFile::Close()
     fd_ = -1;
     size_ = 0;
 }
+#endif
 
 Status BlockSource::ReadAt(std::uint64_t offset, std::size_t count, Bytes &out) const
 {
@@ -604,7 +615,11 @@ std::filesystem::path FindFileNoCase(const std::filesystem::path &folder, const 
 {
     std::error_code ec;
     const auto exact = folder.empty() ? std::filesystem::path(name) : folder / name;
+#ifndef _WIN32
+    // (On Windows any spelling exists: the folder's own is looked up, so
+    // that messages name the file as it is.)
     if (std::filesystem::exists(exact, ec)) return exact;
+#endif
     const auto wanted = Lower(name);
     const auto dir = folder.empty() ? std::filesystem::path(".") : folder;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {

@@ -17,6 +17,14 @@ namespace quarnel {
 
 class RandomAccessFile;
 
+// An open file of the system: a descriptor, or on Windows a handle's value
+// (INVALID_HANDLE_VALUE is -1 there as well).
+#ifdef _WIN32
+using SystemFile = std::intptr_t;
+#else
+using SystemFile = int;
+#endif
+
 // The user-facing text for a failed file operation on path (errno taken as
 // the reason).
 std::string FileErrorMessage(const std::filesystem::path &path, int errorNumber);
@@ -100,7 +108,7 @@ private:
     void StartFlush();
     void CloseReplaced();
 
-    int fd_ = -1;
+    SystemFile fd_ = -1;
     std::filesystem::path shown_; // as given, for messages
     std::filesystem::path target_;
     std::filesystem::path temp_;
@@ -110,7 +118,7 @@ private:
     std::uint64_t flushStarted_ = 0;
     // The file being replaced, when large, read-only; how far its cached
     // pages have been given back.
-    int replaced_ = -1;
+    SystemFile replaced_ = -1;
     std::uint64_t released_ = 0;
 };
 
@@ -148,7 +156,7 @@ public:
 private:
     friend class AtomicFileWriter;
 
-    int fd_ = -1;
+    SystemFile fd_ = -1;
     std::uint64_t size_ = 0;
     std::filesystem::path path_;
 };

@@ -12,11 +12,17 @@
 #include <string_view>
 #include <thread>
 
+#ifdef _WIN32
+#include "base/system_windows.h"
+
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quarnel {
 
@@ -94,6 +100,11 @@ std::optional<std::string> Unescape(std::string_view text)
 // A name of a file directly in a folder: no folder part, not "." or "..".
 bool IsPlainName(const std::string &name)
 {
+#ifdef _WIN32
+    // There a backslash separates folders too, and a colon names a drive
+    // ("C:x") or a stream of a file.
+    if (name.find_first_of("\\:") != std::string::npos) return false;
+#endif
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
 }
@@ -117,6 +128,46 @@ std::string Refused(const std::filesystem::path &journal, const std::string &why
            "); it was not followed. Check the files of " + journal.parent_path().string() + " and remove it to go on.";
 }
 
+#ifdef _WIN32
+// Moves are written through to the disk as they are made (MoveFileInto).
+void SyncFolder(const std::filesystem::path &) {}
+
+bool SameFolder(const std::filesystem::path &a, const std::filesystem::path &b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a.empty() ? "." : a, b.empty() ? "." : b, ec) && !ec;
+}
+
+// The file a target names, links followed, and what is there now.
+struct TargetFile {
+    std::filesystem::path real;
+    bool exists = false;
+};
+
+// What is at path without following a link: not_found when nothing is.
+Result<std::filesystem::file_type> TypeOf(const std::filesystem::path &path, const std::filesystem::path &shown)
+{
+    std::error_code ec;
+    const auto type = std::filesystem::symlink_status(path, ec).type();
+    if (type == std::filesystem::file_type::not_found) return type;
+    if (ec) return Fail(FileErrorMessage(shown, ec.value()));
+    return type;
+}
+
+Result<TargetFile> Examine(const std::filesystem::path &target)
+{
+    auto real = ResolveFileLinks(target);
+    if (!real) return Fail(real.error());
+    TargetFile file{*real};
+    auto type = TypeOf(*real, target);
+    if (!type) return Fail(type.error());
+    if (*type == std::filesystem::file_type::not_found) return file;
+    if (*type == std::filesystem::file_type::directory) return Fail(FileErrorMessage(target, EISDIR));
+    if (*type != std::filesystem::file_type::regular) return Fail(target.string() + " is not a regular file.");
+    file.exists = true;
+    return file;
+}
+#else
 // Makes the names in folder (renames, new and removed files) last through
 // a power failure.
 void SyncFolder(const std::filesystem::path &folder)
@@ -159,6 +210,8 @@ Result<TargetFile> Examine(const std::filesystem::path &target)
     return file;
 }
 
+#endif
+
 // One staged file on its way to its target.
 struct Placement {
     std::filesystem::path staged;
@@ -190,6 +243,19 @@ Result<Placement> Prepare(const std::filesystem::path &folder, const std::filesy
 }
 
 // Replaces the target; afterwards the staged file is gone.
+#ifdef _WIN32
+Status Place(Placement &placement)
+{
+    if (placement.copied) {
+        if (auto status = placement.copy.Commit(); !status) return status;
+        DeleteSystemFile(placement.staged);
+        return {};
+    }
+    if (const unsigned long error = MoveFileInto(placement.staged, placement.file.real, true); error != 0)
+        return Fail(SystemErrorMessage(placement.target, error));
+    return {};
+}
+#else
 Status Place(Placement &placement)
 {
     if (placement.copied) {
@@ -203,6 +269,7 @@ Status Place(Placement &placement)
         return Fail(FileErrorMessage(placement.target, errno));
     return {};
 }
+#endif
 
 std::string NameList(const std::vector<std::string> &names)
 {
@@ -212,6 +279,28 @@ std::string NameList(const std::vector<std::string> &names)
 }
 
 // Holds the lock of a staging folder, which its writer holds while it works.
+#ifdef _WIN32
+// There the writer holds the folder open without leave to remove it; once it
+// can be opened for removal, the writer has let go.
+class StagingLock {
+public:
+    bool Acquire(const std::filesystem::path &staging)
+    {
+        const auto until = std::chrono::steady_clock::now() + kWriterWait;
+        for (;;) {
+            void *folder = OpenSharedFile(staging, DELETE, OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+            if (folder != nullptr) {
+                CloseSystemFile(folder);
+                return true;
+            }
+            if (::GetLastError() != ERROR_SHARING_VIOLATION) return true;
+            if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+};
+#else
 class StagingLock {
 public:
     ~StagingLock()
@@ -236,6 +325,7 @@ public:
 private:
     int fd_ = -1;
 };
+#endif
 
 // Finishes one journal; the targets put in place, or none when all were
 // already.
@@ -248,6 +338,16 @@ Result<std::vector<std::string>> Complete(const std::filesystem::path &folder, c
     if (!lock.Acquire(staging))
         return Fail(folder.string() + " is being written by another run (" + journalName +
                     " is in use); try again when it has ended.");
+#ifdef _WIN32
+    auto journalType = TypeOf(journal, journal);
+    if (!journalType) return Fail(journalType.error());
+    // Its writer finished while the lock was waited for.
+    if (*journalType == std::filesystem::file_type::not_found) return std::vector<std::string>{};
+    if (*journalType != std::filesystem::file_type::regular) return Fail(Refused(journal, "it is not a regular file"));
+    std::error_code sizeError;
+    if (std::filesystem::file_size(journal, sizeError) > kMaxJournalSize || sizeError)
+        return Fail(Refused(journal, "it is too large"));
+#else
     struct stat st {};
     if (::lstat(journal.c_str(), &st) != 0) {
         // Its writer finished while the lock was waited for.
@@ -256,6 +356,7 @@ Result<std::vector<std::string>> Complete(const std::filesystem::path &folder, c
     }
     if (!S_ISREG(st.st_mode)) return Fail(Refused(journal, "it is not a regular file"));
     if (static_cast<std::uint64_t>(st.st_size) > kMaxJournalSize) return Fail(Refused(journal, "it is too large"));
+#endif
     auto bytes = ReadWholeFile(journal);
     if (!bytes) return Fail(bytes.error());
     auto outputs =
@@ -265,11 +366,19 @@ Result<std::vector<std::string>> Complete(const std::filesystem::path &folder, c
     std::vector<std::string> placed;
     for (const StagedOutput &output : *outputs) {
         const auto staged = staging / output.staged;
+#ifdef _WIN32
+        auto stagedType = TypeOf(staged, staged);
+        if (!stagedType) return Fail(stagedType.error());
+        if (*stagedType == std::filesystem::file_type::not_found) continue; // in place already
+        const bool regular = *stagedType == std::filesystem::file_type::regular;
+#else
         if (::lstat(staged.c_str(), &st) != 0) {
             if (errno == ENOENT) continue; // in place already
             return Fail(FileErrorMessage(staged, errno));
         }
-        if (!S_ISREG(st.st_mode)) return Fail(Refused(journal, output.staged + " in its folder is not a regular file"));
+        const bool regular = S_ISREG(st.st_mode);
+#endif
+        if (!regular) return Fail(Refused(journal, output.staged + " in its folder is not a regular file"));
         auto placement = Prepare(folder, staged, folder / output.target);
         Status status = placement ? Place(*placement) : Status(Fail(placement.error()));
         if (!status)
@@ -278,7 +387,11 @@ Result<std::vector<std::string>> Complete(const std::filesystem::path &folder, c
         placed.push_back(output.target);
     }
     SyncFolder(folder);
+#ifdef _WIN32
+    DeleteSystemFile(journal);
+#else
     ::unlink(journal.c_str());
+#endif
     std::error_code ec;
     std::filesystem::remove_all(staging, ec);
     return placed;
@@ -359,7 +472,11 @@ Status InstallOutputs(const std::filesystem::path &folder, TemporaryFolder &stag
         }
     }
     SyncFolder(folder);
+#ifdef _WIN32
+    DeleteSystemFile(journal);
+#else
     ::unlink(journal.c_str());
+#endif
     staging.Remove();
     return {};
 }

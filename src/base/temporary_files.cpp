@@ -7,11 +7,17 @@
 #include <random>
 #include <regex>
 
+#ifdef _WIN32
+#include "base/system_windows.h"
+
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quarnel {
 
@@ -59,6 +65,36 @@ long OwnerOf(const std::string &name, bool isFolder)
     return -1;
 }
 
+#ifdef _WIN32
+bool ProcessGone(long pid)
+{
+    if (pid <= 0 || pid > 0x7FFFFFFF) return true;
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
+
+// A file's writer holds a lock on it; a folder's holds it open without
+// letting anyone remove it, which an open for removal finds out.
+bool Unlocked(const std::filesystem::path &path, bool isFolder)
+{
+    if (isFolder) {
+        void *folder =
+            OpenSharedFile(path, DELETE, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+        CloseSystemFile(folder);
+        return folder != nullptr;
+    }
+    void *file = OpenSharedFile(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+    if (file == nullptr) return false;
+    const bool free = TryLockFile(file);
+    CloseSystemFile(file);
+    return free;
+}
+
+unsigned ProcessId() { return static_cast<unsigned>(::GetCurrentProcessId()); }
+#else
 bool ProcessGone(long pid)
 {
     if (pid <= 0 || pid > 0x7FFFFFFF) return true;
@@ -77,13 +113,16 @@ bool Unlocked(const std::filesystem::path &path, bool isFolder)
     return free;
 }
 
+unsigned ProcessId() { return static_cast<unsigned>(::getpid()); }
+#endif
+
 } // namespace
 
 std::string TemporaryName(TemporaryKind kind)
 {
     // Asked once: a system call per file counts when thousands are written.
     // The program never forks without running another.
-    static const auto pid = static_cast<unsigned>(::getpid());
+    static const auto pid = ProcessId();
     char name[32];
     std::snprintf(name, sizeof name, ".qn-%08x-%08x%s", pid, RandomWord(),
                   kind == TemporaryKind::Folder ? kFolderSuffix : kFileSuffix);
@@ -131,6 +170,46 @@ int CleanStaleTemporaries(const std::filesystem::path &folder)
 
 TemporaryFolder::~TemporaryFolder() { Remove(); }
 
+#ifdef _WIN32
+Status TemporaryFolder::Create(const std::filesystem::path &parent)
+{
+    Remove();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto path = parent / TemporaryName(TemporaryKind::Folder);
+        if (!::CreateDirectoryW(SystemPath(path).c_str(), nullptr)) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_ALREADY_EXISTS) continue;
+            return Fail(SystemErrorMessage(parent, error));
+        }
+        // Held open without leave to remove it: a clean-up finds it in use.
+        HANDLE folder = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        fd_ = folder == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<SystemFile>(folder);
+        path_ = std::move(path);
+        return {};
+    }
+    return Fail(parent.string() + ": cannot create a temporary folder");
+}
+
+void TemporaryFolder::Remove()
+{
+    // Let go first: the folder cannot be removed while it is held.
+    if (fd_ >= 0) ::CloseHandle(reinterpret_cast<HANDLE>(fd_));
+    fd_ = -1;
+    if (!path_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        path_.clear();
+    }
+}
+
+void TemporaryFolder::Keep()
+{
+    path_.clear();
+    if (fd_ >= 0) ::CloseHandle(reinterpret_cast<HANDLE>(fd_));
+    fd_ = -1;
+}
+#else
 Status TemporaryFolder::Create(const std::filesystem::path &parent)
 {
     Remove();
@@ -165,5 +244,7 @@ void TemporaryFolder::Keep()
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
+
+#endif
 
 } // namespace quarnel

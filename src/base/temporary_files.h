@@ -9,6 +9,7 @@
 // folder while it works on it. A staging folder's journal (see
 // output_journal.h) takes the folder's name with ".jnl" in place of ".dir".
 
+#include "base/file_io.h"
 #include "base/result.h"
 
 #include <filesystem>
@@ -52,7 +53,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    int fd_ = -1; // holds the lock
+    SystemFile fd_ = -1; // holds the lock
 };
 
 } // namespace quarnel

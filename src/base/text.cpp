@@ -147,7 +147,13 @@ std::string EscapeControls(std::string_view utf8, bool keepLineBreaks)
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c == '\\')
+#ifdef _WIN32
+        // The folder separator there: paths read as the user types them.
+        constexpr bool kDoubleBackslash = false;
+#else
+        constexpr bool kDoubleBackslash = true;
+#endif
+        if (c == '\\' && kDoubleBackslash)
             out += "\\\\";
         else if (c == '\n')
             out += keepLineBreaks ? "\n" : "\\n";

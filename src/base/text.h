@@ -9,7 +9,12 @@
 namespace quarnel {
 
 // printf-style formatting; labels of the system are printf formats.
+#ifdef __MINGW32__
+// The C99 printf of MinGW (__USE_MINGW_ANSI_STDIO), not the older runtime's.
+std::string Format(const char *format, ...) __attribute__((format(gnu_printf, 1, 2)));
+#else
 std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));
+#endif
 
 // Numbers typed into fields: leading blanks, an optional sign, then decimal
 // digits; anything else ends the number, and text without digits reads as 0.

@@ -6,6 +6,7 @@
 #include "imaging/png_file.h"
 
 #include "base/text.h"
+#include "base/thread_scratch.h"
 #include "imaging/repeat_deflate.h"
 #include "imaging/run_picture.h"
 
@@ -191,7 +192,7 @@ libdeflate_compressor *Compressor(int level)
     struct Free {
         void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
     };
-    thread_local std::array<std::unique_ptr<libdeflate_compressor, Free>, kMaxPngLevel + 1> compressors;
+    auto &compressors = ThreadScratch<std::array<std::unique_ptr<libdeflate_compressor, Free>, kMaxPngLevel + 1>>();
     auto &compressor = compressors[static_cast<std::size_t>(level)];
     if (!compressor) compressor.reset(libdeflate_alloc_compressor(level));
     return compressor.get();
@@ -465,8 +466,9 @@ void WriteRows(const Picture &picture, const Layout &layout, const std::vector<s
         const auto &alpha = picture.alpha();
         const std::size_t channels = layout.channels;
         // Kept from one picture to the next, as the filtered rows are.
-        thread_local std::vector<std::uint8_t> current, prior;
-        thread_local std::array<std::vector<std::uint8_t>, 5> trial;
+        auto &current = ThreadScratch<std::vector<std::uint8_t>, 1>();
+        auto &prior = ThreadScratch<std::vector<std::uint8_t>, 2>();
+        auto &trial = ThreadScratch<std::array<std::vector<std::uint8_t>, 5>>();
         current.resize(layout.rowBytes);
         prior.assign(layout.rowBytes, 0);
         for (auto &t : trial) t.resize(layout.rowBytes);
@@ -588,7 +590,7 @@ template <class AnyPicture> Result<Bytes> EncodeRows(const AnyPicture &picture, 
     // Kept from one picture to the next: new memory for every picture costs
     // more than filling it. An unusually large one is let go afterwards.
     constexpr std::size_t kKeptBytes = std::size_t{8} << 20;
-    thread_local Bytes filtered;
+    Bytes &filtered = ThreadScratch<Bytes, 3>();
     filtered.assign(height * (layout.rowBytes + 1), 0);
     WriteRows(picture, layout, palette, filtered);
     Result<Bytes> png = FinishPng(width, height, layout, palette, picture.hasAlpha(), filtered, level);

@@ -10,6 +10,9 @@
 #include <new>
 #include <utility>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -23,7 +26,7 @@
 #define QUARNEL_POOL_OBJECTS 0
 #endif
 #endif
-#if !defined(QUARNEL_POOL_OBJECTS) && defined(__linux__)
+#if !defined(QUARNEL_POOL_OBJECTS) && (defined(__linux__) || defined(_WIN32))
 #define QUARNEL_POOL_OBJECTS 1
 #endif
 #ifndef QUARNEL_POOL_OBJECTS
@@ -74,6 +77,16 @@ private:
     };
     static std::size_t Slot(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
 
+#ifdef _WIN32
+    // The system's pages, committed at once.
+    void NewSlab()
+    {
+        void *raw = ::VirtualAlloc(nullptr, kSlab, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (raw == nullptr) throw std::bad_alloc();
+        next_ = static_cast<std::uint8_t *>(raw);
+        end_ = next_ + kSlab;
+    }
+#else
     void NewSlab()
     {
         // Twice the size, so that a slab on a boundary of its size lies inside.
@@ -88,6 +101,7 @@ private:
         next_ = reinterpret_cast<std::uint8_t *>(slab);
         end_ = next_ + kSlab;
     }
+#endif
 
     std::mutex mutex_;
     std::array<FreeNode *, kLargest / kGrain> free_{};

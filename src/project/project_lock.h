@@ -6,6 +6,7 @@
 // (symbolic links followed): ".NAME.lock", or a fixed-length name for very
 // long NAMEs. It is removed when released.
 
+#include "base/file_io.h"
 #include "base/result.h"
 
 #include <chrono>
@@ -61,7 +62,7 @@ public:
     void Release();
 
 private:
-    int fd_ = -1;
+    SystemFile fd_ = -1;
     std::filesystem::path project_;
     std::filesystem::path lockFile_;
     FileStamp seen_;

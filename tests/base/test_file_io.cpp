@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace quarnel {
 namespace {
@@ -20,6 +22,9 @@ const Bytes kData = {1, 2, 3};
 
 TEST(FileIo, ReadersOpenOnlyRegularFilesAndNeverWait)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "named pipes in a folder and /dev/zero are POSIX; test_windows_files.cpp reads the NUL device";
+#else
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     auto pipe = ReadWholeFile(dir / "pipe");
@@ -27,10 +32,14 @@ TEST(FileIo, ReadersOpenOnlyRegularFilesAndNeverWait)
     EXPECT_EQ(pipe.error(), (dir / "pipe").string() + " is not a regular file.");
     EXPECT_FALSE(ReadWholeFile("/dev/zero").ok());
     EXPECT_FALSE(ReadWholeFile(dir.Path()).ok());
+#endif
 }
 
 TEST(FileIo, WritesGoThroughLinksToTheRealFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX permissions and symbolic links, which Windows gives only to administrators";
+#else
     TempDir dir;
     std::filesystem::create_directory(dir / "real");
     test::WriteFileText(dir / "real" / "p.qnl", "old");
@@ -52,15 +61,18 @@ TEST(FileIo, WritesGoThroughLinksToTheRealFile)
 
     std::filesystem::create_symlink("loop", dir / "loop");
     EXPECT_FALSE(WriteFileAtomic(dir / "loop", kData).ok());
+#endif
 }
 
 TEST(FileIo, OnlyRegularFilesAreReplacedAndRefuseKeepsWhatIsThere)
 {
     TempDir dir;
+#ifndef _WIN32 // no named pipes in folders there
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     auto pipe = WriteFileAtomic(dir / "pipe", kData);
     ASSERT_FALSE(pipe.ok());
     EXPECT_EQ(pipe.error(), (dir / "pipe").string() + " is not a regular file.");
+#endif
     std::filesystem::create_directory(dir / "folder");
     auto folder = WriteFileAtomic(dir / "folder", kData);
     ASSERT_FALSE(folder.ok());
@@ -79,7 +91,13 @@ TEST(FileIo, OnlyRegularFilesAreReplacedAndRefuseKeepsWhatIsThere)
     EXPECT_FALSE(writer.Commit(FileSync::Deferred).ok());
     EXPECT_EQ(test::ReadFileText(dir / "late"), "theirs");
     EXPECT_EQ(test::ReadFileText(dir / "there"), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 4) << "no temporary file is left";
+#ifdef _WIN32
+    const int pipes = 0;
+#else
+    const int pipes = 1;
+#endif
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3 + pipes)
+        << "no temporary file is left";
 }
 
 TEST(FileIo, TemporaryNamesAreShortWhateverTheTarget)
@@ -96,6 +114,9 @@ TEST(FileIo, TemporaryNamesAreShortWhateverTheTarget)
 // is gone and whose lock is free.
 TEST(FileIo, CleanUpRemovesOnlyStaleTemporariesOfOurs)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "fork and flock are POSIX; test_windows_files.cpp cleans up after a process that ended";
+#else
     TempDir dir;
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
@@ -123,6 +144,7 @@ TEST(FileIo, CleanUpRemovesOnlyStaleTemporariesOfOurs)
         EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
     for (const auto &name : {lockedTmp, liveTmp, dirNamedAsFile, notOurs})
         EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+#endif
 }
 
 TEST(FileIo, BlockSourceReadsAnyRangeThroughItsWindow)
@@ -170,7 +192,11 @@ TEST(FileIo, BlockSourceReadsAnyRangeThroughItsWindow)
     check(source);
     // Cut short in place: the bytes gone give a clear error, also for a
     // window that held them before.
+#ifdef _WIN32
+    std::filesystem::resize_file(dir / "data.bin", 50'000);
+#else
     ASSERT_EQ(::truncate((dir / "data.bin").c_str(), 50'000), 0);
+#endif
     Bytes out(100);
     const Status gone = source.ReadInto(60'000, out);
     ASSERT_FALSE(gone.ok());

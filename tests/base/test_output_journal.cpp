@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <set>
 
@@ -56,20 +58,27 @@ protected:
 
 TEST_F(OutputJournalTest, ASetIsPutInPlaceAndNothingIsLeft)
 {
+#ifndef _WIN32
     ::chmod((dir / "b").c_str(), 0600);
+#endif
     TemporaryFolder staging;
     Stage(staging);
     ASSERT_TRUE(InstallOutputs(dir.Path(), staging, ab));
     EXPECT_EQ(test::ReadFileText(dir / "a"), "new a");
     EXPECT_EQ(test::ReadFileText(dir / "b"), "new b");
     EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
+#ifndef _WIN32 // POSIX permissions
     struct stat st {};
     ASSERT_EQ(::stat((dir / "b").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << "the replaced file's permissions stay";
+#endif
 }
 
 TEST_F(OutputJournalTest, LinksAreFollowedToTheirTargetsInAnyFolder)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator or developer mode on Windows, and Wine makes none";
+#endif
     test::TempDir other;
     test::WriteFileText(other / "real-a", "old real a");
     fs::create_symlink(other / "real-a", dir / "a-link"); // another folder
@@ -95,6 +104,9 @@ TEST_F(OutputJournalTest, LinksAreFollowedToTheirTargetsInAnyFolder)
 
 TEST_F(OutputJournalTest, ALinkLoopIsAnErrorNamingTheFileAndNothingIsReplaced)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator or developer mode on Windows, and Wine makes none";
+#endif
     fs::create_symlink("loop2", dir / "loop1");
     fs::create_symlink("loop1", dir / "loop2");
     TemporaryFolder staging;
@@ -126,6 +138,9 @@ TEST_F(OutputJournalTest, AStoppedRunIsFinishedByTheNextWithANote)
 
 TEST_F(OutputJournalTest, AStoppedRunThroughALinkToAnotherFolderIsFinished)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator or developer mode on Windows, and Wine makes none";
+#endif
     test::TempDir other;
     test::WriteFileText(other / "real-b", "old real b");
     fs::remove(dir / "b");
@@ -199,6 +214,9 @@ TEST_F(OutputJournalTest, AStagingFolderWithAPendingJournalIsNotRemovedAsStale)
 
 TEST_F(OutputJournalTest, ATargetThatCannotTakeItsFileStopsTheSetBeforeAnythingIsReplaced)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator or developer mode on Windows, and Wine makes none";
+#endif
     test::TempDir other;
     fs::create_symlink(other / "gone" / "b", dir / "b-link"); // its folder is missing
     fs::remove(dir / "b");

@@ -96,7 +96,11 @@ TEST(TerminalText, EscapesControlCharacters)
         {"\x1b[31mred", "\\x1B[31mred"},
         {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},
         {"a\tb\r\nc", "a\\tb\\r\\nc"},
+#ifdef _WIN32 // the folder separator there, kept as it is
+        {"back\\slash", "back\\slash"},
+#else
         {"back\\slash", "back\\\\slash"},
+#endif
         {"del\x7f", "del\\x7F"},
         {"Maison \xe9t\xe9 \x80", "Maison \xc3\xa9t\xc3\xa9 \xe2\x82\xac"},
         {std::string("nul\0end", 7), "nul\\x00end"},

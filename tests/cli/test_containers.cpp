@@ -32,7 +32,7 @@ std::map<std::string, Bytes> FilesUnder(const fs::path &folder)
     std::map<std::string, Bytes> out;
     for (const auto &entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            out[fs::relative(entry.path(), folder).string()] = test::ReadFileBytes(entry.path());
+            out[fs::relative(entry.path(), folder).generic_string()] = test::ReadFileBytes(entry.path());
     return out;
 }
 

@@ -191,6 +191,9 @@ protected:
 
 TEST_F(ClientOutputsTest, ClientFilesHoldTheNewEntriesAndEveryOtherEntryUnchanged)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "names that differ only in case are one file on Windows";
+#endif
     // Animations and multis in lower case, as clients copied to Linux often
     // come: the copies keep the client's spelling.
     WritePair(client.Path(), "ArtIdx.mul", "Art.mul", 16384 + 40);

@@ -75,6 +75,9 @@ protected:
 
 TEST_F(CompileOutputsTest, OutputsThatAreLinksReplaceTheFilesTheyNameAndStay)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator or developer mode on Windows, and Wine makes none";
+#endif
     test::TempDir other;
     test::WriteFileText(other / "verdata.mul", "the client's old patch file");
     test::WriteFileText(out / "tiledata-real.mul", "old table");
@@ -98,6 +101,9 @@ TEST_F(CompileOutputsTest, OutputsThatAreLinksReplaceTheFilesTheyNameAndStay)
 
 TEST_F(CompileOutputsTest, ALinkLoopAmongTheOutputsIsAnErrorNamingItAndNothingIsReplaced)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator or developer mode on Windows, and Wine makes none";
+#endif
     for (const std::string &name : kOutputs) {
         test::TempDir folder;
         WriteOld(folder.Path());
@@ -132,6 +138,9 @@ TEST_F(CompileOutputsTest, AnUpperCaseNameIsReplacedUnderItsSpelling)
 
 TEST_F(CompileOutputsTest, OfTwoSpellingsTheLowerCaseOneIsReplacedAndTheOtherNamed)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "names that differ only in case are one file on Windows";
+#endif
     test::WriteFileText(out / "verdata.mul", "old lower");
     test::WriteFileText(out / "VERDATA.MUL", "old upper");
     auto summary = Run(out.Path());
@@ -147,6 +156,9 @@ TEST_F(CompileOutputsTest, OfTwoSpellingsTheLowerCaseOneIsReplacedAndTheOtherNam
 
 TEST_F(CompileOutputsTest, TwoSpellingsWithoutTheLowerCaseOneAreRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "names that differ only in case are one file on Windows";
+#endif
     test::WriteFileText(out / "Verdata.mul", "old");
     test::WriteFileText(out / "VERDATA.MUL", "old upper");
     std::vector<int> steps;
@@ -173,6 +185,9 @@ void LeaveStoppedRun(const fs::path &folder, const fs::path &newFiles)
 
 TEST_F(CompileOutputsTest, ASetAStoppedRunLeftIsFinishedBeforeTheCompileWithANote)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "names that differ only in case are one file on Windows";
+#endif
     WriteOld(out.Path());
     LeaveStoppedRun(out.Path(), expected.Path());
     // A project that writes nothing into the patch file: the set it makes
@@ -187,6 +202,9 @@ TEST_F(CompileOutputsTest, ASetAStoppedRunLeftIsFinishedBeforeTheCompileWithANot
 
 TEST_F(CompileOutputsTest, AClientFolderIsReadOnlyOnceAStoppedRunsSetIsFinished)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "names that differ only in case are one file on Windows";
+#endif
     WriteOld(out.Path());
     LeaveStoppedRun(out.Path(), expected.Path());
     COriginalFiles files;

@@ -59,10 +59,15 @@ protected:
         fixtures = test::FixturePath("real-client-hs");
         for (const char *name : {"tiledata.mul", "multi.idx", "multi.mul"})
             if (!std::filesystem::exists(fixtures / name)) GTEST_SKIP() << test::MissingFixture(fixtures / name);
-        // The fixtures are read where they are.
-        std::filesystem::create_symlink(fixtures / "tiledata.mul", client / "tiledata.mul");
-        std::filesystem::create_symlink(fixtures / "multi.idx", client / "multi.idx");
-        std::filesystem::create_symlink(fixtures / "multi.mul", client / "multi.mul");
+        // The fixtures are read where they are (copied on Windows, where
+        // symbolic links need an administrator).
+        for (const char *name : {"tiledata.mul", "multi.idx", "multi.mul"}) {
+#ifdef _WIN32
+            std::filesystem::copy_file(fixtures / name, client / name);
+#else
+            std::filesystem::create_symlink(fixtures / name, client / name);
+#endif
+        }
         test::WriteFileBytes(client / "radarcol.mul", Bytes((16384 + 65536) * 2, 0x11));
         test::WriteFileBytes(client / "verdata.mul", Bytes(4, 0));
         ASSERT_TRUE(originals.ImportAllEssential(client.Path()));

@@ -317,6 +317,10 @@ TEST(OriginalContainers, GumpsUnderEitherSpellingOnBothSidesOfALookupChunk)
 
 TEST(OriginalContainers, FolderLoadsTakeThePairFirstThenTheContainer)
 {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "a file removed while it is open keeps its name until it is closed under Wine (older Windows rules)";
+#endif
     TempDir dir;
     Pair pair(16384 + 2);
     pair.Set(16384 + 1, Art(2, 2, 9));

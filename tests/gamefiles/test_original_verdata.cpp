@@ -232,7 +232,7 @@ TEST(OriginalVerdata, ExtractGivesRepeatedNumbersFilesOfTheirOwn)
     const auto out = dir / "out";
     std::vector<std::string> files;
     for (auto &e : std::filesystem::recursive_directory_iterator(out))
-        if (e.is_regular_file()) files.push_back(std::filesystem::relative(e.path(), out).string());
+        if (e.is_regular_file()) files.push_back(std::filesystem::relative(e.path(), out).generic_string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"Anim/A_35000-088b8/000.bmp", "Anim/A_35000-088b8_3/000.bmp",
                                                "Art/S_00100-00064.png", "Art/S_00100-00064_2.png"}));

@@ -10,6 +10,10 @@ using test::TempDir;
 
 TEST(FolderChoice, TypedOrBrowsedPathIsCheckedAndTrimmed)
 {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the cases are written for '/' as the only folder separator; the desktop program is not built for Windows";
+#endif
     TempDir dir;
     const std::string root = dir.Path().string();
     struct Case {

@@ -15,7 +15,9 @@
 #include <random>
 
 #include <csignal>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace quarnel {
 namespace {
@@ -200,6 +202,9 @@ TEST_F(ProjectFile, FailedSaveLeavesTheOldFile)
     const auto path = dir / "keep.qnl";
     test::WriteFileText(path, "old contents");
     auto project = NewProject();
+#ifdef _WIN32
+    GTEST_SKIP() << "a limit on the size of written files (setrlimit) is POSIX";
+#else
 
     // Writes beyond 100 bytes fail, as on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -219,6 +224,7 @@ TEST_F(ProjectFile, FailedSaveLeavesTheOldFile)
 
     ASSERT_TRUE(WriteProject(path, *project));
     EXPECT_EQ(test::ReadFileBytes(path).size(), 589u);
+#endif
 }
 
 // A project whose other entries hold plain blocks of the given sizes, each

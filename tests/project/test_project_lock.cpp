@@ -11,6 +11,9 @@ using test::TempDir;
 
 TEST(ProjectLock, OneHolderAtATimeAndNothingLeftAfterRelease)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need an administrator or developer mode on Windows, and Wine makes none";
+#endif
     TempDir dir;
     const auto path = dir / "p.qnl";
     auto first = ProjectLock::Acquire(path);
