@@ -531,7 +531,10 @@ void RandomAccessFile::ReadPieces(std::span<const Piece> pieces,
         if (ReadAt(pieces[k].offset, pieces[k].count, single)) got(k, single);
     };
     constexpr std::uint64_t kWindow = 64u << 20;
-    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    // Windows start on a 2 MiB boundary of the file, which the kernel maps at
+    // an address of the same alignment: the page cache's large pages are
+    // then mapped a batch at a time, at a fraction of the cost of each page.
+    const std::uint64_t align = std::max<std::uint64_t>(static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)), 2u << 20);
     // A file cut short since it was opened would fault on the pages gone:
     // such a file is read piece by piece, which fails cleanly.
     const bool mappable = SizeNow() >= size_;
@@ -548,7 +551,7 @@ void RandomAccessFile::ReadPieces(std::span<const Piece> pieces,
         }
         if (map == MAP_FAILED || piece.offset < mapStart || end > mapEnd) {
             if (map != MAP_FAILED) ::munmap(map, static_cast<std::size_t>(mapEnd - mapStart));
-            mapStart = piece.offset - piece.offset % page;
+            mapStart = piece.offset - piece.offset % align;
             mapEnd = std::min(size_, std::max(mapStart + kWindow, end));
             map = ::mmap(nullptr, static_cast<std::size_t>(mapEnd - mapStart), PROT_READ, MAP_SHARED, fd_,
                          static_cast<off_t>(mapStart));
