@@ -12,6 +12,8 @@
 //   art/                     Art.mul and ArtIdx.mul of 30,086 entries (scale 1)
 //   art60k/ and art60k-uop/  60,000 item pictures as a pair and as the same
 //                            entries in artLegacyMUL.uop (scale 1)
+//   gump60k/ and gump60k-uop/ the same bytes as 60,000 gumps of 32 x 40, as a
+//                            pair and in gumpartLegacyMUL.uop (scale 1)
 //   uop-100/ and uop-300/    client folders whose artLegacyMUL.uop holds 100
 //                            and 300 MB, and client-files.qnl, 1,000 art
 //                            entries to compile into them (scale 1)
@@ -277,6 +279,32 @@ bool WriteAnimFrames(const fs::path &folder)
     return WriteBodySheet(folder / "sheet");
 }
 
+// The art60k pair's entries as gumps: their sizes come from the index
+// records (pair) and from each entry's first 8 bytes (container).
+bool WriteGumps(const fs::path &folder)
+{
+    auto artIndex = ReadWholeFile(folder / "art60k" / "ArtIdx.mul");
+    if (!Check(artIndex.ok() ? Status{} : Status(Fail(artIndex.error())))) return false;
+    const std::size_t land = 16384 * 12;
+    Bytes index;
+    for (std::size_t at = land; at + 12 <= artIndex->size(); at += 12) {
+        index.insert(index.end(), artIndex->begin() + static_cast<std::ptrdiff_t>(at),
+                     artIndex->begin() + static_cast<std::ptrdiff_t>(at + 8));
+        const std::uint32_t extra = 32u << 16 | 40u;
+        for (int k = 0; k < 4; ++k) index.push_back(static_cast<std::uint8_t>(extra >> (8 * k)));
+    }
+    fs::create_directories(folder / "gump60k");
+    fs::create_directories(folder / "gump60k-uop");
+    if (!Check(WriteFileAtomic(folder / "gump60k" / "GumpIdx.mul", index, FileSync::Deferred))) return false;
+    std::error_code ec;
+    fs::create_hard_link(folder / "art60k" / "Art.mul", folder / "gump60k" / "GumpArt.mul", ec);
+    if (ec) fs::copy_file(folder / "art60k" / "Art.mul", folder / "gump60k" / "GumpArt.mul");
+    auto entries = PackageEntriesFromClassicPair(PackagedKind::Gump, folder / "gump60k" / "GumpIdx.mul",
+                                                 folder / "gump60k" / "GumpArt.mul");
+    if (!Check(entries.ok() ? Status{} : Status(Fail(entries.error())))) return false;
+    return Check(WritePackageContainer(folder / "gump60k-uop" / "gumpartLegacyMUL.uop", *entries));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -329,6 +357,7 @@ int main(int argc, char **argv)
         if (!Check(entries.ok() ? Status{} : Status(Fail(entries.error())))) return 1;
         if (!Check(WritePackageContainer(folder / "art60k-uop" / "artLegacyMUL.uop", *entries))) return 1;
         entries->clear();
+        if (!WriteGumps(folder)) return 1;
 
         if (!WriteContainerClient(folder / "uop-100", 100) || !WriteContainerClient(folder / "uop-300", 300) ||
             !WriteClientFilesProject(folder / "client-files.qnl"))

@@ -255,6 +255,9 @@ for scale in $scales; do
       pair "ls art 60k (uop vs pair)" "$(size_of "$in/art60k-uop/artLegacyMUL.uop")" -- \
         "$cli" ls art --originals "$in/art60k-uop" -- \
         "$cli" ls art --originals "$in/art60k"
+      pair "ls gump 60k (uop vs pair)" "$(size_of "$in/gump60k-uop/gumpartLegacyMUL.uop")" -- \
+        "$cli" ls gump --originals "$in/gump60k-uop" -- \
+        "$cli" ls gump --originals "$in/gump60k"
       setup="rm -rf '$work/png'; sync"
       setup_b="rm -rf '$work/png-pair'; sync"
       pair "extract art 60k (uop vs pair)" "$(size_of "$in/art60k-uop/artLegacyMUL.uop")" -- \

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -524,6 +526,55 @@ Result<Bytes> RandomAccessFile::ReadAt(std::uint64_t offset, std::size_t count) 
 }
 
 #ifndef _WIN32
+void RandomAccessFile::ReadPieces(std::span<const Piece> pieces,
+                                  const std::function<void(std::size_t, std::span<const std::uint8_t>)> &got) const
+{
+    if (fd_ < 0) return;
+    std::vector<std::uint32_t> order(pieces.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+    auto before = [&pieces](std::uint32_t a, std::uint32_t b) { return pieces[a].offset < pieces[b].offset; };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+
+    // A piece the mapping cannot give is read on its own.
+    Bytes single;
+    auto readOne = [&](std::size_t k) {
+        if (ReadAt(pieces[k].offset, pieces[k].count, single)) got(k, single);
+    };
+    constexpr std::uint64_t kWindow = 64u << 20;
+    // Windows start on a 2 MiB boundary of the file, which the kernel maps at
+    // an address of the same alignment: the page cache's large pages are
+    // then mapped a batch at a time, at a fraction of the cost of each page.
+    const std::uint64_t align = std::max<std::uint64_t>(static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)), 2u << 20);
+    // A file cut short since it was opened would fault on the pages gone:
+    // such a file is read piece by piece, which fails cleanly.
+    const bool mappable = SizeNow() >= size_;
+    void *map = MAP_FAILED;
+    std::uint64_t mapStart = 0;
+    std::uint64_t mapEnd = 0;
+    for (const std::uint32_t k : order) {
+        const Piece &piece = pieces[k];
+        if (piece.offset > size_ || piece.count > size_ - piece.offset) continue;
+        const std::uint64_t end = piece.offset + piece.count;
+        if (piece.count == 0 || !mappable) {
+            readOne(k);
+            continue;
+        }
+        if (map == MAP_FAILED || piece.offset < mapStart || end > mapEnd) {
+            if (map != MAP_FAILED) ::munmap(map, static_cast<std::size_t>(mapEnd - mapStart));
+            mapStart = piece.offset - piece.offset % align;
+            mapEnd = std::min(size_, std::max(mapStart + kWindow, end));
+            map = ::mmap(nullptr, static_cast<std::size_t>(mapEnd - mapStart), PROT_READ, MAP_SHARED, fd_,
+                         static_cast<off_t>(mapStart));
+            if (map == MAP_FAILED) {
+                readOne(k);
+                continue;
+            }
+        }
+        got(k, {static_cast<const std::uint8_t *>(map) + (piece.offset - mapStart), piece.count});
+    }
+    if (map != MAP_FAILED) ::munmap(map, static_cast<std::size_t>(mapEnd - mapStart));
+}
+
 std::uint64_t RandomAccessFile::SizeNow() const
 {
     struct stat st {};

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -151,6 +152,19 @@ public:
     Result<Bytes> ReadAt(std::uint64_t offset, std::size_t count) const;
     // Fills out with the bytes at offset, under the same rules.
     Status ReadInto(std::uint64_t offset, std::span<std::uint8_t> out) const;
+    // A small piece of the file that ReadPieces reads: count bytes at offset.
+    struct Piece {
+        std::uint64_t offset = 0;
+        std::uint32_t count = 0;
+    };
+    // Reads many small pieces at once and hands each one that lies within the
+    // file to got(k, bytes), k its place in pieces, in the order of their
+    // offsets; the others are not handed. The file is mapped a window at a
+    // time and only the pages that hold pieces are touched, so that tens of
+    // thousands of entry headers cost neither a system call each nor more
+    // memory than a window.
+    void ReadPieces(std::span<const Piece> pieces,
+                    const std::function<void(std::size_t, std::span<const std::uint8_t>)> &got) const;
     void Close();
 
 private:

@@ -253,6 +253,24 @@ Status RandomAccessFile::ReadInto(std::uint64_t offset, std::span<std::uint8_t> 
     return {};
 }
 
+void RandomAccessFile::ReadPieces(std::span<const Piece> pieces,
+                                  const std::function<void(std::size_t, std::span<const std::uint8_t>)> &got) const
+{
+    // Without a mapping here: each piece is read on its own, in offset order.
+    if (fd_ < 0) return;
+    std::vector<std::uint32_t> order(pieces.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&pieces](std::uint32_t a, std::uint32_t b) { return pieces[a].offset < pieces[b].offset; });
+    std::vector<std::uint8_t> bytes;
+    for (const std::uint32_t k : order) {
+        const Piece &piece = pieces[k];
+        if (piece.offset > size_ || piece.count > size_ - piece.offset) continue;
+        bytes.resize(piece.count);
+        if (ReadInto(piece.offset, bytes)) got(k, bytes);
+    }
+}
+
 std::uint64_t RandomAccessFile::SizeNow() const
 {
     LARGE_INTEGER size{};

@@ -180,16 +180,16 @@ void ListIndexed(const COriginalIndexed &original, bool sized, const Options &op
     if (sized) columns.push_back("size");
     if (pictures) columns.insert(columns.end(), {"width", "height"});
     Listing list(out, options, columns, head);
-    // The pictures' sizes are read a run of entries at a time.
-    constexpr int kRun = 16384;
+    // The pictures' sizes are read in one pass over the file (a container
+    // need not hold its entries in the order of their numbers), kept as
+    // compactly as the entries' records are.
     std::vector<std::optional<DeclaredSize>> sizes;
+    if (pictures) sizes = pictures->EntrySizes(0, original.EntryCount());
     for (int pos = 0; pos < original.EntryCount(); ++pos) {
-        const auto inRun = static_cast<std::size_t>(pos % kRun);
-        if (pictures && inRun == 0) sizes = pictures->EntrySizes(pos, std::min(kRun, original.EntryCount() - pos));
         list.Number(original.EntryNumber(pos));
         if (sized) list.Maybe(sizeKnown ? std::optional<std::int64_t>(original.EntryRecord(pos).length) : std::nullopt);
         if (pictures) {
-            const auto &size = sizes[inRun];
+            const auto &size = sizes[static_cast<std::size_t>(pos)];
             list.Maybe(size ? std::optional<std::int64_t>(size->width) : std::nullopt);
             list.Maybe(size ? std::optional<std::int64_t>(size->height) : std::nullopt);
         }

@@ -48,6 +48,11 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
     // container of one kind, or one of no entries, ends early).
     std::vector<bool> matched(entries.size());
     std::size_t unmatched = entries.size();
+    const std::size_t header = ContainerHeaderSize();
+    std::vector<std::int32_t> keptNumbers;
+    std::vector<std::uint32_t> keptPlaces;
+    Bytes starts;
+    std::vector<std::size_t> startSizes;
     for (std::uint64_t chunk = first; chunk < slots && unmatched > 0; chunk += kChunk) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, slots - chunk));
         hashes.resize(count);
@@ -66,6 +71,8 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
                 for (std::size_t m = 0; m < missing.size(); ++m) found[missing[m]] = older[m];
             }
         }
+        keptNumbers.clear();
+        keptPlaces.clear();
         for (std::size_t k = 0; k < count; ++k) {
             const PackageEntry *entry = found[k];
             const auto number = static_cast<std::int32_t>(chunk + k - first);
@@ -76,13 +83,24 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
                 --unmatched;
             }
             if (!KeepsRecord(number)) continue;
-            Bytes start;
-            if (ContainerHeaderSize() > 0) {
-                // An entry whose start cannot be read is kept all the same:
-                // its block reports why when it is read.
-                if (auto read = ContainerEntryStart(*container, place)) start = std::move(*read);
-            }
-            IndexRecord kept = ContainerRecord(number, entry->size, start);
+            keptNumbers.push_back(number);
+            keptPlaces.push_back(place);
+        }
+        // The chunk's starts are read together. An entry whose start cannot
+        // be read is kept all the same: its block reports why when it is read.
+        starts.assign(keptPlaces.size() * header, 0);
+        startSizes.assign(keptPlaces.size(), 0);
+        if (header > 0)
+            ContainerEntryStarts(*container, keptPlaces, header, [&](int k, std::span<const std::uint8_t> bytes) {
+                const auto at = static_cast<std::size_t>(k);
+                std::copy(bytes.begin(), bytes.end(), starts.begin() + static_cast<std::ptrdiff_t>(at * header));
+                startSizes[at] = bytes.size();
+            });
+        for (std::size_t k = 0; k < keptPlaces.size(); ++k) {
+            const std::int32_t number = keptNumbers[k];
+            const std::uint32_t place = keptPlaces[k];
+            IndexRecord kept = ContainerRecord(
+                number, entries[place].size, std::span<const std::uint8_t>(starts).subspan(k * header, startSizes[k]));
             kept.offset = static_cast<std::int32_t>(place);
             if (number != last + 1) runs_.push_back({EntryCount(), number});
             last = number;
@@ -152,6 +170,73 @@ Result<Bytes> COriginalIndexed::ContainerEntryStart(const PackageContainer &cont
     default:
         return Fail("the entry's start is known once it is read");
     }
+}
+
+void COriginalIndexed::ContainerEntryStarts(const PackageContainer &container, std::span<const std::uint32_t> places,
+                                            std::size_t count, const EntryStartSink &got) const
+{
+    const auto entries = container.Entries();
+    const RandomAccessFile *file = container.Source().BackingFile();
+    std::vector<RandomAccessFile::Piece> pieces;
+    std::vector<std::uint32_t> owners;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const PackageEntry &entry = entries[places[k]];
+        const bool stored = entry.compression == PackageCompression::None;
+        if (file && (stored || entry.compression == PackageCompression::Zlib)) {
+            const std::size_t want = std::min<std::size_t>(count, entry.size);
+            if (stored && entry.storedSize < want) continue;
+            const std::size_t read = stored ? want : std::min<std::size_t>(entry.storedSize, kStoredBytesForAStart);
+            pieces.push_back({entry.DataOffset(), static_cast<std::uint32_t>(read)});
+            owners.push_back(static_cast<std::uint32_t>(k));
+        } else if (auto start = ContainerEntryStart(container, places[k], count)) {
+            got(static_cast<int>(k), *start);
+        }
+    }
+    if (!file) return;
+    file->ReadPieces(pieces, [&](std::size_t p, std::span<const std::uint8_t> bytes) {
+        const std::uint32_t k = owners[p];
+        const PackageEntry &entry = entries[places[k]];
+        if (entry.compression == PackageCompression::None) {
+            got(static_cast<int>(k), bytes);
+        } else if (auto start = InflatedStart(bytes, std::min<std::size_t>(count, entry.size))) {
+            got(static_cast<int>(k), *start);
+        }
+    });
+}
+
+void COriginalIndexed::ReadEntryStarts(int first, int count, std::size_t want, const EntryStartSink &got) const
+{
+    const int begin = std::max(first, 0);
+    const int end = static_cast<int>(std::min<std::int64_t>(EntryCount(), std::int64_t{first} + std::max(count, 0)));
+    // Appended entries' bytes are in their blocks.
+    const bool anyKept = CachedBlockCount() > 0;
+    std::vector<std::uint32_t> places;
+    std::vector<RandomAccessFile::Piece> pieces;
+    std::vector<int> owners;
+    for (int pos = begin; pos < end; ++pos) {
+        if (const CBlock *kept = anyKept ? CachedBlock(pos) : nullptr; kept && kept->HasData()) {
+            const Bytes &data = kept->Data();
+            got(pos - first, std::span<const std::uint8_t>(data).first(std::min(want, data.size())));
+            continue;
+        }
+        const IndexRecord &record = EntryRecord(pos);
+        if (container_) {
+            if (record.offset < 0 || static_cast<std::size_t>(record.offset) >= container_->Entries().size()) continue;
+            places.push_back(static_cast<std::uint32_t>(record.offset));
+        } else {
+            if (!dataFile_.IsOpen() || !EntryProblem(pos).empty()) continue;
+            pieces.push_back({static_cast<std::uint64_t>(record.offset),
+                              static_cast<std::uint32_t>(std::min(want, static_cast<std::size_t>(record.length)))});
+        }
+        owners.push_back(pos - first);
+    }
+    auto forward = [&](std::size_t k, std::span<const std::uint8_t> bytes) { got(owners[k], bytes); };
+    if (container_)
+        ContainerEntryStarts(*container_, places, want, [&](int k, std::span<const std::uint8_t> bytes) {
+            forward(static_cast<std::size_t>(k), bytes);
+        });
+    else
+        dataFile_.ReadPieces(pieces, forward);
 }
 
 Result<std::unique_ptr<CBlock>> COriginalIndexed::ReadContainerBlock(int pos) const

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -190,6 +191,13 @@ public:
     // shorter), without reading the rest: what a listing needs of an entry's
     // header. Not for entries whose bytes are elsewhere (frame containers).
     Result<Bytes> ReadEntryStart(int pos, std::size_t count) const;
+    // ReadEntryStart of the count entries from position first, handed to
+    // got(i, bytes) for entry first + i (in no set order); entries whose
+    // start cannot be read are not handed. The starts are read together, in
+    // the order they lie in the file, so that a listing of every entry costs
+    // about what reading its index does.
+    using EntryStartSink = std::function<void(int, std::span<const std::uint8_t>)>;
+    void ReadEntryStarts(int first, int count, std::size_t want, const EntryStartSink &got) const;
 
     // Rows "%5d" of index for every step-th entry whose index lies in
     // first..last; the item data is the entry's position.
@@ -269,6 +277,10 @@ private:
     // The first bytes of a container entry, for ContainerRecord.
     Result<Bytes> ContainerEntryStart(const PackageContainer &container, std::uint32_t entry) const;
     Result<Bytes> ContainerEntryStart(const PackageContainer &container, std::uint32_t entry, std::size_t count) const;
+    // ContainerEntryStart of the container's entries at places, handed to
+    // got(k, bytes) for places[k], read together as ReadEntryStarts does.
+    void ContainerEntryStarts(const PackageContainer &container, std::span<const std::uint32_t> places,
+                              std::size_t count, const EntryStartSink &got) const;
 
     std::vector<IndexRecord> records_;
     std::vector<NumberRun> runs_;

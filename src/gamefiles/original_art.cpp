@@ -235,12 +235,18 @@ Result<ExtractReport> COriginalPictures::Extract(const std::filesystem::path &ch
 
 Result<RunPicture> COriginalArt::DecodeBlock(const CBlock &block) const { return DecodeArtRuns(block.Data()); }
 
-std::vector<std::optional<DeclaredSize>> COriginalPictures::EntrySizes(int first, int count, unsigned threads) const
+std::vector<std::optional<DeclaredSize>> COriginalPictures::EntrySizes(int first, int count) const
 {
     std::vector<std::optional<DeclaredSize>> sizes(static_cast<std::size_t>(std::max(count, 0)));
-    (void)RunExtraction(count, threads, {}, [&](int i) {
-        sizes[static_cast<std::size_t>(i)] = EntrySize(first + i);
-        return ExtractCounts{};
+    for (std::size_t i = 0; i < sizes.size(); ++i) sizes[i] = EntrySize(first + static_cast<int>(i));
+    return sizes;
+}
+
+std::vector<std::optional<DeclaredSize>> COriginalArt::EntrySizes(int first, int count) const
+{
+    std::vector<std::optional<DeclaredSize>> sizes(static_cast<std::size_t>(std::max(count, 0)));
+    ReadEntryStarts(first, count, ItemArt::kHeaderSize, [&sizes](int i, std::span<const std::uint8_t> start) {
+        sizes[static_cast<std::size_t>(i)] = DeclaredArtSize(start);
     });
     return sizes;
 }

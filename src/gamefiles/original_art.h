@@ -41,10 +41,8 @@ public:
     // header or its record without decoding it; null when they cannot be
     // told (an entry outside its file, one too short for a header).
     virtual std::optional<DeclaredSize> EntrySize(int pos) const = 0;
-    // EntrySize of count entries from position first, on up to `threads`
-    // threads: a read per entry costs less when the reads overlap.
-    std::vector<std::optional<DeclaredSize>> EntrySizes(int first, int count,
-                                                        unsigned threads = DefaultExtractThreads()) const;
+    // EntrySize of count entries from position first.
+    virtual std::vector<std::optional<DeclaredSize>> EntrySizes(int first, int count) const;
     virtual const char *NodeLabel() const = 0;
     virtual const char *SubFolder() const = 0;
 
@@ -68,6 +66,8 @@ public:
     const char *GetViewClass() const override { return "CFormViewOriginalArt"; }
     Result<RunPicture> DecodeBlock(const CBlock &block) const override;
     std::optional<DeclaredSize> EntrySize(int pos) const override;
+    // The headers read together, in the order they lie in the file.
+    std::vector<std::optional<DeclaredSize>> EntrySizes(int first, int count) const override;
     const char *NodeLabel() const override { return "Art.mul"; }
     const char *SubFolder() const override { return "Art"; }
     // Item numbers are written in hexadecimal, as tiledata's are.

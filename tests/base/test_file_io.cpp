@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
@@ -202,6 +205,46 @@ TEST(FileIo, BlockSourceReadsAnyRangeThroughItsWindow)
     ASSERT_FALSE(gone.ok());
     EXPECT_NE(gone.error().find("cut short"), std::string::npos) << gone.error();
     EXPECT_TRUE(source.ReadInto(100, out).ok());
+}
+
+TEST(FileIo, ReadPiecesGivesEachPieceInTheFileOnceInOffsetOrder)
+{
+    TempDir dir;
+    // A sparse file past two mapping windows, with marked bytes around the
+    // first window's end and at the file's end.
+    const std::uint64_t size = (130ull << 20) + 10;
+    const std::uint64_t edge = 64ull << 20;
+    {
+        const int fd = ::open((dir / "big.bin").c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
+        const std::uint8_t marks[] = {1, 2, 3, 4, 5, 6, 7, 8};
+        for (const std::uint64_t at : {std::uint64_t{100}, edge - 4, size - 8})
+            ASSERT_EQ(::pwrite(fd, marks, sizeof marks, static_cast<off_t>(at)), 8);
+        ::close(fd);
+    }
+    RandomAccessFile file;
+    ASSERT_TRUE(file.Open(dir / "big.bin"));
+    const std::vector<RandomAccessFile::Piece> pieces = {
+        {size - 8, 8}, {100, 8},  {edge - 4, 8},
+        {size - 4, 8}, // the fourth runs past the end
+        {edge - 4, 2}, {size, 0}, {size + 1, 0},
+        {0, 0}, // past the end by one, though empty
+        {edge + 2, 2}, {101, 3},  {std::numeric_limits<std::uint64_t>::max() - 2, 8},
+    };
+    std::vector<std::size_t> handed;
+    std::uint64_t lastOffset = 0;
+    file.ReadPieces(pieces, [&](std::size_t k, std::span<const std::uint8_t> bytes) {
+        SCOPED_TRACE(k);
+        EXPECT_GE(pieces[k].offset, lastOffset);
+        lastOffset = pieces[k].offset;
+        handed.push_back(k);
+        auto want = file.ReadAt(pieces[k].offset, pieces[k].count);
+        ASSERT_TRUE(want) << want.error();
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), *want);
+    });
+    std::sort(handed.begin(), handed.end());
+    EXPECT_EQ(handed, (std::vector<std::size_t>{0, 1, 2, 4, 5, 7, 8, 9}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "blocks/block_art.h"
 #include "blocks/block_gump_art.h"
+#include "gamefiles/package_container.h"
 #include "imaging/image_file.h"
 #include "support/fakes.h"
 #include "support/test_support.h"
@@ -297,6 +298,67 @@ TEST(OriginalArtExtract, RecordsOutOfOrderStillShareTheirDecoding)
     EXPECT_EQ(file(1), file(4));
     EXPECT_NE(file(0), file(1));
     EXPECT_EQ(ReadPng(dir / "out" / "Art" / "000002.png").width(), 1);
+}
+
+std::string SizeText(const std::optional<DeclaredSize> &size)
+{
+    return size ? Format("%dx%d", size->width, size->height) : "unknown";
+}
+
+// The sizes a listing reads together, as reading each entry alone gives them.
+std::vector<std::string> SizesTogetherAndAlone(const COriginalArt &art)
+{
+    std::vector<std::string> together;
+    for (const auto &size : art.EntrySizes(0, art.EntryCount())) together.push_back(SizeText(size));
+    std::vector<std::string> alone;
+    for (int pos = 0; pos < art.EntryCount(); ++pos) alone.push_back(SizeText(art.EntrySize(pos)));
+    EXPECT_EQ(together, alone);
+    return together;
+}
+
+TEST(OriginalArt, SizesReadTogetherKeepEveryCheckOfTheHeader)
+{
+    TempDir dir;
+    ClientFiles files;
+    files.AddLandRecords();
+    files.AddRecord(ArtWithPixel(5, 3, 0, 0));
+    files.AddRecord(Bytes{1, 0, 0, 0}); // a header cut short after its flag
+    files.AddRecord(ArtWithPixel(2, 7, 1, 0));
+    files.AddRecord(Bytes{});
+    const auto end = static_cast<std::int32_t>(files.data.size());
+    ByteWriter w(files.index);
+    // The first entry again (records out of order), a header that runs past
+    // the end of the file, one past it and one before its start.
+    for (const std::int32_t offset : {0, end - 4, end + 100, -8}) {
+        w.I32(offset);
+        w.I32(8);
+        w.I32(0);
+    }
+    files.Write(dir / "ArtIdx.mul", dir / "Art.mul");
+    COriginalArt art;
+    ASSERT_TRUE(art.LoadIndex(dir / "ArtIdx.mul", dir / "Art.mul"));
+    // An appended entry's header is in its block.
+    auto block = std::make_unique<CBlockArt>();
+    block->SetData(ArtWithPixel(4, 4, 0, 0));
+    art.AppendEntry(9, IndexRecord{0, 0, 0}, std::move(block));
+    EXPECT_EQ(SizesTogetherAndAlone(art), (std::vector<std::string>{"5x3", "unknown", "2x7", "unknown", "5x3",
+                                                                    "unknown", "unknown", "unknown", "4x4"}));
+    EXPECT_EQ(SizeText(art.EntrySizes(2, 40)[0]), "2x7");
+
+    // The same from a container, stored and compressed, with short entries.
+    std::vector<PackageWriteEntry> entries;
+    const std::vector<std::pair<Bytes, PackageCompression>> items = {
+        {ArtWithPixel(5, 3, 0, 0), PackageCompression::None}, {ArtWithPixel(6, 2, 0, 0), PackageCompression::Zlib},
+        {Bytes{1, 2, 3}, PackageCompression::None},           {Bytes{1, 2, 3}, PackageCompression::Zlib},
+        {ArtWithPixel(1, 9, 0, 0), PackageCompression::Zlib},
+    };
+    std::vector<std::uint64_t> hashes(items.size());
+    COriginalArt::kContainer.entryHashes(COriginalArt::kFirstItemRecord, hashes);
+    for (std::size_t k = 0; k < items.size(); ++k) entries.push_back({hashes[k], items[k].first, items[k].second});
+    ASSERT_TRUE(WritePackageContainer(dir / "artLegacyMUL.uop", entries));
+    COriginalArt packed;
+    ASSERT_TRUE(packed.LoadContainer(dir / "artLegacyMUL.uop"));
+    EXPECT_EQ(SizesTogetherAndAlone(packed), (std::vector<std::string>{"5x3", "6x2", "unknown", "unknown", "1x9"}));
 }
 
 TEST(OriginalArt, TreeNodeAndClassConstants)
