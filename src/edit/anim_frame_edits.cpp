@@ -17,11 +17,11 @@ namespace quarnel {
 std::optional<ItemAnimSlots> AnimSlotsOf(CComplete &item)
 {
     if (auto *gear = dynamic_cast<CCompleteGearAnim *>(&item))
-        return ItemAnimSlots{gear->anims.get(), AnimBodyGroup::People};
+        return ItemAnimSlots{gear->anims.get(), AnimBodyGroup::People, gear->AnimBase()};
     if (auto *high = dynamic_cast<CCompleteCritterHigh *>(&item))
-        return ItemAnimSlots{high->anims.get(), AnimBodyGroup::HighCreature};
+        return ItemAnimSlots{high->anims.get(), AnimBodyGroup::HighCreature, high->AnimBase()};
     if (auto *low = dynamic_cast<CCompleteCritterLow *>(&item))
-        return ItemAnimSlots{low->anims.get(), AnimBodyGroup::LowCreature};
+        return ItemAnimSlots{low->anims.get(), AnimBodyGroup::LowCreature, low->AnimBase()};
     return std::nullopt;
 }
 

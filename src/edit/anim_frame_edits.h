@@ -21,6 +21,7 @@ class CComplete;
 struct ItemAnimSlots {
     CArrayBlockAnim *list = nullptr;
     AnimBodyGroup group = AnimBodyGroup::People;
+    std::int64_t firstEntry = 0; // the animation entry of slot 0
 };
 std::optional<ItemAnimSlots> AnimSlotsOf(CComplete &item);
 

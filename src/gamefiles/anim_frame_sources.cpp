@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "blocks/array_block_anim.h"
 #include "blocks/block_anim.h"
+#include "gamefiles/anim_sheet.h"
 #include "imaging/gif_file.h"
 #include "imaging/image_file.h"
 
@@ -166,21 +167,81 @@ std::filesystem::path AnimSlotFolder(int slot)
     return std::filesystem::path(Format("%d", action)) / AnimDirectionName(direction);
 }
 
+namespace {
+
+// The slot's entry decoded, or null for a slot without frames.
+Result<CBlockAnim *> FilledSlot(CArrayBlockAnim &slots, int slot)
+{
+    CBlockAnim *block = slots.blockAt(slot);
+    if (!block || !block->HasData() || block->DataIsEmpty()) return static_cast<CBlockAnim *>(nullptr);
+    if (Status locked = block->Lock(); !locked)
+        return Fail(Format("slot %d (%s): ", slot, slots.ElementLabel(slot).c_str()) + locked.error());
+    return block->FrameCount() == 0 ? nullptr : block;
+}
+
+} // namespace
+
 Result<AnimSlotsExport> ExportAnimSlots(CArrayBlockAnim &slots, const std::filesystem::path &folder,
                                         const ExtractOptions &options)
 {
     AnimSlotsExport out;
     for (int slot = 0; slot < slots.size(); ++slot) {
-        CBlockAnim *block = slots.blockAt(slot);
-        if (!block || !block->HasData() || block->DataIsEmpty()) continue;
-        if (Status locked = block->Lock(); !locked)
-            return Fail(Format("slot %d (%s): ", slot, slots.ElementLabel(slot).c_str()) + locked.error());
-        if (block->FrameCount() == 0) continue;
-        auto written = SaveAnimEntryPictures(*block, folder / AnimSlotFolder(slot), options);
+        auto block = FilledSlot(slots, slot);
+        if (!block) return Fail(block.error());
+        if (!*block) continue;
+        auto written = SaveAnimEntryPictures(**block, folder / AnimSlotFolder(slot), options);
         if (!written) return Fail(written.error());
         ++out.filled;
         out.files += *written;
     }
+    return out;
+}
+
+namespace {
+
+std::string SheetName(std::int64_t firstEntry)
+{
+    // Entry numbers are 32-bit in the index; a gear item's first entry
+    // wraps as its page shows it.
+    return AnimExportEntryFolder(static_cast<std::int32_t>(static_cast<std::uint32_t>(firstEntry)))
+        .parent_path()
+        .string();
+}
+
+// A slot's tag on a sheet: the action by name, or by number where its name
+// reads back as another action (names some actions share) or it has none.
+std::string SheetTag(AnimBodyGroup group, int slot)
+{
+    const int action = slot / AnimNumbering::kDirections;
+    std::string name = AnimActionName(group, action);
+    if (auto parsed = ParseAnimAction(name, group); !parsed || *parsed != action) name = Format("%d", action);
+    return name + "_" + AnimDirectionName(slot % AnimNumbering::kDirections);
+}
+
+} // namespace
+
+std::array<std::filesystem::path, 2> AnimSlotsSheetFiles(std::int64_t firstEntry, const std::filesystem::path &folder)
+{
+    const std::string name = SheetName(firstEntry);
+    return {folder / (name + ".png"), folder / (name + ".json")};
+}
+
+Result<AnimSlotsExport> ExportAnimSlotsSheet(CArrayBlockAnim &slots, AnimBodyGroup group, std::int64_t firstEntry,
+                                             const std::filesystem::path &folder, int pngLevel)
+{
+    std::vector<AnimSheetEntry> entries;
+    for (int slot = 0; slot < slots.size(); ++slot) {
+        auto block = FilledSlot(slots, slot);
+        if (!block) return Fail(block.error());
+        if (!*block) continue;
+        entries.push_back({*block, SheetTag(group, slot)});
+    }
+    AnimSlotsExport out;
+    if (entries.empty()) return out;
+    auto written = SaveAnimSheet(entries, folder, SheetName(firstEntry), pngLevel);
+    if (!written) return Fail(written.error());
+    out.filled = static_cast<int>(entries.size());
+    out.files = *written;
     return out;
 }
 

@@ -8,6 +8,8 @@
 #include "gamefiles/original_anim.h"
 #include "imaging/picture.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,5 +62,18 @@ struct AnimSlotsExport {
 // naming it.
 Result<AnimSlotsExport> ExportAnimSlots(CArrayBlockAnim &slots, const std::filesystem::path &folder,
                                         const ExtractOptions &options);
+
+// The picture and the description ExportAnimSlotsSheet writes for slots
+// whose slot 0 is animation entry firstEntry: NAME.png and NAME.json in
+// folder, NAME the body's folder of an export (AnimExportEntryFolder: "00000"
+// for the people body 400, "C00005" for the creature 5).
+std::array<std::filesystem::path, 2> AnimSlotsSheetFiles(std::int64_t firstEntry, const std::filesystem::path &folder);
+
+// Every filled slot of the list on one sprite sheet through SaveAnimSheet,
+// tagged ACTION_DIRECTION in group's names, the tags LoadAnimSheet reads back
+// into the same slots. Nothing is written when no slot is filled; a slot that
+// cannot be decoded is an error naming it.
+Result<AnimSlotsExport> ExportAnimSlotsSheet(CArrayBlockAnim &slots, AnimBodyGroup group, std::int64_t firstEntry,
+                                             const std::filesystem::path &folder, int pngLevel);
 
 } // namespace quarnel

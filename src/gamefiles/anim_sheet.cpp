@@ -182,6 +182,7 @@ Result<AnimSheet> ReadAnimSheet(std::string_view json, const Picture &sheet, std
         out.sets.push_back(std::move(all));
         return out;
     }
+    out.tagged = true;
     const int last = static_cast<int>(pictures.size()) - 1;
     for (const Json &tag : meta["frameTags"]) {
         if (!tag.is_object() || !tag.contains("name") || !tag["name"].is_string())

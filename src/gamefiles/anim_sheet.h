@@ -22,6 +22,7 @@ class CBlockAnim;
 
 struct AnimSheet {
     std::vector<AnimFrameSet> sets; // by tag, or one set of every frame without tags
+    bool tagged = false;            // each set names its slot
     std::optional<int> centreX;     // from a slice's pivot
     std::optional<int> centreY;
     std::vector<std::string> notes; // tags or directions not used

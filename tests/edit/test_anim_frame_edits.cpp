@@ -1,9 +1,11 @@
 // What the frames import dialog asks of the core: the source frames on one
 // canvas, the sets an import fills, and the export of filled slots in the
-// ACTION/DIRECTION layout the folder import reads back.
+// ACTION/DIRECTION layout the folder import reads back, or as one sprite
+// sheet that reads back into the same slots.
 #include "blocks/array_block_anim.h"
 #include "blocks/block_anim.h"
 #include "edit/anim_frame_edits.h"
+#include "gamefiles/anim_sheet.h"
 #include "imaging/image_file.h"
 #include "support/test_support.h"
 
@@ -91,6 +93,57 @@ TEST(AnimFrameEdits, FilledSlotsExportAsTheFoldersAFolderImportReads)
     EXPECT_EQ(found->sets[0].action, 1);
     EXPECT_EQ(found->sets[0].direction, 2);
     EXPECT_EQ(found->sets[0].pictures.size(), 2u);
+}
+
+TEST(AnimFrameEdits, FilledSlotsExportAsASheetThatReadsBackIntoTheSameEntries)
+{
+    const test::TempDir dir;
+    CArrayBlockAnim slots;
+    for (int k = 0; k < 12; ++k) slots.Add(nullptr);
+    // Frames of different sizes: the sheet shares one canvas and one
+    // reference point among all of them.
+    const std::vector<std::pair<int, AnimFrameSet>> filled = {
+        {0, SetOf(0, 0, {Box(20, 30, 3, 5, 9), Box(20, 30, 5, 7, 9)})}, {11, SetOf(2, 1, {Box(40, 16, 20, 2, 12)})}};
+    for (const auto &[slot, set] : filled) {
+        auto encoded = EncodeFrameSet(set, {});
+        ASSERT_TRUE(encoded.ok()) << encoded.error();
+        slots.TakeAt(slot);
+        slots.InsertAt(slot, std::move(encoded->entry));
+    }
+
+    // Slot 0 of the high creature 5 is entry 550.
+    const auto files = AnimSlotsSheetFiles(550, dir.Path());
+    EXPECT_EQ(files[0], dir.Path() / "C00005.png");
+    EXPECT_EQ(files[1], dir.Path() / "C00005.json");
+    EXPECT_EQ(AnimSlotsSheetFiles(35000, dir.Path())[1], dir.Path() / "00000.json") << "people body 400";
+    auto written = ExportAnimSlotsSheet(slots, AnimBodyGroup::HighCreature, 550, dir.Path(), 6);
+    ASSERT_TRUE(written.ok()) << written.error();
+    EXPECT_EQ(written->filled, 2);
+    EXPECT_EQ(written->files, 2);
+
+    auto sheet = LoadAnimSheet(files[1], AnimBodyGroup::HighCreature);
+    ASSERT_TRUE(sheet.ok()) << sheet.error();
+    EXPECT_TRUE(sheet->tagged);
+    ASSERT_EQ(sheet->sets.size(), filled.size());
+    AnimEncodeOptions centre;
+    centre.centreX = sheet->centreX;
+    centre.centreY = sheet->centreY;
+    for (std::size_t k = 0; k < filled.size(); ++k) {
+        const AnimFrameSet &set = sheet->sets[k];
+        const int slot = filled[k].first;
+        EXPECT_EQ(set.action * 5 + set.direction, slot);
+        auto again = EncodeFrameSet(set, centre);
+        ASSERT_TRUE(again.ok()) << again.error();
+        EXPECT_EQ(again->entry->Data(), slots.blockAt(slot)->Data()) << "slot " << slot;
+    }
+
+    CArrayBlockAnim empty;
+    empty.Add(nullptr);
+    const test::TempDir none;
+    auto nothing = ExportAnimSlotsSheet(empty, AnimBodyGroup::HighCreature, 550, none.Path(), 6);
+    ASSERT_TRUE(nothing.ok()) << nothing.error();
+    EXPECT_EQ(nothing->filled, 0);
+    EXPECT_TRUE(fs::is_empty(none.Path()));
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // "Import frames..." and "Export frames..." on the animation tab of a
 // creature: the dialog's preview and figures, the one edit OK applies with
-// its undo, and the pictures an export writes.
+// its undo, the pictures an export writes, and sprite sheets both ways.
 #include "blocks/array_block_anim.h"
 #include "blocks/block_anim.h"
 #include "edit/anim_frame_edits.h"
+#include "gamefiles/anim_sheet.h"
 #include "imaging/gif_file.h"
 #include "imaging/image_file.h"
 #include "items/complete_critter.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 namespace quarnel::test {
 namespace {
@@ -94,6 +96,31 @@ protected:
         return written;
     }
 
+    // A sheet of count frames of Figure side by side, described in
+    // folder/NAME.json with the given meta members (tags and slices).
+    fs::path WriteSheet(const fs::path &folder, int count, const std::string &meta)
+    {
+        fs::create_directories(folder);
+        Picture sheet(60 * count, 80);
+        sheet.CreateAlpha();
+        std::string frames;
+        for (int k = 0; k < count; ++k) {
+            const Picture frame = Figure(k * 2);
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 60; ++x) {
+                    sheet.SetPixel(60 * k + x, y, frame.GetPixel(x, y));
+                    sheet.SetAlpha(60 * k + x, y, frame.GetAlpha(x, y));
+                }
+            frames += (k ? "," : "") + std::string(R"({"frame": {"x": )") + std::to_string(60 * k) +
+                      R"(, "y": 0, "w": 60, "h": 80}})";
+        }
+        EXPECT_TRUE(SavePicture(sheet, folder / "body.png", ImageFormat::Png).ok());
+        const std::string json = R"({"frames": [)" + frames + R"(], "meta": {"image": "body.png")" +
+                                 (meta.empty() ? "" : ", ") + meta + "}}";
+        WriteFileBytes(folder / "body.json", Bytes(json.begin(), json.end()));
+        return folder / "body.json";
+    }
+
     // Clicks "Import frames..." and runs act on the dialog while it is open;
     // it is cancelled afterwards unless act closed it.
     void WithImportDialog(const std::function<void(ui::CDialogFramesImport &)> &act)
@@ -120,6 +147,19 @@ protected:
         ASSERT_TRUE(ok->isEnabled()) << dialog.errorText().toStdString();
         ok->click();
         EXPECT_FALSE(dialog.isVisible());
+    }
+
+    static void ExpectOkRefused(ui::CDialogFramesImport &dialog)
+    {
+        EXPECT_FALSE(dialog.findChild<QPushButton *>("framesOk")->isEnabled());
+        QTest::mouseClick(dialog.findChild<QPushButton *>("framesOk"), Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    void ExpectProjectUntouched() const
+    {
+        EXPECT_EQ(critter->anims->size(), 0);
+        EXPECT_FALSE(document->CanUndo());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     }
 
     CBlockAnim *Slot(int slot) const
@@ -271,14 +311,139 @@ TEST_F(FramesPageTest, AFailureIsShownAndChangesNothing)
             EXPECT_FALSE(dialog.report().has_value());
             EXPECT_TRUE(dialog.errorText().contains(QString::fromStdString(file.filename().string())))
                 << dialog.errorText().toStdString();
-            EXPECT_FALSE(dialog.findChild<QPushButton *>("framesOk")->isEnabled());
-            QTest::mouseClick(dialog.findChild<QPushButton *>("framesOk"), Qt::LeftButton);
-            EXPECT_TRUE(dialog.isVisible());
+            ExpectOkRefused(dialog);
         });
     }
-    EXPECT_EQ(critter->anims->size(), 0);
-    EXPECT_FALSE(document->CanUndo());
+    ExpectProjectUntouched();
+}
+
+TEST_F(FramesPageTest, ASheetsTagsFillTheirSlotsFromItsPivot)
+{
+    const fs::path sheet =
+        WriteSheet(Temp("sheet"), 4,
+                   R"("frameTags": [{"name": "Walk_South", "from": 0, "to": 1}, {"name": "Stand_East", "from": 2, )"
+                   R"("to": 3}, {"name": "Walk_West", "from": 0, "to": 0}], )"
+                   R"("slices": [{"name": "feet", "keys": [{"frame": 0, "bounds": {"x": 20, "y": 30, "w": 30, )"
+                   R"("h": 50}, "pivot": {"x": 5, "y": 40}}]}])");
+    files = {QString::fromStdString(sheet.string())};
+    WithImportDialog([&](ui::CDialogFramesImport &dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton *>("framesSheet"), Qt::LeftButton);
+        auto *found = dialog.findChild<QComboBox *>("framesFound");
+        ASSERT_EQ(found->count(), 2) << dialog.errorText().toStdString();
+        EXPECT_TRUE(found->itemText(1).endsWith("East: 2 frames")) << found->itemText(1).toStdString();
+        EXPECT_TRUE(dialog.findChild<QCheckBox *>("framesAllFound")->isChecked());
+        EXPECT_FALSE(dialog.findChild<QComboBox *>("framesAction")->isEnabled());
+        const QString notes = dialog.findChild<QLabel *>("framesMessage")->text();
+        EXPECT_TRUE(notes.contains("Walk_West") && notes.contains("mirror")) << notes.toStdString();
+        ASSERT_TRUE(dialog.report().has_value());
+        EXPECT_EQ(dialog.sourceView()->cross(), QPoint(25, 70)) << "the slice's pivot";
+        EXPECT_EQ(dialog.findChild<QLabel *>("framesCentre")->text(), "25, 70");
+        ClickOk(dialog);
+    });
+    EXPECT_EQ(FramesIn(0), 2);
+    EXPECT_EQ(FramesIn(1 * 5 + 2), 2);
+    CBlockAnim *block = Slot(0);
+    ASSERT_TRUE(block && block->Lock());
+    // The first frame's drawn box (x 15-34, y 10-69) hangs from the pivot.
+    EXPECT_EQ(block->frames.front()->CenterX, 10);
+    EXPECT_EQ(block->frames.front()->CenterY + block->frames.front()->Height, 60);
+
+    ActionOf(App().Context(), cmd::kUndo)->trigger();
+    EXPECT_EQ(FramesIn(0), 0);
+    EXPECT_EQ(FramesIn(1 * 5 + 2), 0);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+TEST_F(FramesPageTest, ASheetWithoutTagsGoesToTheChosenSlot)
+{
+    const fs::path sheet = WriteSheet(Temp("sheet"), 3, {});
+    WithImportDialog([&](ui::CDialogFramesImport &dialog) {
+        dialog.findChild<QComboBox *>("framesAction")->setCurrentIndex(3);
+        dialog.findChild<QComboBox *>("framesDirection")->setCurrentIndex(4);
+        dialog.LoadSheet(sheet);
+        ASSERT_TRUE(dialog.report().has_value()) << dialog.errorText().toStdString();
+        EXPECT_EQ(dialog.report()->frames, 3u);
+        EXPECT_EQ(dialog.findChild<QComboBox *>("framesFound")->currentText(), "3 frames");
+        EXPECT_FALSE(dialog.findChild<QCheckBox *>("framesAllFound")->isEnabled());
+        EXPECT_TRUE(dialog.findChild<QComboBox *>("framesAction")->isEnabled());
+        ClickOk(dialog);
+    });
+    EXPECT_EQ(FramesIn(3 * 5 + 4), 3);
+    EXPECT_EQ(FramesIn(0), 0);
+}
+
+TEST_F(FramesPageTest, ADamagedSheetShowsItsErrorAndChangesNothing)
+{
+    const fs::path good = WriteSheet(Temp("sheet"), 2, R"("frameTags": [{"name": "Walk_South", "from": 0, "to": 1}])");
+    const fs::path cut = Temp("sheet") / "cut.json";
+    WriteFileBytes(cut, Bytes{'{', '"', 'f', 'r', 'a'});
+    const fs::path badTag = WriteSheet(Temp("tag"), 2, R"("frameTags": [{"name": "Dance_South", "from": 0, "to": 1}])");
+    for (const std::pair<fs::path, const char *> &damaged :
+         {std::pair{cut, "not JSON"}, std::pair{badTag, "Dance_South"}}) {
+        const fs::path &file = damaged.first;
+        const char *wanted = damaged.second;
+        SCOPED_TRACE(file.string());
+        WithImportDialog([&](ui::CDialogFramesImport &dialog) {
+            dialog.LoadSheet(good);
+            ASSERT_TRUE(dialog.findChild<QPushButton *>("framesOk")->isEnabled());
+            dialog.LoadSheet(file);
+            EXPECT_FALSE(dialog.report().has_value());
+            EXPECT_TRUE(dialog.errorText().contains(QString::fromStdString(file.string())) &&
+                        dialog.errorText().contains(QString::fromLatin1(wanted)))
+                << dialog.errorText().toStdString();
+            EXPECT_EQ(dialog.sourceView()->frameCount(), 0) << "the earlier sheet is gone";
+            ExpectOkRefused(dialog);
+        });
+    }
+    ExpectProjectUntouched();
+}
+
+TEST_F(FramesPageTest, AnExportedSheetImportsBackIntoTheSameEntries)
+{
+    WriteFrames(Temp("body/0/South"), 2);
+    WriteFrames(Temp("body/2/Northeast"), 3);
+    WithImportDialog([&](ui::CDialogFramesImport &dialog) {
+        dialog.LoadFolder(Temp("body"));
+        ClickOk(dialog);
+    });
+    constexpr std::array<int, 2> kFilled = {0, 2 * 5 + 3};
+    std::vector<Bytes> before;
+    for (int slot : kFilled) {
+        ASSERT_GT(FramesIn(slot), 0) << slot;
+        before.push_back(Slot(slot)->Data());
+    }
+
+    SetFolderHook([&](const QString &) { return std::optional<QString>(TempQ("out")); });
+    page->findChild<QComboBox *>("framesExportFormat")->setCurrentIndex(2);
+    auto *exportButton = page->findChild<QPushButton *>("framesExport");
+    exportButton->click();
+    const auto written = AnimSlotsSheetFiles(critter->AnimBase(), Temp("out"));
+    for (const fs::path &file : written) EXPECT_TRUE(fs::exists(file)) << file;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.back(), "2 files written from 2 slots into " + TempQ("out") + ".");
+
+    // Files already there are replaced only when the author says so.
+    const auto stamp = fs::last_write_time(written[1]);
+    answers = {QMessageBox::No};
+    exportButton->click();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.back().contains(QString::fromStdString(written[0].filename().string()) + " and " +
+                                         QString::fromStdString(written[1].filename().string())))
+        << messages.back().toStdString();
+    EXPECT_EQ(fs::last_write_time(written[1]), stamp);
+
+    ActionOf(App().Context(), cmd::kUndo)->trigger();
+    for (int slot : kFilled) ASSERT_EQ(FramesIn(slot), 0);
+    files = {QString::fromStdString(written[1].string())};
+    WithImportDialog([&](ui::CDialogFramesImport &dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton *>("framesSheet"), Qt::LeftButton);
+        ASSERT_EQ(dialog.findChild<QComboBox *>("framesFound")->count(), 2) << dialog.errorText().toStdString();
+        ClickOk(dialog);
+    });
+    for (std::size_t k = 0; k < kFilled.size(); ++k) {
+        ASSERT_NE(Slot(kFilled[k]), nullptr);
+        EXPECT_EQ(Slot(kFilled[k])->Data(), before[k]) << "slot " << kFilled[k];
+    }
 }
 
 TEST_F(FramesPageTest, ExportWritesTheFilledSlotsAndAsksBeforeReplacing)

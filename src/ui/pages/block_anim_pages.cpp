@@ -36,6 +36,8 @@ namespace {
 
 constexpr int kAnimAreaWidth = 220;
 constexpr int kAnimAreaHeight = 200;
+// The export formats, in the order of their list.
+enum ExportFormat { kPngFrames = 0, kAnimatedGif = 1, kSpriteSheet = 2 };
 
 CXAnimCtrl *MakeAnimArea(QWidget *parent)
 {
@@ -162,11 +164,13 @@ void CDialogBlockList::CreateControls()
     QHBoxLayout *buttons = NewRow({import, create});
     buttons->addStretch(1);
     importFrames_ = MakeButton(this, QStringLiteral("Import frames..."), "framesImport");
-    importFrames_->setToolTip(QStringLiteral("Build a slot's animation from picture files or a folder"));
+    importFrames_->setToolTip(
+        QStringLiteral("Build a slot's animation from picture files, a folder or a sprite sheet"));
     QPushButton *exportFrames = MakeButton(this, QStringLiteral("Export frames..."), "framesExport");
     exportFormat_ = new QComboBox(this);
     exportFormat_->setObjectName(QStringLiteral("framesExportFormat"));
-    exportFormat_->addItems({QStringLiteral("PNG frames"), QStringLiteral("Animated GIF")});
+    exportFormat_->addItems(
+        {QStringLiteral("PNG frames"), QStringLiteral("Animated GIF"), QStringLiteral("Sprite sheet")});
     QHBoxLayout *frames = NewRow({importFrames_, exportFrames, exportFormat_});
     frames->addStretch(1);
     model_ = new ReportListModel(this);
@@ -219,24 +223,46 @@ void CDialogBlockList::ExportFramesClicked()
 {
     auto *anims = EditedPart();
     if (!anims) return;
+    const int format = exportFormat_->currentIndex();
+    // A sheet is named after the item's body, which only the item knows.
+    std::optional<ItemAnimSlots> item;
+    if (format == kSpriteSheet) {
+        const CTabFormView *form = EditorOf(this);
+        auto *complete = form ? dynamic_cast<CComplete *>(&form->object()) : nullptr;
+        item = complete ? AnimSlotsOf(*complete) : std::nullopt;
+        if (!item) return;
+    }
     const std::optional<QString> chosen = AskFolder(this, LastImageFolder());
     if (!chosen) return;
     const std::filesystem::path folder = QStringToPath(*chosen);
-    auto existing = CountPictureFiles(folder);
-    if (!existing) {
-        Report(this, Fail(existing.error()));
-        return;
+    QString replaced;
+    if (item) {
+        QStringList there;
+        std::error_code error;
+        for (const std::filesystem::path &file : AnimSlotsSheetFiles(item->firstEntry, folder))
+            if (std::filesystem::exists(file, error)) there << PathToQString(file.filename());
+        if (!there.isEmpty())
+            replaced = QStringLiteral("%1 already holds %2, which this export replaces. Replace %3?")
+                           .arg(*chosen, there.join(QStringLiteral(" and ")),
+                                there.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    } else {
+        auto existing = CountPictureFiles(folder);
+        if (!existing) {
+            Report(this, Fail(existing.error()));
+            return;
+        }
+        if (*existing > 0)
+            replaced = QStringLiteral("%1 already holds %2 picture files, which this export may replace. Replace them?")
+                           .arg(*chosen)
+                           .arg(*existing);
     }
-    if (*existing > 0 &&
-        ShowMessage(this,
-                    QStringLiteral("%1 already holds %2 picture files, which this export may replace. Replace them?")
-                        .arg(*chosen)
-                        .arg(*existing),
-                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (!replaced.isEmpty() &&
+        ShowMessage(this, replaced, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     ExtractOptions options;
-    options.animGif = exportFormat_->currentIndex() == 1;
-    auto written = ExportAnimSlots(*anims, folder, options);
+    options.animGif = format == kAnimatedGif;
+    auto written = item ? ExportAnimSlotsSheet(*anims, item->group, item->firstEntry, folder, options.pngLevel)
+                        : ExportAnimSlots(*anims, folder, options);
     if (!written) {
         Report(this, Fail(written.error()));
         return;

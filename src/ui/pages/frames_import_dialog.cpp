@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "blocks/block_anim.h"
+#include "gamefiles/anim_sheet.h"
 #include "items/complete.h"
 #include "ui/controls/control_drawing.h"
 #include "ui/pages/block_anim_pages.h"
@@ -176,12 +177,16 @@ void CDialogFramesImport::BuildControls()
     auto *sourceRow = new QHBoxLayout;
     QPushButton *files = NamedButton(this, QStringLiteral("Files..."), "framesFiles");
     QPushButton *folder = NamedButton(this, QStringLiteral("Folder..."), "framesFolder");
-    sourceName_ =
-        new QLabel(QStringLiteral("Choose picture files in order, or a folder of ACTION/DIRECTION folders."), this);
+    QPushButton *sheet = NamedButton(this, QStringLiteral("Sheet..."), "framesSheet");
+    sheet->setToolTip(QStringLiteral("A sprite sheet's JSON description; tags ACTION_DIRECTION name the slots"));
+    sourceName_ = new QLabel(
+        QStringLiteral("Choose picture files in order, a folder of ACTION/DIRECTION folders, or a sprite sheet."),
+        this);
     sourceName_->setObjectName(QStringLiteral("framesSourceName"));
     sourceName_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sourceRow->addWidget(files);
     sourceRow->addWidget(folder);
+    sourceRow->addWidget(sheet);
     sourceRow->addWidget(sourceName_, 1);
     layout->addLayout(sourceRow);
 
@@ -269,6 +274,7 @@ void CDialogFramesImport::BuildControls()
 
     connect(files, &QPushButton::clicked, this, &CDialogFramesImport::ChooseFiles);
     connect(folder, &QPushButton::clicked, this, &CDialogFramesImport::ChooseFolder);
+    connect(sheet, &QPushButton::clicked, this, &CDialogFramesImport::ChooseSheet);
     connect(foundSets_, &QComboBox::currentIndexChanged, this, &CDialogFramesImport::FoundChosen);
     connect(allFound_, &QCheckBox::toggled, this, &CDialogFramesImport::Refresh);
     connect(action_, &QComboBox::currentIndexChanged, this, &CDialogFramesImport::Refresh);
@@ -296,6 +302,15 @@ void CDialogFramesImport::ChooseFolder()
     if (const std::optional<QString> folder = AskFolder(this, LastImageFolder())) LoadFolder(QStringToPath(*folder));
 }
 
+void CDialogFramesImport::ChooseSheet()
+{
+    const QString chosen = AskOpenFile(this, QStringLiteral("Sprite sheet"), LastImageFolder(),
+                                       QtFileFilter("Sprite sheet descriptions (*.json)|*.json|All Files (*.*)|*.*|"));
+    if (chosen.isEmpty()) return;
+    RememberImageFolder(chosen);
+    LoadSheet(QStringToPath(chosen));
+}
+
 void CDialogFramesImport::LoadFiles(const std::vector<std::filesystem::path> &files)
 {
     const QString name =
@@ -303,7 +318,7 @@ void CDialogFramesImport::LoadFiles(const std::vector<std::filesystem::path> &fi
             ? QString::fromStdString(files.front().string())
             : QString::fromStdString(Format("%s and %zu more", files.front().string().c_str(), files.size() - 1));
     auto set = LoadFramePictures(files);
-    fromFolder_ = false;
+    setsHaveSlots_ = false;
     if (!set) return TakeSource(Fail(set.error()), name, {});
     set->action = action_->currentIndex();
     set->direction = direction_->currentIndex();
@@ -315,7 +330,7 @@ void CDialogFramesImport::LoadFiles(const std::vector<std::filesystem::path> &fi
 void CDialogFramesImport::LoadFolder(const std::filesystem::path &folder)
 {
     auto found = LoadFrameFolder(folder, group_);
-    fromFolder_ = true;
+    setsHaveSlots_ = true;
     const QString name = QString::fromStdString(folder.string());
     if (!found) return TakeSource(Fail(found.error()), name, {});
     QStringList notes;
@@ -324,12 +339,32 @@ void CDialogFramesImport::LoadFolder(const std::filesystem::path &folder)
     TakeSource(std::move(found->sets), name, notes.join('\n'));
 }
 
-void CDialogFramesImport::TakeSource(Result<std::vector<AnimFrameSet>> sets, const QString &name, const QString &notes)
+void CDialogFramesImport::LoadSheet(const std::filesystem::path &jsonFile)
+{
+    auto sheet = LoadAnimSheet(jsonFile, group_);
+    const QString name = QString::fromStdString(jsonFile.string());
+    setsHaveSlots_ = sheet && sheet->tagged;
+    if (!sheet) return TakeSource(Fail(sheet.error()), name, {});
+    if (!sheet->tagged)
+        for (AnimFrameSet &set : sheet->sets) {
+            set.action = action_->currentIndex();
+            set.direction = direction_->currentIndex();
+        }
+    QStringList notes;
+    for (const std::string &note : sheet->notes) notes << QString::fromStdString(note);
+    AnimEncodeOptions start;
+    start.centreX = sheet->centreX;
+    start.centreY = sheet->centreY;
+    TakeSource(std::move(sheet->sets), name, notes.join('\n'), start);
+}
+
+void CDialogFramesImport::TakeSource(Result<std::vector<AnimFrameSet>> sets, const QString &name, const QString &notes,
+                                     const AnimEncodeOptions &start)
 {
     sourceName_->setText(name);
     sourceName_->setToolTip(name);
-    // A new source starts from the core's own reference point.
-    options_ = {};
+    // A new source starts from its own reference point or the core's.
+    options_ = start;
     found_.clear();
     const QSignalBlocker quietList(foundSets_);
     foundSets_->clear();
@@ -341,12 +376,12 @@ void CDialogFramesImport::TakeSource(Result<std::vector<AnimFrameSet>> sets, con
     found_ = std::move(*sets);
     for (const AnimFrameSet &set : found_) {
         const std::size_t n = set.pictures.size();
-        foundSets_->addItem(fromFolder_ ? SetLabel(group_, set)
-                                        : QString::fromStdString(Format("%zu %s", n, n == 1 ? "frame" : "frames")));
+        foundSets_->addItem(setsHaveSlots_ ? SetLabel(group_, set)
+                                           : QString::fromStdString(Format("%zu %s", n, n == 1 ? "frame" : "frames")));
     }
     {
         const QSignalBlocker quiet(allFound_);
-        allFound_->setChecked(fromFolder_);
+        allFound_->setChecked(setsHaveSlots_);
     }
     FoundChosen();
     if (!notes.isEmpty() && errorText().isEmpty()) message_->setText(notes);
@@ -355,8 +390,9 @@ void CDialogFramesImport::TakeSource(Result<std::vector<AnimFrameSet>> sets, con
 void CDialogFramesImport::FoundChosen()
 {
     const int k = foundSets_->currentIndex();
-    // A folder's set goes to its own slot unless the author picks another.
-    if (fromFolder_ && k >= 0 && k < static_cast<int>(found_.size())) {
+    // A folder's or a sheet's tagged set goes to its own slot unless the
+    // author picks another.
+    if (setsHaveSlots_ && k >= 0 && k < static_cast<int>(found_.size())) {
         const QSignalBlocker quietAction(action_);
         const QSignalBlocker quietDirection(direction_);
         action_->setCurrentIndex(found_[static_cast<std::size_t>(k)].action);
@@ -398,10 +434,10 @@ void CDialogFramesImport::ClearResult()
 void CDialogFramesImport::Refresh()
 {
     ShowProblem({});
-    const bool several = fromFolder_ && found_.size() > 1;
+    const bool several = setsHaveSlots_ && found_.size() > 1;
     foundSets_->setEnabled(several);
-    allFound_->setEnabled(fromFolder_);
-    const bool all = fromFolder_ && allFound_->isChecked();
+    allFound_->setEnabled(setsHaveSlots_);
+    const bool all = setsHaveSlots_ && allFound_->isChecked();
     action_->setEnabled(!all);
     direction_->setEnabled(!all);
     ClearResult();

@@ -1,6 +1,7 @@
 #pragma once
 // CDialogFramesImport, "Import frames": an artist's pictures (files in order,
-// where a GIF gives all its frames, or an ACTION/DIRECTION folder) made into
+// where a GIF gives all its frames, an ACTION/DIRECTION folder, or a sprite
+// sheet's JSON description) made into
 // animation entries of a creature or an animated gear item. The source plays
 // beside the entry the core builds from it, with that entry's palette and the
 // encoding's figures; dragging the cross on the source moves the reference
@@ -83,9 +84,11 @@ public:
     CDialogFramesImport(CComplete &item, ProjectDocument &project, QWidget *parent = nullptr);
     ~CDialogFramesImport() override;
 
-    // What "Files..." and "Folder..." do once their dialogs answered.
+    // What "Files...", "Folder..." and "Sheet..." do once their dialogs
+    // answered.
     void LoadFiles(const std::vector<std::filesystem::path> &files);
     void LoadFolder(const std::filesystem::path &folder);
+    void LoadSheet(const std::filesystem::path &jsonFile);
     // The reference point in the source pictures' coordinates, as a drag
     // on the source sets it; the frames are encoded again.
     void SetCentre(int x, int y);
@@ -104,7 +107,10 @@ private:
     void BuildControls();
     void ChooseFiles();
     void ChooseFolder();
-    void TakeSource(Result<std::vector<AnimFrameSet>> sets, const QString &name, const QString &notes);
+    void ChooseSheet();
+    // start is the reference point a new source begins with.
+    void TakeSource(Result<std::vector<AnimFrameSet>> sets, const QString &name, const QString &notes,
+                    const AnimEncodeOptions &start = {});
     void FoundChosen();
     void Refresh();
     void ShowProblem(const QString &text);
@@ -115,7 +121,7 @@ private:
     ProjectDocument &project_;
     AnimBodyGroup group_ = AnimBodyGroup::People;
     std::vector<AnimFrameSet> found_;
-    bool fromFolder_ = false;
+    bool setsHaveSlots_ = false; // a folder's or a tagged sheet's sets
     AnimEncodeOptions options_;
     std::optional<AnimEncodeReport> report_;
     std::optional<FramesImport> pending_;
