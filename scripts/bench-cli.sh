@@ -238,8 +238,11 @@ for scale in $scales; do
     # compile writes; the peaks of the two sizes show whether memory follows
     # the container's.
     for mb in 100 300; do
-      setup=":"
-      setup_b="rm -rf '$work/cf-copy'"
+      # Each side starts from an empty output folder, its removal synced
+      # outside the timed part: freeing a replaced 100 MB file is not the
+      # compile's work.
+      setup="rm -rf '$work/cf-$mb'; sync"
+      setup_b="rm -rf '$work/cf-copy'; sync"
       target="≤ 1.30"
       pair "client-files uop ($mb MB)" "$(size_of "$in/uop-$mb/artLegacyMUL.uop")" -- \
         "$cli" compile "$in/client-files.qnl" --originals "$in/uop-$mb" --out "$work/cf-$mb" --client-files -- \
