@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 
 #ifndef _WIN32
@@ -215,13 +216,15 @@ TEST(FileIo, ReadPiecesGivesEachPieceInTheFileOnceInOffsetOrder)
     const std::uint64_t size = (130ull << 20) + 10;
     const std::uint64_t edge = 64ull << 20;
     {
-        const int fd = ::open((dir / "big.bin").c_str(), O_CREAT | O_WRONLY, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
-        const std::uint8_t marks[] = {1, 2, 3, 4, 5, 6, 7, 8};
-        for (const std::uint64_t at : {std::uint64_t{100}, edge - 4, size - 8})
-            ASSERT_EQ(::pwrite(fd, marks, sizeof marks, static_cast<off_t>(at)), 8);
-        ::close(fd);
+        std::ofstream(dir / "big.bin", std::ios::binary).close();
+        std::filesystem::resize_file(dir / "big.bin", size);
+        std::fstream out(dir / "big.bin", std::ios::binary | std::ios::in | std::ios::out);
+        const char marks[] = {1, 2, 3, 4, 5, 6, 7, 8};
+        for (const std::uint64_t at : {std::uint64_t{100}, edge - 4, size - 8}) {
+            out.seekp(static_cast<std::streamoff>(at));
+            out.write(marks, sizeof marks);
+        }
+        ASSERT_TRUE(out.good());
     }
     RandomAccessFile file;
     ASSERT_TRUE(file.Open(dir / "big.bin"));
