@@ -146,6 +146,9 @@ public:
           options_(options), writing_(writing)
     {}
 
+    // Lets go of a script begun but not finished, so that its staging
+    // folder can go (on Windows an open file keeps it).
+    void AbortScript() { script_.Abort(); }
     Status Run(const std::filesystem::path &staging, const std::filesystem::path &outputFolder,
                CompileSummary &summary);
     // The files written, by name in the output folder: the compile's own,
@@ -1244,6 +1247,7 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
             for (std::string &warning : plan->warnings) summary.Warn(std::move(warning));
         }
     }
+    run.AbortScript();
     staging.Remove();
     if (!status) {
         // Staged files carry the temporary folder's name; name the output.
