@@ -19,8 +19,8 @@ const std::array<const char *, TileFlag::Count> kTileDataFlagNames = {
     "Animation", "No Diagonal", "Unknown3",    "Armor",       "Roof",   "Door",      "Stair Back", "Stair Right",
 };
 
-// The names UOFiddler's flags enumeration gives bits 32 to 63 (its
-// Ultima/TileData.cs); it has none for bit 39.
+// The names the open editors of newer clients give bits 32 to 63; they have
+// none for bit 39.
 const std::array<const char *, TileFlag::HighCount> kTileDataHighFlagNames = {
     "AlphaBlend",   "UseNewArt", "ArtUsed",  "Unused8",  "NoShadow", "PixelBleed", "PlayAnimOnce", "Bit 39",
     "MultiMovable", "Unused10",  "Unused11", "Unused12", "Unused13", "Unused14",   "Unused15",     "Unused16",

@@ -104,8 +104,8 @@ inline constexpr int HighCount = 32;
 // The texts of the flag boxes, by bit number (spelled as the editor shows
 // them, "Backgound" included).
 extern const std::array<const char *, TileFlag::Count> kTileDataFlagNames;
-// The names of bits 32 to 63 (entry n is bit 32 + n), as the editor UOFiddler
-// names them; bit 39 has no name there and is called "Bit 39".
+// The names of bits 32 to 63 (entry n is bit 32 + n), as the open editors of
+// newer clients name them; bit 39 has no name there and is called "Bit 39".
 extern const std::array<const char *, TileFlag::HighCount> kTileDataHighFlagNames;
 // The name of flag bit n, 0 to 63.
 const char *TileDataFlagName(int bit);
