@@ -3,6 +3,7 @@
 // back out, the previews and "To bmp".
 #include "client_folder.h"
 #include "gamefiles/index_file.h"
+#include "gamefiles/original_files.h"
 #include "items/complete_critter.h"
 #include "items/complete_lists.h"
 #include "items/new_item.h"
@@ -182,6 +183,20 @@ TEST_F(ImporterTest, AsTypeLaysOutOneLowBodyWithEmptySlotsForMissingEntries)
     target.layoutType = CArrayBlockAnim::kFreeList;
     Button(*dialog, "1143")->click();
     EXPECT_EQ(target.size(), 66);
+}
+
+TEST_F(ImporterTest, ClientButtonsOpenTheLoadedAnimationsWithoutAsking)
+{
+    const fs::path client = dir.Path() / "client";
+    test::WriteAnimation(client, {330, 331, 334});
+    COriginalFiles originals;
+    ASSERT_TRUE(originals.LoadAnim(client / "Anim.mul", client / "Anim.idx").ok());
+    PromptRecorder prompts;
+    dialog = std::make_unique<CDialogAnimBatch>(target, folders, nullptr, &originals);
+    Button(*dialog, "1120")->click(); // "ALL"
+    EXPECT_TRUE(prompts.requests.empty()) << "asked for a file although the animations are loaded";
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+    EXPECT_EQ(RowTexts(*dialog->sourceList()), (QStringList{"  330", "  331", "  334"}));
 }
 
 TEST_F(ImporterTest, ClientButtonAsksForBothFilesAndCopiesSelectedRunsAndRemoves)

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "blocks/block.h"
+#include "gamefiles/original_files.h"
 #include "model/config.h"
 #include "ui/controls/anim_ctrl.h"
 #include "ui/controls/object_list.h"
@@ -63,8 +64,9 @@ CXAnimCtrl *NewPreview(QWidget *parent, QBoxLayout &layout, const char *id)
 
 } // namespace
 
-CDialogAnimBatch::CDialogAnimBatch(CArrayBlockAnim &target, LastFolders &folders, QWidget *parent)
-    : QDialog(parent), importer_(target), folders_(folders)
+CDialogAnimBatch::CDialogAnimBatch(CArrayBlockAnim &target, LastFolders &folders, QWidget *parent,
+                                   const COriginalFiles *originals)
+    : QDialog(parent), importer_(target), folders_(folders), originals_(originals)
 {
     setObjectName(QStringLiteral("153"));
     setWindowTitle(QStringLiteral("Animation importer"));
@@ -271,6 +273,16 @@ void CDialogAnimBatch::ShowFailure(const Status &status)
 
 void CDialogAnimBatch::OpenClient(AnimRange range)
 {
+    // The client's animations already loaded as originals are the ones meant:
+    // their folder is opened without a question.
+    const std::filesystem::path loaded =
+        originals_ ? originals_->SourceOf(OriginalKind::Anim) : std::filesystem::path();
+    if (!loaded.empty()) {
+        ForgetSourceViews();
+        ShowFailure(importer_.OpenSource(loaded.parent_path().empty() ? "." : loaded.parent_path(), range));
+        RebuildList();
+        return;
+    }
     const QString dataFile = AskOriginalFile(folders_, this, "Anim.mul", "Anim Files (Anim.mul) (*.mul)");
     if (dataFile.isEmpty()) return;
     if (const QString index = AskOriginalFile(folders_, this, "Anim.Idx", "Anim Index (Anim.idx) (*.idx)");
@@ -449,7 +461,7 @@ void CDialogAnimBatch::ExportSelected()
 
 void ExecAnimationImporter(CArrayBlockAnim &target, QWidget *parent)
 {
-    CDialogAnimBatch dialog(target, AppContext::Get().LastFolders(), parent);
+    CDialogAnimBatch dialog(target, AppContext::Get().LastFolders(), parent, &AppContext::Get().Originals());
     dialog.exec();
 }
 

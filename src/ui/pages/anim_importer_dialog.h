@@ -17,8 +17,10 @@ class QPushButton;
 class QTreeView;
 
 namespace quarnel {
+
+class COriginalFiles;
 struct LastFolders;
-}
+} // namespace quarnel
 
 namespace quarnel::ui {
 
@@ -31,7 +33,10 @@ class CDialogAnimBatch : public QDialog {
 public:
     // target and folders must outlive the dialog; folders are the last-used
     // folders the file and folder dialogs start in (and update).
-    CDialogAnimBatch(CArrayBlockAnim &target, LastFolders &folders, QWidget *parent = nullptr);
+    // originals: the loaded client files, whose animations "ALL", "HIGH",
+    // "LOW" and "GEAR" open without asking (none: they ask for the files).
+    CDialogAnimBatch(CArrayBlockAnim &target, LastFolders &folders, QWidget *parent = nullptr,
+                     const COriginalFiles *originals = nullptr);
     ~CDialogAnimBatch() override;
 
     AnimImporter &importer() { return importer_; }
@@ -88,6 +93,7 @@ private:
 
     AnimImporter importer_;
     LastFolders &folders_;
+    const COriginalFiles *originals_;
 
     QTreeView *sourceList_ = nullptr;
     ReportListModel *sourceRows_ = nullptr;
