@@ -122,6 +122,16 @@ std::string OutputJournalText(const std::vector<StagedOutput> &outputs)
 
 namespace {
 
+// Removes a file by its name (a link itself, not what it names).
+void RemoveFile(const std::filesystem::path &path)
+{
+#ifdef _WIN32
+    DeleteSystemFile(path);
+#else
+    ::unlink(path.c_str());
+#endif
+}
+
 std::string Refused(const std::filesystem::path &journal, const std::string &why)
 {
     return journal.string() + " is not a journal of outputs this program can follow (" + why +
@@ -248,7 +258,7 @@ Status Place(Placement &placement)
 {
     if (placement.copied) {
         if (auto status = placement.copy.Commit(); !status) return status;
-        DeleteSystemFile(placement.staged);
+        RemoveFile(placement.staged);
         return {};
     }
     if (const unsigned long error = MoveFileInto(placement.staged, placement.file.real, true); error != 0)
@@ -260,7 +270,7 @@ Status Place(Placement &placement)
 {
     if (placement.copied) {
         if (auto status = placement.copy.Commit(); !status) return status;
-        ::unlink(placement.staged.c_str());
+        RemoveFile(placement.staged);
         return {};
     }
     // The replaced file's permissions stay.
@@ -387,11 +397,7 @@ Result<std::vector<std::string>> Complete(const std::filesystem::path &folder, c
         placed.push_back(output.target);
     }
     SyncFolder(folder);
-#ifdef _WIN32
-    DeleteSystemFile(journal);
-#else
-    ::unlink(journal.c_str());
-#endif
+    RemoveFile(journal);
     std::error_code ec;
     std::filesystem::remove_all(staging, ec);
     return placed;
@@ -472,11 +478,7 @@ Status InstallOutputs(const std::filesystem::path &folder, TemporaryFolder &stag
         }
     }
     SyncFolder(folder);
-#ifdef _WIN32
-    DeleteSystemFile(journal);
-#else
-    ::unlink(journal.c_str());
-#endif
+    RemoveFile(journal);
     staging.Remove();
     return {};
 }

@@ -67,17 +67,11 @@ int RunAnimImport(const std::vector<std::string> &args, std::ostream &out, std::
             return UsageFailure(err, kName, centre.error());
 
     const std::string &path = parsed->positional[0];
-    auto session = ProjectSession::Open(path, nullptr, kProjectLockWait);
-    if (!session) return Failure(err, ProjectReadProblem(path, session.error()));
+    auto session = OpenProjectToEdit(path);
+    if (!session) return Failure(err, session.error());
     CLibraryDoc &project = (*session)->Project();
-    Result<ProjectItem> item = Fail("");
-    if (byId) {
-        auto number = ParseNumber(parsed->Option("--id"));
-        if (!number) return UsageFailure(err, kName, "--id takes a number: " + number.error());
-        item = FindProjectItemNumbered(project, *number);
-    } else {
-        item = FindProjectItem(project, parsed->positional[1]);
-    }
+    const Result<ProjectItem> item =
+        byId ? ItemOfIdOption(project, *parsed) : FindProjectItem(project, parsed->positional[1]);
     if (!item) return Failure(err, item.error());
     auto *complete = dynamic_cast<CComplete *>(item->object);
     const auto slots = complete ? AnimSlotsOf(*complete) : std::nullopt;

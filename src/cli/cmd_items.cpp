@@ -38,9 +38,7 @@ Result<std::vector<ProjectItem>> ChosenItems(const CLibraryDoc &project, const P
         items.push_back(*item);
     }
     if (parsed.Has("--id")) {
-        auto number = ParseNumber(parsed.Option("--id"));
-        if (!number) return Fail("--id takes a number: " + number.error());
-        auto item = FindProjectItemNumbered(project, *number);
+        auto item = ItemOfIdOption(project, parsed);
         if (!item) return Fail(item.error());
         items.push_back(*item);
     }
@@ -51,14 +49,6 @@ std::string ItemLabel(const ProjectItem &item)
 {
     const std::vector<std::string> row = ProjectItemRow(item);
     return row[0] + " " + row[2] + (row[4].empty() ? "" : ", " + Cp1252ToUtf8(row[4]));
-}
-
-// A project to change: its lock held (waiting for another command), read.
-Result<std::unique_ptr<ProjectSession>> OpenSession(const std::string &path)
-{
-    auto session = ProjectSession::Open(path, nullptr, kProjectLockWait);
-    if (!session) return Fail(ProjectReadProblem(path, session.error()));
-    return session;
 }
 
 int RunItems(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
@@ -167,7 +157,7 @@ int RunSet(const std::vector<std::string> &args, std::ostream &out, std::ostream
     const std::size_t changes = parsed->options.size() + parsed->flags.size() - (parsed->Has("--id") ? 1 : 0);
     if (changes == 0) return UsageFailure(err, "set", "nothing to change: give the options to set");
     const std::string &path = parsed->positional[0];
-    auto session = OpenSession(path);
+    auto session = OpenProjectToEdit(path);
     if (!session) return Failure(err, session.error());
     CLibraryDoc &project = (*session)->Project();
     auto items = ChosenItems(project, *parsed, true);
@@ -198,7 +188,7 @@ int RunRemove(const std::vector<std::string> &args, std::ostream &out, std::ostr
     if (!parsed) return UsageFailure(err, "remove", parsed.error());
     if (parsed->positional.empty()) return UsageFailure(err, "remove", "a project file and an ITEM are needed");
     const std::string &path = parsed->positional[0];
-    auto session = OpenSession(path);
+    auto session = OpenProjectToEdit(path);
     if (!session) return Failure(err, session.error());
     auto items = ChosenItems((*session)->Project(), *parsed, false);
     if (!items) return Failure(err, items.error());

@@ -234,6 +234,13 @@ Result<std::unique_ptr<ProjectSession>> OpenProjectToEdit(const std::filesystem:
     return session;
 }
 
+Result<ProjectItem> ItemOfIdOption(const CLibraryDoc &project, const ParsedArgs &parsed)
+{
+    auto number = ParseNumber(parsed.Option("--id"));
+    if (!number) return Fail("--id takes a number: " + number.error());
+    return FindProjectItemNumbered(project, *number);
+}
+
 Status SaveChange(ProjectSession &session, Result<std::unique_ptr<Edit>> edit)
 {
     if (!edit) return Fail(edit.error());

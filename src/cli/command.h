@@ -6,6 +6,7 @@
 #include "base/result.h"
 #include "edit/project_session.h"
 #include "project/library_doc.h"
+#include "project/project_items.h"
 #include "project/project_lock.h"
 
 #include <cstdint>
@@ -120,6 +121,8 @@ Result<std::unique_ptr<CLibraryDoc>> ReadProjectNamed(const std::filesystem::pat
 // A project read to be changed and saved, with its lock held until the
 // command ends (waiting kProjectLockWait for another holder).
 Result<std::unique_ptr<ProjectSession>> OpenProjectToEdit(const std::filesystem::path &path);
+// The one item or patch entry whose number --id gives (decimal or 0x).
+Result<ProjectItem> ItemOfIdOption(const CLibraryDoc &project, const ParsedArgs &parsed);
 // Records a change the command made in place (edit/change_taken_back.h) as
 // an edit of session, then saves the project.
 Status SaveChange(ProjectSession &session, Result<std::unique_ptr<Edit>> edit);
