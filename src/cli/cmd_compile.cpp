@@ -95,18 +95,56 @@ Result<std::unique_ptr<RunInputs>> ReadInputs(const ParsedArgs &parsed, std::opt
 // The warnings the command gives: the originals' load's and the run's.
 std::size_t WarningCount(const RunInputs &inputs, const CompileSummary &summary)
 {
-    return inputs.loadWarnings.size() + summary.warnings.size();
+    return inputs.loadWarnings.size() + summary.warningCount;
 }
 
-// The load's warnings, the notes and the run's warnings on err (UTF-8).
-void PrintRunWarnings(std::ostream &err, const RunInputs &inputs, const CompileSummary &summary)
+void PrintNote(std::ostream &err, const std::string &note) { PrintLine(err, "note: " + note); }
+
+// The warnings name items by their names (Windows-1252), as the program's
+// window shows them; printed in UTF-8.
+void PrintRunWarning(std::ostream &err, const std::string &warning)
 {
-    PrintWarnings(err, inputs.loadWarnings);
-    for (const auto &note : summary.notes) PrintLine(err, "note: " + note);
-    // The warnings name items by their names (Windows-1252), as the
-    // program's window shows them.
-    for (const auto &warning : summary.warnings) PrintLine(err, "warning: " + Cp1252ToUtf8(warning));
+    PrintLine(err, "warning: " + Cp1252ToUtf8(warning));
 }
+
+// Where the run's notes and warnings go. Without --json each is printed as it
+// is found (the load's warnings at once), so that a run giving thousands
+// holds none; --json needs them all for its document, printed at the end.
+class RunReports {
+public:
+    RunReports(std::ostream &err, StepLine &line, RunInputs &inputs, bool json)
+        : err_(err), inputs_(inputs), json_(json)
+    {
+        if (json_) return;
+        PrintWarnings(err_, inputs_.loadWarnings);
+        inputs_.options.onNote = [this, &line](const std::string &note) {
+            line.Clear();
+            PrintNote(err_, note);
+        };
+        inputs_.options.onWarning = [this, &line](const std::string &warning, const std::vector<WarnedItem> &) {
+            line.Clear();
+            PrintRunWarning(err_, warning);
+        };
+    }
+    // What is left to print of a run that failed.
+    void Failed() const
+    {
+        if (json_) PrintWarnings(err_, inputs_.loadWarnings);
+    }
+    // What is left to print of a run that was done.
+    void Done(const CompileSummary &summary) const
+    {
+        if (!json_) return;
+        PrintWarnings(err_, inputs_.loadWarnings);
+        for (const auto &note : summary.notes) PrintNote(err_, note);
+        for (const auto &warning : summary.warnings) PrintRunWarning(err_, warning);
+    }
+
+private:
+    std::ostream &err_;
+    RunInputs &inputs_;
+    bool json_;
+};
 
 std::string Phrases(const CompileSummary &summary)
 {
@@ -192,14 +230,15 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
     in.options.clientFiles = parsed->Has("--client-files");
     in.options.withVerdata = parsed->Has("--with-verdata");
     StepLine line(err);
+    const RunReports reports(err, line, in, parsed->Has("--json"));
     auto summary = Compile(*in.project, *in.originals.verdata, *in.originals.tileData, *in.originals.radarCol,
                            parsed->Option("--out"), line.Progress(), in.options);
     line.Clear();
     if (!summary) {
-        PrintWarnings(err, in.loadWarnings);
+        reports.Failed();
         return Failure(err, summary.error());
     }
-    PrintRunWarnings(err, in, *summary);
+    reports.Done(*summary);
     if (parsed->Has("--json")) {
         PrintJson(out, SummaryJson("compile", in, *summary));
     } else {
@@ -227,14 +266,15 @@ int RunCheck(const std::vector<std::string> &args, std::ostream &out, std::ostre
     in.options.clientFiles = parsed->Has("--client-files");
     in.options.withVerdata = parsed->Has("--with-verdata");
     StepLine line(err);
+    const RunReports reports(err, line, in, parsed->Has("--json"));
     auto summary = CheckCompile(*in.project, *in.originals.verdata, *in.originals.tileData, *in.originals.radarCol,
                                 line.Progress(), in.options);
     line.Clear();
     if (!summary) {
-        PrintWarnings(err, in.loadWarnings);
+        reports.Failed();
         return Failure(err, summary.error());
     }
-    PrintRunWarnings(err, in, *summary);
+    reports.Done(*summary);
     const std::size_t count = WarningCount(in, *summary);
     if (parsed->Has("--json"))
         PrintJson(out, SummaryJson("check", in, *summary));

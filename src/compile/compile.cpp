@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -172,7 +173,7 @@ private:
     // nothing large is copied.
     static PatchRecord ItemRecord(std::int32_t fileId, std::int32_t blockId, const CBlock *block, std::int32_t extra)
     {
-        return {fileId, blockId, extra, block, nullptr};
+        return {fileId, blockId, extra, 0, block, nullptr};
     }
     // Random extras go to the entry, then to its content; the content's is
     // the one written.
@@ -443,8 +444,8 @@ void CompileRun::AddLandTile(CCompleteLandTile &tile, bool streamed)
             if (auto at = art->StoredAt(); at && at->length == static_cast<std::size_t>(art->size)) {
                 // The picture stays in the project file until Verdata.mul is
                 // written.
-                PatchRecord record{VerdataFile::Art, tile.itemId, 1,          nullptr,
-                                   nullptr,          at->source,  at->offset, art->size};
+                PatchRecord record{VerdataFile::Art, tile.itemId, 1,          art->size,
+                                   nullptr,          nullptr,     at->source, at->offset};
                 Output(record, owner);
             } else {
                 keptBlocks_.push_back(std::move(tile.art));
@@ -718,60 +719,90 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> SameKeyPairs(std::vector<st
 // same two objects make one line.
 void CompileRun::WarnSharedEntries(CompileSummary &summary) const
 {
-    // Each line is written when it is found; a later kind of the same two
-    // objects and number joins its line. The lines by a hash of their text
-    // up to the kinds, told apart by that text and the lengths of the names
-    // in it.
-    struct Line {
-        std::size_t at;
-        std::size_t firstLength, laterLength;
+    // Each pair found, in the order found: the entries', then the records'.
+    // A pair joins the line of the first one before it that names the same
+    // two objects (by their text), the same thing and number, adding its
+    // kind. The lines are spelled out only as they are given, one at a
+    // time, so that the many a big project may give are not all held.
+    struct Shared {
+        std::uint32_t earlier, later;
+        bool record;
     };
-    std::unordered_multimap<std::size_t, Line> lines;
-    auto note = [&](const Owner &first, const Owner &later, const char *what, std::int32_t n, const char *kind) {
-        const std::string a = first.Text(), b = later.Text();
-        const std::string number = Format("%s %d (0x%X)", what, n, static_cast<unsigned>(n));
-        const std::string head = a == b
-                                     ? Format("%s and another %s both write %s (", a.c_str(), b.c_str(), number.c_str())
-                                     : Format("%s and %s both write %s (", a.c_str(), b.c_str(), number.c_str());
-        const std::size_t hash = std::hash<std::string>{}(head);
-        for (auto [at, end] = lines.equal_range(hash); at != end; ++at) {
-            const Line &line = at->second;
-            std::string &text = summary.warnings[line.at];
-            if (line.firstLength == a.size() && line.laterLength == b.size() &&
-                text.compare(0, head.size(), head) == 0) {
-                // The kinds end at the first parenthesis after the head.
-                text.insert(text.find(')', head.size()), std::string(", ") + kind);
-                // Thousands of lines may be kept: each holds its length only.
-                text.shrink_to_fit();
-                return;
-            }
-        }
-        lines.emplace(hash, Line{summary.warnings.size(), a.size(), b.size()});
-        summary.Warn(a == b ? Format("%s%s); the later one wins", head.c_str(), kind)
-                            : Format("%s%s); the later, %s, wins", head.c_str(), kind, b.c_str()),
-                     {first.Item(), later.Item()});
-    };
-    std::vector<std::uint32_t> fromProject;
-    for (std::size_t i = loadedEntries_; i < output_.size(); ++i) fromProject.push_back(static_cast<std::uint32_t>(i));
-    const auto entryPairs = SameKeyPairs(std::move(fromProject), [&](std::uint32_t i) {
-        return std::pair{output_[i].fileId, output_[i].blockId};
-    });
-    for (const auto &[earlier, later] : entryPairs) {
-        const PatchRecord &entry = output_[later];
-        const ClientPair *pair = ClientPairOf(entry.fileId);
-        const bool item = entry.fileId == VerdataFile::Art;
-        note(origins_[earlier], origins_[later],
-             item   ? "item"
-             : pair ? pair->label
-                    : "entry",
-             entry.blockId, pair ? pair->label : "patch entry");
+    std::vector<Shared> shared;
+    {
+        std::vector<std::uint32_t> fromProject;
+        for (std::size_t i = loadedEntries_; i < output_.size(); ++i)
+            fromProject.push_back(static_cast<std::uint32_t>(i));
+        for (const auto &[earlier, later] : SameKeyPairs(std::move(fromProject), [&](std::uint32_t i) {
+                 return std::pair{output_[i].fileId, output_[i].blockId};
+             }))
+            shared.push_back({earlier, later, false});
+        std::vector<std::uint32_t> withData;
+        for (std::size_t i = 0; i < records_.size(); ++i)
+            if (HasRecord(records_[i])) withData.push_back(static_cast<std::uint32_t>(i));
+        for (const auto &[earlier, later] :
+             SameKeyPairs(std::move(withData), [&](std::uint32_t i) { return records_[i].itemId; }))
+            shared.push_back({earlier, later, true});
     }
-    std::vector<std::uint32_t> withData;
-    for (std::size_t i = 0; i < records_.size(); ++i)
-        if (HasRecord(records_[i])) withData.push_back(static_cast<std::uint32_t>(i));
-    const auto recordPairs = SameKeyPairs(std::move(withData), [&](std::uint32_t i) { return records_[i].itemId; });
-    for (const auto &[earlier, later] : recordPairs)
-        note(recordOwners_[earlier], recordOwners_[later], "item", records_[later].itemId, "tiledata");
+    if (shared.empty()) return;
+    struct Named {
+        const Owner *first, *later;
+        const char *what;
+        std::int32_t number;
+        const char *kind;
+    };
+    auto named = [&](const Shared &pair) -> Named {
+        if (pair.record)
+            return {&recordOwners_[pair.earlier], &recordOwners_[pair.later], "item", records_[pair.later].itemId,
+                    "tiledata"};
+        const PatchRecord &entry = output_[pair.later];
+        const ClientPair *client = ClientPairOf(entry.fileId);
+        const char *what = entry.fileId == VerdataFile::Art ? "item" : client ? client->label : "entry";
+        return {&origins_[pair.earlier], &origins_[pair.later], what, entry.blockId,
+                client ? client->label : "patch entry"};
+    };
+    // The order of the lines' texts up to the kinds: by number, thing,
+    // then each object's kind and name.
+    auto text = [](const char *a) { return a ? a : ""; };
+    auto compareOwners = [&](const Owner &a, const Owner &b) {
+        if (const int c = std::strcmp(a.kind, b.kind)) return c;
+        if (!a.name != !b.name) return a.name ? 1 : -1;
+        return std::strcmp(text(a.name), text(b.name));
+    };
+    auto compare = [&](const Named &a, const Named &b) {
+        if (a.number != b.number) return a.number < b.number ? -1 : 1;
+        if (const int c = std::strcmp(a.what, b.what)) return c;
+        if (const int c = compareOwners(*a.first, *b.first)) return c;
+        return compareOwners(*a.later, *b.later);
+    };
+    std::vector<std::uint32_t> order(shared.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return compare(named(shared[a]), named(shared[b])) < 0; });
+    // The first pair of each line, where its members start in order.
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> lineAt(shared.size(), kNone);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (k == 0 || compare(named(shared[order[k - 1]]), named(shared[order[k]])) != 0)
+            lineAt[order[k]] = static_cast<std::uint32_t>(k);
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        if (lineAt[i] == kNone) continue;
+        const Named first = named(shared[i]);
+        std::string kinds = first.kind;
+        for (std::size_t k = lineAt[i] + 1; k < order.size(); ++k) {
+            const Named member = named(shared[order[k]]);
+            if (compare(first, member) != 0) break;
+            kinds += std::string(", ") + member.kind;
+        }
+        const std::string a = first.first->Text(), b = first.later->Text();
+        const std::string number =
+            Format("%s %d (0x%X)", first.what, first.number, static_cast<unsigned>(first.number));
+        summary.Warn(a == b ? Format("%s and another %s both write %s (%s); the later one wins", a.c_str(), b.c_str(),
+                                     number.c_str(), kinds.c_str())
+                            : Format("%s and %s both write %s (%s); the later, %s, wins", a.c_str(), b.c_str(),
+                                     number.c_str(), kinds.c_str(), b.c_str()),
+                     {first.first->Item(), first.later->Item()});
+    }
 }
 
 void CompileRun::CheckAgainstClient(CompileSummary &summary) const
@@ -964,6 +995,8 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
                        CompileSummary &summary)
 {
     Step(0);
+    // Those --strict stops for are kept until it is known whether it stops.
+    if (!options_.strict) summary.PassWarningsTo(&options_.onWarning);
     // The multi rows of the client the output is for: its version decides,
     // else the loaded tiledata's layout.
     const bool newerClient = options_.clientVersion ? *options_.clientVersion >= kWideMultiRowsVersion
@@ -1071,6 +1104,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
         for (const std::string &warning : summary.warnings) message += "\n" + warning;
         return Fail(message);
     }
+    summary.PassWarningsTo(&options_.onWarning);
     // Not a reason for --strict to stop: the client's tables hold these.
     for (LaterWarning &warning : later_) summary.Warn(std::move(warning.text), {warning.owner.Item()});
     later_.clear();
@@ -1231,7 +1265,10 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     const std::string stagingText = staging.Path().string();
 
     CompileSummary summary;
-    summary.notes = std::move(*pending);
+    if (options.onNote)
+        for (const std::string &note : *pending) options.onNote(note);
+    else
+        summary.notes = std::move(*pending);
     CompileRun run(project, verdata, tileData, radarCol, progress, options, true);
     Status status = run.Run(staging.Path(), outputFolder, summary);
     if (status) {
@@ -1257,6 +1294,7 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
         return Fail(message);
     }
     if (progress) progress(22);
+    summary.PassWarningsTo(nullptr);
     return summary;
 }
 
@@ -1267,13 +1305,29 @@ Result<CompileSummary> CheckCompile(CLibraryDoc &project, COriginalVerdata &verd
     CompileSummary summary;
     CompileRun run(project, verdata, tileData, radarCol, progress, options, false);
     if (auto status = run.Run({}, {}, summary); !status) return Fail(status.error());
+    summary.PassWarningsTo(nullptr);
     return summary;
 }
 
 void CompileSummary::Warn(std::string text, std::vector<WarnedItem> items)
 {
+    ++warningCount;
+    if (sink_) {
+        (*sink_)(text, items);
+        return;
+    }
     warnings.push_back(std::move(text));
     warningItems.push_back(std::move(items));
+}
+
+void CompileSummary::PassWarningsTo(const CompileWarningSink *sink)
+{
+    sink_ = sink && *sink ? sink : nullptr;
+    if (!sink_) return;
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+        (*sink_)(warnings[i], i < warningItems.size() ? warningItems[i] : std::vector<WarnedItem>{});
+    Release(warnings);
+    Release(warningItems);
 }
 
 const char *CompileStepText(int step)

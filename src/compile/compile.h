@@ -5,6 +5,7 @@
 #include "base/result.h"
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -69,6 +70,10 @@ struct WarnedItem {
     friend bool operator==(const WarnedItem &, const WarnedItem &) = default;
 };
 
+// Takes a run's warnings as they are found, each with the items it names
+// (none for a warning about a file), in place of the summary's lists.
+using CompileWarningSink = std::function<void(const std::string &text, const std::vector<WarnedItem> &items)>;
+
 struct CompileSummary {
     int entriesWritten = 0;                   // entries in Verdata.mul (of a check: it would hold)
     int recordsMerged = 0;                    // item numbers whose project record is in Tiledata.mul
@@ -93,15 +98,26 @@ struct CompileSummary {
     // items without a picture, at number 0, gear without a gump or a layer,
     // multis without components; other spellings of an output's name left
     // beside it.
+    // Empty for a run given CompileOptions::onWarning, but for the warnings
+    // --strict stops for, should it stop.
     std::vector<std::string> warnings;
     // The items warnings[i] names (none for a warning about a file).
     std::vector<std::vector<WarnedItem>> warningItems;
+    // Every warning given, kept or passed on.
+    std::size_t warningCount = 0;
     // What was found and finished before the run began: the outputs a
     // stopped run had left half in place (see base/output_journal.h).
     std::vector<std::string> notes;
 
-    // Adds a warning and the items it names, keeping the two lists in step.
+    // Adds a warning and the items it names, keeping the two lists in step,
+    // or passes it on (see PassWarningsTo).
     void Warn(std::string text, std::vector<WarnedItem> items = {});
+    // From now on warnings go to sink, those kept so far first; null keeps
+    // them again.
+    void PassWarningsTo(const CompileWarningSink *sink);
+
+private:
+    const CompileWarningSink *sink_ = nullptr;
 };
 
 struct CompileOptions {
@@ -128,6 +144,12 @@ struct CompileOptions {
     // its landTiles list (which is then empty; see ReadProjectStreamed), so
     // that each is let go of once its entries are taken.
     ListReader *landTiles = nullptr;
+    // Where the warnings go as they are found, so that a run that gives
+    // thousands keeps none of them (a command line prints each at once).
+    // With strict, those it would stop for are passed on once it does not.
+    CompileWarningSink onWarning = nullptr;
+    // Where the notes go (see CompileSummary::notes), before any warning.
+    std::function<void(const std::string &note)> onNote = nullptr;
 };
 
 // Receives the step numbers 0 to 22 as the run reaches them.

@@ -171,7 +171,7 @@ Result<VerdataEntries> ReadVerdataBytes(std::span<const std::uint8_t> bytes, con
 
 PatchRecord RecordOf(CVerdata &entry)
 {
-    return {entry.fileId, entry.blockId, entry.content ? entry.content->extra : 0, entry.content.get(), &entry};
+    return {entry.fileId, entry.blockId, entry.content ? entry.content->extra : 0, 0, entry.content.get(), &entry};
 }
 
 std::int32_t PatchRecordSize(const PatchRecord &record)

@@ -70,6 +70,8 @@ struct PatchRecord {
     std::int32_t fileId = 0;
     std::int32_t blockId = 0; // the system's numbering
     std::int32_t extra = 0;
+    // Without a block: how many bytes of source it writes (see below).
+    std::int32_t storedSize = 0;
     const CBlock *block = nullptr;
     // When set, receives the position, size and extra it was written with.
     CVerdata *entry = nullptr;
@@ -77,7 +79,6 @@ struct PatchRecord {
     // source (where a project file holds a block's data).
     const BlockSource *source = nullptr;
     std::uint64_t offset = 0;
-    std::int32_t storedSize = 0;
 };
 // The bytes the record writes: its block's size, or its stored size.
 std::int32_t PatchRecordSize(const PatchRecord &record);

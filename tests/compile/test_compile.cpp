@@ -510,14 +510,13 @@ protected:
     // Against fresh originals: a compile changes the ones it is given. An
     // empty out is a check.
     static Result<CompileSummary> RunCompile(CLibraryDoc &project, ListReader *landTiles,
-                                             const std::filesystem::path &out)
+                                             const std::filesystem::path &out, CompileOptions options = {})
     {
         COriginalVerdata verdata;
         COriginalTileData tileData;
         COriginalRadarCol radarCol;
         EXPECT_TRUE(tileData.ReadFromBytes(SmallTileData()));
         EXPECT_TRUE(radarCol.ReadFromBytes(SmallRadarCol()));
-        CompileOptions options;
         options.landTiles = landTiles;
         if (out.empty()) return CheckCompile(project, verdata, tileData, radarCol, {}, options);
         return quarnel::Compile(project, verdata, tileData, radarCol, out, {}, options);
@@ -573,6 +572,50 @@ TEST_F(StreamedCompileTest, WritesTheSameFilesAndSummaryAsTheWholeProject)
     EXPECT_EQ(checked.warnings, expected.summary.warnings);
     EXPECT_EQ(checked.warningItems, expected.summary.warningItems);
     EXPECT_EQ(checked.warningItems, check(**whole, nullptr).warningItems);
+}
+
+TEST_F(StreamedCompileTest, WarningsPassedOnAsFoundAreThoseAWholeRunKeeps)
+{
+    auto project = ReadProject(folder / "p.qnl");
+    ASSERT_TRUE(project) << project.error();
+    const Outcome kept = Compile(**project, nullptr, folder / "kept");
+    ASSERT_EQ(kept.summary.warningCount, kept.summary.warnings.size());
+
+    struct Case {
+        const char *name;
+        bool check, strict;
+    };
+    for (const Case &c : {Case{"compile", false, false}, Case{"check", true, false}, Case{"strict", false, true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> texts;
+        std::vector<std::vector<WarnedItem>> items;
+        CompileOptions options;
+        options.strict = c.strict;
+        options.onWarning = [&](const std::string &text, const std::vector<WarnedItem> &named) {
+            texts.push_back(text);
+            items.push_back(named);
+        };
+        const auto out = folder / c.name;
+        // An empty folder is a check.
+        auto summary = RunCompile(**project, nullptr, c.check ? std::filesystem::path() : out, options);
+        if (c.strict) {
+            // Item 5000 lies beyond the table: the stop names it, and nothing
+            // was passed on before.
+            ASSERT_FALSE(summary);
+            EXPECT_NE(summary.error().find("far"), std::string::npos) << summary.error();
+            EXPECT_TRUE(texts.empty());
+            continue;
+        }
+        ASSERT_TRUE(summary) << summary.error();
+        EXPECT_EQ(texts, kept.summary.warnings);
+        EXPECT_EQ(items, kept.summary.warningItems);
+        EXPECT_TRUE(summary->warnings.empty());
+        EXPECT_TRUE(summary->warningItems.empty());
+        EXPECT_EQ(summary->warningCount, kept.summary.warnings.size());
+        if (!c.check) {
+            EXPECT_EQ(test::ReadFileBytes(out / kCompileVerdata), kept.files[0]);
+        }
+    }
 }
 
 TEST_F(StreamedCompileTest, AFileChangedUnderneathStopsTheCompileWithNothingWritten)
