@@ -12,6 +12,8 @@
 
 #include <iostream>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -21,22 +23,50 @@ namespace {
 
 constexpr int kWarningsStatus = 2;
 
-// The step a run has reached, rewritten in place on one line of a terminal.
-// A pipe or a file (a build server's log) gets none of it.
+// The step a run has reached, rewritten in place on one line of a terminal
+// (a pipe or a file, such as a build server's log, gets none of it), and the
+// lines the run prints as it goes, written in pieces: thousands of warnings
+// written one by one would cost more than making them.
 class StepLine {
 public:
     explicit StepLine(std::ostream &err) : err_(err), shown_(&err == &std::cerr && isatty(STDERR_FILENO) == 1) {}
-    ~StepLine() { Clear(); }
+    ~StepLine() { Finish(); }
 
     CompileProgress Progress()
     {
         if (!shown_) return {};
         return [this](int step) {
+            Flush();
             err_ << "\r[" << step << "/" << kLastCompileStep << "] " << CompileStepText(step) << "\x1b[K" << std::flush;
             used_ = true;
         };
     }
-    // Takes the line away before anything else is printed.
+    // A line as PrintLine prints it.
+    void Print(std::string_view text)
+    {
+        Clear();
+        pending_ += EscapeControls(text);
+        pending_ += '\n';
+        if (pending_.size() >= kPiece) Flush();
+    }
+    // Prints what is left and takes the step away, before anything else is
+    // printed.
+    void Finish()
+    {
+        Flush();
+        Clear();
+    }
+
+private:
+    static constexpr std::size_t kPiece = std::size_t{64} << 10;
+
+    void Flush()
+    {
+        if (pending_.empty()) return;
+        err_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+        err_.flush();
+        pending_.clear();
+    }
     void Clear()
     {
         if (!used_) return;
@@ -44,10 +74,10 @@ public:
         used_ = false;
     }
 
-private:
     std::ostream &err_;
     bool shown_;
     bool used_ = false;
+    std::string pending_;
 };
 
 // What compile and check share: the project and the originals, and the
@@ -98,14 +128,11 @@ std::size_t WarningCount(const RunInputs &inputs, const CompileSummary &summary)
     return inputs.loadWarnings.size() + summary.warningCount;
 }
 
-void PrintNote(std::ostream &err, const std::string &note) { PrintLine(err, "note: " + note); }
+std::string NoteLine(const std::string &note) { return "note: " + note; }
 
 // The warnings name items by their names (Windows-1252), as the program's
 // window shows them; printed in UTF-8.
-void PrintRunWarning(std::ostream &err, const std::string &warning)
-{
-    PrintLine(err, "warning: " + Cp1252ToUtf8(warning));
-}
+std::string WarningLine(const std::string &warning) { return "warning: " + Cp1252ToUtf8(warning); }
 
 // Where the run's notes and warnings go. Without --json each is printed as it
 // is found (the load's warnings at once), so that a run giving thousands
@@ -117,13 +144,9 @@ public:
     {
         if (json_) return;
         PrintWarnings(err_, inputs_.loadWarnings);
-        inputs_.options.onNote = [this, &line](const std::string &note) {
-            line.Clear();
-            PrintNote(err_, note);
-        };
-        inputs_.options.onWarning = [this, &line](const std::string &warning, const std::vector<WarnedItem> &) {
-            line.Clear();
-            PrintRunWarning(err_, warning);
+        inputs_.options.onNote = [&line](const std::string &note) { line.Print(NoteLine(note)); };
+        inputs_.options.onWarning = [&line](const std::string &warning, const std::vector<WarnedItem> &) {
+            line.Print(WarningLine(warning));
         };
     }
     // What is left to print of a run that failed.
@@ -136,8 +159,8 @@ public:
     {
         if (!json_) return;
         PrintWarnings(err_, inputs_.loadWarnings);
-        for (const auto &note : summary.notes) PrintNote(err_, note);
-        for (const auto &warning : summary.warnings) PrintRunWarning(err_, warning);
+        for (const auto &note : summary.notes) PrintLine(err_, NoteLine(note));
+        for (const auto &warning : summary.warnings) PrintLine(err_, WarningLine(warning));
     }
 
 private:
@@ -233,7 +256,7 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
     const RunReports reports(err, line, in, parsed->Has("--json"));
     auto summary = Compile(*in.project, *in.originals.verdata, *in.originals.tileData, *in.originals.radarCol,
                            parsed->Option("--out"), line.Progress(), in.options);
-    line.Clear();
+    line.Finish();
     if (!summary) {
         reports.Failed();
         return Failure(err, summary.error());
@@ -269,7 +292,7 @@ int RunCheck(const std::vector<std::string> &args, std::ostream &out, std::ostre
     const RunReports reports(err, line, in, parsed->Has("--json"));
     auto summary = CheckCompile(*in.project, *in.originals.verdata, *in.originals.tileData, *in.originals.radarCol,
                                 line.Progress(), in.options);
-    line.Clear();
+    line.Finish();
     if (!summary) {
         reports.Failed();
         return Failure(err, summary.error());
