@@ -102,10 +102,17 @@ std::string Cp1252ToUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        // Runs of ASCII, most of any text, are the same in both.
+        std::size_t end = i;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+        out.append(text.substr(i, end - i));
+        if (end == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[end]);
         std::uint32_t cp = c;
-        if (c >= 0x80 && c < 0xA0) cp = kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : 0xFFFD;
+        if (c < 0xA0) cp = kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : 0xFFFD;
         AppendUtf8(out, cp);
+        i = end + 1;
     }
     return out;
 }
@@ -143,16 +150,26 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t i)
 
 std::string EscapeControls(std::string_view utf8, bool keepLineBreaks)
 {
+#ifdef _WIN32
+    // The folder separator there: paths read as the user types them.
+    constexpr bool kDoubleBackslash = false;
+#else
+    constexpr bool kDoubleBackslash = true;
+#endif
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
+        // Printable ASCII, most of any text, is copied in runs.
+        std::size_t end = i;
+        while (end < utf8.size()) {
+            const auto c = static_cast<unsigned char>(utf8[end]);
+            if (c < 0x20 || c >= 0x7F || (c == '\\' && kDoubleBackslash)) break;
+            ++end;
+        }
+        out.append(utf8.substr(i, end - i));
+        if (end == utf8.size()) break;
+        i = end;
         const auto c = static_cast<unsigned char>(utf8[i]);
-#ifdef _WIN32
-        // The folder separator there: paths read as the user types them.
-        constexpr bool kDoubleBackslash = false;
-#else
-        constexpr bool kDoubleBackslash = true;
-#endif
         if (c == '\\' && kDoubleBackslash)
             out += "\\\\";
         else if (c == '\n')
@@ -163,8 +180,6 @@ std::string EscapeControls(std::string_view utf8, bool keepLineBreaks)
             out += "\\r";
         else if (c < 0x20 || c == 0x7F)
             out += Format("\\x%02X", c);
-        else if (c < 0x80)
-            out += static_cast<char>(c);
         else if (const std::size_t length = Utf8SequenceAt(utf8, i); length == 0) {
             // A byte of no character (a file name need not be UTF-8): a lone
             // 0x9B is CSI to a terminal that reads 8-bit controls.

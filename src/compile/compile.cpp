@@ -69,7 +69,12 @@ struct Owner {
     {
         return {kind, name.empty() ? nullptr : name.c_str()};
     }
-    std::string Text() const { return !name ? std::string(kind) : Format("%s \"%s\"", kind, name); }
+    std::string Text() const
+    {
+        std::string text = kind;
+        if (name) text.append(" \"").append(name).append("\"");
+        return text;
+    }
     WarnedItem Item() const { return {kind, name ? std::string(name) : std::string()}; }
 };
 
@@ -795,13 +800,15 @@ void CompileRun::WarnSharedEntries(CompileSummary &summary) const
             kinds += std::string(", ") + member.kind;
         }
         const std::string a = first.first->Text(), b = first.later->Text();
-        const std::string number =
-            Format("%s %d (0x%X)", first.what, first.number, static_cast<unsigned>(first.number));
-        summary.Warn(a == b ? Format("%s and another %s both write %s (%s); the later one wins", a.c_str(), b.c_str(),
-                                     number.c_str(), kinds.c_str())
-                            : Format("%s and %s both write %s (%s); the later, %s, wins", a.c_str(), b.c_str(),
-                                     number.c_str(), kinds.c_str(), b.c_str()),
-                     {first.first->Item(), first.later->Item()});
+        std::string line = a;
+        line.append(a == b ? " and another " : " and ").append(b).append(" both write ");
+        line.append(Format("%s %d (0x%X)", first.what, first.number, static_cast<unsigned>(first.number)));
+        line.append(" (").append(kinds).append(")");
+        if (a == b)
+            line.append("; the later one wins");
+        else
+            line.append("; the later, ").append(b).append(", wins");
+        summary.Warn(std::move(line), {first.first->Item(), first.later->Item()});
     }
 }
 
