@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -208,14 +209,21 @@ void COriginalIndexed::ContainerEntryStarts(const PackageContainer &container, s
     };
     // Each entry's start lies on a page of its own, which the system maps
     // for the first time: tens of thousands of them are read on several
-    // threads, a range of the entries each.
+    // threads, a batch of neighbours at a time, each batch's pages let go
+    // once it is read (memory follows the batches, not the container).
+    constexpr std::size_t kBatch = 1024;
     constexpr std::size_t kPiecesPerThread = 8192;
-    const std::size_t parts = std::clamp<std::size_t>(
+    const std::size_t batches = (pieces.size() + kBatch - 1) / kBatch;
+    const std::size_t threadCount = std::clamp<std::size_t>(
         std::min<std::size_t>(pieces.size() / kPiecesPerThread, std::thread::hardware_concurrency()), 1, 8);
+    std::atomic<std::size_t> nextBatch{0};
+    const auto readBatches = [&] {
+        for (std::size_t b = nextBatch++; b < batches; b = nextBatch++)
+            readPart(b * kBatch, std::min(pieces.size(), (b + 1) * kBatch));
+    };
     std::vector<std::thread> threads;
-    for (std::size_t t = 1; t < parts; ++t)
-        threads.emplace_back(readPart, pieces.size() * t / parts, pieces.size() * (t + 1) / parts);
-    readPart(0, pieces.size() / parts);
+    for (std::size_t t = 1; t < threadCount; ++t) threads.emplace_back(readBatches);
+    readBatches();
     for (std::thread &thread : threads) thread.join();
 }
 
