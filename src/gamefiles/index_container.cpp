@@ -179,47 +179,53 @@ void COriginalIndexed::ContainerEntryStarts(const PackageContainer &container, s
 {
     const auto entries = container.Entries();
     const RandomAccessFile *file = container.Source().BackingFile();
-    std::vector<RandomAccessFile::Piece> pieces;
-    std::vector<std::uint32_t> owners;
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        const PackageEntry &entry = entries[places[k]];
-        const bool stored = entry.compression == PackageCompression::None;
-        if (file && (stored || entry.compression == PackageCompression::Zlib)) {
-            const std::size_t want = std::min<std::size_t>(count, entry.size);
-            if (stored && entry.storedSize < want) continue;
-            const std::size_t read = stored ? want : std::min<std::size_t>(entry.storedSize, kStoredBytesForAStart);
-            pieces.push_back({entry.DataOffset(), static_cast<std::uint32_t>(read)});
-            owners.push_back(static_cast<std::uint32_t>(k));
-        } else if (auto start = ContainerEntryStart(container, places[k], count)) {
-            got(static_cast<int>(k), *start);
+    // The entries from begin to end: those whose start is in the file's
+    // bytes read together, the others one by one.
+    const auto readBatch = [&](std::size_t begin, std::size_t end, std::vector<RandomAccessFile::Piece> &pieces,
+                               std::vector<std::uint32_t> &owners) {
+        pieces.clear();
+        owners.clear();
+        for (std::size_t k = begin; k < end; ++k) {
+            const PackageEntry &entry = entries[places[k]];
+            const bool stored = entry.compression == PackageCompression::None;
+            if (file && (stored || entry.compression == PackageCompression::Zlib)) {
+                const std::size_t want = std::min<std::size_t>(count, entry.size);
+                if (stored && entry.storedSize < want) continue;
+                const std::size_t read = stored ? want : std::min<std::size_t>(entry.storedSize, kStoredBytesForAStart);
+                pieces.push_back({entry.DataOffset(), static_cast<std::uint32_t>(read)});
+                owners.push_back(static_cast<std::uint32_t>(k));
+            } else if (auto start = ContainerEntryStart(container, places[k], count)) {
+                got(static_cast<int>(k), *start);
+            }
         }
-    }
-    if (!file) return;
-    const auto readPart = [&](std::size_t begin, std::size_t end) {
-        file->ReadPieces(std::span(pieces).subspan(begin, end - begin),
-                         [&](std::size_t p, std::span<const std::uint8_t> bytes) {
-                             const std::uint32_t k = owners[begin + p];
-                             const PackageEntry &entry = entries[places[k]];
-                             if (entry.compression == PackageCompression::None) {
-                                 got(static_cast<int>(k), bytes);
-                             } else if (auto start = InflatedStart(bytes, std::min<std::size_t>(count, entry.size))) {
-                                 got(static_cast<int>(k), *start);
-                             }
-                         });
+        if (pieces.empty()) return;
+        file->ReadPieces(pieces, [&](std::size_t p, std::span<const std::uint8_t> bytes) {
+            const std::uint32_t k = owners[p];
+            const PackageEntry &entry = entries[places[k]];
+            if (entry.compression == PackageCompression::None) {
+                got(static_cast<int>(k), bytes);
+            } else if (auto start = InflatedStart(bytes, std::min<std::size_t>(count, entry.size))) {
+                got(static_cast<int>(k), *start);
+            }
+        });
     };
     // Each entry's start lies on a page of its own, which the system maps
     // for the first time: tens of thousands of them are read on several
     // threads, a batch of neighbours at a time, each batch's pages let go
     // once it is read (memory follows the batches, not the container).
     constexpr std::size_t kBatch = 1024;
-    constexpr std::size_t kPiecesPerThread = 8192;
-    const std::size_t batches = (pieces.size() + kBatch - 1) / kBatch;
-    const std::size_t threadCount = std::clamp<std::size_t>(
-        std::min<std::size_t>(pieces.size() / kPiecesPerThread, std::thread::hardware_concurrency()), 1, 8);
+    constexpr std::size_t kEntriesPerThread = 8192;
+    const std::size_t batches = (places.size() + kBatch - 1) / kBatch;
+    const std::size_t threadCount =
+        file ? std::clamp<std::size_t>(
+                   std::min<std::size_t>(places.size() / kEntriesPerThread, std::thread::hardware_concurrency()), 1, 8)
+             : 1;
     std::atomic<std::size_t> nextBatch{0};
     const auto readBatches = [&] {
+        std::vector<RandomAccessFile::Piece> pieces;
+        std::vector<std::uint32_t> owners;
         for (std::size_t b = nextBatch++; b < batches; b = nextBatch++)
-            readPart(b * kBatch, std::min(pieces.size(), (b + 1) * kBatch));
+            readBatch(b * kBatch, std::min(places.size(), (b + 1) * kBatch), pieces, owners);
     };
     std::vector<std::thread> threads;
     for (std::size_t t = 1; t < threadCount; ++t) threads.emplace_back(readBatches);
