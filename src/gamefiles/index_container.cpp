@@ -212,13 +212,16 @@ void COriginalIndexed::ContainerEntryStarts(const PackageContainer &container, s
     // Each entry's start lies on a page of its own, which the system maps
     // for the first time: tens of thousands of them are read on several
     // threads, a batch of neighbours at a time, each batch's pages let go
-    // once it is read (memory follows the batches, not the container).
+    // once it is read (memory follows the batches, not the container). More
+    // than four threads gain nothing: they wait on each other in the system.
     constexpr std::size_t kBatch = 1024;
-    constexpr std::size_t kEntriesPerThread = 8192;
+    constexpr std::size_t kEntriesPerThread = 12000;
+    constexpr std::size_t kMaxThreads = 4;
     const std::size_t batches = (places.size() + kBatch - 1) / kBatch;
     const std::size_t threadCount =
         file ? std::clamp<std::size_t>(
-                   std::min<std::size_t>(places.size() / kEntriesPerThread, std::thread::hardware_concurrency()), 1, 8)
+                   std::min<std::size_t>(places.size() / kEntriesPerThread, std::thread::hardware_concurrency()), 1,
+                   kMaxThreads)
              : 1;
     std::atomic<std::size_t> nextBatch{0};
     const auto readBatches = [&] {

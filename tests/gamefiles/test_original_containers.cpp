@@ -320,7 +320,7 @@ TEST(OriginalContainers, GumpsUnderEitherSpellingOnBothSidesOfALookupChunk)
 // out (too short, compressed) included.
 TEST(OriginalContainers, ManyEntriesKeepTheirOwnSizes)
 {
-    constexpr std::uint32_t kCount = 20000;
+    constexpr std::uint32_t kCount = 30000; // more than one thread's share
     constexpr std::uint32_t kShort = 12345;
     const auto sizeOf = [](std::uint32_t n) {
         return std::pair<int, int>(1 + static_cast<int>(n % 37), 1 + static_cast<int>(n % 11));
