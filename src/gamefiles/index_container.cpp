@@ -9,6 +9,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace quarnel {
@@ -49,10 +51,9 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
     std::vector<bool> matched(entries.size());
     std::size_t unmatched = entries.size();
     const std::size_t header = ContainerHeaderSize();
+    // With a start to read, the numbers kept, for ContainerRecord once it is
+    // read.
     std::vector<std::int32_t> keptNumbers;
-    std::vector<std::uint32_t> keptPlaces;
-    Bytes starts;
-    std::vector<std::size_t> startSizes;
     for (std::uint64_t chunk = first; chunk < slots && unmatched > 0; chunk += kChunk) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, slots - chunk));
         hashes.resize(count);
@@ -71,8 +72,6 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
                 for (std::size_t m = 0; m < missing.size(); ++m) found[missing[m]] = older[m];
             }
         }
-        keptNumbers.clear();
-        keptPlaces.clear();
         for (std::size_t k = 0; k < count; ++k) {
             const PackageEntry *entry = found[k];
             const auto number = static_cast<std::int32_t>(chunk + k - first);
@@ -83,29 +82,32 @@ Status COriginalIndexed::LoadContainer(PackageContainer opened)
                 --unmatched;
             }
             if (!KeepsRecord(number)) continue;
-            keptNumbers.push_back(number);
-            keptPlaces.push_back(place);
-        }
-        // The chunk's starts are read together. An entry whose start cannot
-        // be read is kept all the same: its block reports why when it is read.
-        starts.assign(keptPlaces.size() * header, 0);
-        startSizes.assign(keptPlaces.size(), 0);
-        if (header > 0)
-            ContainerEntryStarts(*container, keptPlaces, header, [&](int k, std::span<const std::uint8_t> bytes) {
-                const auto at = static_cast<std::size_t>(k);
-                std::copy(bytes.begin(), bytes.end(), starts.begin() + static_cast<std::ptrdiff_t>(at * header));
-                startSizes[at] = bytes.size();
-            });
-        for (std::size_t k = 0; k < keptPlaces.size(); ++k) {
-            const std::int32_t number = keptNumbers[k];
-            const std::uint32_t place = keptPlaces[k];
-            IndexRecord kept = ContainerRecord(
-                number, entries[place].size, std::span<const std::uint8_t>(starts).subspan(k * header, startSizes[k]));
+            // A record that needs its start is made once that is read.
+            IndexRecord kept = header > 0 ? IndexRecord{} : ContainerRecord(number, entry->size, {});
             kept.offset = static_cast<std::int32_t>(place);
             if (number != last + 1) runs_.push_back({EntryCount(), number});
             last = number;
             records_.push_back(kept);
+            if (header > 0) keptNumbers.push_back(number);
         }
+    }
+    // The starts are read in one pass over the container once every entry is
+    // known. An entry whose start cannot be read is kept all the same: its
+    // block reports why when it is read.
+    if (header > 0) {
+        std::vector<std::uint32_t> places(records_.size());
+        for (std::size_t k = 0; k < records_.size(); ++k) places[k] = static_cast<std::uint32_t>(records_[k].offset);
+        std::vector<std::uint8_t> read(records_.size()); // set from several threads
+        const auto made = [&](std::size_t k, std::span<const std::uint8_t> start) {
+            records_[k] = ContainerRecord(keptNumbers[k], entries[places[k]].size, start);
+            records_[k].offset = static_cast<std::int32_t>(places[k]);
+        };
+        ContainerEntryStarts(*container, places, header, [&](int k, std::span<const std::uint8_t> bytes) {
+            made(static_cast<std::size_t>(k), bytes);
+            read[static_cast<std::size_t>(k)] = true;
+        });
+        for (std::size_t k = 0; k < records_.size(); ++k)
+            if (!read[k]) made(k, {});
     }
     container_ = std::move(container);
     if (auto status = FinishLoad(); !status) {
@@ -177,31 +179,61 @@ void COriginalIndexed::ContainerEntryStarts(const PackageContainer &container, s
 {
     const auto entries = container.Entries();
     const RandomAccessFile *file = container.Source().BackingFile();
-    std::vector<RandomAccessFile::Piece> pieces;
-    std::vector<std::uint32_t> owners;
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        const PackageEntry &entry = entries[places[k]];
-        const bool stored = entry.compression == PackageCompression::None;
-        if (file && (stored || entry.compression == PackageCompression::Zlib)) {
-            const std::size_t want = std::min<std::size_t>(count, entry.size);
-            if (stored && entry.storedSize < want) continue;
-            const std::size_t read = stored ? want : std::min<std::size_t>(entry.storedSize, kStoredBytesForAStart);
-            pieces.push_back({entry.DataOffset(), static_cast<std::uint32_t>(read)});
-            owners.push_back(static_cast<std::uint32_t>(k));
-        } else if (auto start = ContainerEntryStart(container, places[k], count)) {
-            got(static_cast<int>(k), *start);
+    // The entries from begin to end: those whose start is in the file's
+    // bytes read together, the others one by one.
+    const auto readBatch = [&](std::size_t begin, std::size_t end, std::vector<RandomAccessFile::Piece> &pieces,
+                               std::vector<std::uint32_t> &owners) {
+        pieces.clear();
+        owners.clear();
+        for (std::size_t k = begin; k < end; ++k) {
+            const PackageEntry &entry = entries[places[k]];
+            const bool stored = entry.compression == PackageCompression::None;
+            if (file && (stored || entry.compression == PackageCompression::Zlib)) {
+                const std::size_t want = std::min<std::size_t>(count, entry.size);
+                if (stored && entry.storedSize < want) continue;
+                const std::size_t read = stored ? want : std::min<std::size_t>(entry.storedSize, kStoredBytesForAStart);
+                pieces.push_back({entry.DataOffset(), static_cast<std::uint32_t>(read)});
+                owners.push_back(static_cast<std::uint32_t>(k));
+            } else if (auto start = ContainerEntryStart(container, places[k], count)) {
+                got(static_cast<int>(k), *start);
+            }
         }
-    }
-    if (!file) return;
-    file->ReadPieces(pieces, [&](std::size_t p, std::span<const std::uint8_t> bytes) {
-        const std::uint32_t k = owners[p];
-        const PackageEntry &entry = entries[places[k]];
-        if (entry.compression == PackageCompression::None) {
-            got(static_cast<int>(k), bytes);
-        } else if (auto start = InflatedStart(bytes, std::min<std::size_t>(count, entry.size))) {
-            got(static_cast<int>(k), *start);
-        }
-    });
+        if (pieces.empty()) return;
+        file->ReadPieces(pieces, [&](std::size_t p, std::span<const std::uint8_t> bytes) {
+            const std::uint32_t k = owners[p];
+            const PackageEntry &entry = entries[places[k]];
+            if (entry.compression == PackageCompression::None) {
+                got(static_cast<int>(k), bytes);
+            } else if (auto start = InflatedStart(bytes, std::min<std::size_t>(count, entry.size))) {
+                got(static_cast<int>(k), *start);
+            }
+        });
+    };
+    // Each entry's start lies on a page of its own, which the system maps
+    // for the first time: tens of thousands of them are read on several
+    // threads, a batch of neighbours at a time, each batch's pages let go
+    // once it is read (memory follows the batches, not the container). More
+    // than four threads gain nothing: they wait on each other in the system.
+    constexpr std::size_t kBatch = 1024;
+    constexpr std::size_t kEntriesPerThread = 12000;
+    constexpr std::size_t kMaxThreads = 4;
+    const std::size_t batches = (places.size() + kBatch - 1) / kBatch;
+    const std::size_t threadCount =
+        file ? std::clamp<std::size_t>(
+                   std::min<std::size_t>(places.size() / kEntriesPerThread, std::thread::hardware_concurrency()), 1,
+                   kMaxThreads)
+             : 1;
+    std::atomic<std::size_t> nextBatch{0};
+    const auto readBatches = [&] {
+        std::vector<RandomAccessFile::Piece> pieces;
+        std::vector<std::uint32_t> owners;
+        for (std::size_t b = nextBatch++; b < batches; b = nextBatch++)
+            readBatch(b * kBatch, std::min(places.size(), (b + 1) * kBatch), pieces, owners);
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t t = 1; t < threadCount; ++t) threads.emplace_back(readBatches);
+    readBatches();
+    for (std::thread &thread : threads) thread.join();
 }
 
 void COriginalIndexed::ReadEntryStarts(int first, int count, std::size_t want, const EntryStartSink &got) const

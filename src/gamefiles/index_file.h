@@ -195,7 +195,8 @@ public:
     // got(i, bytes) for entry first + i (in no set order); entries whose
     // start cannot be read are not handed. The starts are read together, in
     // the order they lie in the file, so that a listing of every entry costs
-    // about what reading its index does.
+    // about what reading its index does. From a container, got may be called
+    // from several threads at once (never twice for one i).
     using EntryStartSink = std::function<void(int, std::span<const std::uint8_t>)>;
     void ReadEntryStarts(int first, int count, std::size_t want, const EntryStartSink &got) const;
 
@@ -278,7 +279,8 @@ private:
     Result<Bytes> ContainerEntryStart(const PackageContainer &container, std::uint32_t entry) const;
     Result<Bytes> ContainerEntryStart(const PackageContainer &container, std::uint32_t entry, std::size_t count) const;
     // ContainerEntryStart of the container's entries at places, handed to
-    // got(k, bytes) for places[k], read together as ReadEntryStarts does.
+    // got(k, bytes) for places[k], read together as ReadEntryStarts does
+    // (many on several threads).
     void ContainerEntryStarts(const PackageContainer &container, std::span<const std::uint32_t> places,
                               std::size_t count, const EntryStartSink &got) const;
 

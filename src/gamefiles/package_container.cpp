@@ -125,12 +125,40 @@ public:
     Bytes bytes;
 };
 
+// Tables and entries are gathered and written in pieces that end on a
+// multiple of kPiece in the file: the system then caches the new file in
+// large pages, and a reader that maps it soon after (a listing of a container
+// just written) touches them many times faster than the pages of writes of
+// one entry each.
 class FileSink : public PackageSink {
 public:
     explicit FileSink(AtomicFileWriter &writer) : writer_(writer) {}
-    Status Write(std::span<const std::uint8_t> data) override { return writer_.Write(data); }
+    Status Write(std::span<const std::uint8_t> data) override
+    {
+        while (!data.empty()) {
+            const std::uint64_t end = (written_ + buffer_.size()) / kPiece * kPiece + kPiece;
+            const auto room = static_cast<std::size_t>(end - written_ - buffer_.size());
+            const std::size_t take = std::min(room, data.size());
+            buffer_.insert(buffer_.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(take));
+            data = data.subspan(take);
+            if (take == room)
+                if (auto status = Flush(); !status) return status;
+        }
+        return {};
+    }
+    // Writes what is gathered; call before the writer commits.
+    Status Flush()
+    {
+        if (buffer_.empty()) return {};
+        Status status = writer_.Write(buffer_);
+        written_ += buffer_.size();
+        buffer_.clear();
+        return status;
+    }
     Status Copy(const BlockSource &source, std::uint64_t offset, std::uint64_t count) override
     {
+        if (auto status = Flush(); !status) return status;
+        written_ += count;
         if (const RandomAccessFile *file = source.BackingFile()) return writer_.Append(*file, offset, count);
         // Bytes held in memory: through a bounded buffer.
         constexpr std::uint64_t kStep = std::uint64_t{1} << 20;
@@ -147,7 +175,10 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t kPiece = std::uint64_t{2} << 20;
     AtomicFileWriter &writer_;
+    Bytes buffer_;
+    std::uint64_t written_ = 0; // handed to the writer
 };
 
 // One entry of a container being written: its record, and where its bytes
@@ -1048,7 +1079,9 @@ Status WritePackageContainer(const std::filesystem::path &path, std::span<const 
     AtomicFileWriter writer;
     if (auto status = writer.Open(path); !status) return status;
     FileSink sink(writer);
-    if (auto status = WriteNew(sink, entries, capacity); !status) {
+    Status status = WriteNew(sink, entries, capacity);
+    if (status) status = sink.Flush();
+    if (!status) {
         writer.Abort();
         return Fail(path.string() + ": " + status.error());
     }
@@ -1069,7 +1102,9 @@ Status WritePatchedPackageContainer(const PackageContainer &in, const std::files
     AtomicFileWriter writer;
     if (auto status = writer.Open(out, replace); !status) return status;
     FileSink sink(writer);
-    if (auto status = WritePatched(sink, in, replacements); !status) {
+    Status status = WritePatched(sink, in, replacements);
+    if (status) status = sink.Flush();
+    if (!status) {
         writer.Abort();
         return Fail(out.string() + ": " + status.error());
     }

@@ -315,6 +315,49 @@ TEST(OriginalContainers, GumpsUnderEitherSpellingOnBothSidesOfALookupChunk)
     EXPECT_EQ(lengths, (std::vector<std::int32_t>{4, 5, 6, 8}));
 }
 
+// Tens of thousands of entries have their starts read on several threads:
+// each gump's size and each picture's lands on its own number, the odd ones
+// out (too short, compressed) included.
+TEST(OriginalContainers, ManyEntriesKeepTheirOwnSizes)
+{
+    constexpr std::uint32_t kCount = 30000; // more than one thread's share
+    constexpr std::uint32_t kShort = 12345;
+    const auto sizeOf = [](std::uint32_t n) {
+        return std::pair<int, int>(1 + static_cast<int>(n % 37), 1 + static_cast<int>(n % 11));
+    };
+    std::vector<PackageWriteEntry> gumps, art;
+    for (std::uint32_t n = 0; n < kCount; ++n) {
+        const auto [w, h] = sizeOf(n);
+        const auto compression = n % 7 == 3 ? PackageCompression::Zlib : PackageCompression::None;
+        const Bytes gump =
+            n == kShort ? Bytes{6, 0, 0} : PackagedEntryBytes(PackagedKind::Gump, Bytes(4, 1), (w << 16) | h);
+        gumps.push_back({PackageNameHash(GumpEntryName(n)), gump, compression});
+        art.push_back({PackageNameHash(ArtEntryName(0x4000 + n)), Art(w, h, 50), compression}); // items
+    }
+    TempDir dir;
+    ASSERT_TRUE(WritePackageContainer(dir / "gumpartLegacyMUL.uop", gumps));
+    ASSERT_TRUE(WritePackageContainer(dir / "artLegacyMUL.uop", art));
+
+    COriginalGumpArt gumpArt;
+    ASSERT_TRUE(gumpArt.LoadContainer(dir / "gumpartLegacyMUL.uop"));
+    ASSERT_EQ(gumpArt.EntryCount(), static_cast<int>(kCount));
+    COriginalArt items;
+    ASSERT_TRUE(items.LoadContainer(dir / "artLegacyMUL.uop"));
+    ASSERT_EQ(items.EntryCount(), static_cast<int>(kCount));
+    const auto itemSizes = items.EntrySizes(0, items.EntryCount());
+    int wrong = 0;
+    for (int pos = 0; pos < static_cast<int>(kCount); ++pos) {
+        const auto n = static_cast<std::uint32_t>(gumpArt.EntryNumber(pos));
+        const auto [w, h] = sizeOf(n);
+        const std::int32_t extra = n == kShort ? 0 : (w << 16) | h;
+        if (gumpArt.EntryRecord(pos).extra != extra) ++wrong;
+        const auto &size = itemSizes[static_cast<std::size_t>(pos)];
+        const auto [itemW, itemH] = sizeOf(static_cast<std::uint32_t>(items.EntryNumber(pos)));
+        if (!size || size->width != itemW || size->height != itemH) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(OriginalContainers, FolderLoadsTakeThePairFirstThenTheContainer)
 {
 #ifdef _WIN32

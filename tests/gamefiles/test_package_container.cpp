@@ -511,6 +511,41 @@ TEST(PackageContainer, PatchingKeepsEveryOriginalEntry)
     EXPECT_LT(bounded->size(), before.size() + 1000 * 34);
 }
 
+// Files are written in pieces of a few megabytes gathered from many writes:
+// entries that cross the pieces' ends, one larger than a piece, and copied
+// runs between written entries land as the bytes in memory do.
+TEST(PackageContainer, LargeContainersOnDiskMatchTheirBytes)
+{
+    std::vector<PackageWriteEntry> entries;
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        PackageWriteEntry e;
+        e.hash = PackageNameHash(ArtEntryName(i));
+        e.data = Pattern(i == 17 ? (5u << 20) + 3 : 150000 + i * 997, i);
+        entries.push_back(std::move(e));
+    }
+    test::TempDir dir;
+    const auto path = dir / "artLegacyMUL.uop";
+    ASSERT_TRUE(WritePackageContainer(path, entries, 16));
+    auto bytes = PackageContainerBytes(entries, 16);
+    ASSERT_TRUE(bytes) << bytes.error();
+    ASSERT_GT(bytes->size(), 10u << 20);
+    EXPECT_EQ(test::ReadFileBytes(path), *bytes);
+
+    PackageContainer in;
+    ASSERT_TRUE(in.Open(path));
+    std::vector<PackageWriteEntry> replacements;
+    for (std::uint32_t i : {3u, 17u, 30u, 41u}) {
+        PackageWriteEntry e;
+        e.hash = PackageNameHash(ArtEntryName(i));
+        e.data = Pattern(i == 41 ? 3u << 20 : 1000 + i, 100 + i);
+        replacements.push_back(std::move(e));
+    }
+    ASSERT_TRUE(WritePatchedPackageContainer(in, dir / "patched.uop", replacements));
+    auto patched = PatchedPackageContainerBytes(in, replacements);
+    ASSERT_TRUE(patched) << patched.error();
+    EXPECT_EQ(test::ReadFileBytes(dir / "patched.uop"), *patched);
+}
+
 TEST(PackageContainer, DamagedContainersAreRefused)
 {
     const Bytes data = Pattern(200, 1);
