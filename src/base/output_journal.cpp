@@ -448,7 +448,7 @@ Status CheckOutputTargets(const std::filesystem::path &folder, const std::vector
 }
 
 Status InstallOutputs(const std::filesystem::path &folder, TemporaryFolder &staging,
-                      const std::vector<StagedOutput> &outputs)
+                      const std::vector<StagedOutput> &outputs, FlushBatch *flushes)
 {
     const std::string journalName = JournalNameOf(staging.Path().filename().string());
     if (journalName.empty()) return Fail(staging.Path().string() + " is not a staging folder of this program.");
@@ -461,9 +461,13 @@ Status InstallOutputs(const std::filesystem::path &folder, TemporaryFolder &stag
         if (!placement) return Fail(placement.error());
         placements.push_back(std::move(*placement));
     }
-    // The staged files' names first, then the journal's: a journal never
-    // names a file that a power failure could take back.
-    SyncFolder(staging.Path());
+    // The staged files and their names first, then the journal's: a journal
+    // never names a file that a power failure could take back.
+    if (flushes && flushes->IsActive()) {
+        if (auto status = flushes->Finish(); !status) return status;
+    } else {
+        SyncFolder(staging.Path());
+    }
     const std::string text = OutputJournalText(outputs);
     const auto journal = folder / journalName;
     if (auto status = WriteFileAtomic(journal, {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()});

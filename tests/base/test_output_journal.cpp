@@ -4,6 +4,7 @@
 
 #include "base/output_journal.h"
 
+#include "base/file_io.h"
 #include "base/temporary_files.h"
 #include "support/test_support.h"
 
@@ -72,6 +73,25 @@ TEST_F(OutputJournalTest, ASetIsPutInPlaceAndNothingIsLeft)
     ASSERT_EQ(::stat((dir / "b").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << "the replaced file's permissions stay";
 #endif
+}
+
+TEST_F(OutputJournalTest, ASetWhoseFlushesWereGatheredIsPutInPlace)
+{
+    TemporaryFolder staging;
+    ASSERT_TRUE(staging.Create(dir.Path()));
+    FlushBatch flushes;
+    ASSERT_TRUE(flushes.Start(staging.Path()));
+    const std::string a = "new a";
+    ASSERT_TRUE(WriteFileAtomic(staging.Path() / "a", {reinterpret_cast<const std::uint8_t *>(a.data()), a.size()}));
+    AtomicFileWriter b;
+    ASSERT_TRUE(b.Open(staging.Path() / "b"));
+    ASSERT_TRUE(b.Write(Bytes{'n', 'e', 'w', ' ', 'b'}));
+    ASSERT_TRUE(b.Commit());
+    ASSERT_TRUE(InstallOutputs(dir.Path(), staging, ab, &flushes));
+    EXPECT_FALSE(flushes.IsActive()) << "the batch is finished before the journal is written";
+    EXPECT_EQ(test::ReadFileText(dir / "a"), "new a");
+    EXPECT_EQ(test::ReadFileText(dir / "b"), "new b");
+    EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
 }
 
 TEST_F(OutputJournalTest, LinksAreFollowedToTheirTargetsInAnyFolder)
