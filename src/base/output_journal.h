@@ -56,7 +56,9 @@ Status CheckOutputTargets(const std::filesystem::path &folder, const std::vector
 // it before anything is replaced. A move that fails after the journal is
 // written leaves the journal and staging for the next run to finish, and the
 // failure says so. flushes, when given, gathered the flushes of staging's
-// files (see FlushBatch): it is finished before the journal is written.
+// files (see FlushBatch): it is finished before the journal is written. The
+// large files the set replaces are freed on a thread of their own after it
+// returns.
 Status InstallOutputs(const std::filesystem::path &folder, TemporaryFolder &staging,
                       const std::vector<StagedOutput> &outputs, FlushBatch *flushes = nullptr);
 

@@ -15,7 +15,9 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 namespace quarnel {
 namespace {
@@ -92,6 +94,31 @@ TEST_F(OutputJournalTest, ASetWhoseFlushesWereGatheredIsPutInPlace)
     EXPECT_EQ(test::ReadFileText(dir / "a"), "new a");
     EXPECT_EQ(test::ReadFileText(dir / "b"), "new b");
     EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
+}
+
+TEST_F(OutputJournalTest, ALargeReplacedFileIsLetGoOfAfterTheSetIsInPlace)
+{
+#ifndef __linux__
+    GTEST_SKIP() << "the descriptors of a process are counted in /proc/self/fd";
+#else
+    auto openFiles = [] {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto &entry : fs::directory_iterator("/proc/self/fd")) ++count;
+        return count;
+    };
+    test::WriteFileText(dir / "a", std::string(std::size_t{9} << 20, 'o'));
+    TemporaryFolder staging;
+    Stage(staging);
+    const std::size_t before = openFiles();
+    ASSERT_TRUE(InstallOutputs(dir.Path(), staging, ab));
+    EXPECT_EQ(test::ReadFileText(dir / "a"), "new a");
+    EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
+    // The old file is closed on a thread of its own, and the staging
+    // folder's lock went with the folder.
+    for (int wait = 0; wait < 500 && openFiles() >= before; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(openFiles(), before - 1);
+#endif
 }
 
 TEST_F(OutputJournalTest, LinksAreFollowedToTheirTargetsInAnyFolder)
