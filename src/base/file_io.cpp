@@ -187,7 +187,8 @@ std::optional<Status> WriteUnnamed(const std::filesystem::path &path, std::span<
         ~Closer() { ::close(fd); }
     } closer{fd};
     if (const int err = WriteAll(fd, data); err != 0) return Fail(FileErrorMessage(path, err));
-    if (sync == FileSync::Durable && ::fsync(fd) != 0 && errno != EINVAL) return Fail(FileErrorMessage(path, errno));
+    if (sync == FileSync::Durable && !FlushBatch::Defer(folder, fd, path) && ::fsync(fd) != 0 && errno != EINVAL)
+        return Fail(FileErrorMessage(path, errno));
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return Status{};
@@ -386,7 +387,8 @@ void AtomicFileWriter::CloseReplaced()
 Status AtomicFileWriter::Commit(FileSync sync)
 {
     if (fd_ < 0) return Fail("Failed to save document.");
-    if (sync == FileSync::Durable && ::fsync(fd_) != 0 && errno != EINVAL) {
+    if (sync == FileSync::Durable && !FlushBatch::Defer(target_.parent_path(), fd_, shown_) && ::fsync(fd_) != 0 &&
+        errno != EINVAL) {
         int err = errno;
         Abort();
         return Fail(FileErrorMessage(shown_, err));
@@ -430,6 +432,103 @@ void AtomicFileWriter::Abort()
         ::unlink(temp_.c_str());
         temp_.clear();
     }
+}
+
+namespace {
+
+// The batches that gather their folder's flushes, each folder as the
+// writers name it (a staged file's folder is the staging folder's path).
+std::mutex &BatchMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<std::pair<std::filesystem::path, FlushBatch *>> &Batches()
+{
+    static std::vector<std::pair<std::filesystem::path, FlushBatch *>> batches;
+    return batches;
+}
+
+std::filesystem::path FolderKey(const std::filesystem::path &folder)
+{
+    auto key = folder.lexically_normal();
+    if (!key.has_filename() && key.has_parent_path()) key = key.parent_path();
+    return key.empty() ? std::filesystem::path(".") : key;
+}
+
+} // namespace
+
+FlushBatch::~FlushBatch() { End(); }
+
+void FlushBatch::Detach(std::vector<Pending> &files, SystemFile &folder)
+{
+    std::lock_guard lock(BatchMutex());
+    auto &batches = Batches();
+    batches.erase(
+        std::remove_if(batches.begin(), batches.end(), [this](const auto &batch) { return batch.second == this; }),
+        batches.end());
+    files.swap(files_);
+    folder = std::exchange(folder_, -1);
+    active_ = false;
+}
+
+void FlushBatch::End()
+{
+    std::vector<Pending> files;
+    SystemFile folder = -1;
+    Detach(files, folder);
+    for (const Pending &file : files) ::close(file.file);
+    if (folder >= 0) ::close(folder);
+}
+
+Status FlushBatch::Start(const std::filesystem::path &folder)
+{
+    End();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Fail(FileErrorMessage(folder, errno));
+    std::lock_guard lock(BatchMutex());
+    path_ = folder;
+    folder_ = fd;
+    active_ = true;
+    Batches().emplace_back(FolderKey(folder), this);
+    return {};
+}
+
+bool FlushBatch::Defer(const std::filesystem::path &folder, SystemFile file, const std::filesystem::path &shown)
+{
+    std::lock_guard lock(BatchMutex());
+    auto &batches = Batches();
+    if (batches.empty()) return false;
+    const auto key = FolderKey(folder);
+    const auto found =
+        std::find_if(batches.begin(), batches.end(), [&key](const auto &batch) { return batch.first == key; });
+    if (found == batches.end()) return false;
+    // The batch keeps a descriptor of its own: the writer closes its one.
+    const int kept = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0) return false;
+#ifdef __linux__
+    ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    found->second->files_.push_back({kept, shown});
+    return true;
+}
+
+Status FlushBatch::Finish()
+{
+    std::vector<Pending> files;
+    SystemFile folder = -1;
+    Detach(files, folder);
+    // Their write-back has been running since each one's Commit; the first
+    // flush commits what the file system holds of all of them, so that the
+    // later ones find little left to do.
+    Status status;
+    for (const Pending &file : files)
+        if (status && ::fsync(file.file) != 0 && errno != EINVAL) status = Fail(FileErrorMessage(file.shown, errno));
+    if (status && folder >= 0 && ::fsync(folder) != 0 && errno != EINVAL) status = Fail(FileErrorMessage(path_, errno));
+    for (const Pending &file : files) ::close(file.file);
+    if (folder >= 0) ::close(folder);
+    return status;
 }
 
 void ReleaseCachedPages(const std::filesystem::path &path)

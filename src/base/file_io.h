@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace quarnel {
 
@@ -121,6 +122,53 @@ private:
     // pages have been given back.
     SystemFile replaced_ = -1;
     std::uint64_t released_ = 0;
+};
+
+// The flushes of a set of files made in one folder (a staging folder whose
+// files are put in place together), gathered so that the disk writes each
+// file while the next ones are made and all of it is waited for once. While
+// a batch lives, a file committed Durable directly in its folder (by
+// AtomicFileWriter or WriteFileAtomic) only starts its write-back and is kept
+// open here; Finish waits for all of them. Until Finish has succeeded, the
+// files in the folder may not be on the disk: nothing may name them
+// elsewhere. On Windows, which has no call to start a write-back, each file
+// is flushed at its Commit as before and Finish only makes the names last.
+class FlushBatch {
+public:
+    FlushBatch() = default;
+    ~FlushBatch();
+    FlushBatch(const FlushBatch &) = delete;
+    FlushBatch &operator=(const FlushBatch &) = delete;
+
+    // Gathers the flushes of the files committed in folder from now on.
+    Status Start(const std::filesystem::path &folder);
+    // Waits until every file gathered, and the folder's names, are on the
+    // disk, and ends the batch: files committed later are flushed at their
+    // Commit again. The first failure names its file.
+    Status Finish();
+    bool IsActive() const { return active_; }
+
+    // For the writers: takes file (written in folder, to be flushed) when
+    // a batch gathers folder's files, after starting its write-back; shown
+    // names it in messages. False (file untouched) when no batch does.
+    static bool Defer(const std::filesystem::path &folder, SystemFile file, const std::filesystem::path &shown);
+
+private:
+    struct Pending {
+        SystemFile file;
+        std::filesystem::path shown;
+    };
+    // Takes the files and the folder out of the batch, which then gathers
+    // no more.
+    void Detach(std::vector<Pending> &files, SystemFile &folder);
+    void End();
+
+    std::filesystem::path path_;
+    bool active_ = false;
+    // The folder, open from Start on, so that a write-back error of any file
+    // in it since then is reported.
+    SystemFile folder_ = -1;
+    std::vector<Pending> files_;
 };
 
 // Lets the system drop what it holds in memory of a file about to be

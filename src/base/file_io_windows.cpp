@@ -208,6 +208,31 @@ void AtomicFileWriter::Abort()
 // The system keeps its cache to itself here.
 void ReleaseCachedPages(const std::filesystem::path &) {}
 
+// Each file is flushed at its Commit (there is no call to start a write-back
+// and wait later) and moves are written through as they are made.
+FlushBatch::~FlushBatch() { End(); }
+
+void FlushBatch::End()
+{
+    files_.clear();
+    active_ = false;
+}
+
+Status FlushBatch::Start(const std::filesystem::path &folder)
+{
+    path_ = folder;
+    active_ = true;
+    return {};
+}
+
+bool FlushBatch::Defer(const std::filesystem::path &, SystemFile, const std::filesystem::path &) { return false; }
+
+Status FlushBatch::Finish()
+{
+    End();
+    return {};
+}
+
 Status RandomAccessFile::Open(const std::filesystem::path &path)
 {
     Close();

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include "base/system_windows.h"
@@ -201,6 +203,7 @@ struct TargetFile {
     std::filesystem::path real;
     bool exists = false;
     mode_t mode = 0;
+    std::uint64_t size = 0;
 };
 
 Result<TargetFile> Examine(const std::filesystem::path &target)
@@ -217,10 +220,54 @@ Result<TargetFile> Examine(const std::filesystem::path &target)
     if (!S_ISREG(st.st_mode)) return Fail(target.string() + " is not a regular file.");
     file.exists = true;
     file.mode = st.st_mode & 07777;
+    file.size = static_cast<std::uint64_t>(st.st_size);
     return file;
 }
 
 #endif
+
+// The large old files the moves replace, held open so that a move does not
+// free them: freeing a large file's blocks can take long (a tenth of a
+// second for 300 MB on ext4 mounted with discard), and once the new set is
+// in place nothing waits for it. Released, they are let go of on a thread of
+// their own while the caller goes on.
+class ReplacedFiles {
+public:
+    ReplacedFiles() = default;
+    ReplacedFiles(const ReplacedFiles &) = delete;
+    ReplacedFiles &operator=(const ReplacedFiles &) = delete;
+#ifdef _WIN32
+    void Hold(const TargetFile &) {}
+    void Release() {}
+#else
+    ~ReplacedFiles()
+    {
+        for (const int fd : files_) ::close(fd);
+    }
+    void Hold(const TargetFile &file)
+    {
+        constexpr std::uint64_t kLarge = std::uint64_t{8} << 20;
+        if (!file.exists || file.size < kLarge) return;
+        const int fd = ::open(file.real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd >= 0) files_.push_back(fd);
+    }
+    void Release()
+    {
+        if (files_.empty()) return;
+        try {
+            std::thread([files = files_] {
+                for (const int fd : files) ::close(fd);
+            }).detach();
+            files_.clear();
+        } catch (const std::system_error &) {
+            // No thread to spare: the destructor closes them here.
+        }
+    }
+
+private:
+    std::vector<int> files_;
+#endif
+};
 
 // One staged file on its way to its target.
 struct Placement {
@@ -254,7 +301,7 @@ Result<Placement> Prepare(const std::filesystem::path &folder, const std::filesy
 
 // Replaces the target; afterwards the staged file is gone.
 #ifdef _WIN32
-Status Place(Placement &placement)
+Status Place(Placement &placement, ReplacedFiles &)
 {
     if (placement.copied) {
         if (auto status = placement.copy.Commit(); !status) return status;
@@ -266,7 +313,7 @@ Status Place(Placement &placement)
     return {};
 }
 #else
-Status Place(Placement &placement)
+Status Place(Placement &placement, ReplacedFiles &replaced)
 {
     if (placement.copied) {
         if (auto status = placement.copy.Commit(); !status) return status;
@@ -275,6 +322,7 @@ Status Place(Placement &placement)
     }
     // The replaced file's permissions stay.
     if (placement.file.exists) ::chmod(placement.staged.c_str(), placement.file.mode);
+    replaced.Hold(placement.file);
     if (::rename(placement.staged.c_str(), placement.file.real.c_str()) != 0)
         return Fail(FileErrorMessage(placement.target, errno));
     return {};
@@ -374,6 +422,7 @@ Result<std::vector<std::string>> Complete(const std::filesystem::path &folder, c
     if (!outputs) return Fail(outputs.error());
 
     std::vector<std::string> placed;
+    ReplacedFiles replaced;
     for (const StagedOutput &output : *outputs) {
         const auto staged = staging / output.staged;
 #ifdef _WIN32
@@ -390,7 +439,7 @@ Result<std::vector<std::string>> Complete(const std::filesystem::path &folder, c
 #endif
         if (!regular) return Fail(Refused(journal, output.staged + " in its folder is not a regular file"));
         auto placement = Prepare(folder, staged, folder / output.target);
-        Status status = placement ? Place(*placement) : Status(Fail(placement.error()));
+        Status status = placement ? Place(*placement, replaced) : Status(Fail(placement.error()));
         if (!status)
             return Fail(status.error() + " The new files a stopped run left in " + folder.string() +
                         " could not all be put in place; " + journal.string() + " still names them.");
@@ -448,7 +497,7 @@ Status CheckOutputTargets(const std::filesystem::path &folder, const std::vector
 }
 
 Status InstallOutputs(const std::filesystem::path &folder, TemporaryFolder &staging,
-                      const std::vector<StagedOutput> &outputs)
+                      const std::vector<StagedOutput> &outputs, FlushBatch *flushes)
 {
     const std::string journalName = JournalNameOf(staging.Path().filename().string());
     if (journalName.empty()) return Fail(staging.Path().string() + " is not a staging folder of this program.");
@@ -461,17 +510,22 @@ Status InstallOutputs(const std::filesystem::path &folder, TemporaryFolder &stag
         if (!placement) return Fail(placement.error());
         placements.push_back(std::move(*placement));
     }
-    // The staged files' names first, then the journal's: a journal never
-    // names a file that a power failure could take back.
-    SyncFolder(staging.Path());
+    // The staged files and their names first, then the journal's: a journal
+    // never names a file that a power failure could take back.
+    if (flushes && flushes->IsActive()) {
+        if (auto status = flushes->Finish(); !status) return status;
+    } else {
+        SyncFolder(staging.Path());
+    }
     const std::string text = OutputJournalText(outputs);
     const auto journal = folder / journalName;
     if (auto status = WriteFileAtomic(journal, {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()});
         !status)
         return status;
     SyncFolder(folder);
+    ReplacedFiles replaced;
     for (Placement &placement : placements) {
-        if (auto status = Place(placement); !status) {
+        if (auto status = Place(placement, replaced); !status) {
             staging.Keep();
             return Fail(status.error() + " The new files are only partly in place in " + folder.string() +
                         "; the next run that writes or reads there puts the rest in place.");
@@ -480,6 +534,7 @@ Status InstallOutputs(const std::filesystem::path &folder, TemporaryFolder &stag
     SyncFolder(folder);
     RemoveFile(journal);
     staging.Remove();
+    replaced.Release();
     return {};
 }
 

@@ -27,6 +27,7 @@
 
 namespace quarnel {
 
+class FlushBatch;
 class TemporaryFolder;
 
 struct StagedOutput {
@@ -54,9 +55,12 @@ Status CheckOutputTargets(const std::filesystem::path &folder, const std::vector
 // file (a link loop, a folder, a target folder that cannot be written) stops
 // it before anything is replaced. A move that fails after the journal is
 // written leaves the journal and staging for the next run to finish, and the
-// failure says so.
+// failure says so. flushes, when given, gathered the flushes of staging's
+// files (see FlushBatch): it is finished before the journal is written. The
+// large files the set replaces are freed on a thread of their own after it
+// returns.
 Status InstallOutputs(const std::filesystem::path &folder, TemporaryFolder &staging,
-                      const std::vector<StagedOutput> &outputs);
+                      const std::vector<StagedOutput> &outputs, FlushBatch *flushes = nullptr);
 
 // Finishes every set a stopped run left half in place in folder: the staged
 // files still there are put in place, then the journal and its staging

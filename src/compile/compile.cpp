@@ -1270,6 +1270,12 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     TemporaryFolder staging;
     if (auto made = staging.Create(outputFolder); !made) return Fail(made.error());
     const std::string stagingText = staging.Path().string();
+    // The staged files are flushed together, just before they are put in
+    // place: each one's write-back runs while the next ones are made.
+    // Without the batch (the folder just made cannot be opened) each is
+    // flushed on its own.
+    FlushBatch flushes;
+    (void)flushes.Start(staging.Path());
 
     CompileSummary summary;
     if (options.onNote)
@@ -1281,7 +1287,7 @@ Result<CompileSummary> Compile(CLibraryDoc &project, COriginalVerdata &verdata, 
     if (status) {
         // All outputs replace the old ones together (see output_journal.h).
         auto plan = PlanOutputs(outputFolder, run.OutputNames());
-        status = plan ? InstallOutputs(outputFolder, staging, plan->outputs) : Status(Fail(plan.error()));
+        status = plan ? InstallOutputs(outputFolder, staging, plan->outputs, &flushes) : Status(Fail(plan.error()));
         if (status) {
             for (const StagedOutput &output : plan->outputs) {
                 const auto target = outputFolder / output.target;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <set>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -102,6 +103,61 @@ TEST(FileIo, OnlyRegularFilesAreReplacedAndRefuseKeepsWhatIsThere)
 #endif
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3 + pipes)
         << "no temporary file is left";
+}
+
+#ifdef __linux__
+// The descriptors this process holds open.
+std::size_t OpenFiles()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+#endif
+
+TEST(FileIo, AFlushBatchGathersTheDurableFilesOfItsFolderOnly)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "staged");
+    std::filesystem::create_directory(dir / "other");
+    FlushBatch batch;
+    const auto missing = batch.Start(dir / "missing");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find((dir / "missing").string()), std::string::npos) << missing.error();
+    EXPECT_FALSE(batch.IsActive());
+
+    ASSERT_TRUE(batch.Start(dir / "staged"));
+#ifdef __linux__
+    const std::size_t before = OpenFiles();
+#endif
+    // Larger than one step of the write-back started while writing.
+    const Bytes large(std::size_t{20} << 20, 7);
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(dir / "staged" / "large"));
+    ASSERT_TRUE(writer.Write(large));
+    ASSERT_TRUE(writer.Commit());
+    ASSERT_TRUE(WriteFileAtomic(dir / "staged" / "small", kData));
+    ASSERT_TRUE(WriteFileAtomic(dir / "staged" / "deferred", kData, FileSync::Deferred));
+    ASSERT_TRUE(WriteFileAtomic(dir / "other" / "small", kData));
+#ifdef __linux__
+    EXPECT_EQ(OpenFiles(), before + 2) << "the two durable files of its folder wait in the batch";
+#endif
+    // Complete and in place before the batch is finished.
+    EXPECT_EQ(test::ReadFileBytes(dir / "staged" / "large"), large);
+    EXPECT_EQ(test::ReadFileBytes(dir / "staged" / "small"), kData);
+    EXPECT_EQ(test::NamesIn(dir / "staged"), (std::set<std::string>{"deferred", "large", "small"}));
+
+    ASSERT_TRUE(batch.Finish());
+    EXPECT_FALSE(batch.IsActive());
+#ifdef __linux__
+    EXPECT_EQ(OpenFiles(), before - 1) << "the files and the folder are let go of";
+#endif
+    // Later files are flushed at their Commit again.
+    ASSERT_TRUE(WriteFileAtomic(dir / "staged" / "later", kData));
+#ifdef __linux__
+    EXPECT_EQ(OpenFiles(), before - 1);
+#endif
+    EXPECT_TRUE(batch.Finish()) << "finishing twice has nothing left to do";
 }
 
 TEST(FileIo, TemporaryNamesAreShortWhateverTheTarget)

@@ -4,6 +4,7 @@
 
 #include "base/output_journal.h"
 
+#include "base/file_io.h"
 #include "base/temporary_files.h"
 #include "support/test_support.h"
 
@@ -14,7 +15,9 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 namespace quarnel {
 namespace {
@@ -71,6 +74,50 @@ TEST_F(OutputJournalTest, ASetIsPutInPlaceAndNothingIsLeft)
     struct stat st {};
     ASSERT_EQ(::stat((dir / "b").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << "the replaced file's permissions stay";
+#endif
+}
+
+TEST_F(OutputJournalTest, ASetWhoseFlushesWereGatheredIsPutInPlace)
+{
+    TemporaryFolder staging;
+    ASSERT_TRUE(staging.Create(dir.Path()));
+    FlushBatch flushes;
+    ASSERT_TRUE(flushes.Start(staging.Path()));
+    const std::string a = "new a";
+    ASSERT_TRUE(WriteFileAtomic(staging.Path() / "a", {reinterpret_cast<const std::uint8_t *>(a.data()), a.size()}));
+    AtomicFileWriter b;
+    ASSERT_TRUE(b.Open(staging.Path() / "b"));
+    ASSERT_TRUE(b.Write(Bytes{'n', 'e', 'w', ' ', 'b'}));
+    ASSERT_TRUE(b.Commit());
+    ASSERT_TRUE(InstallOutputs(dir.Path(), staging, ab, &flushes));
+    EXPECT_FALSE(flushes.IsActive()) << "the batch is finished before the journal is written";
+    EXPECT_EQ(test::ReadFileText(dir / "a"), "new a");
+    EXPECT_EQ(test::ReadFileText(dir / "b"), "new b");
+    EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
+}
+
+TEST_F(OutputJournalTest, ALargeReplacedFileIsLetGoOfAfterTheSetIsInPlace)
+{
+#ifndef __linux__
+    GTEST_SKIP() << "the descriptors of a process are counted in /proc/self/fd";
+#else
+    auto openFiles = [] {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto &entry : fs::directory_iterator("/proc/self/fd")) ++count;
+        return count;
+    };
+    test::WriteFileText(dir / "a", std::string(std::size_t{9} << 20, 'o'));
+    TemporaryFolder staging;
+    Stage(staging);
+    const std::size_t before = openFiles();
+    ASSERT_TRUE(InstallOutputs(dir.Path(), staging, ab));
+    EXPECT_EQ(test::ReadFileText(dir / "a"), "new a");
+    EXPECT_EQ(test::NamesIn(dir.Path()), (std::set<std::string>{"a", "b"}));
+    // The old file is closed on a thread of its own, and the staging
+    // folder's lock went with the folder.
+    for (int wait = 0; wait < 500 && openFiles() >= before; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(openFiles(), before - 1);
 #endif
 }
 
