@@ -49,7 +49,7 @@ for i in $(seq 24); do noise_bmp 180 180 "$work/noise$i.bmp"; done
 "$cli" new "$work/old.qnl" || exit 1
 "$cli" import-art "$work/old.qnl" --start 0x4000 "$work"/noise*.bmp > /dev/null || exit 1
 cp "$work/old.qnl" "$work/new.qnl"
-"$cli" add gear "$work/new.qnl" --id 0x1F03 --art "$work/noise1.bmp" --male "$work/noise2.bmp" > /dev/null || exit 1
+"$cli" add gear "$work/new.qnl" --id 0x1F03 --art "$work/noise1.bmp" --male "$work/noise2.bmp" --gump 50000 > /dev/null || exit 1
 mkdir "$work/tables"
 head -c $((428032 + 512 * 1188)) /dev/zero > "$work/tables/tiledata.mul"
 head -c 163768 /dev/zero > "$work/tables/radarcol.mul"
@@ -75,11 +75,11 @@ done
 echo "save: $rounds rounds (a run takes ${span} ms), $killed killed while running"
 
 # add: the project is the old one or the old one plus the gear item.
-span=$(duration sh -c "cp '$work/old.qnl' '$p' && '$cli' add gear '$p' --id 0x1F03 --art '$work/noise1.bmp' --male '$work/noise2.bmp'")
+span=$(duration sh -c "cp '$work/old.qnl' '$p' && '$cli' add gear '$p' --id 0x1F03 --art '$work/noise1.bmp' --male '$work/noise2.bmp' --gump 50000")
 killed=0
 for ((r = 1; r <= rounds; r++)); do
   cp "$work/old.qnl" "$p"
-  run_and_kill "$span" "$cli" add gear "$p" --id 0x1F03 --art "$work/noise1.bmp" --male "$work/noise2.bmp"
+  run_and_kill "$span" "$cli" add gear "$p" --id 0x1F03 --art "$work/noise1.bmp" --male "$work/noise2.bmp" --gump 50000
   same_as_one_of "$p" "$work/old.qnl" "$work/new.qnl" || problem "add round $r: the project is neither old nor new"
   note_leftovers "$work/p"
 done
