@@ -48,6 +48,9 @@ void WholeFile(const uint8_t *data, size_t size)
     COriginalTileData tiledata;
     Status status = tiledata.ReadFromBytes({data, size});
     Check(status.ok() || !status.error().empty());
+    // Groups are decoded when first locked; decoding leaves the bytes alone.
+    if (status.ok())
+        for (const auto &section : tiledata.sections) Check(section->EnsureLocked().ok());
     if (status.ok()) Check(tiledata.ToBytes() == Bytes(data, data + size));
     Check(!status.ok() || size == kWideTableSize || (size - kLandPartSize) % kGroupSize == 0);
 }

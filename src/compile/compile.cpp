@@ -624,10 +624,14 @@ std::vector<CVerdata *> CompileRun::GroupsCovering(std::uint32_t n) const
 Status CompileRun::MergeRecords(CompileSummary &summary)
 {
     for (CVerdata *group : groups_) IndexGroup(group);
-    // The records each group takes, in record order; the groups are patched
-    // afterwards, one at a time.
-    std::unordered_map<CVerdata *, std::vector<const TileRecord *>> taken;
+    // The records each group takes, as (taker, record) in record order; the
+    // groups are patched afterwards, one at a time, in the order they first
+    // took one. Flat lists: a big project has a record per item.
+    std::unordered_map<const CVerdata *, std::uint32_t> takerOf;
     std::vector<CVerdata *> takers;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> taken;
+    taken.reserve(records_.size());
+    merged_.reserve(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const TileRecord *record = &records_[i];
         if (!HasRecord(*record)) {
@@ -661,14 +665,20 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
             covering.push_back(group);
         }
         for (CVerdata *group : covering) {
-            auto &records = taken[group];
-            if (records.empty()) takers.push_back(group);
-            records.push_back(record);
+            const auto [at, added] = takerOf.try_emplace(group, static_cast<std::uint32_t>(takers.size()));
+            if (added) takers.push_back(group);
+            taken.emplace_back(at->second, static_cast<std::uint32_t>(i));
             merged_.emplace_back(n, group);
         }
     }
-    for (CVerdata *group : takers)
-        if (auto status = MergeInto(*group, taken[group]); !status) return status;
+    std::stable_sort(taken.begin(), taken.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<const TileRecord *> records;
+    for (std::size_t k = 0; k < taken.size();) {
+        records.clear();
+        const std::uint32_t taker = taken[k].first;
+        for (; k < taken.size() && taken[k].first == taker; ++k) records.push_back(&records_[taken[k].second]);
+        if (auto status = MergeInto(*takers[taker], records); !status) return status;
+    }
     return {};
 }
 

@@ -157,10 +157,11 @@ Status COriginalTileData::ReadFromBytes(std::span<const std::uint8_t> bytes, con
         section->firstId = static_cast<std::int32_t>(k * kEntriesPerGroup);
         section->lastId = section->firstId + kEntriesPerGroup - 1;
         section->position = static_cast<std::int32_t>(offset);
-        if (auto status = section->SetGroup(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                                                  bytes.begin() + static_cast<std::ptrdiff_t>(offset + groupSize)));
-            !status)
-            return status;
+        // Decoded when first locked: a compile or a listing of one item reads
+        // few of the 2,048 groups, and decoding them all costs more than the
+        // rest of reading the file.
+        section->SetData(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(offset + groupSize)));
         read.push_back(std::move(section));
     }
     // The land part as it was read, byte for byte.

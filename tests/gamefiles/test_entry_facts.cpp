@@ -116,9 +116,9 @@ TEST(EntryFacts, ArtIsFoundByItsItemsNamesAndTheTableStaysAsItWas)
     SparseArt folder;
     COriginalTileData table;
     ASSERT_TRUE(table.ReadFromBytes(TileDataWithNames({{4, "Long Sword"}, {33, "short sword"}, {36, "Shield"}})));
-    // A section the table had let go of is decoded for the call only; one
-    // held (by an open page) stays held.
-    table.sections[0]->Unlock();
+    // A section not held is decoded for the call only; one held (by an
+    // open page) stays held.
+    ASSERT_TRUE(table.sections[1]->Lock());
     const std::vector<std::string> names = ItemNames(table);
     ASSERT_EQ(names.size(), 37u);
     EXPECT_EQ(names[4], "Long Sword");

@@ -105,8 +105,11 @@ TEST(OriginalTileData, SectionsCoverThirtyTwoItemsEach)
     EXPECT_EQ(tiledata.sections[0]->Label(), "0000-001F");
     EXPECT_EQ(tiledata.sections[1]->Label(), "0020-003F");
     EXPECT_EQ(tiledata.sections[1]->position, static_cast<std::int32_t>(kLandPartSize + kGroupSize));
+    // A group is decoded when it is first locked.
+    EXPECT_FALSE(tiledata.sections[1]->IsLocked());
+    EXPECT_EQ(tiledata.sections[1]->Tile(31), nullptr);
+    ASSERT_TRUE(tiledata.sections[1]->EnsureLocked());
     EXPECT_EQ(tiledata.sections[1]->header, 0x101u);
-    EXPECT_TRUE(tiledata.sections[1]->IsLocked());
     EXPECT_EQ(tiledata.sections[1]->Tile(31)->name, "i63");
 
     struct Lookup {
@@ -145,6 +148,7 @@ TEST(OriginalTileData, CopyIsIndependent)
     ASSERT_TRUE(section->Commit());
     EXPECT_NE(copy.ToBytes(), tiledata.ToBytes());
     EXPECT_EQ(tiledata.ToBytes(), SmallTable(3));
+    ASSERT_TRUE(tiledata.sections[2]->EnsureLocked());
     EXPECT_EQ(tiledata.sections[2]->Tile(6)->name, "i70");
 }
 
