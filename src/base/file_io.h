@@ -132,7 +132,7 @@ private:
 // open here; Finish waits for all of them. Until Finish has succeeded, the
 // files in the folder may not be on the disk: nothing may name them
 // elsewhere. On Windows, which has no call to start a write-back, each file
-// is flushed at its Commit as before and Finish only makes the names last.
+// is flushed at its Commit as before and Finish has nothing to wait for.
 class FlushBatch {
 public:
     FlushBatch() = default;

@@ -220,6 +220,10 @@ void FlushBatch::End()
 
 Status FlushBatch::Start(const std::filesystem::path &folder)
 {
+    End();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder.empty() ? std::filesystem::path(".") : folder, ec))
+        return Fail(FileErrorMessage(folder, ENOENT));
     path_ = folder;
     active_ = true;
     return {};
