@@ -1,5 +1,6 @@
 #include "compile/compile.h"
 
+#include "base/byte_io.h"
 #include "base/file_io.h"
 #include "base/output_journal.h"
 #include "base/temporary_files.h"
@@ -285,10 +286,13 @@ private:
     // The groups by item number / 32, so that a record finds its groups
     // without a scan of them all.
     std::unordered_map<std::uint32_t, std::vector<CVerdata *>> groupIndex_;
-    // Each item number merged with a group that received its record (null
-    // for none), a pair per record and group: a large project merges a
-    // record for every item.
-    std::vector<std::pair<std::uint32_t, const CVerdata *>> merged_;
+    // Each record (its place in records_) with a group that took it (its
+    // place in takers_; kNoTaker for none), a pair per record and group: a
+    // large project merges a record for every item.
+    static constexpr std::uint32_t kNoTaker = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> merged_;
+    // The groups that took records, in the order they took their first.
+    std::vector<CVerdata *> takers_;
     COriginalTileData working_;
     // Bytes per multi component row the client reads, and the widened copies
     // of the project's multis the patch file takes for 16.
@@ -296,13 +300,12 @@ private:
     std::vector<std::unique_ptr<CBlock>> widened_;
     // What is kept of land tiles read one at a time: names for warnings, the
     // bytes of their records, blocks not left in the file, the colours.
-    struct KeptRecord {
-        std::uint32_t at = 0;
-        std::int32_t size = 0;
-    };
     NameStore keptNames_;
-    std::vector<KeptRecord> keptRecords_;
+    // Each record's size and how many of its bytes are kept (its trailing
+    // zeros, most of a short name, are not), one byte each (0xFF: four
+    // each follow), then those bytes. TileRecord::kept is where it starts.
     Bytes keptBytes_;
+    void KeepRecord(TileRecord &record, const Bytes &bytes);
     std::vector<std::unique_ptr<CBlock>> keptBlocks_;
     struct RadarColour {
         std::int32_t itemId = 0;
@@ -431,10 +434,36 @@ void CompileRun::ReserveLists()
 const CBlock &CompileRun::RecordContent(const TileRecord &record, CBlockTileData &scratch) const
 {
     if (record.content) return *record.content;
-    const KeptRecord &kept = keptRecords_[static_cast<std::size_t>(record.kept)];
-    const auto begin = keptBytes_.begin() + static_cast<std::ptrdiff_t>(kept.at);
-    scratch.SetData(Bytes(begin, begin + kept.size));
+    ByteReader reader(keptBytes_);
+    reader.Seek(static_cast<std::size_t>(record.kept));
+    std::uint32_t size = reader.U8(), held = reader.U8();
+    if (size == 0xFF) {
+        size = reader.U32();
+        held = reader.U32();
+    }
+    Bytes bytes(size, 0);
+    const auto begin = keptBytes_.begin() + static_cast<std::ptrdiff_t>(reader.Offset());
+    std::copy(begin, begin + held, bytes.begin());
+    scratch.SetData(std::move(bytes));
     return scratch;
+}
+
+void CompileRun::KeepRecord(TileRecord &record, const Bytes &bytes)
+{
+    std::size_t held = bytes.size();
+    while (held > 0 && bytes[held - 1] == 0) --held;
+    record.kept = static_cast<std::int32_t>(keptBytes_.size());
+    ByteWriter writer(keptBytes_);
+    if (bytes.size() < 0xFF) {
+        writer.U8(static_cast<std::uint8_t>(bytes.size()));
+        writer.U8(static_cast<std::uint8_t>(held));
+    } else {
+        writer.U8(0xFF);
+        writer.U8(0xFF);
+        writer.U32(static_cast<std::uint32_t>(bytes.size()));
+        writer.U32(static_cast<std::uint32_t>(held));
+    }
+    keptBytes_.insert(keptBytes_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(held));
 }
 
 void CompileRun::AddLandTile(CCompleteLandTile &tile, bool streamed)
@@ -461,12 +490,7 @@ void CompileRun::AddLandTile(CCompleteLandTile &tile, bool streamed)
         if (tile.tileData) {
             // Unreadable bytes count as none, as for a record held in memory.
             auto bytes = tile.tileData->ReadBytes();
-            if (bytes && !bytes->empty()) {
-                record.kept = static_cast<std::int32_t>(keptRecords_.size());
-                keptRecords_.push_back(
-                    {static_cast<std::uint32_t>(keptBytes_.size()), static_cast<std::int32_t>(bytes->size())});
-                keptBytes_.insert(keptBytes_.end(), bytes->begin(), bytes->end());
-            }
+            if (bytes && !bytes->empty()) KeepRecord(record, *bytes);
         }
         Record(record, owner);
     }
@@ -487,8 +511,7 @@ Status CompileRun::AddLandTiles()
     }
     // Reserved once, these hold no room to spare.
     const auto count = static_cast<std::size_t>(std::max(reader->Count(), 0));
-    keptRecords_.reserve(count);
-    keptBytes_.reserve(count * TileDataLayout::kEntrySize);
+    keptBytes_.reserve(count * (2 + TileDataLayout::kEntrySize));
     radarColours_.reserve(count);
     reader->Rewind();
     while (!reader->AtEnd()) {
@@ -624,13 +647,9 @@ std::vector<CVerdata *> CompileRun::GroupsCovering(std::uint32_t n) const
 Status CompileRun::MergeRecords(CompileSummary &summary)
 {
     for (CVerdata *group : groups_) IndexGroup(group);
-    // The records each group takes, as (taker, record) in record order; the
-    // groups are patched afterwards, one at a time, in the order they first
-    // took one. Flat lists: a big project has a record per item.
+    // The records each group takes, in record order; the groups are patched
+    // afterwards, one at a time, in the order they first took one.
     std::unordered_map<const CVerdata *, std::uint32_t> takerOf;
-    std::vector<CVerdata *> takers;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> taken;
-    taken.reserve(records_.size());
     merged_.reserve(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const TileRecord *record = &records_[i];
@@ -646,7 +665,7 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
         if (covering.empty()) {
             CBlockTileDataSection *source = record->itemId >= 0 ? working_.GetSection(record->itemId) : nullptr;
             if (!source) {
-                merged_.emplace_back(n, nullptr);
+                merged_.emplace_back(static_cast<std::uint32_t>(i), kNoTaker);
                 summary.Warn(
                     Format("%s: tiledata item %d (0x%X) is beyond the client's Tiledata.mul, which holds %d items; its "
                            "record is left out",
@@ -665,19 +684,20 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
             covering.push_back(group);
         }
         for (CVerdata *group : covering) {
-            const auto [at, added] = takerOf.try_emplace(group, static_cast<std::uint32_t>(takers.size()));
-            if (added) takers.push_back(group);
-            taken.emplace_back(at->second, static_cast<std::uint32_t>(i));
-            merged_.emplace_back(n, group);
+            const auto [at, added] = takerOf.try_emplace(group, static_cast<std::uint32_t>(takers_.size()));
+            if (added) takers_.push_back(group);
+            merged_.emplace_back(static_cast<std::uint32_t>(i), at->second);
         }
     }
-    std::stable_sort(taken.begin(), taken.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    // By group, each group's records in record order (those no group took
+    // come last).
+    std::stable_sort(merged_.begin(), merged_.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
     std::vector<const TileRecord *> records;
-    for (std::size_t k = 0; k < taken.size();) {
+    for (std::size_t k = 0; k < merged_.size() && merged_[k].second != kNoTaker;) {
         records.clear();
-        const std::uint32_t taker = taken[k].first;
-        for (; k < taken.size() && taken[k].first == taker; ++k) records.push_back(&records_[taken[k].second]);
-        if (auto status = MergeInto(*takers[taker], records); !status) return status;
+        const std::uint32_t taker = merged_[k].second;
+        for (; k < merged_.size() && merged_[k].second == taker; ++k) records.push_back(&records_[merged_[k].first]);
+        if (auto status = MergeInto(*takers_[taker], records); !status) return status;
     }
     return {};
 }
@@ -698,16 +718,20 @@ void CompileRun::ApplyGroups(CompileSummary &summary)
         ++summary.groupsWritten;
     }
     // Each item number counts once: merged when a group applied took it.
-    std::sort(merged_.begin(), merged_.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    const auto itemOf = [this](const std::pair<std::uint32_t, std::uint32_t> &merged) {
+        return static_cast<std::uint32_t>(records_[merged.first].itemId);
+    };
+    std::sort(merged_.begin(), merged_.end(), [&](const auto &a, const auto &b) { return itemOf(a) < itemOf(b); });
     for (std::size_t i = 0; i < merged_.size();) {
         bool written = false;
         std::size_t k = i;
-        for (; k < merged_.size() && merged_[k].first == merged_[i].first; ++k)
-            written = written || (merged_[k].second && applied.count(merged_[k].second) != 0);
+        for (; k < merged_.size() && itemOf(merged_[k]) == itemOf(merged_[i]); ++k)
+            written = written || (merged_[k].second != kNoTaker && applied.count(takers_[merged_[k].second]) != 0);
         ++(written ? summary.recordsMerged : summary.recordsSkipped);
         i = k;
     }
     Release(merged_);
+    Release(takers_);
     groupIndex_.clear();
 }
 
@@ -1109,7 +1133,6 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     Step(11);
     if (auto status = MergeRecords(summary); !status) return status;
     // The records' bytes are in the groups now.
-    Release(keptRecords_);
     Release(keptBytes_);
     Step(12);
     ApplyGroups(summary);

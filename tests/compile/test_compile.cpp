@@ -618,6 +618,28 @@ TEST_F(StreamedCompileTest, WarningsPassedOnAsFoundAreThoseAWholeRunKeeps)
     }
 }
 
+TEST_F(StreamedCompileTest, RecordsOfAnySizeMergeAsFromTheWholeProject)
+{
+    // A streamed tile keeps its record without the trailing zeros; a record
+    // of 255 bytes or more keeps its sizes in four bytes each.
+    auto project = NewProject();
+    for (std::size_t size : {std::size_t{1}, std::size_t{37}, std::size_t{300}}) {
+        auto *tile = static_cast<CCompleteLandTile *>(project->landTiles->AddNew());
+        tile->itemId = static_cast<std::int32_t>(size % 128); // within the table
+        Bytes bytes(size, 0);
+        for (std::size_t k = 0; k < size; k += 3) bytes[k] = static_cast<std::uint8_t>(k + 1);
+        tile->tileData->SetData(bytes);
+    }
+    ASSERT_TRUE(WriteProject(folder / "sizes.qnl", *project));
+    auto whole = ReadProject(folder / "sizes.qnl");
+    ASSERT_TRUE(whole) << whole.error();
+    auto streamed = ReadProjectStreamed(folder / "sizes.qnl");
+    ASSERT_TRUE(streamed) << streamed.error();
+    const Outcome expected = Compile(**whole, nullptr, folder / "whole");
+    EXPECT_EQ(expected.summary.recordsMerged, 3);
+    EXPECT_EQ(Compile(*streamed->project, streamed->landTiles.get(), folder / "streamed").files, expected.files);
+}
+
 TEST_F(StreamedCompileTest, AFileChangedUnderneathStopsTheCompileWithNothingWritten)
 {
     // Large pictures, so that the tiles are read again from the file itself.
