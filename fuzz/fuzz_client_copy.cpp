@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     second.SetData(std::vector<std::uint8_t>(36, 0xCD));
     const std::int64_t records = static_cast<std::int64_t>(indexSize / IndexRecord::kSize);
     std::vector<ClientCopyEntry> entries = {
-        {(pick >> 1) & 7, {fileId, 0, 5, 0, &first, nullptr}},
-        {records + ((pick >> 4) & 7), {fileId, 0, 9, 0, &second, nullptr}},
+        {(pick >> 1) & 7, {fileId, 0, 5, 0, &first}},
+        {records + ((pick >> 4) & 7), {fileId, 0, 9, 0, &second}},
     };
     auto report = WritePatchedClientPair(fileId, indexIn, dataIn, indexOut, dataOut, entries);
     if (!report) {

@@ -179,7 +179,7 @@ private:
     // nothing large is copied.
     static PatchRecord ItemRecord(std::int32_t fileId, std::int32_t blockId, const CBlock *block, std::int32_t extra)
     {
-        return {fileId, blockId, extra, 0, block, nullptr};
+        return {fileId, blockId, extra, 0, block};
     }
     // Random extras go to the entry, then to its content; the content's is
     // the one written.
@@ -201,8 +201,24 @@ private:
     void Output(const PatchRecord &record, const Owner &owner)
     {
         output_.push_back(record);
-        origins_.push_back(owner);
+        origins_.push_back(Own(owner));
     }
+    // An entry's record; the entry is told where it was written.
+    void OutputEntry(CVerdata &entry, const Owner &owner)
+    {
+        recordEntries_.push_back({output_.size(), &entry});
+        Output(RecordOf(entry), owner);
+    }
+    // The owner's place in owners_: the entries, record and colour of one
+    // item, given one after the other, share one.
+    std::uint32_t Own(const Owner &owner)
+    {
+        if (owners_.empty() || owners_.back().kind != owner.kind || owners_.back().name != owner.name)
+            owners_.push_back(owner);
+        return static_cast<std::uint32_t>(owners_.size() - 1);
+    }
+    const Owner &OriginOf(std::size_t entry) const { return owners_[origins_[entry]]; }
+    const Owner &RecordOwnerOf(std::size_t record) const { return owners_[recordOwners_[record]]; }
     // The loaded patch file's entries come first in the output; the project
     // made the rest (the loaded ones go into the client's files only when
     // asked).
@@ -217,7 +233,7 @@ private:
     void Record(const TileRecord &record, const Owner &owner)
     {
         records_.push_back(record);
-        recordOwners_.push_back(owner);
+        recordOwners_.push_back(Own(owner));
     }
 
     void AddArtAndRecord(std::int32_t itemId, const CBlockArt *art, const CBlockTileData *record, const Owner &owner);
@@ -264,14 +280,17 @@ private:
     const bool writing_;
     CompileRandom random_;
 
-    // What each output entry came from, for warnings.
+    // What the output entries, records and radar colours came from, for
+    // warnings: places in owners_.
+    std::vector<Owner> owners_;
     std::vector<PatchRecord> output_;
-    std::vector<Owner> origins_;
+    std::vector<RecordEntry> recordEntries_;
+    std::vector<std::uint32_t> origins_;
     std::size_t loadedEntries_ = 0;
     // By output entry, in order: the block with this program's 12-byte multi
     // rows, where the entry writes a copy widened for newer clients.
     std::vector<std::pair<std::size_t, const CBlock *>> ownRows_;
-    std::vector<Owner> recordOwners_;
+    std::vector<std::uint32_t> recordOwners_;
     std::vector<ClientCopyPlan> copies_;
     std::vector<std::string> clientNames_;
     std::vector<std::unique_ptr<CVerdata>> owned_;
@@ -310,7 +329,7 @@ private:
     struct RadarColour {
         std::int32_t itemId = 0;
         std::int32_t colour = 0;
-        Owner owner;
+        std::uint32_t owner = 0;
     };
     std::vector<RadarColour> radarColours_;
     // Verdata.scp, written in pieces as it is made.
@@ -427,6 +446,9 @@ void CompileRun::ReserveLists()
         }
     output_.reserve(entries);
     origins_.reserve(entries);
+    // Room for an owner per entry and record: what is never used is never
+    // touched, and costs no memory.
+    owners_.reserve(entries + records);
     records_.reserve(records);
     recordOwners_.reserve(records);
 }
@@ -478,8 +500,7 @@ void CompileRun::AddLandTile(CCompleteLandTile &tile, bool streamed)
             if (auto at = art->StoredAt(); at && at->length == static_cast<std::size_t>(art->size)) {
                 // The picture stays in the project file until Verdata.mul is
                 // written.
-                PatchRecord record{VerdataFile::Art, tile.itemId, 1,          art->size,
-                                   nullptr,          nullptr,     at->source, at->offset};
+                PatchRecord record{VerdataFile::Art, tile.itemId, 1, art->size, nullptr, at->source, at->offset};
                 Output(record, owner);
             } else {
                 keptBlocks_.push_back(std::move(tile.art));
@@ -494,7 +515,7 @@ void CompileRun::AddLandTile(CCompleteLandTile &tile, bool streamed)
         }
         Record(record, owner);
     }
-    radarColours_.push_back({tile.itemId, tile.radarColor, owner});
+    radarColours_.push_back({tile.itemId, tile.radarColor, Own(owner)});
     // A check writes no script.
     if (!writing_) return;
     AppendSphereText(scriptText_, tile);
@@ -578,9 +599,9 @@ void CompileRun::SetRadarColours(CompileSummary &summary)
                                                          COriginalRadarCol::kFirstItemWord);
         summary.Warn(Format("%s: item %d (0x%X) is beyond the client's RadarCol.mul, which holds %lld item colours; "
                             "its radar colour is left out",
-                            tile.owner.Text().c_str(), tile.itemId, static_cast<unsigned>(tile.itemId),
+                            owners_[tile.owner].Text().c_str(), tile.itemId, static_cast<unsigned>(tile.itemId),
                             static_cast<long long>(items)),
-                     {tile.owner.Item()});
+                     {owners_[tile.owner].Item()});
     }
 }
 
@@ -669,9 +690,9 @@ Status CompileRun::MergeRecords(CompileSummary &summary)
                 summary.Warn(
                     Format("%s: tiledata item %d (0x%X) is beyond the client's Tiledata.mul, which holds %d items; its "
                            "record is left out",
-                           recordOwners_[i].Text().c_str(), record->itemId, static_cast<unsigned>(record->itemId),
+                           RecordOwnerOf(i).Text().c_str(), record->itemId, static_cast<unsigned>(record->itemId),
                            working_.ItemCount()),
-                    {recordOwners_[i].Item()});
+                    {RecordOwnerOf(i).Item()});
                 continue;
             }
             CVerdata *group = NewEntry(VerdataFile::TileDataSection, source->firstId);
@@ -792,12 +813,12 @@ void CompileRun::WarnSharedEntries(CompileSummary &summary) const
     };
     auto named = [&](const Shared &pair) -> Named {
         if (pair.record)
-            return {&recordOwners_[pair.earlier], &recordOwners_[pair.later], "item", records_[pair.later].itemId,
+            return {&RecordOwnerOf(pair.earlier), &RecordOwnerOf(pair.later), "item", records_[pair.later].itemId,
                     "tiledata"};
         const PatchRecord &entry = output_[pair.later];
         const ClientPair *client = ClientPairOf(entry.fileId);
         const char *what = entry.fileId == VerdataFile::Art ? "item" : client ? client->label : "entry";
-        return {&origins_[pair.earlier], &origins_[pair.later], what, entry.blockId,
+        return {&OriginOf(pair.earlier), &OriginOf(pair.later), what, entry.blockId,
                 client ? client->label : "patch entry"};
     };
     // The order of the lines' texts up to the kinds: by number, thing,
@@ -862,12 +883,12 @@ void CompileRun::CheckAgainstClient(CompileSummary &summary) const
         if (record >= first && record < index->records) continue;
         const bool gump = pair->kind == OriginalKind::GumpArt;
         summary.Warn(Format("%s: %s %d (0x%X) is beyond the client's %s, which holds %lld %s; %s",
-                            origins_[i].Text().c_str(), pair->label, entry.blockId,
+                            OriginOf(i).Text().c_str(), pair->label, entry.blockId,
                             static_cast<unsigned>(entry.blockId), index->path.filename().string().c_str(),
                             static_cast<long long>(std::max<std::int64_t>(0, index->records - first)),
                             first > 0 ? "item entries" : "entries",
                             gump ? "common clients fail to start with it" : "common clients do not show it"),
-                     {origins_[i].Item()});
+                     {OriginOf(i).Item()});
     }
 }
 
@@ -888,9 +909,9 @@ Status CompileRun::PlanClientCopies(const std::filesystem::path &outputFolder, C
             if (record < 0 || record >= kMaxClientRecords) {
                 summary.Warn(Format("%s: %s %d (0x%X) cannot be placed in a copy of the client's files and is left "
                                     "out of it",
-                                    origins_[i].Text().c_str(), pair.label, entry.blockId,
+                                    OriginOf(i).Text().c_str(), pair.label, entry.blockId,
                                     static_cast<unsigned>(entry.blockId)),
-                             {origins_[i].Item()});
+                             {OriginOf(i).Item()});
                 continue;
             }
             PatchRecord patch = entry;
@@ -1046,15 +1067,17 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     summary.multiRowSize = static_cast<int>(multiRowSize_);
     summary.wideTileData = tileData_.format == TileDataFormat::Wide;
     ReserveLists();
-    for (CVerdata *e : verdata_.LendEntries()) Output(RecordOf(*e), Owner{kLoadedPatchFile});
+    for (CVerdata *e : verdata_.LendEntries()) OutputEntry(*e, Owner{kLoadedPatchFile});
     loadedEntries_ = output_.size();
     auto addEntries = [&](CArrayFlashObj &list) {
-        for (auto *e : Elements<CVerdata>(list)) Output(RecordOf(*e), Owner::Named("patch entry", e->name));
+        for (auto *e : Elements<CVerdata>(list)) OutputEntry(*e, Owner::Named("patch entry", e->name));
     };
     Step(1);
     addEntries(*project_.gumpEntries);
-    for (auto *e : Elements<CVerdata>(*project_.multiEntries))
+    for (auto *e : Elements<CVerdata>(*project_.multiEntries)) {
+        recordEntries_.push_back({output_.size(), e});
         if (auto status = OutputMulti(RecordOf(*e), Owner::Named("patch entry", e->name)); !status) return status;
+    }
     Step(2);
     for (auto *e : Elements<CVerdata>(*project_.artEntries)) {
         e->extra = 1;
@@ -1169,7 +1192,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     Step(13);
     if (auto status = working_.WriteFile(staging / kCompileTileData); !status) return status;
     Step(14);
-    if (auto status = WritePatchRecords(staging / kCompileVerdata, output_); !status) return status;
+    if (auto status = WritePatchRecords(staging / kCompileVerdata, output_, recordEntries_); !status) return status;
     summary.entriesWritten = static_cast<int>(output_.size());
     Step(15);
 

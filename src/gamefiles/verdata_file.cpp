@@ -169,9 +169,9 @@ Result<VerdataEntries> ReadVerdataBytes(std::span<const std::uint8_t> bytes, con
     return BuildEntries(table, *count, std::make_shared<MemoryBlockSource>(bytes));
 }
 
-PatchRecord RecordOf(CVerdata &entry)
+PatchRecord RecordOf(const CVerdata &entry)
 {
-    return {entry.fileId, entry.blockId, entry.content ? entry.content->extra : 0, 0, entry.content.get(), &entry};
+    return {entry.fileId, entry.blockId, entry.content ? entry.content->extra : 0, 0, entry.content.get()};
 }
 
 std::int32_t PatchRecordSize(const PatchRecord &record)
@@ -199,7 +199,8 @@ Status CopyRecordBytes(const PatchRecord &record, std::size_t from, std::span<st
 
 // Lays the records out, writes back what the entries are written with, and
 // returns the count and headers.
-Result<Bytes> LayOutHeaders(const std::vector<PatchRecord> &records, const std::string &name)
+Result<Bytes> LayOutHeaders(const std::vector<PatchRecord> &records, const std::string &name,
+                            std::span<const RecordEntry> entries)
 {
     std::int64_t running = DataStart(static_cast<std::int64_t>(records.size()));
     Bytes head;
@@ -207,7 +208,9 @@ Result<Bytes> LayOutHeaders(const std::vector<PatchRecord> &records, const std::
     head.reserve(static_cast<std::size_t>(running));
     ByteWriter writer(head);
     writer.I32(static_cast<std::int32_t>(records.size()));
-    for (const PatchRecord &record : records) {
+    auto next = entries.begin();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const PatchRecord &record = records[i];
         const std::int32_t size = RecordSize(record);
         // Positions are 32-bit in the file.
         if (running > kMaxFileSize)
@@ -218,10 +221,10 @@ Result<Bytes> LayOutHeaders(const std::vector<PatchRecord> &records, const std::
         writer.I32(position);
         writer.I32(size);
         writer.I32(record.extra);
-        if (record.entry) {
-            record.entry->position = position;
-            record.entry->size = size;
-            record.entry->extra = record.extra;
+        for (; next != entries.end() && next->record == i; ++next) {
+            next->entry->position = position;
+            next->entry->size = size;
+            next->entry->extra = record.extra;
         }
         running += size;
     }
@@ -305,6 +308,15 @@ std::vector<PatchRecord> RecordsOf(const std::vector<CVerdata *> &entries)
     return records;
 }
 
+// Each entry with its record, the i-th with the i-th.
+std::vector<RecordEntry> EntriesOfRecords(const std::vector<CVerdata *> &entries)
+{
+    std::vector<RecordEntry> out;
+    out.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) out.push_back({i, entries[i]});
+    return out;
+}
+
 } // namespace
 
 std::int64_t PatchFileSize(const std::vector<PatchRecord> &records)
@@ -321,9 +333,10 @@ Result<Bytes> PatchRecordBytes(const PatchRecord &record)
     return out;
 }
 
-Status WritePatchRecords(const std::filesystem::path &path, const std::vector<PatchRecord> &records)
+Status WritePatchRecords(const std::filesystem::path &path, const std::vector<PatchRecord> &records,
+                         std::span<const RecordEntry> entries)
 {
-    auto head = LayOutHeaders(records, path.string());
+    auto head = LayOutHeaders(records, path.string(), entries);
     if (!head) return Fail(head.error());
     AtomicFileWriter file;
     if (auto status = file.Open(path); !status) return status;
@@ -337,13 +350,13 @@ Status WritePatchRecords(const std::filesystem::path &path, const std::vector<Pa
 
 Status WriteVerdataFile(const std::filesystem::path &path, const std::vector<CVerdata *> &entries)
 {
-    return WritePatchRecords(path, RecordsOf(entries));
+    return WritePatchRecords(path, RecordsOf(entries), EntriesOfRecords(entries));
 }
 
 Result<Bytes> WriteVerdataBytes(const std::vector<CVerdata *> &entries)
 {
     const auto records = RecordsOf(entries);
-    auto head = LayOutHeaders(records, "Verdata.mul");
+    auto head = LayOutHeaders(records, "Verdata.mul", EntriesOfRecords(entries));
     if (!head) return head;
     Bytes out = std::move(*head);
     for (const PatchRecord &record : records)

@@ -73,8 +73,6 @@ struct PatchRecord {
     // Without a block: how many bytes of source it writes (see below).
     std::int32_t storedSize = 0;
     const CBlock *block = nullptr;
-    // When set, receives the position, size and extra it was written with.
-    CVerdata *entry = nullptr;
     // Without a block: the entry's bytes, storedSize of them at offset of
     // source (where a project file holds a block's data).
     const BlockSource *source = nullptr;
@@ -83,7 +81,14 @@ struct PatchRecord {
 // The bytes the record writes: its block's size, or its stored size.
 std::int32_t PatchRecordSize(const PatchRecord &record);
 // The record of an entry: its content's bytes and extra.
-PatchRecord RecordOf(CVerdata &entry);
+PatchRecord RecordOf(const CVerdata &entry);
+// An entry that receives the position, size and extra its record (the
+// record-th of those written) was written with. Kept apart from the records:
+// a big project writes many records and few of them have an entry.
+struct RecordEntry {
+    std::size_t record = 0;
+    CVerdata *entry = nullptr;
+};
 // The size of the patch file of these records, headers included, known
 // without reading or encoding any block; it must not pass
 // VerdataLayout::kMaxFileSize.
@@ -95,8 +100,11 @@ Result<Bytes> PatchRecordBytes(const PatchRecord &record);
 // Lays the entries out in order (updating their position, size and extra)
 // and writes the patch file through a temporary file.
 Status WriteVerdataFile(const std::filesystem::path &path, const std::vector<CVerdata *> &entries);
-// The same over records, which lets a caller write blocks it does not own.
-Status WritePatchRecords(const std::filesystem::path &path, const std::vector<PatchRecord> &records);
+// The same over records, which lets a caller write blocks it does not own;
+// entries (in the order of their records) receive what theirs was written
+// with.
+Status WritePatchRecords(const std::filesystem::path &path, const std::vector<PatchRecord> &records,
+                         std::span<const RecordEntry> entries = {});
 // The same file in memory.
 Result<Bytes> WriteVerdataBytes(const std::vector<CVerdata *> &entries);
 
