@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -169,6 +171,38 @@ private:
     bool json_;
 };
 
+using CompileRunner = std::function<Result<CompileSummary>(RunInputs &, const CompileProgress &)>;
+
+// What compile and check share once their arguments are checked: reads the
+// inputs into inputs, takes the options of the run from parsed, runs run and
+// prints what it found. Null when it failed, the failure printed.
+std::optional<CompileSummary> ReadAndRun(const ParsedArgs &parsed, std::optional<ClientVersion> version,
+                                         std::ostream &err, std::unique_ptr<RunInputs> &inputs,
+                                         const CompileRunner &run)
+{
+    auto read = ReadInputs(parsed, version);
+    if (!read) {
+        Failure(err, read.error());
+        return std::nullopt;
+    }
+    inputs = std::move(*read);
+    RunInputs &in = *inputs;
+    in.options.strict = parsed.Has("--strict");
+    in.options.clientFiles = parsed.Has("--client-files");
+    in.options.withVerdata = parsed.Has("--with-verdata");
+    StepLine line(err);
+    const RunReports reports(err, line, in, parsed.Has("--json"));
+    auto summary = run(in, line.Progress());
+    line.Finish();
+    if (!summary) {
+        reports.Failed();
+        Failure(err, summary.error());
+        return std::nullopt;
+    }
+    reports.Done(*summary);
+    return std::move(*summary);
+}
+
 std::string Phrases(const CompileSummary &summary)
 {
     std::string phrases;
@@ -246,22 +280,14 @@ int RunCompile(const std::vector<std::string> &args, std::ostream &out, std::ost
     auto version = GivenVersion(*parsed);
     if (!version) return UsageFailure(err, "compile", version.error());
 
-    auto inputs = ReadInputs(*parsed, *version);
-    if (!inputs) return Failure(err, inputs.error());
-    RunInputs &in = **inputs;
-    in.options.strict = parsed->Has("--strict");
-    in.options.clientFiles = parsed->Has("--client-files");
-    in.options.withVerdata = parsed->Has("--with-verdata");
-    StepLine line(err);
-    const RunReports reports(err, line, in, parsed->Has("--json"));
-    auto summary = Compile(*in.project, *in.originals.verdata, *in.originals.tileData, *in.originals.radarCol,
-                           parsed->Option("--out"), line.Progress(), in.options);
-    line.Finish();
-    if (!summary) {
-        reports.Failed();
-        return Failure(err, summary.error());
-    }
-    reports.Done(*summary);
+    std::unique_ptr<RunInputs> inputs;
+    const std::filesystem::path outFolder = parsed->Option("--out");
+    auto summary = ReadAndRun(*parsed, *version, err, inputs, [&](RunInputs &in, const CompileProgress &progress) {
+        return Compile(*in.project, *in.originals.verdata, *in.originals.tileData, *in.originals.radarCol, outFolder,
+                       progress, in.options);
+    });
+    if (!summary) return 1;
+    const RunInputs &in = *inputs;
     if (parsed->Has("--json")) {
         PrintJson(out, SummaryJson("compile", in, *summary));
     } else {
@@ -283,21 +309,13 @@ int RunCheck(const std::vector<std::string> &args, std::ostream &out, std::ostre
     auto version = GivenVersion(*parsed);
     if (!version) return UsageFailure(err, "check", version.error());
 
-    auto inputs = ReadInputs(*parsed, *version);
-    if (!inputs) return Failure(err, inputs.error());
-    RunInputs &in = **inputs;
-    in.options.clientFiles = parsed->Has("--client-files");
-    in.options.withVerdata = parsed->Has("--with-verdata");
-    StepLine line(err);
-    const RunReports reports(err, line, in, parsed->Has("--json"));
-    auto summary = CheckCompile(*in.project, *in.originals.verdata, *in.originals.tileData, *in.originals.radarCol,
-                                line.Progress(), in.options);
-    line.Finish();
-    if (!summary) {
-        reports.Failed();
-        return Failure(err, summary.error());
-    }
-    reports.Done(*summary);
+    std::unique_ptr<RunInputs> inputs;
+    auto summary = ReadAndRun(*parsed, *version, err, inputs, [](RunInputs &in, const CompileProgress &progress) {
+        return CheckCompile(*in.project, *in.originals.verdata, *in.originals.tileData, *in.originals.radarCol,
+                            progress, in.options);
+    });
+    if (!summary) return 1;
+    const RunInputs &in = *inputs;
     const std::size_t count = WarningCount(in, *summary);
     if (parsed->Has("--json"))
         PrintJson(out, SummaryJson("check", in, *summary));

@@ -1178,7 +1178,7 @@ Status CompileRun::Run(const std::filesystem::path &staging, const std::filesyst
     if (options_.clientFiles)
         if (auto status = PlanClientCopies(outputFolder, summary); !status) return status;
     // Only warnings name the owners, and they are all made but the radar
-    // colours', which keep their own.
+    // colours', which name theirs in owners_.
     Release(origins_);
     if (!writing_) {
         summary.entriesWritten = static_cast<int>(output_.size());
